@@ -17,13 +17,17 @@ server with ImageMagick's import and compared with its golden picture
 start while it runs is refused with code 3. The menu's Exit (clicked through
 XTest) asks first: No keeps the program running, Exit and Yes end it in
 order with exit status 0 and the single-instance lock free. Before that,
-Options visits the game, audio, graphics, advanced graphics and mod
-pages, each against its golden picture (tests/data/options_*.png),
+Options visits the game, audio, graphics, advanced graphics, mod and
+controls pages, each against its golden picture (tests/data/options_*.png),
 changing a value on the game and audio pages and binding T to Forward
 on the controls page:
 the options files hold each change once its page was left and follow their
-format (tools/fixtures/check_options_files.py --edited), and started again the
-page shows the box checked (tests/data/options_game_restarted.png). On the
+format (tools/fixtures/check_options_files.py --edited), and started again
+each of those pages shows its change (tests/data/options_*_restarted.png).
+Then the graphics page applies the Low detail level with the one display
+mode Xvfb lists (the screen's 800 x 600): the confirmation shows at that
+size, Cancel sets the window's 400 x 300 up again, and OK after a second
+Apply keeps the new settings, which leaving the page writes. On the
 first
 start the window manager's close request (WM_DELETE_WINDOW, sent through
 libX11) shuts it down. Skipped (exit 0 with a note) when Xvfb or
@@ -49,9 +53,6 @@ CLEAR = (0x00, 0x00, 0x00)
 WIDTH, HEIGHT = 400, 300
 SCREEN = (800, 600)
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "main_menu.png")
-GAME_PAGE_GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "options_game.png")
-RESTARTED_GAME_PAGE_GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data",
-                                          "options_game_restarted.png")
 # The GUIs' virtual screen, which the window shows scaled.
 VIRTUAL = (1024, 768)
 # The centres of the main menu's Exit button and the question dialog's left
@@ -78,21 +79,32 @@ GRAPHICS_ADVANCED = (575, 123)
 # binding button.
 OPTIONS_MENU_CONTROLS = (114, 390)
 FORWARD_BINDING = (555, 479)
+# The graphics page's detail list, its Low line once the list is open and
+# the Apply button; the confirmation's OK and Cancel buttons. The one display
+# mode Xvfb lists is the screen's: the list shows it, not the window's
+# 400 x 300, so Apply sets it with the detail level.
+GRAPHICS_DETAIL = (630, 249)
+GRAPHICS_DETAIL_LOW = (630, 297)
+GRAPHICS_APPLY = (755, 457)
+ACCEPT_OK = (375, 415)
+ACCEPT_CANCEL = (645, 415)
+# The quality values the Low level sets (tvn/pl_common/PLCO_GameOptions.cpp).
+LOW_DETAIL = {"myShadowQuality": "0", "myWaterReflectionSize": "256", "myGrassFlag": "0"}
 
 
-def window_point(box, point):
+def window_point(box, point, size=(WIDTH, HEIGHT)):
     """A point of the virtual screen in screen pixels of the window at box
-    (left, top)."""
-    return (box[0] + point[0] * WIDTH // VIRTUAL[0], box[1] + point[1] * HEIGHT // VIRTUAL[1])
+    (left, top) of that size."""
+    return (box[0] + point[0] * size[0] // VIRTUAL[0], box[1] + point[1] * size[1] // VIRTUAL[1])
 
 
-def wait_for_window(display, box, reference, same, seconds):
+def wait_for_window(display, box, reference, same, seconds, size=(WIDTH, HEIGHT)):
     """Polls the window's picture until it matches reference (same) or no
     longer does (not same); whether it did within the seconds."""
     import time
     end = time.monotonic() + seconds
     while time.monotonic() < end:
-        picture = screen_pixels(display).crop((box[0], box[1], box[0] + WIDTH, box[1] + HEIGHT))
+        picture = screen_pixels(display).crop((box[0], box[1], box[0] + size[0], box[1] + size[1]))
         if (compare_pictures(picture, reference) is None) == same:
             return True
     return False
@@ -323,11 +335,11 @@ def check_first_start(program, data, scratch_root, display):
     return failures
 
 
-def steady_window(display, box):
+def steady_window(display, box, size=(WIDTH, HEIGHT)):
     """The window's picture once two captures in a row agree."""
-    still = screen_pixels(display).crop((box[0], box[1], box[0] + WIDTH, box[1] + HEIGHT))
+    still = screen_pixels(display).crop((box[0], box[1], box[0] + size[0], box[1] + size[1]))
     for _ in range(100):
-        again = screen_pixels(display).crop((box[0], box[1], box[0] + WIDTH, box[1] + HEIGHT))
+        again = screen_pixels(display).crop((box[0], box[1], box[0] + size[0], box[1] + size[1]))
         if compare_pictures(again, still) is None:
             break
         still = again
@@ -372,6 +384,48 @@ def wait_for_value(path, key, wanted, seconds):
     return value
 
 
+GOLDEN_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+
+
+def page_golden(picture, name, scratch, failures):
+    """The picture against tests/data/<name>.png (kept in the scratch
+    folder); a mismatch is added to failures."""
+    kept = os.path.join(scratch.root, name + ".png")
+    picture.save(kept)
+    problem = match_golden(picture, os.path.join(GOLDEN_FOLDER, name + ".png"), "the page " + name, kept)
+    if problem:
+        failures.append(problem)
+
+
+# A click that opens another page changes at least this many pixels of the
+# window: more than the clicked button's own light under the pointer, which
+# a slow frame can show before the page.
+PAGE_PIXELS = 3000
+
+
+def page_click(display, box, pointer, point, what, failures, size=(WIDTH, HEIGHT), least=PAGE_PIXELS):
+    """Clicks, waits for the window to change in at least least pixels; its
+    steady picture."""
+    pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+    # A small change is told from the last frames of the one before only
+    # once the window is steady; a page is far more than those.
+    if least < PAGE_PIXELS:
+        before = steady_window(display, box, size)
+    else:
+        before = screen_pixels(display).crop((box[0], box[1], box[0] + size[0], box[1] + size[1]))
+    pointer.click(*window_point(box, point, size))
+    pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+    end = time.monotonic() + 30.0
+    while True:
+        picture = screen_pixels(display).crop((box[0], box[1], box[0] + size[0], box[1] + size[1]))
+        if changed_pixels(picture, before) >= least:
+            break
+        if time.monotonic() > end:
+            failures.append(what + " changed nothing on the screen")
+            break
+    return steady_window(display, box, size)
+
+
 def check_options_pages(display, box, shown, scratch, pointer):
     """From the main menu: Options and Game show the game page; its rotating
     minimap box is clicked, and leaving it for the audio page writes the
@@ -380,24 +434,12 @@ def check_options_pages(display, box, shown, scratch, pointer):
     is compared with its golden picture; the files follow their format."""
     failures = []
     options_file = os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt")
-    data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
 
     def golden(picture, name):
-        kept = os.path.join(scratch.root, name + ".png")
-        picture.save(kept)
-        problem = match_golden(picture, os.path.join(data, name + ".png"), "the page " + name, kept)
-        if problem:
-            failures.append(problem)
+        page_golden(picture, name, scratch, failures)
 
     def click(point, what):
-        """Clicks, waits for the window to change; its steady picture."""
-        pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
-        before = steady_window(display, box)
-        pointer.click(*window_point(box, point))
-        pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
-        if not wait_for_window(display, box, before, False, 30.0):
-            failures.append(what + " changed nothing on the screen")
-        return steady_window(display, box)
+        return page_click(display, box, pointer, point, what, failures)
 
     page = open_game_options_page(display, box, pointer)
     if page is None:
@@ -427,8 +469,8 @@ def check_options_pages(display, box, shown, scratch, pointer):
     # Controls: the Forward button waits for a key, T binds it, and leaving
     # the page writes the binding.
     bindings_file = os.path.join(scratch.user_folder(), "Controller Options - Divizizar.txt")
-    click(OPTIONS_MENU_CONTROLS, "Controls")
-    click(FORWARD_BINDING, "the Forward binding button")
+    golden(click(OPTIONS_MENU_CONTROLS, "Controls"), "options_controls")
+    page_click(display, box, pointer, FORWARD_BINDING, "the Forward binding button", failures, least=1)
     pointer.key(0x74)  # t
     click(OPTIONS_MENU_MOD, "Mod after Controls")
     bound = binding_line(bindings_file, "control_forward", "bind control_forward t", 30.0)
@@ -451,19 +493,19 @@ def check_options_pages(display, box, shown, scratch, pointer):
 def open_game_options_page(display, box, pointer):
     """Options, then Game, from the main menu; the page's steady picture,
     or None when a click changed nothing."""
-    pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
-    before = steady_window(display, box)
+    failures = []
+    page = None
     for button in (OPTIONS_BUTTON, OPTIONS_MENU_GAME):
-        pointer.click(*window_point(box, button))
-        pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
-        if not wait_for_window(display, box, before, False, 30.0):
-            return None
-        before = steady_window(display, box)
-    return before
+        page = page_click(display, box, pointer, button, "the button", failures)
+    return None if failures else page
 
 
 def check_restart_shows_options(program, folder, env, display, scratch, box):
-    """Started again, the game page shows the box checked before."""
+    """Started again, each page changed before shows its change: the game
+    page its box checked, the audio page its lower effects volume, the
+    controls page T on Forward (each against its golden picture, and each
+    unlike its picture before the change); then the graphics page's Apply
+    (check_apply)."""
     process = start_at_launcher(program, folder, env, scratch)
     if not process:
         return ["restart: the launcher was not shown"]
@@ -478,11 +520,19 @@ def check_restart_shows_options(program, folder, env, display, scratch, box):
         if page is None:
             failures.append("restart: Options and Game did not open the game page")
         else:
-            kept = os.path.join(scratch.root, "options_game_restarted.png")
-            page.save(kept)
-            problem = match_golden(page, RESTARTED_GAME_PAGE_GOLDEN, "the game page after the restart", kept)
-            if problem:
-                failures.append(problem)
+            from PIL import Image
+            pages = [(page, "options_game_restarted", "options_game")]
+            for button, name, before in ((OPTIONS_MENU_AUDIO, "options_audio_restarted", "options_audio"),
+                                         (OPTIONS_MENU_CONTROLS, "options_controls_restarted", "options_controls")):
+                pages.append((page_click(display, box, pointer, button, "restart: " + name, failures), name, before))
+            for picture, name, before in pages:
+                page_golden(picture, name, scratch, failures)
+                with Image.open(os.path.join(GOLDEN_FOLDER, before + ".png")) as first:
+                    changed = changed_pixels(picture, first.convert("RGB"))
+                if changed < CHANGE_PIXELS:
+                    failures.append("restart: %s differs from the page before its change in %d pixels only"
+                                    % (name, changed))
+            failures += check_apply(display, box, pointer, scratch)
     pointer.close()
     send_close_request(display, "Torvane - Pressvane")
     try:
@@ -491,6 +541,133 @@ def check_restart_shows_options(program, folder, env, display, scratch, box):
         process.kill()
         process.communicate(timeout=60)
         failures.append("restart: the program did not end after the close request")
+    return failures
+
+
+# A changed widget (a ticked box, a moved knob, another key's letter) changes
+# at least this many pixels of the 400 x 300 window.
+CHANGE_PIXELS = 10
+
+
+def changed_pixels(picture, other):
+    """How many pixels of two same-sized RGB pictures differ by more than
+    the golden pictures' channel tolerance."""
+    import numpy
+    first = numpy.asarray(picture, dtype=numpy.int16)
+    second = numpy.asarray(other, dtype=numpy.int16)
+    return int(numpy.any(numpy.abs(first - second) > 2, axis=2).sum())
+
+
+def locate_window(display):
+    """The window's box (left, top, width, height) on the screen: where the
+    screen shows the Backdrop plate over the clear colour (None when no
+    pixel does)."""
+    import numpy
+    fill, _ = skin_cell("DialogBack")
+    picture = numpy.asarray(screen_pixels(display), dtype=numpy.int16)
+    plate = numpy.all(numpy.abs(picture - numpy.array(over(fill, CLEAR), dtype=numpy.int16)) <= 2, axis=2)
+    rows, columns = numpy.flatnonzero(plate.any(axis=1)), numpy.flatnonzero(plate.any(axis=0))
+    if rows.size == 0:
+        return None
+    return int(columns[0]), int(rows[0]), int(columns[-1] + 1 - columns[0]), int(rows[-1] + 1 - rows[0])
+
+
+def wait_for_window_box(display, size, seconds):
+    """Polls the screen until the window shows at that size; its box (the
+    last one seen, or None, when it does not within the seconds)."""
+    end = time.monotonic() + seconds
+    placed = locate_window(display)
+    while (not placed or placed[2:] != tuple(size)) and time.monotonic() < end:
+        placed = locate_window(display)
+    return placed
+
+
+def log_count(scratch, text):
+    """How many lines of the running program's debug log hold text."""
+    path = os.path.join(scratch.user_folder(), "Debug", "tvn_vm_debug.txt")
+    if not os.path.exists(path):
+        return 0
+    with open(path, "rb") as log_file:
+        return log_file.read().decode("latin-1").count(text)
+
+
+def wait_for_log(scratch, text, count, seconds):
+    """Polls the debug log until text is in it count times; whether it was."""
+    end = time.monotonic() + seconds
+    while log_count(scratch, text) < count:
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+def check_apply(display, box, pointer, scratch):
+    """On the graphics page the Low detail level with the listed mode (the
+    screen's 800 x 600) applied: the graphics are set up again at 800 x 600,
+    the window covers the screen and the confirmation shows
+    (tests/data/options_accept_video.png). Cancel sets them up again at the
+    window's 400 x 300 (the window keeps its new place at the screen's
+    corner) and the page shows its old values (its golden picture before);
+    applied again, OK keeps them: leaving the page writes 800 x 600 and the
+    Low level's values."""
+    failures = []
+    applied_size = SCREEN
+    applied = "Renderer set up again: %d x %d in the window" % applied_size
+    restored = "Renderer set up again: %d x %d in the window" % (WIDTH, HEIGHT)
+    options_file = os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt")
+    page = page_click(display, box, pointer, OPTIONS_MENU_GRAPHICS, "restart: Graphics", failures)
+    page_golden(page, "options_graphics", scratch, failures)
+    for answer in ("Cancel", "OK"):
+        page_click(display, box, pointer, GRAPHICS_DETAIL, "the detail list", failures, least=1500)
+        # The list takes the line under the pointer when the button goes
+        # down and closes when it comes up: held down, as a hand holds it,
+        # until the list shows the choice.
+        opened = steady_window(display, box)
+        pointer.move(*window_point(box, GRAPHICS_DETAIL_LOW))
+        pointer.xt.XTestFakeButtonEvent(pointer.dpy, 1, 1, 0)
+        pointer.x.XSync(pointer.dpy, 0)
+        if not wait_for_window(display, box, opened, False, 30.0):
+            failures.append("pressing the Low line changed nothing on the screen")
+        pointer.xt.XTestFakeButtonEvent(pointer.dpy, 1, 0, 0)
+        pointer.x.XSync(pointer.dpy, 0)
+        pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+        if not wait_for_window(display, box, opened, False, 30.0):
+            failures.append("the Low line closed nothing")
+        count = log_count(scratch, applied)
+        pointer.click(*window_point(box, GRAPHICS_APPLY))
+        pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+        if not wait_for_log(scratch, applied, count + 1, 30.0):
+            return failures + ["Apply did not set the graphics up again at %d x %d" % applied_size]
+        placed = wait_for_window_box(display, applied_size, 30.0)
+        if not placed or placed[2:] != applied_size:
+            return failures + ["after Apply the window is at %r, expected %d x %d" % ((placed,) + applied_size)]
+        applied_box = placed[:2]
+        question = steady_window(display, applied_box, applied_size)
+        if answer == "Cancel":
+            page_golden(question, "options_accept_video", scratch, failures)
+            count = log_count(scratch, restored)
+            pointer.click(*window_point(applied_box, ACCEPT_CANCEL, applied_size))
+            pointer.move(SCREEN[0] - 1, SCREEN[1] - 1)
+            if not wait_for_log(scratch, restored, count + 1, 30.0):
+                return failures + ["Cancel did not set the graphics up again at %d x %d" % (WIDTH, HEIGHT)]
+            placed = wait_for_window_box(display, (WIDTH, HEIGHT), 30.0)
+            if not placed or placed[2:] != (WIDTH, HEIGHT):
+                return failures + ["after Cancel the window is at %r, expected %d x %d" % (placed, WIDTH, HEIGHT)]
+            box = placed[:2]
+            # The page shows the restored options again.
+            page_golden(steady_window(display, box), "options_graphics", scratch, failures)
+        else:
+            page = page_click(display, applied_box, pointer, ACCEPT_OK, "OK", failures, applied_size)
+            if changed_pixels(page, question) < CHANGE_PIXELS:
+                failures.append("OK left the confirmation shown")
+            page_click(display, applied_box, pointer, OPTIONS_MENU_GAME, "Game after OK", failures, applied_size)
+            wanted = dict(LOW_DETAIL, myWidth=str(applied_size[0]), myHeight=str(applied_size[1]))
+            for key, value in wanted.items():
+                got = wait_for_value(options_file, key, lambda v, value=value: v == value, 30.0)
+                if got != value:
+                    failures.append("after OK, leaving the graphics page wrote %s %r, expected %s" % (key, got, value))
+            if log_count(scratch, restored) != 1:
+                failures.append("OK set the graphics up again at %d x %d" % (WIDTH, HEIGHT))
     return failures
 
 

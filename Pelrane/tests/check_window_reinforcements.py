@@ -33,8 +33,9 @@ chose no role), and
   loads the save last written through the program's load path (its log
   line names the file): the match starts again from the save, with the
   units (ids, owners, teams, squads) and their places of the moment it was
-  saved (captures save_popup.png, overwrite_question.png, load_popup.png
-  and loaded.png, looked at).
+  saved, their icons in the unit bar, and the load pop-up names the
+  harbor's mission (captures save_popup.png, overwrite_question.png,
+  load_popup.png and loaded.png, looked at).
 
 The pointer's kind is read from the X server: the image of the window's
 pointer (XFixes) against the cursor pictures of data/gui/cursors.
@@ -326,6 +327,19 @@ LOAD_LIMIT = 120.0
 LOADED_REACH = 3.0
 
 
+# The harbor's mission as the demo's campaign names it.
+MISSION_NAME = "Harbor Watch"
+# The inside of the unit bar's plate, and the share of its pixels that its
+# icons make light (an empty bar has none; four icons about 0.05).
+UNIT_BAR = (204, 713, 612, 763)
+UNIT_BAR_ICONS = 0.01
+
+
+def bright_share(image, box):
+    pixels = list(image.crop(box).getdata())
+    return sum(1 for r, g, b in pixels if r + g + b > 300) / float(len(pixels))
+
+
 def save_folder(match):
     return os.path.join(match.scratch.user_folder(), "Savegames")
 
@@ -451,6 +465,10 @@ def save_and_load(match, pointer, failures, out):
     if status.get("myButton_Load", ("",))[0] != "0":
         failures.append("the load pop-up opened with no save selected (Load %s)" % (status.get("myButton_Load"),))
         return
+    # A match started from its map is saved with the profile's current
+    # campaign entry, which names the harbor's mission.
+    if status.get("myText_MissionInfo", ("", ""))[1] != MISSION_NAME:
+        failures.append("the load pop-up names the mission %r, not %r" % (status.get("myText_MissionInfo"), MISSION_NAME))
     log_start = len(match.log())
     frame_before, step_before = match.frame(), match.step()
     # The click's release ends the match: no frame is waited for after it.
@@ -472,7 +490,13 @@ def save_and_load(match, pointer, failures, out):
                "the loaded match did not start")
     loaded = match.units()
     pointer.move(*at(REST))
-    picture(match.capture(pointer)).save(os.path.join(out, "loaded.png"))
+    loaded_picture = picture(match.capture(pointer))
+    loaded_picture.save(os.path.join(out, "loaded.png"))
+    # The unit bar shows the loaded units' icons (light on its dark plate).
+    icons = bright_share(loaded_picture, UNIT_BAR)
+    print("the unit bar after the load: %.3f of its pixels light" % icons)
+    if icons < UNIT_BAR_ICONS:
+        failures.append("the unit bar shows no icons after the load (loaded.png: %.3f of its pixels light)" % icons)
     missing = sorted(set(saved_units) - set(loaded))
     moved = sorted(u for u in saved_units if u in loaded and (
         saved_units[u][:3] != loaded[u][:3]

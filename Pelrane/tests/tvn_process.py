@@ -124,10 +124,12 @@ PIXEL_FRACTION = 0.001
 def compare_pictures(frame, golden):
     """None when two RGB pictures match within the golden pictures'
     tolerance, else what differs."""
+    import numpy
     if frame.size != golden.size:
         return "size %r, golden %r" % (frame.size, golden.size)
-    off = sum(1 for got, expected in zip(frame.getdata(), golden.getdata())
-              if any(abs(a - b) > CHANNEL_TOLERANCE for a, b in zip(got, expected)))
+    got = numpy.asarray(frame.convert("RGB"), dtype=numpy.int16)
+    expected = numpy.asarray(golden.convert("RGB"), dtype=numpy.int16)
+    off = int(numpy.any(numpy.abs(got - expected) > CHANNEL_TOLERANCE, axis=2).sum())
     return None if off <= PIXEL_FRACTION * frame.size[0] * frame.size[1] else "%d pixels off" % off
 
 

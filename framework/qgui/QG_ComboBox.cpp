@@ -242,6 +242,11 @@ void QG_ComboBox::OnMouseOver(QG_Event& anEvent)
 		CloseList();
 }
 
+bool QG_ComboBox::IsPointerOverOpenPart(QG_Device* aDevice)
+{
+	return IsListOpen() && myList->IsInside(aDevice);
+}
+
 void QG_ComboBox::OnMouseLeave(QG_Event& anEvent)
 {
 	QG_Device* device = anEvent.myDevice;

@@ -60,6 +60,8 @@ public:
 	void UpdateLayout() override;
 	void OnMouseOver(QG_Event& anEvent) override;
 	void OnMouseLeave(QG_Event& anEvent) override;
+	// The open list, drawn over the widgets after the box.
+	bool IsPointerOverOpenPart(QG_Device* aDevice) override;
 	void Draw() override;
 
 	QG_TextInput* myTextInput = nullptr; // owned

@@ -230,12 +230,14 @@ bool QG_Gui::PrivUpdateInternal(QG_Device* aDevice, QG_Handler* aHandler, QG_Eve
 		return true;
 
 	// Hover: the last widget in order that holds the pointer, or the one that
-	// captured it with the left button.
+	// captured it with the left button. An open list is drawn over the
+	// widgets after its box: while it holds the pointer they do not take it.
 	QG_Widget* focus = myManager ? myManager->myFocusWidget : nullptr;
 	if (focus && !focus->IsInGui(myId))
 		focus = nullptr;
 	QG_Widget* hovered = nullptr;
 	bool captureFlag = false;
+	bool openPartFlag = false;
 	for (QG_Widget* widget : myChildren)
 	{
 		if (widget == anEvent.myPressedWidget && widget->myCaptureFlag &&
@@ -244,11 +246,12 @@ bool QG_Gui::PrivUpdateInternal(QG_Device* aDevice, QG_Handler* aHandler, QG_Eve
 			hovered = widget;
 			captureFlag = true;
 		}
-		else if (!captureFlag && widget->IsInside(aDevice) && widget->AcceptsEvents())
+		else if (!captureFlag && !openPartFlag && widget->IsInside(aDevice) && widget->AcceptsEvents())
 		{
 			if (hovered && hovered->GetState() != QG_Widget::STATE_HIDDEN)
 				hovered->OnMouseLeave(anEvent);
 			hovered = widget;
+			openPartFlag = widget->IsPointerOverOpenPart(aDevice);
 		}
 		else if (widget->GetState() != QG_Widget::STATE_HIDDEN)
 			widget->OnMouseLeave(anEvent);

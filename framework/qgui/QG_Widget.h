@@ -101,6 +101,9 @@ public:
 	// The pointer lies on the rectangle, edges included; never when hidden or
 	// without a device.
 	virtual bool IsInside(QG_Device* aDevice);
+	// The pointer lies on a part the widget draws over the widgets after it
+	// (an open list): the widget keeps the pointer from them.
+	virtual bool IsPointerOverOpenPart(QG_Device* /*aDevice*/) { return false; }
 	virtual void UpdateLayout();
 	virtual bool OnEscape(QG_Manager* aManager);
 	virtual bool OnEnter(QG_Manager* aManager);

@@ -147,8 +147,19 @@ void QR_SdlDeviceWindows::PlaceWindow(SDL_Window* aWindow, const QR_WindowPlacem
 void QR_SdlDeviceWindows::PaintMessage(SDL_Window* aWindow, s32 /*aWidth*/, s32 /*aHeight*/, const wchar_t* aText,
 	bool /*aFillFlag*/)
 {
-	if (!aWindow || !aText)
+	if (!aWindow)
 		return;
+	// The message stands in the title while the reload runs; its end gives
+	// the window its own title back.
+	if (!aText)
+	{
+		if (myTitleBeforeMessage)
+			SDL_SetWindowTitle(aWindow, myTitleBeforeMessage->c_str());
+		myTitleBeforeMessage.reset();
+		return;
+	}
+	if (!myTitleBeforeMessage)
+		myTitleBeforeMessage = SDL_GetWindowTitle(aWindow);
 	std::u16string wide;
 	for (const wchar_t* c = aText; *c; ++c)
 		wide += char16_t(*c <= 0xffff ? *c : L'?');

@@ -3,8 +3,8 @@
 // SDL2 windows are all top-level: a "child" device window of the
 // application's window is that window itself (the device presents into it),
 // and the top-level ancestor of a window is the window. The reloading
-// message is shown in the window's title (SDL2 draws no text); the black
-// fill is the device's clear. The quit request is an SDL_QUIT event.
+// message is shown in the window's title until it ends (SDL2 draws no
+// text); the black fill is the device's clear. The quit request is an SDL_QUIT event.
 //
 // Construction initialises SDL's video subsystem (once per instance);
 // destruction destroys the windows this object created and shuts the
@@ -14,6 +14,8 @@
 
 #include "QR_DeviceWindows.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 union SDL_Event;
@@ -72,4 +74,6 @@ public:
 private:
 	bool myReadyFlag = false;
 	std::vector<SDL_Window*> myOwnWindows; // made by CreatePopupWindow and CreateScreenWindow
+	// The window's title while a reload message stands in it.
+	std::optional<std::string> myTitleBeforeMessage;
 };

@@ -1358,6 +1358,11 @@ namespace
 			setup.myNetworkPlayFlag = !myOptions.mySinglePlayerFlag;
 			setup.myMultiplayerFlag = !myOptions.mySinglePlayerFlag;
 			setup.myUnitTypes = myMatch->myUnitTypes;
+			// The view finds the match's command and perimeter points in its
+			// mission: without it their events fail and the game drops the
+			// view, ending the recording there.
+			setup.myMission = &myMatch->myMission;
+			setup.myCloudTypes = &myMatch->myBuilder.GetCloudTypes();
 			setup.myMapFile = myOptions.myMission;
 			myMatch->myRecordingView = std::make_unique<PLP_Player>(setup);
 			PLP_DemoRecorder& recorder = myMatch->myRecordingView->GetDemoRecorder();
@@ -1379,6 +1384,9 @@ namespace
 		{
 			if (!myMatch->myRecordingView || myOptions.myRecordReplayFile.empty())
 				return;
+			// A view the game dropped recorded only the match's start.
+			if (!myMatch->myGame->GetPlayers().IsConnected(0))
+				std::fprintf(stderr, "matchsim: the recording view left the match before the run's end; the replay stops there\n");
 			if (!myMatch->myRecordingView->GetDemoRecorder().SaveReplayAs(myOptions.myRecordReplayFile.c_str(), u"matchsim"))
 			{
 				std::fprintf(stderr, "matchsim: the replay could not be saved to %s\n", myOptions.myRecordReplayFile.c_str());

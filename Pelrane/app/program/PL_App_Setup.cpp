@@ -142,6 +142,8 @@ bool PL_App::SetupGraphics()
 			QC_ERROR("PL3D_Render::ChangeSettings() failed.");
 			return PrivFail(TVN_STARTUP_GENERAL);
 		}
+		QC_LOG("Renderer set up again: %u x %u %s", myRender->GetWidth(), myRender->GetHeight(),
+			myWindow ? "in the window" : "headless");
 	}
 	else
 	{

@@ -433,3 +433,39 @@ TEST_F(QG_EditWidgetTest, OptionListLabelsWrapBeforeTheControls)
 	}
 	EXPECT_NEAR(options->GetRow(1)->myCheckBox->myY * 768.0f, rowTop + f32(lines) * 36.0f, 0.01f);
 }
+
+// An open list lies over the widgets after its box (as the graphics page's
+// detail list over the second-screen list and the brightness slider): a
+// press on a line chooses it; the widget beneath does not take the press.
+TEST_F(QG_EditWidgetTest, AnOpenListTakesThePointerFromTheWidgetsAfterIt)
+{
+	const char* const gui =
+		"				PLP_ComboBox Mode\n				{\n"
+		"					myXPos 600\n					myYPos 200\n					myWidth 200\n					myHeight 30\n" QG_EDIT_LIST_LOOKS
+		"					myButtonUpPrefab Field\n					myListHeight 0\n"
+		"				}\n"
+		"				PLP_CheckBox Under\n				{\n"
+		"					myXPos 600\n					myYPos 230\n					myWidth 200\n					myHeight 80\n"
+		"					myCheckedPrefab Checked\n					myUncheckedPrefab Unchecked\n"
+		"				}\n";
+	ASSERT_NO_FATAL_FAILURE(LoadGui(gui, {"Mode", "Under"}));
+	QG_ComboBox* combo = Widget<QG_ComboBox>("Mode");
+	QG_CheckBox* under = Widget<QG_CheckBox>("Under");
+	ASSERT_NE(combo, nullptr);
+	ASSERT_NE(under, nullptr);
+	for (const char16_t* entry : {u"Skirmish", u"Domination", u"Assault"})
+		combo->AddItem(entry, intptr_t(entry[0]));
+	Frame(650, 215, true);
+	Frame(650, 215, false);
+	ASSERT_TRUE(combo->IsListOpen());
+	const f32 secondLine = 230.0f + 5.0f + 1.5f * combo->GetList()->GetLineHeight() * 768.0f;
+	Frame(650, secondLine, true);
+	EXPECT_EQ(combo->GetSelectedIndex(), 1);
+	Frame(650, secondLine, false);
+	EXPECT_FALSE(combo->IsListOpen());
+	EXPECT_FALSE(under->IsChecked()) << "the box beneath took the press";
+	// Closed, the box takes its clicks again.
+	Frame(650, secondLine, true);
+	Frame(650, secondLine, false);
+	EXPECT_TRUE(under->IsChecked());
+}

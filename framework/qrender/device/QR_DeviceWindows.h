@@ -101,7 +101,8 @@ public:
 	// Places the window as given, shown.
 	virtual void PlaceWindow(SDL_Window* aWindow, const QR_WindowPlacement& aPlacement) = 0;
 	// Paints aText centred on black over aWidth x aHeight; aFillFlag false
-	// leaves the background as it is.
+	// leaves the background as it is. A null aText ends the message: the
+	// window shows what it showed before it.
 	virtual void PaintMessage(SDL_Window* aWindow, s32 aWidth, s32 aHeight, const wchar_t* aText, bool aFillFlag) = 0;
 	// Milliseconds since an arbitrary start.
 	virtual u64 GetMilliseconds() = 0;

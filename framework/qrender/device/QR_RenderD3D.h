@@ -187,6 +187,8 @@ public:
 
 private:
 	void PrivPaintReloadMessage(s32 aWidth, s32 aHeight, bool aSpinnerFlag);
+	// The reload is over: the message goes.
+	void PrivEndReloadMessage();
 	[[nodiscard]] bool PrivReloadResources(const char* aFunction);
 	void PrivRestoreDevice();
 	[[nodiscard]] bool PrivCreateDeviceWindow(QR_RenderSettings& aSettings);

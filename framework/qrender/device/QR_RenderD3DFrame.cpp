@@ -160,6 +160,12 @@ void QR_RenderD3D::PrivPaintReloadMessage(s32 aWidth, s32 aHeight, bool aSpinner
 	ourWindows->PaintMessage(myWindow, aWidth, aHeight, text.c_str(), fillFlag);
 }
 
+void QR_RenderD3D::PrivEndReloadMessage()
+{
+	if (ourWindows && myWindow)
+		ourWindows->PaintMessage(myWindow, mySettings.myWidth, mySettings.myHeight, nullptr, false);
+}
+
 void QR_RenderD3D::PrivRestoreDevice()
 {
 	QC_LOG("Restoring device after load");

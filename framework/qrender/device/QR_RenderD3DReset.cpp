@@ -67,6 +67,7 @@ bool QR_RenderD3D::Update(QR_RenderSettings& aSettings)
 		aSettings = mySettings;
 		PrivPaintReloadMessage(mySettings.myWidth, mySettings.myHeight, false);
 		resultFlag = PrivReloadResources("QR_RenderD3D::Update");
+		PrivEndReloadMessage();
 	}
 	LeaveDeviceLock();
 	return resultFlag;
@@ -142,6 +143,7 @@ bool QR_RenderD3D::Resize(s32 aX, s32 aY, s32 aWidth, s32 aHeight)
 		}
 		PrivPaintReloadMessage(aWidth, aHeight, false);
 		resultFlag = PrivReloadResources("QR_RenderD3D::Resize");
+		PrivEndReloadMessage();
 	}
 	LeaveDeviceLock();
 	return resultFlag;

@@ -362,9 +362,15 @@ void QR_D3DVS_NormalMesh::UseWorldSpaceInputs(QR_VertexShader* aShader)
 	if (!generated || !view)
 		return;
 	QR_NormalMeshConstantInputs& inputs = generated->myConstantInputs;
-	inputs.myObjectToEye = &view->myViewMatrix.m[0][0];
-	inputs.myProjection =
-		QR_View::ourCurrentProjection ? &QR_View::ourCurrentProjection->m[0][0] : &view->myCamera.myRenderProjection.m[0][0];
+	// Copies: the shader keeps its inputs after the view is gone (the GUI
+	// drawer's model view goes with the drawer), and a later draw without
+	// an object reads them again.
+	static QC_Matrix44 ourWorldSpaceView;
+	static QC_Matrix44 ourWorldSpaceProjection;
+	ourWorldSpaceView = view->myViewMatrix;
+	ourWorldSpaceProjection = QR_View::ourCurrentProjection ? *QR_View::ourCurrentProjection : view->myCamera.myRenderProjection;
+	inputs.myObjectToEye = &ourWorldSpaceView.m[0][0];
+	inputs.myProjection = &ourWorldSpaceProjection.m[0][0];
 	inputs.myBones = nullptr;
 	inputs.myBoneColors = nullptr;
 	inputs.myBoneCount = 0;

@@ -33,8 +33,13 @@ namespace
 			// The X server applies a new size in its own time (SDL waits a
 			// bounded while for it), so only the call is made here.
 			windows.PlaceWindow(window, placement);
+			SDL_SetWindowTitle(window, "Torvane - Pressvane");
 			windows.PaintMessage(window, 400, 300, L"Torvane is reloading resources, please wait...", true);
 			EXPECT_STREQ("Torvane is reloading resources, please wait...", SDL_GetWindowTitle(window));
+			// Its end (after a second message) gives the window its title back.
+			windows.PaintMessage(window, 400, 300, L"Torvane is reloading resources, please wait...  |", false);
+			windows.PaintMessage(window, 400, 300, nullptr, false);
+			EXPECT_STREQ("Torvane - Pressvane", SDL_GetWindowTitle(window));
 
 			// A close request from the window manager is consumed; the window
 			// stays.

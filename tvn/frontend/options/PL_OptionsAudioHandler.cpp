@@ -157,6 +157,18 @@ bool PL_OptionsAudioHandler::HandleEvent(QG_Event& anEvent)
 		return true;
 	if (anEvent.myWidgetId == myTestButton->GetId())
 	{
+		// With a voice-chat client the test goes through it: the player's
+		// voice is switched on while it runs and given back after.
+		if (QVoip_Client* client = myContext.myVoiceClient ? myContext.myVoiceClient() : nullptr)
+		{
+			if (myTestFlag)
+				client->SetLocalVoiceFlag(mySavedVoiceOffFlag);
+			else
+			{
+				mySavedVoiceOffFlag = client->IsLocalVoiceOff();
+				client->SetLocalVoiceFlag(false);
+			}
+		}
 		myTestFlag = !myTestFlag;
 		if (!myTestFlag)
 			myMeter->SetState(STATE_HIDDEN);
@@ -225,9 +237,11 @@ void PL_OptionsAudioHandler::ResetToDefaults()
 bool PL_OptionsAudioHandler::Deactivate()
 {
 	QVoip_AudioDevice* device = myContext.myVoiceDevice ? myContext.myVoiceDevice() : nullptr;
-	const QVoip_Client* client = myContext.myVoiceClient ? myContext.myVoiceClient() : nullptr;
+	QVoip_Client* client = myContext.myVoiceClient ? myContext.myVoiceClient() : nullptr;
 	if (device && !client)
 		(void)device->SetInputEnabled(false);
+	if (myTestFlag && client)
+		client->SetLocalVoiceFlag(mySavedVoiceOffFlag);
 	myTestFlag = false;
 	if (myContext.mySaveProfile)
 		(void)myContext.mySaveProfile();

@@ -59,6 +59,9 @@ private:
 	PLCO_GameOptions* myLive;
 	bool myHasWidgetsFlag = false;
 	bool myTestFlag = false;
+	// The voice-chat client's voice-off flag before the test switched the
+	// voice on.
+	bool mySavedVoiceOffFlag = false;
 	f64 myLastReadTime = 0.0;
 	f32 myLevel = 0.0f;
 	QG_Slider* myVolumeSliders[VOLUME_SLIDER_COUNT] = {};

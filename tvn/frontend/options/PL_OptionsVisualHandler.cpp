@@ -139,10 +139,14 @@ bool PL_OptionsVisualHandler::Activate()
 	mySecondScreenList->SetState(STATE_DISABLED);
 
 	// Moving between the graphics and audio pages keeps unapplied edits;
-	// arriving from anywhere else starts from the live options.
+	// arriving from anywhere else starts from the live options, and so does
+	// the first visit (through the audio page too: the working copy holds
+	// the defaults until then, not the options in use).
 	const s32 from = myContext.mySwitch ? myContext.mySwitch->GetOpenedFromSubGuiId() : PL_ScreenSwitch::ourNoGuiId;
-	if (from != Id("OptionsGraphicsBasic") && from != Id("OptionsAudio") && from != Id("OptionsGraphicsAdvanced"))
+	if (!myWorkingLoadedFlag || (from != Id("OptionsGraphicsBasic") && from != Id("OptionsAudio")
+			&& from != Id("OptionsGraphicsAdvanced")))
 		myWorking = *myState->myLive;
+	myWorkingLoadedFlag = true;
 	myApplyButton->SetState(PrivIsApplyDisabled() ? STATE_DISABLED : STATE_NORMAL);
 	myBenchmarkButton->SetState(STATE_NORMAL);
 	return SetValues();

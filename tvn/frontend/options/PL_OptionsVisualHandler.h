@@ -86,6 +86,8 @@ private:
 	const PL_FrontEndContext& myContext;
 	std::shared_ptr<PL_GraphicsOptionsState> myState;
 	PLCO_GameOptions myWorking;
+	// The working copy was taken from the live options once.
+	bool myWorkingLoadedFlag = false;
 	std::vector<ModeSize> myModes;
 	std::vector<ModeSize> mySecondModes;
 	QG_ComboBox* myAdapterList = nullptr;

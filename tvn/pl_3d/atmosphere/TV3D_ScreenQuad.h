@@ -8,9 +8,18 @@
 #include "QC_Types.h"
 
 class QR_Render;
+struct QR_RenderStates;
 
 struct TV3D_ScreenQuad
 {
 	// False when the renderer's buffers cannot take the quad.
 	static bool Draw(QR_Render& aRenderer, const f32 (&aRect)[4], const f32 (&aTexture)[4]);
+	// One untextured quad of aColor (pre-transformed coloured vertices, the
+	// default vertex shader's screen-space coloured format) over the pixels
+	// x, y, width, height, shifted by -0.5 pixel.
+	static bool DrawColored(QR_Render& aRenderer, const f32 (&aRect)[4], u32 aColor);
+	// The states of a quad over the screen: no depth test (comparison
+	// always), no culling, blending aSource, aDestination (QR_BlendFactor)
+	// over the surface passes', all four channels written.
+	static void ScreenStates(QR_RenderStates& aStatesOut, s32 aSource, s32 aDestination);
 };

@@ -10,6 +10,8 @@
 #include "QR_Surface.h"
 #include "QT_PooledThread.h"
 #include "QT_TaskGroup.h"
+#include "TV3D_ShadowStencilInstance.h"
+#include "TV3D_ShadowStencilTemplate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,13 +141,21 @@ bool PL3D_DebrisHouse::FromRep(const PL3D_Rep* aRep, PL3D_DebrisHouse& anOut)
 		anOut.myPosition[k] = model.myMatrix.m[3][k];
 	anOut.myRadius = model.GetBoundingRadius(false);
 	anOut.myRadiusWithLights = model.GetBoundingRadius(true);
-	const TV3D_ShadowInstance_StandIn* shadow = aRep->myShadowInstance;
-	const TV3D_ShadowInstance_StandIn::Template* shadowTemplate = shadow ? shadow->myTemplate : nullptr;
-	anOut.myStencilFlag = shadowTemplate && shadowTemplate->myKind == TV3D_ShadowInstance_StandIn::KIND_STENCIL;
-	anOut.myMeshes = shadowTemplate ? &shadowTemplate->myMeshes : nullptr;
-	anOut.myMeshMatrices = shadow ? shadow->myMeshMatrices : std::vector<QC_Matrix44>();
-	anOut.myLowerSetOnlyFlag = shadow && shadow->myLowerSetOnly != 0;
-	anOut.mySplitHeight = shadow ? shadow->mySplitHeight : 0.0f;
+	// The stencil shadow's parts and where its instance places them now.
+	const TV3D_ShadowInstance* shadow = aRep->myShadowInstance;
+	const TV3D_ShadowTemplate* shadowTemplate = shadow ? shadow->GetTemplate() : nullptr;
+	anOut.myStencilFlag = shadowTemplate && shadowTemplate->GetType() == TV3D_ShadowTemplate::TYPE_STENCIL;
+	anOut.myMeshes = nullptr;
+	anOut.myMeshMatrices.clear();
+	if (anOut.myStencilFlag)
+	{
+		const auto* stencil = static_cast<const TV3D_ShadowStencilInstance*>(shadow);
+		anOut.myMeshes = &stencil->GetStencilTemplate()->GetParts();
+		for (const TV3D_ShadowStencilPartState& state : stencil->GetPartStates())
+			anOut.myMeshMatrices.push_back(state.mySource ? *state.mySource : model.myMatrix);
+	}
+	anOut.myLowerSetOnlyFlag = false;
+	anOut.mySplitHeight = 0.0f;
 	return true;
 }
 
@@ -542,18 +552,18 @@ void PL3D_DebrisSimulator::PrivCollapse(const PL3D_DebrisHouse& aHouse)
 			const f32 hold = e.myHoldTime;
 			if (!(s0 <= e.myOuterRadius + r && s0 >= (t - 0.8f * hold) * v - r))
 				continue;
-			locForEachMesh(aHouse, e.myCentre, [&](const TV3D_ShadowInstance_StandIn::Mesh& mesh,
+			locForEachMesh(aHouse, e.myCentre, [&](const TV3D_ShadowStencilPart& mesh,
 												  const QC_Matrix44& matrix, const f32 (&centre)[3]) {
 				const PL3D_DebrisHouseType& row = myHouseTypes[size_t(HouseRow(matrix.m[3][0]))];
-				const size_t vertexCount = mesh.myVertices.size() / 3;
-				for (size_t f = 0; f + 2 < mesh.myTriangles.size(); f += 3)
+				const size_t vertexCount = mesh.myPositions.size() / 3;
+				for (size_t f = 0; f + 2 < mesh.myFaces.size(); f += 3)
 				{
-					if (mesh.myTriangles[f] >= vertexCount || mesh.myTriangles[f + 1] >= vertexCount
-						|| mesh.myTriangles[f + 2] >= vertexCount)
+					if (mesh.myFaces[f] >= vertexCount || mesh.myFaces[f + 1] >= vertexCount
+						|| mesh.myFaces[f + 2] >= vertexCount)
 						continue;
-					const f32* a = &mesh.myVertices[size_t(mesh.myTriangles[f]) * 3];
-					const f32* b = &mesh.myVertices[size_t(mesh.myTriangles[f + 1]) * 3];
-					const f32* c = &mesh.myVertices[size_t(mesh.myTriangles[f + 2]) * 3];
+					const f32* a = &mesh.myPositions[size_t(mesh.myFaces[f]) * 3];
+					const f32* b = &mesh.myPositions[size_t(mesh.myFaces[f + 1]) * 3];
+					const f32* c = &mesh.myPositions[size_t(mesh.myFaces[f + 2]) * 3];
 					const f32 ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
 					const f32 ac[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
 					const f32 cross[3] = {ab[1] * ac[2] - ab[2] * ac[1], ab[2] * ac[0] - ab[0] * ac[2],
@@ -647,18 +657,18 @@ void PL3D_DebrisSimulator::PrivEdges(const PL3D_DebrisHouse& aHouse)
 		const f32 hold = e.myHoldTime;
 		if (s0 > e.myOuterRadius + aHouse.myRadius || s0 < (t - 0.2f * hold) * v - aHouse.myRadiusWithLights)
 			continue;
-		locForEachMesh(aHouse, e.myCentre, [&](const TV3D_ShadowInstance_StandIn::Mesh& mesh, const QC_Matrix44& matrix,
+		locForEachMesh(aHouse, e.myCentre, [&](const TV3D_ShadowStencilPart& mesh, const QC_Matrix44& matrix,
 											  const f32 (&centre)[3]) {
 			const PL3D_DebrisHouseType& row = myHouseTypes[size_t(HouseRow(matrix.m[3][0]))];
-			const size_t vertexCount = mesh.myVertices.size() / 3;
+			const size_t vertexCount = mesh.myPositions.size() / 3;
 			const size_t faceCount = mesh.myFaceNormals.size() / 3;
-			for (const TV3D_ShadowInstance_StandIn::Mesh::Edge& edge : mesh.myEdges)
+			for (const TV3D_ShadowStencilEdge& edge : mesh.myEdges)
 			{
 				if (edge.myVertices[0] >= vertexCount || edge.myVertices[1] >= vertexCount
 					|| edge.myFaces[0] >= faceCount || edge.myFaces[1] >= faceCount)
 					continue;
-				const f32* a = &mesh.myVertices[size_t(edge.myVertices[0]) * 3];
-				const f32* b = &mesh.myVertices[size_t(edge.myVertices[1]) * 3];
+				const f32* a = &mesh.myPositions[size_t(edge.myVertices[0]) * 3];
+				const f32* b = &mesh.myPositions[size_t(edge.myVertices[1]) * 3];
 				const f32 toA[3] = {a[0] - centre[0], a[1] - centre[1], a[2] - centre[2]};
 				const bool front0 = locDot(&mesh.myFaceNormals[size_t(edge.myFaces[0]) * 3], toA) > 0.0f;
 				const bool front1 = locDot(&mesh.myFaceNormals[size_t(edge.myFaces[1]) * 3], toA) > 0.0f;

@@ -27,7 +27,7 @@
 
 #include "PL3D_DebrisWorld.h"
 
-#include "TV3D_ShadowInstance_StandIn.h"
+#include "TV3D_ShadowStencilPart.h"
 
 #include "QC_Types.h"
 #include "QR_Camera.h"
@@ -161,7 +161,7 @@ struct PL3D_DebrisHouse
 	f32 myRadiusWithLights = 0.0f;
 	// The shadow template's meshes (read-only data of the template) and the
 	// instance's placement of them, copied.
-	const std::vector<TV3D_ShadowInstance_StandIn::Mesh>* myMeshes = nullptr;
+	const std::vector<TV3D_ShadowStencilPart>* myMeshes = nullptr;
 	std::vector<QC_Matrix44> myMeshMatrices;
 	bool myLowerSetOnlyFlag = false;
 	f32 mySplitHeight = 0.0f;

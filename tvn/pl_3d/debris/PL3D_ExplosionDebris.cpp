@@ -3,7 +3,8 @@
 #include "PL3D_DebrisSimulator.h"
 #include "PL3D_Rep.h"
 #include "PL3D_WorldSpaceVertices.h"
-#include "TV3D_ShadowInstance_StandIn.h"
+#include "TV3D_ShadowInstance.h"
+#include "TV3D_ShadowTemplate.h"
 
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
@@ -38,9 +39,9 @@ void PL3D_ExplosionDebris::AddExplosion(const f32 (&aCentre)[3], f32 aRadius, f3
 
 void PL3D_ExplosionDebris::AddHouse(const PL3D_Rep* aRep)
 {
-	if (!aRep || !aRep->myModel || !aRep->myShadowInstance || !aRep->myShadowInstance->myTemplate)
+	if (!aRep || !aRep->myModel || !aRep->myShadowInstance || !aRep->myShadowInstance->GetTemplate())
 		return;
-	if (aRep->myShadowInstance->myTemplate->myKind != TV3D_ShadowInstance_StandIn::KIND_STENCIL)
+	if (aRep->myShadowInstance->GetTemplate()->GetType() != TV3D_ShadowTemplate::TYPE_STENCIL)
 		return;
 	if (!(aRep->myModel->GetBoundingRadius(true) > 3.0f))
 		return;

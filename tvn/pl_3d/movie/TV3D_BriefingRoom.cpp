@@ -4,8 +4,9 @@
 #include "PL3D_Render.h"
 #include "PL3D_Tweaker.h"
 #include "TV3D_BloomManager.h"
-#include "TV3D_ShadowInstance_StandIn.h"
-#include "TV3D_ShadowManager_StandIn.h"
+#include "TV3D_ShadowInstance.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowTemplate.h"
 
 #include "QC_Ascii.h"
 #include "QC_Debug.h"
@@ -32,9 +33,9 @@ namespace
 	constexpr f32 locDegreesToRadians = 0.017453292f;
 	constexpr const char* locCullVariable = "MovieCullProjected";
 
-	TV3D_ShadowInstance_StandIn* locShadowOf(const QM_MovieItem& anItem)
+	TV3D_ShadowInstance* locShadowOf(const QM_MovieItem& anItem)
 	{
-		return static_cast<TV3D_ShadowInstance_StandIn*>(anItem.myAttachment);
+		return static_cast<TV3D_ShadowInstance*>(anItem.myAttachment);
 	}
 
 	// aVector turned about the vertical axis by anAngle radians.
@@ -123,8 +124,12 @@ bool TV3D_BriefingRoom::LoadRAdezi(const char* aFile)
 		shadowFile += ".sdw";
 		if (!QF_File::GetFileInfo(shadowFile.c_str()))
 			continue;
+		// Movie models are forced to stencil shadows while they are made.
+		const s32 savedMode = TV3D_ShadowManager::ourShadowMode;
+		TV3D_ShadowManager::ourShadowMode = 1;
 		item->myAttachment =
-			TV3D_ShadowInstance_StandIn::CreateInstance(shadowFile.c_str(), model, TV3D_ShadowInstance_StandIn::KIND_STENCIL);
+			TV3D_ShadowTemplate::CreateInstance(shadowFile.c_str(), const_cast<QR_MainObject*>(model), 1);
+		TV3D_ShadowManager::ourShadowMode = savedMode;
 		if (!item->myAttachment)
 			QC_LOG("couldn't load (%s)", shadowFile.c_str());
 	}
@@ -370,14 +375,14 @@ void TV3D_BriefingRoom::PrivSubmitModels()
 void TV3D_BriefingRoom::PrivRenderShadows(QR_View& aView, QR_Light& aLight, bool aSoftFlag)
 {
 	QR_Render* render = QR_Render::ourRenderer;
-	TV3D_ShadowManager_StandIn* manager = TV3D_ShadowManager_StandIn::ourInstance;
+	TV3D_ShadowManager* manager = TV3D_ShadowManager::GetInstance();
 	if (manager)
 		for (QM_MovieItem* item : myMovie->myItems)
 		{
 			const QR_MainObject* model = item->myType == QM_ITEM_MODEL ? item->GetMainObject() : nullptr;
-			TV3D_ShadowInstance_StandIn* shadow = locShadowOf(*item);
+			TV3D_ShadowInstance* shadow = locShadowOf(*item);
 			if (model && shadow && PrivIsSubmitted(*item, *model, true))
-				manager->AddForRendering(shadow, -1);
+				TV3D_ShadowManager::AddForRendering(shadow, manager, -1);
 		}
 	const QR_Camera& camera = aView.myCamera;
 	const s32 rect[4] = {camera.myViewportX, camera.myViewportY, camera.myViewportX + camera.myViewportWidth,
@@ -387,14 +392,24 @@ void TV3D_BriefingRoom::PrivRenderShadows(QR_View& aView, QR_Light& aLight, bool
 	// with strength 0.5 after the stencil shadows; they are never available
 	// (PrivSoftShadowsAvailable).
 	(void)aSoftFlag;
-	const bool savedSunFlag = TV3D_ShadowManager_StandIn::ourFlattenFlag;
-	TV3D_ShadowManager_StandIn::ourFlattenFlag = false;
+	bool& clampFlag = TV3D_ShadowManager::ourSettings.myLightElevationClampFlag;
+	const bool savedSunFlag = clampFlag;
+	clampFlag = false;
 	if (manager)
 	{
-		manager->RenderStencil_Start(&aLight);
-		manager->RenderStencilShadows();
+		// The room's light: a point light from its position, else along its
+		// direction.
+		TV3D_ShadowLight light;
+		for (s32 k = 0; k < 3; ++k)
+		{
+			light.myPosition[k] = aLight.myPosition[k];
+			light.myDirection[k] = aLight.myDirection[k];
+		}
+		light.myPointFlag = aLight.myType == QR_LIGHT_POINT ? 1 : 0;
+		TV3D_ShadowManager::RenderStencil_Start(manager, light);
+		TV3D_ShadowManager::RenderStencil(manager, light, 0xFF000000u, false);
 	}
-	TV3D_ShadowManager_StandIn::ourFlattenFlag = savedSunFlag;
+	clampFlag = savedSunFlag;
 	(void)render->SetRenderStates(QR_RenderStates(), QR_RENDERSTATES_ALL);
 }
 

@@ -15,7 +15,10 @@
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_HardwareTests.h"
 #include "PL3D_World.h"
+#include "Ice.h"
 #include "TV3D_BloomManager.h"
+#include "TV3D_PostFX.h"
+#include "TV3D_ShadowManager.h"
 #include "TV3D_WarFilter.h"
 
 #include "PLCO_GameOptions.h"
@@ -148,6 +151,12 @@ PL3D_Render::~PL3D_Render()
 	delete myWarFilter;
 	myWarFilter = nullptr;
 	DestroyWorld();
+	if (myShadowsCreatedFlag)
+		TV3D_ShadowManager::Destroy();
+	if (TV3D_PostFX::ourInstance == myPostFX)
+		TV3D_PostFX::ourInstance = nullptr;
+	delete myPostFX;
+	myPostFX = nullptr;
 	if (PL3D_World::ourGraphicsOptions == myOptions)
 		PL3D_World::ourGraphicsOptions = nullptr;
 	if (myConsoleOwnedFlag)
@@ -586,6 +595,28 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 		(void)render->AddShaderDefine("SOFT_SHADOWS");
 	else
 		(void)render->RemoveShaderDefine("SOFT_SHADOWS");
+	// The shadows: the mode from the options, the manager with the render
+	// files' surfaces once, the post effects' targets for this screen.
+	TV3D_ShadowManager::ourShadowMode = options.myShadowQuality.myValue != 0 ? 1 : 0;
+	if (!TV3D_ShadowManager::GetInstance())
+	{
+		auto name = [](const char* aMember, const char* aDefault) {
+			const char* value = Ice::GetMemberValue(ourRenderFiles, aMember, Ice::FAIL_SILENT);
+			return value && value[0] ? value : aDefault;
+		};
+		myShadowsCreatedFlag = TV3D_ShadowManager::Create(name("myStencilSurface", "surfaces/game/stencil_shadow.sur"),
+			name("myDefaultBlobTexture", ""), name("myBlobSurface", ""));
+		if (!myShadowsCreatedFlag)
+			QC_LOG("TECHTEAM: PL3D_World::Init(): failed to init shadows container.");
+	}
+	if (!myPostFX)
+	{
+		myPostFX = new TV3D_PostFX();
+		TV3D_PostFX::ourInstance = myPostFX;
+	}
+	myPostFX->Release();
+	TV3D_PostFX::ourCapabilityFlag = myMaxPixelShaderVersion > 1 && options.myPostFXFlag.myValue;
+	(void)myPostFX->Create();
 	// The world reads the options and the screen size through these.
 	PL3D_World::ourGraphicsOptions = myOptions;
 	PL3D_World::ourScreenWidth = s32(myWidth);

@@ -34,6 +34,7 @@ class Ice;
 class PL3D_Backdrop;
 class PL3D_Distort_VShader;
 class TV3D_BloomManager;
+class TV3D_PostFX;
 class PL3D_World;
 class PLCO_GameOptions;
 class PLCO_Map;
@@ -409,6 +410,8 @@ private:
 	bool myGetYCreatedFlag = false;
 	PL3D_Distort_VShader* myDistortShader = nullptr; // made by the first set-up when none existed
 	TV3D_BloomManager* myBloom = nullptr; // likewise
+	TV3D_PostFX* myPostFX = nullptr; // owned
+	bool myShadowsCreatedFlag = false; // this owner made the shadow manager
 	bool myHeatHaze = false;
 	std::string myBloomSetupFile;
 	std::string myBloomSetupName;

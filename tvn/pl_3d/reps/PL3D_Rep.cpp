@@ -2,7 +2,7 @@
 // lists it owns.
 #include "PL3D_Rep.h"
 
-#include "TV3D_ShadowInstance_StandIn.h"
+#include "TV3D_ShadowInstance.h"
 
 #include "QR_MainObject.h"
 
@@ -80,7 +80,7 @@ bool PL3D_Rep::HasUnitScale() const
 	return myScale[0] == 1.0f && myScale[1] == 1.0f && myScale[2] == 1.0f;
 }
 
-void PL3D_Rep::SetShadowInstance(TV3D_ShadowInstance_StandIn* anInstance)
+void PL3D_Rep::SetShadowInstance(TV3D_ShadowInstance* anInstance)
 {
 	if (anInstance == myShadowInstance)
 		return;

@@ -21,7 +21,7 @@
 #include "QC_Types.h"
 
 class QR_MainObject;
-class TV3D_ShadowInstance_StandIn;
+class TV3D_ShadowInstance;
 
 class PL3D_Rep
 {
@@ -72,7 +72,7 @@ public:
 	bool SetScale(const f32 (&aScale)[3]);
 	bool HasUnitScale() const;
 	// Takes the shadow instance over.
-	void SetShadowInstance(TV3D_ShadowInstance_StandIn* anInstance);
+	void SetShadowInstance(TV3D_ShadowInstance* anInstance);
 	// Hides or shows the representation (its visible flag; its track's
 	// enabled flag follows).
 	void SetVisible(bool aVisibleFlag);
@@ -103,7 +103,7 @@ public:
 	QR_MainObject* myModel = nullptr; // owned
 	f32 myFadeSpeed = 0.0f; // below 0 fading out, above 0 fading in
 	f32 myScale[3] = {1.0f, 1.0f, 1.0f};
-	TV3D_ShadowInstance_StandIn* myShadowInstance = nullptr; // owned
+	TV3D_ShadowInstance* myShadowInstance = nullptr; // owned
 	s32 myClass = 0; // the unit's or prop's class
 	f32 myRandomFactor = 1.0f;
 	u32 myState = 0; // the last animation state set

@@ -62,7 +62,7 @@ TV3D_ShadowStencilTemplate::TV3D_ShadowStencilTemplate()
 
 TV3D_ShadowStencilTemplate::~TV3D_ShadowStencilTemplate()
 {
-	AddTemplateMemory(-myMemorySize);
+	TV3D_ShadowManager::AddTemplateMemory(-myMemorySize);
 	if (myCompanion)
 	{
 		if (myCompanion->GetType() == TYPE_STENCIL)
@@ -236,7 +236,7 @@ bool TV3D_ShadowStencilTemplate::Load(TV3D_ShadowFileReader& aReader, s32 aVersi
 	}
 
 	if (mySwitchDistance <= 0.0f)
-		mySwitchDistance = companionNamedFlag ? COMPANION_SWITCH_DISTANCE : ourDefaultSwitchDistance;
+		mySwitchDistance = companionNamedFlag ? COMPANION_SWITCH_DISTANCE : TV3D_ShadowManager::ourDefaultSwitchDistance;
 	if (mySoftDistance <= 0.0f)
 		mySoftDistance = DEFAULT_SOFT_DISTANCE;
 	if (mySoftOffsetLength <= 0.0f)
@@ -252,7 +252,7 @@ bool TV3D_ShadowStencilTemplate::Load(TV3D_ShadowFileReader& aReader, s32 aVersi
 		memory += s64(part.myVertexCount) * 24 + s64(part.myEdgeCount) * 8 + s64(part.myFaceCount) * 18 + 36;
 	}
 	myMemorySize = memory > INT_MAX ? INT_MAX : s32(memory);
-	AddTemplateMemory(myMemorySize);
+	TV3D_ShadowManager::AddTemplateMemory(myMemorySize);
 
 	const f32 softScale = myShadowLength * 0.005f * 1.25f;
 	for (TV3D_ShadowStencilPart& part : myParts)

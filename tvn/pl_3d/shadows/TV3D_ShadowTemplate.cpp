@@ -3,7 +3,11 @@
 
 #include "QC_Debug.h"
 #include "QF_File.h"
+#include "QR_MainObject.h"
+#include "QR_TemplateObject.h"
 #include "TV3D_ShadowFileReader.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowStencilInstance.h"
 #include "TV3D_ShadowStencilTemplate.h"
 
 #include <climits>
@@ -51,12 +55,6 @@ void TV3D_ShadowTemplate::Release()
 		delete this;
 }
 
-void TV3D_ShadowTemplate::AddTemplateMemory(s32 aBytes)
-{
-	const s64 total = s64(ourTemplateMemory) + aBytes;
-	ourTemplateMemory = total < 0 ? 0 : total > INT_MAX ? INT_MAX : s32(total);
-}
-
 TV3D_ShadowTemplate* TV3D_ShadowTemplate::Find(const char* aPath)
 {
 	for (TV3D_ShadowTemplate* shadow = ourFirst; shadow; shadow = shadow->myNext)
@@ -67,7 +65,7 @@ TV3D_ShadowTemplate* TV3D_ShadowTemplate::Find(const char* aPath)
 
 TV3D_ShadowTemplate* TV3D_ShadowTemplate::Get(const char* aPath, const char* aModelName)
 {
-	if (ourShadowMode == 0 || !aPath || !aPath[0])
+	if (TV3D_ShadowManager::ourShadowMode == 0 || !aPath || !aPath[0])
 		return nullptr;
 	if (TV3D_ShadowTemplate* shadow = Find(aPath))
 	{
@@ -85,7 +83,7 @@ TV3D_ShadowTemplate* TV3D_ShadowTemplate::Get(const char* aPath, const char* aMo
 
 TV3D_ShadowTemplate* TV3D_ShadowTemplate::Read(const char* aPath, const u8* aData, u32 aSize, u32 aFileMode, const char* aModelName)
 {
-	if (ourShadowMode == 0 || !aPath)
+	if (TV3D_ShadowManager::ourShadowMode == 0 || !aPath)
 		return nullptr;
 	bool swappedFlag = (aFileMode & QF_File::MODE_SWAPPED) != 0;
 	TV3D_ShadowFileReader header(aData, aSize, swappedFlag);
@@ -120,7 +118,7 @@ TV3D_ShadowTemplate* TV3D_ShadowTemplate::Read(const char* aPath, const u8* aDat
 		QC_ERROR("ARTTEAM: File: '%s' has an unknown shadow section (type %u)!", aPath, sectionType);
 		return nullptr;
 	}
-	if (ourShadowMode != 1)
+	if (TV3D_ShadowManager::ourShadowMode != 1)
 		return nullptr;
 	if (sectionType == SECTION_BLOB)
 	{
@@ -139,4 +137,41 @@ TV3D_ShadowTemplate* TV3D_ShadowTemplate::Read(const char* aPath, const u8* aDat
 		return nullptr;
 	}
 	return shadow;
+}
+
+TV3D_ShadowInstance* TV3D_ShadowTemplate::CreateInstance(const char* aPath, QR_MainObject* aModel, s32 aUserValue)
+{
+	if (!aModel)
+		return nullptr;
+	const char* modelName = aModel->myTemplate ? aModel->myTemplate->myName : nullptr;
+	TV3D_ShadowTemplate* shadow = Get(aPath, modelName);
+	if (!shadow)
+		return nullptr;
+	TV3D_ShadowInstance* instance = shadow->CreateInstance(aModel);
+	if (!instance)
+	{
+		shadow->Release();
+		return nullptr;
+	}
+	if (shadow->GetType() != TYPE_STENCIL)
+		return instance;
+	auto* stencil = static_cast<TV3D_ShadowStencilTemplate*>(shadow);
+	auto* stencilInstance = static_cast<TV3D_ShadowStencilInstance*>(instance);
+	stencilInstance->myModelBoundsFlag = aUserValue;
+	if (TV3D_ShadowTemplate* companion = stencil->GetCompanion())
+	{
+		companion->AddReference();
+		TV3D_ShadowInstance* companionInstance = companion->CreateInstance(aModel);
+		if (!companionInstance)
+			companion->Release();
+		else if (companion->GetType() == TYPE_STENCIL)
+			static_cast<TV3D_ShadowStencilInstance*>(companionInstance)->myModelBoundsFlag = aUserValue;
+		stencilInstance->myCompanion = companionInstance;
+	}
+	stencil->ClampToModelRange(TV3D_ShadowStencilTemplate::ModelDrawDistance(aModel));
+	const TV3D_ShadowTemplate* companion = stencil->GetCompanion();
+	stencil->myRemoveDistance = companion && companion->GetType() == TYPE_STENCIL
+		? static_cast<const TV3D_ShadowStencilTemplate*>(companion)->mySwitchDistance
+		: stencil->mySwitchDistance;
+	return instance;
 }

@@ -17,7 +17,9 @@
 
 #include "QC_Types.h"
 
+class QR_MainObject;
 class TV3D_ShadowFileReader;
+class TV3D_ShadowInstance;
 
 class TV3D_ShadowTemplate
 {
@@ -43,6 +45,13 @@ public:
 	// The same from a file's bytes in memory, under the name aPath (the fuzz
 	// target and Get itself); the template joins the list.
 	static TV3D_ShadowTemplate* Read(const char* aPath, const u8* aData, u32 aSize, u32 aFileMode, const char* aModelName);
+	// The instance of aPath's template for aModel (with its companion's
+	// instance), or null when the model has no shadow. aUserValue marks
+	// whole-model entries (the capping test uses the model's bounds).
+	static TV3D_ShadowInstance* CreateInstance(const char* aPath, QR_MainObject* aModel, s32 aUserValue);
+	// This template's instance for aModel, or null.
+	virtual TV3D_ShadowInstance* CreateInstance(QR_MainObject* aModel) = 0;
+
 	// The first template in the list whose name is aPath, ignoring case; no
 	// reference added.
 	static TV3D_ShadowTemplate* Find(const char* aPath);
@@ -56,14 +65,6 @@ public:
 	s32 GetReferenceCount() const { return myReferenceCount; }
 	s32 GetType() const { return myType; }
 	const char* GetName() const { return myName ? myName : ""; }
-
-	// The shadow mode: 0 no shadows (Get reads nothing), 1 stencil shadows;
-	// set by the renderer's set-up from the graphics options.
-	static inline s32 ourShadowMode = 1;
-	// The bytes of all loaded templates, as "Shadows.MemoryStats" shows them;
-	// a subtraction never takes it below 0.
-	static inline s32 ourTemplateMemory = 0;
-	static void AddTemplateMemory(s32 aBytes);
 
 protected:
 	TV3D_ShadowTemplate();

@@ -5,7 +5,10 @@
 #include "PL3D_Rep.h"
 #include "TV3D_MaskRenderer.h"
 #include "TV3D_MaskRendererGpu.h"
-#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_SpeedTree.h"
+#include "TV3D_SpeedTreeForest.h"
+#include "TV3D_SpeedTreeObject.h"
+#include "TV3D_SpeedTreeTemplateData.h"
 
 #include "QC_Debug.h"
 #include "QF_File.h"
@@ -14,6 +17,7 @@
 #include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -59,9 +63,30 @@ namespace
 			else
 				cpuRenderer.AddProp(aModel);
 		};
-		// Every tree of every forest of the tree manager: the stand-in keeps none.
-		if (TV3D_SpeedTree_StandIn* trees = TV3D_SpeedTree_StandIn::ourInstance)
-			(void)trees->GetTreeCount();
+		// Every tree of every forest of the tree manager (null trees left
+		// out): its place, its type's box and its size.
+		std::vector<TV3D_MaskTree> maskTrees;
+		if (const TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance)
+			for (s32 f = 0; f < trees->GetForestCount(); ++f)
+				for (const TV3D_SpeedTreeObject* tree : trees->GetForest(f)->myTrees)
+				{
+					if (!tree || !tree->GetTemplate())
+						continue;
+					const f32* box = tree->GetTemplate()->myBoundingBox;
+					TV3D_MaskTree entry;
+					std::copy(tree->myPosition, tree->myPosition + 3, entry.myPosition);
+					entry.myBoxExtentX = box[3] - box[0];
+					entry.myBoxExtentZ = box[5] - box[2];
+					entry.mySizeFactor = tree->mySizeFactor;
+					maskTrees.push_back(entry);
+				}
+		for (const TV3D_MaskTree& tree : maskTrees)
+		{
+			if (aGpuFlag)
+				gpuRenderer.AddTree(&tree);
+			else
+				cpuRenderer.AddTree(&tree);
+		}
 		std::vector<QR_MainObject*> dummies;
 		if (world && world->GetCells())
 		{

@@ -18,8 +18,8 @@
 #include "TV3D_PostFX_StandIn.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager.h"
-#include "TV3D_ShadowManager_StandIn.h"
-#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_SpeedTree.h"
 #include "PL3D_Environment.h"
 #include "TV3D_Sun.h"
 #include "TV3D_TracksContainer_StandIn.h"
@@ -361,8 +361,7 @@ void PL3D_World::PrivTearDown()
 	PL3D_DecalManager::Destroy();
 	PL3D_DecalManager::ourCellIndexHook = nullptr;
 	// 8.
-	delete TV3D_SpeedTree_StandIn::ourInstance;
-	TV3D_SpeedTree_StandIn::ourInstance = nullptr;
+	TV3D_SpeedTree::Destroy();
 	// 9.
 	delete[] myCells;
 	myCells = nullptr;
@@ -397,7 +396,7 @@ void PL3D_World::PrivTearDown()
 	myDepthTexture = nullptr;
 	// 15.
 	if (myShadowManager)
-		myShadowManager->ClearInstances();
+		myShadowManager->ClearQueue();
 	delete myCableContainer;
 	myCableContainer = nullptr;
 	delete myVerletIntegrator;

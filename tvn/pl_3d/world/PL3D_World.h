@@ -50,7 +50,7 @@ class QR_Texture;
 class QR_View;
 class TV3D_CloudsManager;
 class TV3D_MoodManager;
-class TV3D_ShadowManager_StandIn;
+class TV3D_ShadowManager;
 class TV3D_Sun;
 class TV3D_TracksContainer_StandIn;
 class TV3D_VerletIntegrator_StandIn;
@@ -576,6 +576,9 @@ public:
 	// Queues aRep's shadow with the shadow manager under the distance and
 	// fade rules; aVisibleFlag: the model passed the view test this frame.
 	void QueueShadow(PL3D_Rep* aRep, bool aVisibleFlag);
+	// Gives aRep the shadow of its model's ".sdw" file (none without one)
+	// with its distances for the sun; aUserValue marks whole-model capping.
+	void AttachShadow(PL3D_Rep* aRep, s32 aUserValue);
 	// The frame's props lists the attachments join (the render order draws
 	// and empties them).
 	QC_GrowingArray<PL3D_Rep*>& GetVisiblePropReps() { return myVisiblePropReps; }
@@ -838,7 +841,7 @@ private:
 	QC_GrowingArray<PL3D_Rep*> mySpawnedReps;
 
 	// World state and textures.
-	TV3D_ShadowManager_StandIn* myShadowManager = nullptr;
+	TV3D_ShadowManager* myShadowManager = nullptr;
 	TV3D_TracksContainer_StandIn* myTracks = nullptr;
 	QR_Texture* myWaterReflectionTexture = nullptr;
 	QR_Texture* myDepthTextureAA = nullptr;
@@ -948,6 +951,11 @@ private:
 	void PrivAddSkyLights();
 	void PrivUpdateMoodSetups(const TV3D_MoodManager& aMoods);
 	void PrivCollectFrameLists(bool aStencilShadowsFlag);
+	// The stencil shadows of the frame: the start (settings, light, culling
+	// and volumes), the passes and the soft-shadow blur.
+	void PrivStartStencilShadows(bool aSoftFlag);
+	void PrivRenderStencilShadows(u32 aShadowColor);
+	void PrivBlurSoftShadows(const f32 (&aShadowColor)[4]);
 	bool PrivIsFar(const PL3D_Rep* aRep) const;
 	void PrivDrawUnitsAndProps(s32 aPass, s32 aMask, const f32 (&aSunColor)[3], bool aFarOnlyFlag, bool aFarValue);
 	void PrivDrawVoid(QC_GrowingArray<PL3D_Rep*>& aList, bool aSwitchFlag, s32 aPass, const f32 (&aSunColor)[3]);

@@ -8,7 +8,7 @@
 #include "PL3D_WorldConsole.h"
 #include "PL3D_WorldShadows.h"
 
-#include "TV3D_ShadowManager_StandIn.h"
+#include "TV3D_ShadowManager.h"
 
 #include "QI_Time.h"
 #include "QR_Light.h"

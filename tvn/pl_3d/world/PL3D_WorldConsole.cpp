@@ -11,6 +11,7 @@
 #include "PL3D_WorldLod.h"
 
 #include "TV3D_Grass_StandIn.h"
+#include "TV3D_ShadowManager.h"
 
 #include "QR_Console.h"
 #include "QR_MainObject.h"
@@ -197,6 +198,8 @@ void PL3D_World::PrivRegisterConsole()
 	console->AddVariable("DebugShadowOverdrawMaxLayers", &myDebugShadowOverdrawMaxLayers);
 	console->AddVariable("DebugShadowGeometry", &myDebugShadowGeometry);
 	console->AddVariable("CullShadowsAgainstTerrain", &t.myCullShadowsAgainstTerrainFlag);
+	console->AddCommand("Shadows.Stats", &TV3D_ShadowManager::StatsCommand);
+	console->AddCommand("Shadows.MemoryStats", &TV3D_ShadowManager::MemoryStatsCommand);
 
 	// Decals.
 	console->AddVariable("DecalGridCellCullDist", &myDecalGridCellCullDist);

@@ -13,8 +13,8 @@
 #include "TV3D_CloudsManager.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager.h"
-#include "TV3D_ShadowManager_StandIn.h"
-#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_SpeedTree.h"
 #include "TV3D_Sun.h"
 #include "TV3D_TracksContainer_StandIn.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
@@ -293,7 +293,7 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 		mySun->CreateFromIce(locMapNode(mission, "mySunData"));
 	}
 	// 18.
-	myShadowManager = TV3D_ShadowManager_StandIn::ourInstance;
+	myShadowManager = TV3D_ShadowManager::GetInstance();
 	// 19.
 	myVerletIntegrator = new TV3D_VerletIntegrator_StandIn(&locGroundHeight, &locFieldHeight);
 	// 20.
@@ -406,32 +406,38 @@ bool PL3D_World::InitAutoProps(const Ice* aCreationData)
 
 bool PL3D_World::InitAndLoadSpeedTrees(const char* aForestFile)
 {
-	if (!TV3D_SpeedTree_StandIn::ourInstance)
-		TV3D_SpeedTree_StandIn::ourInstance = new TV3D_SpeedTree_StandIn();
-	TV3D_SpeedTree_StandIn* trees = TV3D_SpeedTree_StandIn::ourInstance;
-	trees->SetVeryLowQuality(locInitOptions().myVeryLowQualityFlag.myValue);
-	trees->ResetStatistics();
-	if (!aForestFile)
-		return true;
-	const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent();
-	trees->ApplyEnvironmentOverrides(locMapNode(mission, "myEnvironment"));
-	Ice* forest = Ice::Create(aForestFile);
-	if (!forest)
+	// 1.
+	if (!TV3D_SpeedTree::ourInstance && !TV3D_SpeedTree::Create())
 	{
-		QC_LOG("MAPTEAM: %s missing!", aForestFile);
+		QC_LOG("TECHTEAM: TV3D_SpeedTree::Create() failed!");
 		return true;
 	}
-	const Ice* forests = Ice::GetMember(forest, "mySpeedTreeForests", Ice::FAIL_SILENT);
-	const u32 count = Ice::GetNumMembers(forests, true);
-	for (u32 i = 0; i < count; ++i)
+	TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance;
+	// 2.
+	trees->mySimpleModeFlag = locInitOptions().myVeryLowQualityFlag.myValue;
+	trees->ClearOverrides();
+	// 3.
+	if (aForestFile)
 	{
-		const Ice* entry = Ice::GetMemberAtIndex(forests, i);
-		trees->AddForest(Ice::GetMemberValue(entry, "myCompositeMap", Ice::FAIL_SILENT),
-			Ice::GetMemberValue(entry, "myCompositeShadowmap", Ice::FAIL_SILENT));
+		const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent();
+		TV3D_SpeedTree::SetOverridesFromZadivOrIce(locMapNode(mission, "myEnvironment"), *trees);
+		Ice* forest = Ice::Create(aForestFile);
+		if (!forest)
+			QC_LOG("MAPTEAM: %s missing!", aForestFile);
+		const Ice* forests = Ice::GetMember(forest, "mySpeedTreeForests", Ice::FAIL_SILENT);
+		const u32 count = Ice::GetNumMembers(forests, true);
+		for (u32 i = 0; i < count; ++i)
+		{
+			const Ice* entry = Ice::GetMemberAtIndex(forests, i);
+			const char* shadowMap = Ice::GetMemberValue(entry, "myCompositeShadowmap", Ice::FAIL_SILENT);
+			(void)trees->AddForest(entry, Ice::GetMemberValue(entry, "myCompositeMap", Ice::FAIL_SILENT),
+				shadowMap && shadowMap[0] ? shadowMap : nullptr);
+		}
+		if (forest)
+			Ice::Delete(forest);
 	}
-	Ice::Delete(forest);
-	if (!trees->IsFinalized())
-		trees->Finalize();
+	// 4.
+	trees->FinishLoading();
 	return true;
 }
 

@@ -8,7 +8,7 @@
 #include "PL3D_Environment.h"
 #include "TV3D_Grass_StandIn.h"
 #include "TV3D_MoodManager.h"
-#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_SpeedTree.h"
 
 #include "PLCO_MapOverlay.h"
 #include "QC_Debug.h"
@@ -102,8 +102,8 @@ void PL3D_World::SetMegamap3DState(bool anOnFlag)
 	myMegamap3DFlag = anOnFlag;
 	if (myMapRenderer)
 		myMapRenderer->myMegamap3DFlag = anOnFlag;
-	if (TV3D_SpeedTree_StandIn* trees = TV3D_SpeedTree_StandIn::ourInstance)
-		trees->myMegamapFlags[0] = trees->myMegamapFlags[1] = anOnFlag;
+	if (TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance)
+		trees->mySecondaryViewFlag = trees->myTopViewFlag = anOnFlag;
 	// The fog-of-war renderer (the atmosphere's) records the state once it
 	// exists.
 }

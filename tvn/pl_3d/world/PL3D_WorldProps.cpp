@@ -219,6 +219,7 @@ PL3D_Rep* PL3D_World::CreateProp(
 	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_PROP);
 	rep->SetModel(model);
 	rep->myClass = aDesc.myClass;
+	AttachShadow(rep, 0);
 	// 5.
 	std::vector<PL3D_PartEntry> positions;
 	for (const QR_TemplateBlob* blob : found->myBlobs)

@@ -24,7 +24,7 @@
 #include "TV3D_WarFilter.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_SkyPasses.h"
-#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_SpeedTree.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 
 #include "PLCO_GameOptions.h"
@@ -44,6 +44,7 @@
 #include "QR_Texture.h"
 #include "QR_View.h"
 #include "QT_Supervisor.h"
+#include "TV3D_PostFX.h"
 
 #include <algorithm>
 #include <cmath>
@@ -524,7 +525,7 @@ void PL3D_World::Render()
 	// 5. The frame's flags.
 	const bool stencilShadows = options.myShadowQuality.myValue == 1 && shadowColor[3] > 0.0f && !ourReducedEffectsFlag;
 	const bool softShadows = stencilShadows && tuning.myShadowsSoftEnabledFlag && myPostFXFlag && myShadowsEnableFlag
-		&& false; // the post-effect blur object is a later subsystem
+		&& TV3D_PostFX::ourInstance && TV3D_PostFX::ourInstance->IsCreated();
 	const bool depthPass = softShadows && myDepthTexture && !ourNoDepthPassFlag && !myMegamap3DFlag;
 	const bool cloudShadows = depthPass && options.myCloudShadowsFlag.myValue;
 	const bool zFeather = settings.myZFeather;
@@ -637,7 +638,7 @@ void PL3D_World::Render()
 		movie->UpdateModelsAndEmitters(myView);
 	std::memcpy(myFrameCameraPosition, myView->myCamera.myWorldMatrix.m[3], sizeof(myFrameCameraPosition));
 	UpdateCellVisibility();
-	if (TV3D_SpeedTree_StandIn::ourInstance)
+	if (TV3D_SpeedTree::ourInstance)
 		LoadPendingModels();
 	if (environment)
 		environment->UpdateOverlays(QI_Time::ourElapsedTime);
@@ -712,7 +713,9 @@ void PL3D_World::Render()
 	PrivDrawVoid(myVoidPropReps, myRenderPropsFlag, 6, sunColor);
 	RenderVoidPolygons();
 
-	// 23. The sunlight pass.
+	// 23. The sunlight pass, with the stencil shadows started before it.
+	if (stencilShadows && myShadowsEnableFlag)
+		PrivStartStencilShadows(softShadows);
 	const s32 renderPass = tuning.myRenderUnitPropsPass;
 	const bool farSplit = tuning.myOptimizeRenderingOfFarObjectsFlag && stencilShadows && !cloudShadows;
 	if (farSplit)
@@ -764,6 +767,8 @@ void PL3D_World::Render()
 	// 26. - 28.
 	{
 		PL3D_Marker marker(L"Render speed trees");
+		if (TV3D_SpeedTree::ourInstance)
+			TV3D_SpeedTree::ourInstance->Update();
 	}
 	{
 		PL3D_Marker marker(L"Render grass");
@@ -804,6 +809,7 @@ void PL3D_World::Render()
 		if (stencilShadows)
 		{
 			PL3D_Marker marker(L"Render stencil shadows");
+			PrivRenderStencilShadows(softShadows ? packedShadow : packedShadow | 0xFF000000u);
 		}
 	}
 
@@ -819,6 +825,7 @@ void PL3D_World::Render()
 		PL3D_Marker marker(L"Blur soft shadows");
 		if (my3DViewTexture)
 			(void)renderer->BackbufferToTexture(my3DViewTexture, nullptr);
+		PrivBlurSoftShadows(shadowColor);
 	}
 
 	// 36. The lighting passes of the roads.

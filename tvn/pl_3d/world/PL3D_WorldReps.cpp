@@ -327,6 +327,7 @@ PL3D_Rep* PL3D_World::CreateUnit(
 	// 5.
 	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_UNIT);
 	rep->SetModel(model);
+	AttachShadow(rep, 0);
 	rep->myClass = aDesc.myClass;
 	rep->SetAnimationState(QR_MakeAnimationId("STND"), QI_Time::ourCurrentTime);
 	// 6. Tracks.

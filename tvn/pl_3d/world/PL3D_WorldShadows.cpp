@@ -2,7 +2,10 @@
 // add-on timers of the per-frame attachments and the death objects' fade.
 #include "PL3D_WorldShadows.h"
 
-#include "TV3D_ShadowManager_StandIn.h"
+#include "QR_MainObject.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowStencilInstance.h"
+#include "TV3D_ShadowStencilTemplate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,16 +51,34 @@ f32 PL3D_ShadowCameraDistance(const f32 (&aCamera)[3], const f32 (&aPosition)[3]
 	return std::max(0.0f, distance - std::max(aRadius, reach));
 }
 
-void PL3D_QueueShadow(const PL3D_ShadowQuery& aQuery, TV3D_ShadowManager_StandIn& aManager)
+void PL3D_ShadowLightDirection(const f32 (&aLight)[3], bool aFlattenFlag, f32 (&aOut)[3])
 {
-	using Shadow = TV3D_ShadowInstance_StandIn;
-	const Shadow* instance = aQuery.myInstance;
+	f32 length = std::sqrt(aLight[0] * aLight[0] + aLight[1] * aLight[1] + aLight[2] * aLight[2]);
+	if (length <= 0.0f)
+		length = 1.0f;
+	f32 d[3] = {aLight[0] / length, aLight[1] / length, aLight[2] / length};
+	if (aFlattenFlag && d[1] < 0.6f)
+	{
+		d[1] = 0.6f;
+		const f32 l = std::sqrt(d[0] * d[0] + 0.36f + d[2] * d[2]);
+		d[0] /= l;
+		d[1] /= l;
+		d[2] /= l;
+	}
+	aOut[0] = d[0];
+	aOut[1] = d[1];
+	aOut[2] = d[2];
+}
+
+void PL3D_QueueShadow(const PL3D_ShadowQuery& aQuery, TV3D_ShadowManager& aManager)
+{
+	TV3D_ShadowInstance* instance = aQuery.myInstance;
+	const TV3D_ShadowTemplate* shadow = instance ? instance->GetTemplate() : nullptr;
 	// 1.
-	if (!aQuery.myShadowsEnabledFlag || !instance || !instance->myTemplate || aQuery.myNoShadowFlag
-		|| aQuery.myMegamapFlag)
+	if (!aQuery.myShadowsEnabledFlag || !shadow || aQuery.myNoShadowFlag || aQuery.myMegamapFlag)
 		return;
-	const Shadow::Template& shadow = *instance->myTemplate;
-	if (!aQuery.myVisibleFlag && shadow.myKind != Shadow::KIND_STENCIL)
+	const bool stencilFlag = shadow->GetType() == TV3D_ShadowTemplate::TYPE_STENCIL;
+	if (!aQuery.myVisibleFlag && !stencilFlag)
 		return;
 	// 2.
 	if (!PL3D_ShadowFadeAllows(aQuery.myFadeSpeed, aQuery.myAlpha))
@@ -65,15 +86,16 @@ void PL3D_QueueShadow(const PL3D_ShadowQuery& aQuery, TV3D_ShadowManager_StandIn
 	// 3.
 	const f32 light[3] = {-aQuery.mySunPosition[0], -aQuery.mySunPosition[1], -aQuery.mySunPosition[2]};
 	f32 direction[3];
-	TV3D_ShadowManager_StandIn::LightDirection(light, direction);
+	PL3D_ShadowLightDirection(light, TV3D_ShadowManager::ourSettings.myLightElevationClampFlag, direction);
 	const f32 sun[3] = {-direction[0], -direction[1], -direction[2]};
 	const f32 sunHorizontal[3] = {sun[0], 0.0f, sun[2]};
 	const f32(&camera)[3] = aQuery.myCamera;
+	auto* stencilInstance = stencilFlag ? static_cast<TV3D_ShadowStencilInstance*>(instance) : nullptr;
+	const f32 longestReach = stencilInstance ? stencilInstance->myExtrusionLength : 0.0f;
 	auto distanceSquaredTo = [&](const f32(&aPosition)[3], f32 anOffset) {
 		if (aQuery.myCullOptimize2Flag)
 		{
-			const f32 d = PL3D_ShadowCameraDistance(
-				camera, aPosition, aQuery.myRadius, sun, sunHorizontal, instance->myLongestReach);
+			const f32 d = PL3D_ShadowCameraDistance(camera, aPosition, aQuery.myRadius, sun, sunHorizontal, longestReach);
 			return d * d;
 		}
 		const f32 p[3] = {aPosition[0] + anOffset * sunHorizontal[0], aPosition[1],
@@ -82,55 +104,63 @@ void PL3D_QueueShadow(const PL3D_ShadowQuery& aQuery, TV3D_ShadowManager_StandIn
 		return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
 	};
 	// 4.
-	if (shadow.myKind == Shadow::KIND_BLOB)
+	if (shadow->GetType() == TV3D_ShadowTemplate::TYPE_BLOB)
 	{
 		const f32 d[3] = {aQuery.myPosition[0] - camera[0], aQuery.myPosition[1] - camera[1],
 			aQuery.myPosition[2] - camera[2]};
 		if (d[0] * d[0] + d[1] * d[1] + d[2] * d[2] < 600.0f * 600.0f)
-			aManager.AddForRendering(instance, -1);
+			TV3D_ShadowManager::AddForRendering(instance, &aManager, -1);
 		return;
 	}
-	if (shadow.myKind != Shadow::KIND_STENCIL)
+	if (!stencilFlag)
 		return;
+	const auto* stencil = static_cast<const TV3D_ShadowStencilTemplate*>(shadow);
+	const TV3D_ShadowTemplate* companion = stencil->GetCompanion();
+	const auto* stencilCompanion = companion && companion->GetType() == TV3D_ShadowTemplate::TYPE_STENCIL
+		? static_cast<const TV3D_ShadowStencilTemplate*>(companion)
+		: nullptr;
 	// 5.1
-	f32 drawDistance = shadow.myDrawDistance;
-	if (shadow.myCompanion)
-		drawDistance = shadow.myCompanion->myKind == Shadow::KIND_BLOB ? 600.0f : shadow.myCompanion->myDrawDistance;
+	f32 drawDistance = stencil->mySwitchDistance;
+	if (companion)
+		drawDistance = stencilCompanion ? stencilCompanion->mySwitchDistance : 600.0f;
 	if (aQuery.myCullOptimize2Flag && !aQuery.myRecordingFlag && !aQuery.mySuperScreenshotFlag)
 		drawDistance = std::min(drawDistance, 500.0f);
 	// 5.2
-	if (!shadow.myPerSubShadowFlag)
+	if (!stencil->myPartLodsFlag)
 	{
-		if (drawDistance * drawDistance > distanceSquaredTo(aQuery.myPosition, shadow.myOffset) * aQuery.myLodScale)
+		if (drawDistance * drawDistance > distanceSquaredTo(aQuery.myPosition, stencil->myOffset) * aQuery.myLodScale)
 		{
 			if (!aQuery.myVisibleFlag && aQuery.myUpdateModel)
 				aQuery.myUpdateModel(aQuery.myUserValue);
-			aManager.AddForRendering(instance, -1);
+			TV3D_ShadowManager::AddForRendering(instance, &aManager, -1);
 		}
 		return;
 	}
 	// 5.3
-	const_cast<Shadow*>(instance)->RefreshIfStale();
+	if (const QR_MainObject* model = instance->GetModel(); model && model->myBoneCountAtBind != stencilInstance->myBoneStamp)
+		stencilInstance->RefreshBones();
 	bool updatedFlag = false;
-	for (s32 k = 0; k < shadow.mySubShadowCount; ++k)
+	const std::vector<TV3D_ShadowPartLod>& lods = stencil->GetPartLods();
+	const s32 partCount = s32(stencil->GetParts().size());
+	for (s32 k = 0; k < partCount; ++k)
 	{
-		f32 offset = shadow.myOffset;
+		f32 offset = stencil->myOffset;
 		f32 distance = drawDistance;
-		if (k < s32(shadow.myEntries.size()))
+		if (k < s32(lods.size()))
 		{
-			offset = shadow.myEntries[size_t(k)].myOffset;
-			distance = shadow.myEntries[size_t(k)].myDrawDistance;
-			if (const Shadow::Template* companion = shadow.myCompanion)
+			offset = lods[std::size_t(k)].myOffset;
+			distance = lods[std::size_t(k)].mySwitchDistance;
+			if (companion)
 			{
-				if (companion->myKind == Shadow::KIND_BLOB)
+				if (!stencilCompanion)
 					distance = 600.0f;
-				else if (k < s32(companion->myEntries.size()))
-					distance = companion->myEntries[size_t(k)].myDrawDistance;
+				else if (k < s32(stencilCompanion->GetPartLods().size()))
+					distance = stencilCompanion->GetPartLods()[std::size_t(k)].mySwitchDistance;
 			}
 		}
-		const f32* followed = k < s32(instance->mySubShadowPositions.size()) ? instance->mySubShadowPositions[size_t(k)]
-																			   : aQuery.myPosition;
-		const f32 position[3] = {followed[0], followed[1], followed[2]};
+		f32 position[3] = {aQuery.myPosition[0], aQuery.myPosition[1], aQuery.myPosition[2]};
+		if (stencilInstance->GetPartStates()[std::size_t(k)].mySource)
+			stencilInstance->GetPartPosition(k, position);
 		if (distance * distance > distanceSquaredTo(position, offset) * aQuery.myLodScale)
 		{
 			if (!aQuery.myVisibleFlag && !updatedFlag && aQuery.myUpdateModel)
@@ -138,7 +168,7 @@ void PL3D_QueueShadow(const PL3D_ShadowQuery& aQuery, TV3D_ShadowManager_StandIn
 				aQuery.myUpdateModel(aQuery.myUserValue);
 				updatedFlag = true;
 			}
-			aManager.AddForRendering(instance, k);
+			TV3D_ShadowManager::AddForRendering(instance, &aManager, k);
 		}
 	}
 }

@@ -7,16 +7,16 @@
 #pragma once
 
 #include "PL3D_RepParts.h"
-#include "TV3D_ShadowInstance_StandIn.h"
 
 #include "QC_Types.h"
 
-class TV3D_ShadowManager_StandIn;
+class TV3D_ShadowInstance;
+class TV3D_ShadowManager;
 
 // What the shadow queueing of one representation reads.
 struct PL3D_ShadowQuery
 {
-	const TV3D_ShadowInstance_StandIn* myInstance = nullptr;
+	TV3D_ShadowInstance* myInstance = nullptr;
 	bool myVisibleFlag = true; // the model passed the view test this frame
 	bool myNoShadowFlag = false; // the representation's no-shadow bit
 	f32 myFadeSpeed = 0.0f; // below 0 fading out, above 0 fading in
@@ -45,7 +45,10 @@ f32 PL3D_ShadowCameraDistance(const f32 (&aCamera)[3], const f32 (&aPosition)[3]
 	const f32 (&aSunHorizontal)[3], f32 aLongestReach);
 // Queues the representation's shadow with the shadow manager under the
 // distance and fade rules.
-void PL3D_QueueShadow(const PL3D_ShadowQuery& aQuery, TV3D_ShadowManager_StandIn& aManager);
+void PL3D_QueueShadow(const PL3D_ShadowQuery& aQuery, TV3D_ShadowManager& aManager);
+// The normalised light direction; while flattening, a normalised y below
+// 0.6 becomes the normalised (x, 0.6, z).
+void PL3D_ShadowLightDirection(const f32 (&aLight)[3], bool aFlattenFlag, f32 (&aOut)[3]);
 
 // In state 4 a prop's wreck parts (second value 0) stay on for 7 seconds.
 void PL3D_UpdateWreckTimer(PL3D_WreckPartList& aList, f32 aNow);

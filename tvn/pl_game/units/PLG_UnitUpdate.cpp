@@ -391,7 +391,11 @@ void PLG_Unit::RestoreOwnerInterface()
 
 bool PLG_Unit::SendUnitCreate(PLCO_IPlayer* aPlayer) const
 {
-	const u8 ownerSlot = myOwnerPlayer ? myOwnerPlayer->GetPlayerIndex() : u8(255);
+	// A loaded unit learns its owner's interface at its first update; a
+	// player that joins the match before then (the local player of a loaded
+	// save joins while the load finishes) hears the owner record's player.
+	const PLCO_IPlayer* owner = myOwnerPlayer ? myOwnerPlayer : myOwner ? GetOwner()->myPlayer : nullptr;
+	const u8 ownerSlot = owner ? owner->GetPlayerIndex() : u8(255);
 	const bool flag = !(myInvulnerableFlag && !myIsReplacementUnitFlag);
 	// The shooters whose aim the unit's frames carry.
 	const PLG_OrderShooter* shooter = GetOrderShooter();

@@ -17,7 +17,7 @@
 #include "QR_Mesh.h"
 #include "QR_ModelLwo.h"
 #include "QR_TemplateObject.h"
-#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_SpeedTree.h"
 #include "TVNP_Prop.h"
 #include "TVNP_PropContainer.h"
 
@@ -532,14 +532,16 @@ void PLP_MapAreaExporter::ExportRoads()
 void PLP_MapAreaExporter::CollectTrees()
 {
 	myTreePositions.clear();
-	// The vegetation's tree manager is a stand-in that keeps no trees yet.
-	const TV3D_SpeedTree_StandIn* trees = TV3D_SpeedTree_StandIn::ourInstance;
+	const TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance;
 	if (!trees)
 		return;
 	for (s32 i = 0; i < trees->GetTreeCount(); ++i)
 	{
-		QC_Vector3f position;
-		if (trees->GetTreePosition(i, position) && std::fabs(position.x - myCentre.x) < myExtents.x
+		f32 at[3];
+		if (!trees->GetTreePosition(i, at))
+			continue;
+		const QC_Vector3f position(at[0], at[1], at[2]);
+		if (std::fabs(position.x - myCentre.x) < myExtents.x
 			&& std::fabs(position.z - myCentre.z) < myExtents.z)
 			myTreePositions.push_back(position - myCentre);
 	}

@@ -471,7 +471,12 @@ bool TVNP_BenchmarkGuiHandler::HandleEvent(QG_Event& anEvent)
 		if (QC_CommandLine::IsPresent("benchmark"))
 			PrivExitApp();
 		else if (myView)
+		{
 			TVNP_LeaveMatch(*myView);
+			// The menus run at the clock's own speed.
+			if (QI_Time* clock = QI_Time::GetInstance())
+				clock->myTimeScale = 1.0f;
+		}
 		return true;
 	}
 	if (id == mySaveButton->GetId())

@@ -19,6 +19,7 @@
 #include "QC_Debug.h"
 #include "QG_Device.h"
 #include "QI_Time.h"
+#include "QR_Surface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,12 @@ PLP_TangibleUI::~PLP_TangibleUI()
 		ourCurrent = nullptr;
 	if (myGroupSelectMarker)
 		myLinks.myEffects->myWorld->ReleaseRep(myGroupSelectMarker, 0.0f);
+	// The borders' surfaces are the interface's own.
+	for (Border* border : { &myPlayfieldBorder, &myForestBorder, &myMinRangeBorder, &myMaxRangeBorder, &myLineOfFireBorder })
+	{
+		delete border->mySurface;
+		border->mySurface = nullptr;
+	}
 }
 
 bool PLP_TangibleUI::Init(const Ice* aRoot, const char* aGroupSelectMarkerFile, const char* aBuildingSelectMarkerFile)

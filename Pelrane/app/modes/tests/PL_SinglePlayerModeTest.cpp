@@ -19,6 +19,10 @@
 #include "PLP_UnitRelations.h"
 #include "PL_AIOverlayLinks.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_UnitBar.h"
+#include "PLP_Unit.h"
+#include "PLG_MatchContext.h"
+#include "PLG_UnitContainer.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
@@ -518,6 +522,64 @@ TEST_F(PL_SinglePlayerModeTest, ALoadedSaveGameGivesTheViewTheRoleTheSaveKept)
 		match.myProfiles.reset();
 		match.mySaves.reset();
 	}
+}
+
+// A save made during a campaign's harbor match loads with the local
+// player's vehicle: the mode's view joins the loaded match before the load
+// finishes, when the loaded units have not yet taken their owners' player
+// interfaces, and hears the vehicle with its owner: the unit bar shows its
+// icon.
+TEST_F(PL_SinglePlayerModeTest, ALoadedSavesUnitsOfTheLocalPlayerShowInItsUnitBar)
+{
+	CampaignMatch match;
+	ASSERT_NO_FATAL_FAILURE(MakeCampaignMatch(myFolder.Path() + "/saves_units", 0, false, 1, match));
+	s32 frames = 0;
+	ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames, &match.mySetup));
+	PLG_Game& game = *myMode->GetGame();
+	u16 vehicle = 0;
+	{
+		const PLG_MatchContext::Scope entered(game);
+		PLG_Unit::CreateArgs args;
+		args.myOwner = game.GetPlayers().GetSlot(0);
+		args.myType = game.GetUnitTypes()->GetUnitTypeByName("tideRunner");
+		args.myPosition.Set(330.0f, 0.0f, 300.0f);
+		args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
+		ASSERT_NE(args.myOwner, nullptr);
+		ASSERT_NE(args.myType, nullptr);
+		PLG_Unit* unit = game.GetUnits().CreateUnit(args);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		vehicle = unit->GetAgentId();
+	}
+	QI_Time::ourElapsedTime = locStep;
+	QI_Time::ourCurrentTime = locStep;
+	ASSERT_EQ(myMode->Update(true), EVENT_OK) << myLog.Joined();
+	ASSERT_TRUE(match.mySaves->Save(u"Harbor units", false, "", 1, 0, "maps\\harbor\\harbor.ice", nullptr, match.myCampaign))
+		<< myLog.Joined();
+	myMode.reset();
+
+	ASSERT_EQ(match.mySaves->StartLoadingGame(*match.myProfiles, u"Harbor units"), 2) << myLog.Joined();
+	myNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+	myNavigator.myCampaignStep = match.myMission;
+	ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames, &match.mySetup));
+	EXPECT_TRUE(match.mySaves->FinishLoad()) << myLog.Joined();
+	PLP_Player& view = *myMode->GetPlayer();
+	ASSERT_NE(view.GetPlayerInfo(), nullptr);
+	const PLP_Unit* unit = view.GetUnitTable().GetUnit(vehicle);
+	ASSERT_NE(unit, nullptr);
+	EXPECT_EQ(unit->myOwner, view.GetPlayerInfo());
+	QI_Time::ourCurrentTime = 2.0f * locStep;
+	ASSERT_EQ(myMode->Update(true), EVENT_OK) << myLog.Joined();
+	EXPECT_EQ(unit->myOwner, view.GetPlayerInfo());
+	PLP_UnitBar::Links links;
+	links.myUnits = &view.GetUnitTable();
+	links.myLocalPlayer = view.GetPlayerInfo();
+	PLP_UnitBar bar(links);
+	bar.Draw();
+	ASSERT_EQ(bar.GetSlots().size(), 1u);
+	EXPECT_EQ(bar.GetSlots()[0].myState.myUnit, unit);
+	myMode.reset();
+	match.myProfiles.reset();
+	match.mySaves.reset();
 }
 
 // A custom match's bots (the lobby's bot options) play from the start; a

@@ -36,6 +36,15 @@
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_StateManager.h"
 #include "TVNP_Python.h"
+#include "TVNP_SaveReplayHandler.h"
+#include "TVNG_GameMode.h"
+#include "PLP_ViewWidgets.h"
+#include "QC_Hash.h"
+#include "QG_Event.h"
+#include "QG_Factory.h"
+#include "QG_Gui.h"
+#include "QG_Manager.h"
+#include "QR_RecordingRender.h"
 #include "TV3D_CinematicCamera.h"
 
 #include <Python.h>
@@ -109,8 +118,12 @@ namespace
 
 		// The hosted harbor match with two bots a side and the local view
 		// watching in slot 0, recording from before it joins; played for
-		// aSeconds and saved to aPath.
-		void RecordHostedMatch(f32 aSeconds, const std::string& aPath)
+		// aSeconds and saved to aPath. With anEndFlag the game mode then
+		// ends the match (team 1 wins), the game plays on until it stops and
+		// the "SaveReplay" dialog over the view's recorder saves the replay
+		// (its Save button, as the game end screen opens it): the file it
+		// wrote is myDialogPath, aPath is not used.
+		void RecordHostedMatch(f32 aSeconds, const std::string& aPath, bool anEndFlag = false)
 		{
 			ASSERT_NE(BuildHarborMatch(false), nullptr) << myLog.Joined();
 			myBotOptions = std::make_unique<TVNO_BotOptions>();
@@ -139,7 +152,8 @@ namespace
 			PLP_DemoRecorder::ourEventRecord = &myLive;
 			ASSERT_TRUE(myBuilder->GetGame()->AddPlayer(myView.get()));
 			ASSERT_TRUE(myBuilder->GetGame()->PlayerHaveFinishedLoading(myView.get()));
-			for (s32 step = 1; f32(step) * locReplayStep <= aSeconds; ++step)
+			s32 step = 1;
+			for (; f32(step) * locReplayStep <= aSeconds; ++step)
 			{
 				QI_Time::ourElapsedTime = locReplayStep;
 				QI_Time::ourCurrentTime = f32(step) * locReplayStep;
@@ -147,8 +161,32 @@ namespace
 					break;
 				ASSERT_TRUE(myBots->Update());
 			}
+			if (anEndFlag)
+			{
+				TVNG_GameMode* mode = myBuilder->GetGame()->GetGameMode();
+				ASSERT_NE(mode, nullptr);
+				ASSERT_TRUE(mode->SetWinningTeam(1));
+				s32 code = PLG_Game::GAME_RUNNING;
+				for (s32 end = step + 40; code == PLG_Game::GAME_RUNNING && step < end; ++step)
+				{
+					QI_Time::ourElapsedTime = locReplayStep;
+					QI_Time::ourCurrentTime = f32(step) * locReplayStep;
+					code = myBuilder->GetGame()->Update();
+					if (code == PLG_Game::GAME_RUNNING)
+					{
+						ASSERT_TRUE(myBots->Update());
+					}
+				}
+				ASSERT_NE(code, PLG_Game::GAME_RUNNING) << "the match did not end";
+				ASSERT_TRUE(myBuilder->GetGame()->GetPlayers().IsConnected(0)) << myLog.Joined();
+				PLP_DemoRecorder::ourEventRecord = nullptr;
+				ASSERT_NO_FATAL_FAILURE(SaveThroughTheDialog(recorder));
+			}
 			PLP_DemoRecorder::ourEventRecord = nullptr;
-			ASSERT_TRUE(recorder.SaveReplayAs(aPath.c_str(), u"harbor"));
+			if (!anEndFlag)
+			{
+				ASSERT_TRUE(recorder.SaveReplayAs(aPath.c_str(), u"harbor"));
+			}
 			// The view leaves the match and goes first: its units hold the
 			// match's object states, which go with the game.
 			myBuilder->GetGame()->GetPlayers().RemovePlayer(myView.get(), false, "the recording ended");
@@ -157,6 +195,41 @@ namespace
 			myBuilder.reset();
 			TVNO_NavMeshManager::Destroy();
 			PLCO_Map::Release();
+		}
+
+		// The "SaveReplay" dialog of the demo's in-game GUIs over aRecorder,
+		// opened and answered with Save; myDialogPath: the file it wrote
+		// into the documents folder of the test's folder.
+		void SaveThroughTheDialog(PLP_DemoRecorder& aRecorder)
+		{
+			myDocuments.emplace("XDG_DOCUMENTS_DIR", (myFolder.Path() + "/documents").c_str());
+			QR_RecordingRender render;
+			QR_Render* const keptRender = QR_Render::ourRenderer;
+			QR_Render::ourRenderer = &render;
+			{
+				QG_Factory factory;
+				factory.RegisterDefaultKinds();
+				PLP_RegisterViewWidgets(factory);
+				QG_Manager manager(factory);
+				ASSERT_TRUE(manager.LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+				TVNP_SaveReplayHandler dialog(&manager, &aRecorder);
+				dialog.myMatchTitle = []() { return std::u16string(u"Harbor"); };
+				ASSERT_TRUE(TVNP_SaveReplayHandler::Open(&manager)) << myLog.Joined();
+				const s32 gui = s32(QC_HashString(TVNP_SaveReplayHandler::ourGuiName));
+				QG_Gui* screen = manager.GetGuiById(gui);
+				QG_Widget* save = screen ? screen->GetBaseWidget("myButton_SaveReplay", true) : nullptr;
+				ASSERT_NE(save, nullptr);
+				QG_Event event(&manager, nullptr);
+				event.SetGuiId(gui);
+				event.myWidgetId = save->GetId();
+				event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+				EXPECT_TRUE(dialog.HandleEvent(event));
+				EXPECT_TRUE(dialog.IsFinished());
+				ASSERT_NE(aRecorder.GetLastSavedPath(), nullptr);
+				myDialogPath = aRecorder.GetLastSavedPath();
+			}
+			QR_Render::ourRenderer = keptRender;
+			EXPECT_TRUE(std::filesystem::is_regular_file(myDialogPath)) << myDialogPath;
 		}
 
 		// A view that plays the replay at aPath, as the replay mode makes
@@ -248,6 +321,8 @@ namespace
 		std::unique_ptr<PL_DemoReplayer> myReplayer;
 		std::vector<std::string> myLive;
 		std::vector<std::string> myPlayed;
+		// The replay the dialog saved (RecordHostedMatch with its end).
+		std::string myDialogPath;
 	};
 }
 
@@ -300,11 +375,18 @@ TEST_F(PL_DemoReplayerTest, PlaybackGivesTheViewWhatItReceivedLive)
 	std::printf("%zu events and %zu units' frames replayed\n", live.myEvents.size(), live.myFrames.size());
 }
 
+// The match ends a minute in and its replay is saved by the "SaveReplay"
+// dialog; the replay mode plays that file to its end, the match's end
+// with it.
 TEST_F(PL_DemoReplayerTest, TheReplayModePlaysTheRecordedMatchToItsEnd)
 {
-	const std::string path = myFolder.Path() + "/mode.tvndemo";
-	RecordHostedMatch(60.0f, path);
+	RecordHostedMatch(60.0f, "", true);
 	ASSERT_FALSE(HasFatalFailure());
+	const std::string path = myDialogPath;
+	EXPECT_NE(path.find("/documents/"), std::string::npos) << path;
+	EXPECT_EQ(std::filesystem::path(path).filename(), "demo01.tvndemo");
+	EXPECT_EQ(std::count_if(myLive.begin(), myLive.end(), [](const std::string& aLine) { return aLine.rfind("TeamWins", 0) == 0; }), 1)
+		<< "the view did not hear the match's end";
 	ASSERT_TRUE(QT_PooledThread::CreatePool());
 	PL_AppStateNavigator navigator;
 	navigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
@@ -399,6 +481,27 @@ TEST_F(PL_DemoReplayerTest, TheReplayModePlaysTheRecordedMatchToItsEnd)
 	EXPECT_EQ(PL_DemoReplayMode::ourReplayVersion, 0u);
 	EXPECT_EQ(TVNP_Python::ourInstance, nullptr);
 	QT_PooledThread::ShutdownPool();
+}
+
+// The stored benchmark replay (tools' benchmark_replay, recorded by matchsim
+// for 120 s of the match) plays to its end: its recording view found the
+// match's points and stayed in the match the whole run.
+TEST_F(PL_DemoReplayerTest, TheStoredBenchmarkReplayPlaysToTheRecordingsEnd)
+{
+	StartPlayback(TVN_BENCHMARK_REPLAY);
+	ASSERT_FALSE(HasFatalFailure());
+	PLP_DemoRecorder::ourEventRecord = &myPlayed;
+	EXPECT_EQ(PlayBack(200.0f), 0) << myLog.Joined();
+	PLP_DemoRecorder::ourEventRecord = nullptr;
+	EXPECT_FALSE(myReplayer->IsPlaying());
+	// The replay's events run to the recording's end (a view the game
+	// dropped stops its recording there: a minute in).
+	EXPECT_GE(QI_Time::ourCurrentTime - 5000.0f, 115.0f);
+	const auto count = [this](const char* anEvent) {
+		return std::count_if(myPlayed.begin(), myPlayed.end(), [anEvent](const std::string& aLine) { return aLine.rfind(anEvent, 0) == 0; });
+	};
+	EXPECT_GT(count("SetPerimeterPointOwner "), 0);
+	EXPECT_GT(count("UnitCreate "), 0);
 }
 
 TEST_F(PL_DemoReplayerTest, DamagedHeadersAreRefused)

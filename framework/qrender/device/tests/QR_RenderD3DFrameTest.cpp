@@ -128,7 +128,8 @@ namespace
 		EXPECT_TRUE(fixture.myRender.BeginDraw(true));
 		fixture.myRender.EndDraw(true);
 		EXPECT_EQ((std::vector<std::string>{"ReleaseDX 0", "SetupDX", "PlaceWindow popup style=0 topmost=0 keepsize=0 0 0 1920 1080",
-			"PaintMessage popup 640 480 plain fill=1", "ReloadAllOcclusionQueries", "ReleaseCursorClip", "BeginScene",
+			"PaintMessage popup 640 480 plain fill=1", "ReloadAllOcclusionQueries", "PaintMessage popup end",
+			"ReleaseCursorClip", "BeginScene",
 			"SetViewport 0 0 640 480 0 1", "SetRenderStates 16 colorwrite=7", "SetViewport 0 0 640 480 0 1", "EndScene"}),
 			fixture.myWindows.myLog.myLines);
 	}
@@ -221,10 +222,14 @@ namespace
 			EXPECT_EQ("PaintMessage popup 640 480 plain fill=1", calls[3]);
 			if (name == "none")
 				EXPECT_EQ((std::vector<std::string>{"ReloadAllOcclusionQueries", "Reload shader", "Setup dynvb",
-					"Setup dynib", "Setup ib"}),
+					"Setup dynib", "Setup ib", "PaintMessage popup end"}),
 					std::vector<std::string>(calls.begin() + 4, calls.end()));
 			else
-				EXPECT_EQ(c.myLastCall, calls.back());
+			{
+				// The reload stops at its failure; the message ends all the same.
+				EXPECT_EQ(c.myLastCall, calls[calls.size() - 2]);
+				EXPECT_EQ("PaintMessage popup end", calls.back());
+			}
 			bool loggedFlag = false;
 			for (const std::string& line : capture.Lines())
 				loggedFlag = loggedFlag || (c.myMessage && line.find(c.myMessage) != std::string::npos);
@@ -277,9 +282,11 @@ namespace
 				EXPECT_EQ(!failFlag, resultFlag);
 				EXPECT_EQ(!failFlag, QR_RenderD3D::ourResourcesValidFlag.load());
 				const std::vector<std::string>& calls = fixture.myWindows.myLog.myLines;
-				ASSERT_GE(calls.size(), 3u);
-				EXPECT_EQ((std::vector<std::string>{"ReloadAllOcclusionQueries", "Reload MESH_RESET_TEST", "Prepare mesh"}),
-					std::vector<std::string>(calls.end() - 3, calls.end()));
+				ASSERT_GE(calls.size(), 4u);
+				// The reload message ends after the reload, failed or not.
+				EXPECT_EQ((std::vector<std::string>{"ReloadAllOcclusionQueries", "Reload MESH_RESET_TEST", "Prepare mesh",
+							  "PaintMessage popup end"}),
+					std::vector<std::string>(calls.end() - 4, calls.end()));
 				// The callback ran only when the meshes were prepared.
 				EXPECT_EQ(failFlag, !results.empty());
 				bool loggedFlag = false;

@@ -55,6 +55,11 @@ public:
 	}
 	void PaintMessage(SDL_Window* aWindow, s32 aWidth, s32 aHeight, const wchar_t* aText, bool aFillFlag) override
 	{
+		if (!aText)
+		{
+			myLog.Add("PaintMessage %s end", Name(aWindow));
+			return;
+		}
 		myLog.Add("PaintMessage %s %d %d %s fill=%d", Name(aWindow), aWidth, aHeight,
 			std::wstring(aText).back() == L'.' ? "plain" : "spinner", aFillFlag);
 	}

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 namespace
 {
 	// A mesh shader without a device: only its inputs are looked at.
@@ -54,29 +57,43 @@ TEST(QR_WorldSpaceInputs, AWorldSpacePassTakesTheViewMatrixAndDropsTheLastModels
 	EXPECT_EQ(inputs.myObjectToEye, modelToEye);
 	EXPECT_EQ(inputs.myBoneCount, 2);
 
-	QR_View view(nullptr);
+	auto view = std::make_unique<QR_View>(nullptr);
+	view->myViewMatrix.m[3][0] = 12.0f;
+	view->myCamera.myRenderProjection.m[2][2] = 0.25f;
 	const QC_Matrix44* savedProjection = QR_View::ourCurrentProjection;
-	QR_View::ourCurrentView = &view;
+	QR_View::ourCurrentView = view.get();
 	struct Case
 	{
 		const QC_Matrix44* myCurrentProjection;
-		const f32* myExpectedProjection;
+		const QC_Matrix44* myExpectedProjection;
 	};
-	const QC_Matrix44 drawProjection;
+	QC_Matrix44 drawProjection;
+	drawProjection.m[2][2] = 0.5f;
 	const Case cases[] = {
-		{nullptr, &view.myCamera.myRenderProjection.m[0][0]},
-		{&drawProjection, &drawProjection.m[0][0]},
+		{nullptr, &view->myCamera.myRenderProjection},
+		{&drawProjection, &drawProjection},
+	};
+	const u8* viewBytes = reinterpret_cast<const u8*>(view.get());
+	auto inView = [&](const f32* aPointer) {
+		const u8* bytes = reinterpret_cast<const u8*>(aPointer);
+		return bytes >= viewBytes && bytes < viewBytes + sizeof(QR_View);
 	};
 	for (const Case& c : cases)
 	{
 		QR_View::ourCurrentProjection = c.myCurrentProjection;
 		leaveModelInputs();
 		QR_D3DVS_NormalMesh::UseWorldSpaceInputs(&shader);
-		EXPECT_EQ(inputs.myObjectToEye, &view.myViewMatrix.m[0][0]);
-		EXPECT_EQ(inputs.myProjection, c.myExpectedProjection);
+		EXPECT_EQ(0, std::memcmp(inputs.myObjectToEye, &view->myViewMatrix.m[0][0], sizeof(QC_Matrix44)));
+		EXPECT_EQ(0, std::memcmp(inputs.myProjection, &c.myExpectedProjection->m[0][0], sizeof(QC_Matrix44)));
+		// Copies: the inputs outlive the view (the GUI drawer's model
+		// view goes with the drawer, and the shader reads them again).
+		EXPECT_FALSE(inView(inputs.myObjectToEye));
+		EXPECT_FALSE(inView(inputs.myProjection));
 		EXPECT_EQ(inputs.myBones, nullptr);
 		EXPECT_EQ(inputs.myBoneCount, 0);
 	}
+	QR_View::ourCurrentProjection = nullptr;
+	view.reset();
 	// Another kind of shader (or none) is not touched.
 	QR_D3DVS_NormalMesh::UseWorldSpaceInputs(nullptr);
 	QR_View::ourCurrentProjection = savedProjection;

@@ -154,6 +154,13 @@ TEST_F(PL_ExtrasGlTest, TheOverlayShowsTheBatteryAndItsTimeOrTheChargingIcon)
 	// Icon and text at the top right; the rest of the screen stays clear.
 	EXPECT_GT(Lit(battery, 500, 0, 640, 60), 100);
 	EXPECT_EQ(0, Lit(battery, 0, 100, 640, 480));
+	// Under a minute left: the icon without its time.
+	Power(false, {{"capacity", "50"}, {"energy_now", "59"}, {"power_now", "3600"}});
+	overlay->Draw();
+	const std::vector<u32> iconOnly = Frame("laptop_battery_icon");
+	EXPECT_GT(Lit(iconOnly, 500, 0, 640, 60), 50);
+	EXPECT_LT(Lit(iconOnly, 500, 0, 640, 60), Lit(battery, 500, 0, 640, 60)) << "no time is printed";
+	EXPECT_EQ(0, Lit(iconOnly, 0, 100, 640, 480));
 	Power(true, {{"capacity", "50"}});
 	overlay->Draw();
 	const std::vector<u32> charging = Frame("laptop_charging");

@@ -6,8 +6,10 @@
 #include "QG_CheckBox.h"
 #include "QG_Slider.h"
 #include "QVoip_AudioDevice.h"
+#include "QVoip_Client.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace
@@ -55,9 +57,12 @@ protected:
 	{
 		PL_OptionsTest::SetUp();
 		myContext.myVoiceDevice = [this]() -> QVoip_AudioDevice* { return &myDevice; };
+		myContext.myVoiceClient = [this]() -> QVoip_Client* { return myClient.get(); };
 		MakeOptionsScreens("OptionsAudio");
 	}
 	locToneDevice myDevice;
+	// A voice-chat client (never connected) once a test makes one.
+	std::unique_ptr<QVoip_Client> myClient;
 };
 
 TEST_F(PL_OptionsAudioTest, EverySliderAndBoxIsStoredAndAppliedToTheSoundEngine)
@@ -114,4 +119,27 @@ TEST_F(PL_OptionsAudioTest, TheMeterFollowsTheCapturedLevel)
 	// Leaving the page stops the capture.
 	myScreens->SwitchGui("Menu_Options", "OptionsGame");
 	EXPECT_FALSE(myDevice.myInputFlag);
+}
+
+TEST_F(PL_OptionsAudioTest, TheTestSwitchesTheVoiceOnThroughTheClientAndGivesTheFlagBack)
+{
+	ASSERT_TRUE(IsActive("OptionsAudio")) << myLog.Joined();
+	myClient = std::make_unique<QVoip_Client>("127.0.0.1", u16(1), 1, nullptr, &myDevice, 1.0f, 1.0f);
+	for (const bool offFlag : {true, false})
+	{
+		SCOPED_TRACE(offFlag ? "voice off before" : "voice on before");
+		myClient->SetLocalVoiceFlag(offFlag);
+		Activated("OptionsAudio", "myButton_VoiceTest");
+		EXPECT_FALSE(myClient->IsLocalVoiceOff()) << "the test transmits";
+		Activated("OptionsAudio", "myButton_VoiceTest");
+		EXPECT_EQ(offFlag, myClient->IsLocalVoiceOff());
+	}
+	// Leaving the page while the test runs gives the flag back too.
+	myClient->SetLocalVoiceFlag(true);
+	Activated("OptionsAudio", "myButton_VoiceTest");
+	EXPECT_FALSE(myClient->IsLocalVoiceOff());
+	myScreens->SwitchGui("Menu_Options", "OptionsGame");
+	EXPECT_TRUE(myClient->IsLocalVoiceOff());
+	myScreens.reset();
+	myClient.reset();
 }

@@ -195,3 +195,33 @@ TEST_F(PL_OptionsVisualTest, ConfirmingARendererChangeShowsItsNoticeAndTooHighSe
 	EXPECT_FALSE(item->myText.empty());
 	EXPECT_TRUE(IsActive("TvN_GenericErrorDialog"));
 }
+
+// The page's working copy holds the defaults until the page first shows:
+// reached through the audio page (whose edits the page keeps) it must show
+// the options in use all the same.
+class PL_OptionsVisualFirstVisitTest : public PL_OptionsTest
+{
+};
+
+TEST_F(PL_OptionsVisualFirstVisitTest, ThroughTheAudioPageTheFirstVisitShowsTheLiveOptionsAndLaterOnesKeepEdits)
+{
+	SetUpDisplay();
+	myLive.myGammaValue = -10;
+	myLive.myAnisotropicFiltering.myValue = 0;
+	ASSERT_EQ(PLCO_GameOptions::QUALITY_CUSTOM, myLive.GetQualityLevel());
+	MakeOptionsScreens("OptionsAudio");
+	myScreens->SwitchGui("Menu_Options", "OptionsGraphicsBasic");
+	ASSERT_TRUE(IsActive("OptionsGraphicsBasic")) << myLog.Joined();
+	QG_Slider* slider = Widget<QG_Slider>("OptionsGraphicsBasic", "BrightnessSlider");
+	EXPECT_EQ(0, slider->GetValue()) << "the live gamma, not the defaults'";
+	EXPECT_EQ(PLCO_GameOptions::QUALITY_CUSTOM, Widget<QG_ComboBox>("OptionsGraphicsBasic", "GraphicsDetail")->GetSelectedIndex());
+	// An edit survives a visit of the audio page, not one of the game page.
+	slider->SetValue(10);
+	Activated("OptionsGraphicsBasic", "BrightnessSlider");
+	myScreens->SwitchGui("Menu_Options", "OptionsAudio");
+	myScreens->SwitchGui("Menu_Options", "OptionsGraphicsBasic");
+	EXPECT_EQ(10, slider->GetValue());
+	myScreens->SwitchGui("Menu_Options", "OptionsGame");
+	myScreens->SwitchGui("Menu_Options", "OptionsGraphicsBasic");
+	EXPECT_EQ(0, slider->GetValue());
+}

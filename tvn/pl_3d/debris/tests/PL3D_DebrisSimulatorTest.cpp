@@ -2,7 +2,7 @@
 // rules (tools/fixtures/debris_reference.py), the debris data, the explosion
 // fronts, the pool's limit and the sprite vertices.
 #include "PL3D_DebrisSimulator.h"
-#include "TV3D_ShadowInstance_StandIn.h"
+#include "TV3D_ShadowStencilPart.h"
 
 #include "Ice.h"
 
@@ -39,7 +39,7 @@ namespace
 		f32 myExplosion[7] = {};
 		f32 myHouse[6] = {};
 		QC_Matrix44 myMatrix;
-		TV3D_ShadowInstance_StandIn::Mesh myMesh;
+		TV3D_ShadowStencilPart myMesh;
 		std::vector<ReferenceFrame> myCheckpoints;
 
 		bool Read(const std::string& aPath)
@@ -73,7 +73,7 @@ namespace
 				}
 				else if (key == "vertex" || key == "facenormal")
 				{
-					std::vector<f32>& out = key == "vertex" ? myMesh.myVertices : myMesh.myFaceNormals;
+					std::vector<f32>& out = key == "vertex" ? myMesh.myPositions : myMesh.myFaceNormals;
 					for (s32 k = 0; k < 3; ++k)
 					{
 						f32 value = 0.0f;
@@ -86,13 +86,13 @@ namespace
 					{
 						s32 index = 0;
 						words >> index;
-						myMesh.myTriangles.push_back(u16(index));
+						myMesh.myFaces.push_back(u16(index));
 					}
 				else if (key == "edge")
 				{
 					s32 f0, f1, v0, v1;
 					words >> f0 >> f1 >> v0 >> v1;
-					TV3D_ShadowInstance_StandIn::Mesh::Edge edge;
+					TV3D_ShadowStencilEdge edge;
 					edge.myFaces[0] = u16(f0);
 					edge.myFaces[1] = u16(f1);
 					edge.myVertices[0] = u16(v0);
@@ -171,7 +171,7 @@ namespace
 
 		Reference myReference;
 		std::unique_ptr<PL3D_DebrisSimulator> mySimulator;
-		std::vector<TV3D_ShadowInstance_StandIn::Mesh> myMeshes;
+		std::vector<TV3D_ShadowStencilPart> myMeshes;
 		PL3D_DebrisHouse myHouse;
 	};
 }

@@ -6,7 +6,7 @@
 #include "PL3D_DebrisWorld.h"
 #include "PL3D_ExplosionDebris.h"
 #include "PL3D_Rep.h"
-#include "TV3D_ShadowInstance_StandIn.h"
+#include "TV3D_ShadowTestTemplates.h"
 
 #include "Ice.h"
 #include "QI_Time.h"
@@ -60,27 +60,23 @@ namespace
 		// the given kind (one box mesh of 4 x 4 x 4).
 		PL3D_Rep* MakeHouse(f32 aRadius, s32 aShadowKind, f32 aX, f32 aZ)
 		{
-			auto shadowTemplate = std::make_unique<TV3D_ShadowInstance_StandIn::Template>();
-			shadowTemplate->myKind = aShadowKind;
-			TV3D_ShadowInstance_StandIn::Mesh mesh;
-			mesh.myVertices = {-2, 0, -2, 2, 0, -2, 2, 0, 2, -2, 0, 2, -2, 4, -2, 2, 4, -2, 2, 4, 2, -2, 4, 2};
-			mesh.myTriangles = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5};
+			TV3D_ShadowStencilPart mesh;
+			mesh.myPositions = {-2, 0, -2, 2, 0, -2, 2, 0, 2, -2, 0, 2, -2, 4, -2, 2, 4, -2, 2, 4, 2, -2, 4, 2};
+			mesh.myFaces = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5};
 			mesh.myFaceNormals = {0, 0, -1, 0, 0, -1, 1, 0, 0, 1, 0, 0};
 			mesh.myEdges = {{{0, 1}, {0, 5}}, {{1, 3}, {1, 5}}, {{2, 3}, {1, 6}}};
-			shadowTemplate->myMeshes.push_back(mesh);
-			auto* shadow = new TV3D_ShadowInstance_StandIn();
-			shadow->myTemplate = shadowTemplate.get();
 			QC_Matrix44 placement;
 			placement.m[3][0] = aX;
 			placement.m[3][2] = aZ;
-			shadow->myMeshMatrices.push_back(placement);
 			auto* model = new QR_MainObject();
 			model->myBoundingRadius = aRadius;
 			model->myMatrix = placement;
+			TV3D_ShadowInstance* shadow = aShadowKind == TV3D_ShadowTemplate::TYPE_STENCIL
+				? TV3D_MakeTestStencil(100.0f, {mesh}, model)
+				: TV3D_MakeTestBlob(model);
 			auto* rep = new PL3D_Rep(PL3D_Rep::KIND_PROP);
 			rep->SetModel(model);
 			rep->SetShadowInstance(shadow);
-			myShadowTemplates.push_back(std::move(shadowTemplate));
 			myReps.emplace_back(rep);
 			return rep;
 		}
@@ -93,7 +89,6 @@ namespace
 
 		bool myPoolFlag = false;
 		bool mySupervisorFlag = false;
-		std::vector<std::unique_ptr<TV3D_ShadowInstance_StandIn::Template>> myShadowTemplates;
 		std::vector<std::unique_ptr<PL3D_Rep>> myReps;
 	};
 }
@@ -122,12 +117,12 @@ TEST_F(DebrisThreadsTest, AManagerMadeOffNeverStartsAThread)
 TEST_F(DebrisThreadsTest, HousesAreRegisteredAndRemovedAsQueued)
 {
 	PL3D_ExplosionDebris debris(true);
-	PL3D_Rep* house = MakeHouse(5.0f, TV3D_ShadowInstance_StandIn::KIND_STENCIL, 10.0f, 10.0f);
-	PL3D_Rep* other = MakeHouse(5.0f, TV3D_ShadowInstance_StandIn::KIND_STENCIL, 20.0f, 10.0f);
+	PL3D_Rep* house = MakeHouse(5.0f, TV3D_ShadowTemplate::TYPE_STENCIL, 10.0f, 10.0f);
+	PL3D_Rep* other = MakeHouse(5.0f, TV3D_ShadowTemplate::TYPE_STENCIL, 20.0f, 10.0f);
 	// Not houses: a blob shadow, a radius of 3, no shadow at all.
-	PL3D_Rep* blob = MakeHouse(5.0f, TV3D_ShadowInstance_StandIn::KIND_BLOB, 0.0f, 0.0f);
+	PL3D_Rep* blob = MakeHouse(5.0f, TV3D_ShadowTemplate::TYPE_BLOB, 0.0f, 0.0f);
 	debris.AddHouse(blob);
-	debris.AddHouse(MakeHouse(3.0f, TV3D_ShadowInstance_StandIn::KIND_STENCIL, 0.0f, 0.0f));
+	debris.AddHouse(MakeHouse(3.0f, TV3D_ShadowTemplate::TYPE_STENCIL, 0.0f, 0.0f));
 	myReps.emplace_back(new PL3D_Rep(PL3D_Rep::KIND_PROP));
 	debris.AddHouse(myReps.back().get());
 	debris.AddHouse(house);
@@ -159,7 +154,7 @@ TEST_F(DebrisThreadsTest, AThousandExplosionsStayWithinThePool)
 	std::vector<PL3D_Rep*> houses;
 	for (s32 i = 0; i < 20; ++i)
 	{
-		houses.push_back(MakeHouse(4.0f, TV3D_ShadowInstance_StandIn::KIND_STENCIL, 40.0f * f32(i % 5), 40.0f * f32(i / 5)));
+		houses.push_back(MakeHouse(4.0f, TV3D_ShadowTemplate::TYPE_STENCIL, 40.0f * f32(i % 5), 40.0f * f32(i / 5)));
 		debris.AddHouse(houses.back());
 	}
 	for (s32 i = 0; i < 1000; ++i)

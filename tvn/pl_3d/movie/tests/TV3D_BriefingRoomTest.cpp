@@ -12,8 +12,9 @@
 #include "TV3D_BloomManager.h"
 #include "TV3D_BloomSetup.h"
 #include "TV3D_BriefingRoom.h"
-#include "TV3D_ShadowInstance_StandIn.h"
-#include "TV3D_ShadowManager_StandIn.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowStencilInstance.h"
+#include "TV3D_ShadowTemplate.h"
 
 #include "QM_Movie.h"
 #include "QR_Console.h"
@@ -98,7 +99,7 @@ namespace
 		{
 			myRender->SetBackdrop(nullptr);
 			myBackdrop.reset();
-			TV3D_ShadowManager_StandIn::ourInstance = nullptr;
+			TV3D_ShadowManager::Destroy();
 			// A shadow file a test wrote beside the tank's model.
 			std::remove("units/coast/tank.sdw");
 			PL3D_RenderFrameTest::TearDown();
@@ -272,8 +273,8 @@ TEST_F(TV3D_BriefingRoomTest, EachLightLightsTheModelsItDoesNotExcludeAndProject
 
 TEST_F(TV3D_BriefingRoomTest, StencilShadowsAreRenderedOnlyWhenForcedWithoutSoftShadows)
 {
-	TV3D_ShadowManager_StandIn shadows;
-	TV3D_ShadowManager_StandIn::ourInstance = &shadows;
+	ASSERT_TRUE(TV3D_ShadowManager::Create("", "", ""));
+	TV3D_ShadowManager& shadows = *TV3D_ShadowManager::GetInstance();
 	const std::string scene = locWriteScene("room_shadows", locPointAndProjector);
 
 	// An empty shadow file is logged and leaves the tank without shadow.
@@ -283,19 +284,23 @@ TEST_F(TV3D_BriefingRoomTest, StencilShadowsAreRenderedOnlyWhenForcedWithoutSoft
 	EXPECT_EQ(ModelItem(*room)->myAttachment, nullptr);
 	EXPECT_NE(myLog.Joined().find("couldn't load (units/coast/tank.sdw)"), std::string::npos) << myLog.Joined();
 
-	std::ofstream("units/coast/tank.sdw") << "stencil";
+	// A shadow file of one whole-model triangle.
+	{
+		std::ifstream in(std::string(TVN_SHADOW_FIXTURES) + "/triangle_v3.sdw", std::ios::binary);
+		std::ofstream("units/coast/tank.sdw", std::ios::binary) << in.rdbuf();
+	}
 	room = ShowScene(scene);
 	ASSERT_NE(room, nullptr);
-	const auto* shadow = static_cast<const TV3D_ShadowInstance_StandIn*>(ModelItem(*room)->myAttachment);
-	ASSERT_NE(shadow, nullptr);
-	EXPECT_EQ(shadow->myTemplate->myKind, TV3D_ShadowInstance_StandIn::KIND_STENCIL);
+	const auto* shadow = static_cast<const TV3D_ShadowInstance*>(ModelItem(*room)->myAttachment);
+	ASSERT_NE(shadow, nullptr) << myLog.Joined();
+	EXPECT_EQ(shadow->GetTemplate()->GetType(), TV3D_ShadowTemplate::TYPE_STENCIL);
 
 	// Soft shadows are never available here: without forced shadows no light
 	// renders stencil shadows and the strengths are 0.
 	for (s32 i = 0; i < 8; ++i)
 		QR_Render::ourRenderer->myCustomConstants[TV3D_BriefingRoom::SHADOW_STRENGTH_CONSTANT + i / 4][i % 4] = 0.5f;
 	(void)DrawFrame();
-	EXPECT_EQ(shadows.myStencilStartCount, 0);
+	EXPECT_EQ(shadows.myStartCount, 0);
 	for (s32 i = 0; i < 8; ++i)
 		EXPECT_EQ(ShadowStrength(i), 0.0f) << i;
 
@@ -311,13 +316,13 @@ TEST_F(TV3D_BriefingRoomTest, StencilShadowsAreRenderedOnlyWhenForcedWithoutSoft
 	for (const auto& c : cases)
 	{
 		room->MovieCullProjected = c.myCullFlag;
-		shadows.myStencilStartCount = 0;
-		shadows.myStencilRenderedCount = 0;
+		shadows.myStartCount = 0;
+		shadows.myRenderedEntries = 0;
 		(void)DrawFrame();
-		EXPECT_EQ(shadows.myStencilStartCount, 2) << "cull " << c.myCullFlag;
-		EXPECT_EQ(shadows.myStencilRenderedCount, c.myShadowsRendered) << "cull " << c.myCullFlag;
-		EXPECT_TRUE(shadows.myQueued.empty());
-		EXPECT_TRUE(TV3D_ShadowManager_StandIn::ourFlattenFlag);
+		EXPECT_EQ(shadows.myStartCount, 2) << "cull " << c.myCullFlag;
+		EXPECT_EQ(shadows.myRenderedEntries, c.myShadowsRendered) << "cull " << c.myCullFlag;
+		EXPECT_TRUE(shadows.GetQueue().empty());
+		EXPECT_TRUE(TV3D_ShadowManager::ourSettings.myLightElevationClampFlag);
 		for (s32 i = 0; i < 8; ++i)
 			EXPECT_EQ(ShadowStrength(i), 1.0f) << i;
 	}
@@ -329,10 +334,11 @@ TEST_F(TV3D_BriefingRoomTest, StencilShadowsAreRenderedOnlyWhenForcedWithoutSoft
 	for (const s32 kind : {2, 3})
 	{
 		point->myType = kind;
-		shadows.myStencilStartCount = 0;
+		shadows.myStartCount = 0;
 		(void)DrawFrame();
-		EXPECT_EQ(shadows.myStencilStartCount, 1) << kind;
-		EXPECT_EQ(shadows.myStencilLight, projector) << kind;
+		EXPECT_EQ(shadows.myStartCount, 1) << kind;
+		EXPECT_FLOAT_EQ(TV3D_ShadowManager::ourFrameLight.myLightPosition[0], projector->myPosition[0]) << kind;
+		EXPECT_FLOAT_EQ(TV3D_ShadowManager::ourFrameLight.myLightPosition[2], projector->myPosition[2]) << kind;
 	}
 }
 

@@ -1,13 +1,19 @@
 // The harbor's unit types drawn on GL (headless, llvmpipe): every type's model
 // made through the world's CreateUnit as the client units make theirs (the
 // type's rep names it), stood in rows on the harbor's ground and seen from a
-// strategy camera, lit by the harbor's environment. With TVN_GOLDEN_FOLDER
-// set the frame goes there for check_golden_images.py.
+// strategy camera, lit by the harbor's environment; then the same rows casting
+// their stencil shadows (the box hulls of their ".sdw" files), hard and then
+// soft through the post effects' blur. With TVN_GOLDEN_FOLDER set the frames
+// go there for check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
+#include "PL3D_WorldConsole.h"
+#include "TV3D_PostFX.h"
+#include "TV3D_ShadowInstance.h"
+#include "TV3D_ShadowManager.h"
 
 #include "Ice.h"
 #include "QR_Render.h"
@@ -48,8 +54,43 @@ TEST_F(PL3D_RenderFrameTest, EveryHarborUnitTypesModelStandsOnTheGround)
 	// A strategy camera south of the rows, 70 up, looking north and down.
 	PL3D_Render::PlaceCamera(myRender->GetCamera(), {300.0f, 75.0f, 290.0f}, 0.0f, 0.75f);
 	myRender->UpdateCamera(false);
+	// First without shadows ("Shadows.Enable" off).
+	world->myShadowsEnableFlag = false;
 	myRender->Render(true, false);
 	EXPECT_TRUE(SaveFrameForGolden("harbor_units")) << myLog.Joined();
+
+	// Stencil shadows on: every unit's model has its shadow file.
+	const s32 savedMode = TV3D_ShadowManager::ourShadowMode;
+	const s32 savedQuality = myOptions.myShadowQuality.myValue;
+	PL3D_RenderTuning& tuning = PL3D_RenderTuning::ourTuning;
+	const bool savedSoftFlag = tuning.myShadowsSoftEnabledFlag;
+	TV3D_ShadowManager::ourShadowMode = 1;
+	myOptions.myShadowQuality.myValue = 1;
+	world->myShadowsEnableFlag = true;
+	for (PL3D_Rep* unit : units)
+	{
+		if (!unit->myShadowInstance)
+			world->AttachShadow(unit, 0);
+		EXPECT_NE(unit->myShadowInstance, nullptr) << myLog.Joined();
+	}
+	tuning.myShadowsSoftEnabledFlag = false;
+	myRender->Render(true, false);
+	EXPECT_TRUE(SaveFrameForGolden("harbor_units_hard")) << myLog.Joined();
+	EXPECT_GT(TV3D_ShadowManager::GetInstance()->myRenderedEntries, 0);
+	// Soft: the shadow term goes through the blur targets.
+	TV3D_PostFX* postFX = TV3D_PostFX::ourInstance;
+	ASSERT_NE(postFX, nullptr);
+	TV3D_PostFX::ourCapabilityFlag = true;
+	ASSERT_TRUE(postFX->Create()) << myLog.Joined();
+	ASSERT_TRUE(postFX->IsCreated());
+	tuning.myShadowsSoftEnabledFlag = true;
+	world->myPostFXFlag = true;
+	myRender->Render(true, false);
+	EXPECT_TRUE(SaveFrameForGolden("harbor_units_soft")) << myLog.Joined();
+	EXPECT_EQ(postFX->GetLastKernelPasses(), 3);
+	tuning.myShadowsSoftEnabledFlag = savedSoftFlag;
+	myOptions.myShadowQuality.myValue = savedQuality;
+	TV3D_ShadowManager::ourShadowMode = savedMode;
 
 	for (PL3D_Rep* unit : units)
 		delete unit;

@@ -1,5 +1,6 @@
 // libFuzzer target: a shadow file's bytes read into a template (and released),
 // as if the file layer had opened them. Built only with -DTVN_FUZZ=ON (make fuzz).
+#include "TV3D_ShadowManager.h"
 #include "TV3D_ShadowTemplate.h"
 
 #include <cstddef>
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	if (TV3D_ShadowTemplate* shadow = TV3D_ShadowTemplate::Read("fuzz.sdw", aData, u32(aSize), 0, "fuzz.qrb"))
 		shadow->Release();
 	// Released, a template takes its companion with it: none may be left.
-	if (TV3D_ShadowTemplate::GetFirst() || TV3D_ShadowTemplate::ourTemplateMemory != 0)
+	if (TV3D_ShadowTemplate::GetFirst() || TV3D_ShadowManager::ourTemplateMemory != 0)
 		__builtin_trap();
 	return 0;
 }

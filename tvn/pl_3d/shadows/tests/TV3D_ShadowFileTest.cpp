@@ -3,6 +3,7 @@
 // version 3 soft vectors and the defaults, the refused headers, the broken
 // files (short, counts the bytes cannot hold, bad indices and floats), and
 // the companions that would hold references on themselves.
+#include "TV3D_ShadowManager.h"
 #include "TV3D_ShadowStencilTemplate.h"
 
 #include "LogCapture.h"
@@ -35,7 +36,7 @@ namespace
 		{
 			// Every test gives back what it took: no template is left behind.
 			EXPECT_EQ(TV3D_ShadowTemplate::GetFirst(), nullptr);
-			EXPECT_EQ(TV3D_ShadowTemplate::ourTemplateMemory, 0);
+			EXPECT_EQ(TV3D_ShadowManager::ourTemplateMemory, 0);
 		}
 	};
 }
@@ -73,7 +74,7 @@ TEST_F(TV3D_ShadowFileTest, TheCubeLoadsWithItsCompanionAndCountsItsMemory)
 
 	// 104 bytes and, per part, 24 per vertex, 8 per edge, 18 per face and 36.
 	EXPECT_EQ(cube->GetMemorySize(), 104 + 24 * 8 + 8 * 18 + 18 * 12 + 36);
-	EXPECT_EQ(TV3D_ShadowTemplate::ourTemplateMemory, 2 * 692);
+	EXPECT_EQ(TV3D_ShadowManager::ourTemplateMemory, 2 * 692);
 
 	// The same path in another case shares the template.
 	const std::string upper = locFolder + "CUBE.SDW";
@@ -229,9 +230,9 @@ TEST_F(TV3D_ShadowFileTest, ACompanionIsOneLevelDeep)
 TEST_F(TV3D_ShadowFileTest, ShadowModeZeroReadsNoFile)
 {
 	LogCapture log;
-	TV3D_ShadowTemplate::ourShadowMode = 0;
+	TV3D_ShadowManager::ourShadowMode = 0;
 	EXPECT_EQ(locGet("cube.sdw"), nullptr);
 	EXPECT_EQ(locGet("missing.sdw"), nullptr);
-	TV3D_ShadowTemplate::ourShadowMode = 1;
+	TV3D_ShadowManager::ourShadowMode = 1;
 	EXPECT_EQ(log.CountContaining("Shadow file"), 0);
 }

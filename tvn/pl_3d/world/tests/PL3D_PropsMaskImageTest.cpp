@@ -3,11 +3,13 @@
 // LightWave object standing in for a prop. With TVN_GOLDEN_FOLDER
 // set (tools/fixtures/check_golden_images.py) the mask is also written there
 // as "harbor_props_mask.bmp"; run alone, the test checks that the crates and
-// the harbor's water are marked and dry open ground is not.
+// the harbor's water are marked and dry open ground is not; and the
+// harbor's trees marked where they stand, unless left out ("noTrees").
 #include "PL3D_WorldRepsTestSupport.h"
 
 #include "PL3D_Rep.h"
 #include "TV3D_MaskRenderer.h"
+#include "TV3D_SpeedTree.h"
 
 #include "PLCO_Map.h"
 #include "QC_BMPSaver.h"
@@ -153,6 +155,39 @@ TEST_F(PL3D_WorldRepsTest, NoPropsWithCutLwosMasksTheCutOutsAlone)
 		EXPECT_EQ(rgba[0], c.myExpected) << c.myOptions;
 		QC_Image::Delete(mask);
 	}
+	if (factoryMadeFlag)
+		QC_ImageFactory::Destroy();
+}
+
+TEST_F(PL3D_WorldRepsTest, TheHarborsTreesAreMarkedInThePropsMaskUnlessLeftOut)
+{
+	const bool factoryMadeFlag = !QC_ImageFactory::GetInstance() && QC_ImageFactory::Create();
+	PL3D_World& world = LoadWorld();
+	ASSERT_TRUE(world.InitAndLoadSpeedTrees("maps/harbor/speedtree.ice"));
+	ASSERT_NE(TV3D_SpeedTree::ourInstance, nullptr);
+	ASSERT_EQ(TV3D_SpeedTree::ourInstance->GetTreeCount(), 8) << myLog.Joined();
+	std::vector<const QR_ConsoleCommand*> commands;
+	ASSERT_EQ(myConsole.FindCommands("GeneratePropsMask", commands), 1);
+	auto mask = [&](const char* anArguments, f32 anX, f32 aZ) {
+		char text[QR_Console::TEXT_SIZE];
+		std::snprintf(text, sizeof(text), "%s", anArguments);
+		EXPECT_TRUE(commands[0]->myHandler(text)) << text;
+		QC_Image* image = QC_ImageFactory::LoadImage("harbor_trees_mask.tga", 24, -1, -1);
+		EXPECT_NE(image, nullptr);
+		u8 rgba[4] = {};
+		if (image)
+			EXPECT_TRUE(image->GetPixelRGBA(1023 - s32(anX / 1.5f), s32(aZ / 1.5f), rgba));
+		QC_Image::Delete(image);
+		return rgba[0] == 255;
+	};
+	// 1.5 units a pixel over the two forests: the eastern forest's own pine
+	// at (1000, 400) and the grove's palm at (640, 760) are marked, open
+	// ground between them is not.
+	const char* area = "harbor_trees_mask (1024,1024) (200,120,150,150)";
+	EXPECT_TRUE(mask(area, 1000.0f, 400.0f));
+	EXPECT_TRUE(mask(area, 640.0f, 760.0f));
+	EXPECT_FALSE(mask(area, 820.0f, 580.0f));
+	EXPECT_FALSE(mask("harbor_trees_mask (1024,1024) (200,120,150,150) noTrees", 1000.0f, 400.0f));
 	if (factoryMadeFlag)
 		QC_ImageFactory::Destroy();
 }

@@ -5,8 +5,8 @@
 #include "PL3D_WorldRepsTestSupport.h"
 
 #include "PL3D_Rep.h"
-#include "TV3D_ShadowInstance_StandIn.h"
-#include "TV3D_ShadowManager_StandIn.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowTestTemplates.h"
 
 #include "QR_MainObject.h"
 
@@ -20,12 +20,12 @@ namespace
 		void SetUp() override
 		{
 			PL3D_WorldRepsTest::SetUp();
-			TV3D_ShadowManager_StandIn::ourInstance = &myShadows;
+			ASSERT_TRUE(TV3D_ShadowManager::Create("", "", ""));
 		}
 		void TearDown() override
 		{
 			PL3D_WorldRepsTest::TearDown();
-			TV3D_ShadowManager_StandIn::ourInstance = nullptr;
+			TV3D_ShadowManager::Destroy();
 		}
 
 		// A crate at (aX, 0, aZ) (in view at x 0, z 20).
@@ -42,7 +42,7 @@ namespace
 			return rep;
 		}
 
-		TV3D_ShadowManager_StandIn myShadows;
+		static const std::vector<TV3D_ShadowRenderEntry>& Queued() { return TV3D_ShadowManager::GetInstance()->GetQueue(); }
 	};
 }
 
@@ -82,13 +82,10 @@ TEST_F(PL3D_WorldAttachmentsTest, AddonsGoToTheirListAndQueueTheirShadows)
 {
 	PL3D_World& world = LoadWorld();
 	world.myShadowsEnableFlag = true;
-	TV3D_ShadowInstance_StandIn::Template blob;
-	blob.myKind = TV3D_ShadowInstance_StandIn::KIND_BLOB;
 	std::unique_ptr<PL3D_Rep> prop(Crate(0.0f));
 	PL3D_AddonList& list = *prop->CreateAddons();
 	PL3D_Rep* visible = Crate(0.0f);
-	visible->SetShadowInstance(new TV3D_ShadowInstance_StandIn());
-	visible->myShadowInstance->myTemplate = &blob;
+	visible->SetShadowInstance(TV3D_MakeTestBlob(visible->myModel));
 	PL3D_Rep* voidProp = Crate(2.0f);
 	voidProp->myFlags |= PL3D_Rep::FLAG_VOID;
 	PL3D_Rep* away = Crate(1e6f);
@@ -97,10 +94,10 @@ TEST_F(PL3D_WorldAttachmentsTest, AddonsGoToTheirListAndQueueTheirShadows)
 	world.UpdateAddonReps(list, false);
 	EXPECT_EQ(world.GetVisiblePropReps().Count(), 1);
 	EXPECT_EQ(world.GetVoidPropReps().Count(), 1);
-	EXPECT_TRUE(myShadows.myQueued.empty()) << "no stencil shadows this frame";
+	EXPECT_TRUE(Queued().empty()) << "no stencil shadows this frame";
 	world.UpdateAddonReps(list, true);
-	ASSERT_EQ(myShadows.myQueued.size(), 1u);
-	EXPECT_EQ(myShadows.myQueued[0].first, visible->myShadowInstance);
+	ASSERT_EQ(Queued().size(), 1u);
+	EXPECT_EQ(Queued()[0].myInstance, visible->myShadowInstance);
 	// Switched off, in the overview or for a representation without shadow
 	// nothing more is queued.
 	world.myMegamap3DFlag = true;
@@ -111,7 +108,7 @@ TEST_F(PL3D_WorldAttachmentsTest, AddonsGoToTheirListAndQueueTheirShadows)
 	world.myShadowsEnableFlag = true;
 	visible->myFlags |= PL3D_Rep::FLAG_NO_SHADOW;
 	world.QueueShadow(visible, true);
-	EXPECT_EQ(myShadows.myQueued.size(), 1u);
+	EXPECT_EQ(Queued().size(), 1u);
 
 	list.myState = 4;
 	list.myTime = 100.0f;

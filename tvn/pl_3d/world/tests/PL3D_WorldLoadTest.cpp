@@ -8,7 +8,9 @@
 #include "PL3D_Grass.h"
 
 #include "TV3D_MoodManager.h"
-#include "TV3D_SpeedTree_StandIn.h"
+#include "TV3D_SpeedTree.h"
+#include "TV3D_SpeedTreeForest.h"
+#include "TV3D_SpeedTreeObject.h"
 
 #include "PLCO_GameOptions.h"
 #include "QR_GenericParticleEmittor.h"
@@ -65,6 +67,31 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 		ASSERT_TRUE(world.Init(myMap, nullptr, nullptr)) << myLog.Joined();
 		EXPECT_TRUE(world.InitAutoProps(nullptr));
 		EXPECT_TRUE(world.InitAndLoadSpeedTrees("maps/harbor/speedtree.ice"));
+		// The harbor's two forests: four pines and the dry pine, three palms.
+		const TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance;
+		ASSERT_NE(trees, nullptr);
+		ASSERT_EQ(trees->GetForestCount(), 2) << myLog.Joined();
+		EXPECT_EQ(trees->GetForest(0)->GetTreeCount(), 5);
+		EXPECT_EQ(trees->GetForest(1)->GetTreeCount(), 3);
+		EXPECT_STREQ(trees->GetForest(1)->myName.GetText(), "SpeedTreeForest_Ingame_no1");
+		for (s32 i = 0; i < trees->GetTreeCount(); ++i)
+		{
+			f32 position[3];
+			EXPECT_TRUE(trees->GetTreePosition(i, position)) << i;
+		}
+		// The harbor's tree light from its environment, and the pines' forest
+		// floor with its shadow values (foot 160, top 200).
+		EXPECT_TRUE(trees->myOverrides.myOverrideStemDarkeningFlag);
+		EXPECT_FLOAT_EQ(trees->myOverrides.myStemRootHeightInMeters, 2.0f);
+		EXPECT_FLOAT_EQ(trees->myOverrides.myGlobalShadowingMinValueAtTop, 0.6f);
+		EXPECT_FLOAT_EQ(trees->myOverrides.myBackLightColor[1], 230.0f / 255.0f);
+		EXPECT_FALSE(myLog.Contains("OLD MAP FORMAT")) << myLog.Joined();
+		const TV3D_SpeedTreeObject* pine = trees->GetForest(0)->GetTree(1);
+		ASSERT_NE(pine, nullptr);
+		EXPECT_EQ(pine->myPackedColor, 0xA0668044u);
+		EXPECT_EQ(pine->myShadowingTop, 200);
+		// 30 degrees in the data: the first eighth.
+		EXPECT_FLOAT_EQ(pine->myHeading, 0.0f);
 		QC_GrowingArray<PL3D_GrassLayerDesc> noGrass;
 		EXPECT_TRUE(world.LoadGrassLayers(noGrass));
 		EXPECT_TRUE(world.IsInitialized());
@@ -101,7 +128,7 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 	EXPECT_EQ(MapRenderer::ourLiveCount, 0);
 	EXPECT_EQ(MapRenderer::ourInstance, nullptr);
 	EXPECT_EQ(TV3D_MoodManager::GetInstance(), nullptr);
-	EXPECT_EQ(TV3D_SpeedTree_StandIn::ourInstance, nullptr);
+	EXPECT_EQ(TV3D_SpeedTree::ourInstance, nullptr);
 	EXPECT_EQ(PL3D_Rep::ourLiveCount, 0);
 }
 
@@ -241,7 +268,7 @@ TEST_F(PL3D_WorldTest, LoadingOptionsAndItsEdgeCases)
 	myLog.Clear();
 	EXPECT_TRUE(world.InitAndLoadSpeedTrees("maps/harbor/noforest.ice"));
 	EXPECT_TRUE(myLog.Contains("MAPTEAM: maps/harbor/noforest.ice missing!")) << myLog.Joined();
-	EXPECT_NE(TV3D_SpeedTree_StandIn::ourInstance, nullptr);
+	EXPECT_NE(TV3D_SpeedTree::ourInstance, nullptr);
 }
 
 TEST_F(PL3D_WorldTest, InitFailsWithoutARendererAndTheCallerDeletesTheWorld)

@@ -9,8 +9,8 @@
 #include "PL3D_WorldLod.h"
 #include "PL3D_Environment.h"
 #include "PL3D_Rep.h"
-#include "TV3D_ShadowInstance_StandIn.h"
-#include "TV3D_ShadowManager_StandIn.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowTestTemplates.h"
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
@@ -162,36 +162,33 @@ TEST_F(PL3D_WorldRenderRepsTest, TheReflectionLeavesOutObjectsTooFarFromTheWater
 
 TEST_F(PL3D_WorldRenderRepsTest, CinematicShadowsKeepTheFramesShadowsOutOfTheQueue)
 {
-	TV3D_ShadowManager_StandIn shadows;
-	TV3D_ShadowManager_StandIn::ourInstance = &shadows;
+	ASSERT_TRUE(TV3D_ShadowManager::Create("", "", ""));
+	TV3D_ShadowManager& shadows = *TV3D_ShadowManager::GetInstance();
 	PL3D_Environment environment;
 	environment.myCurrent.myShadowFactor = 0.5f;
 	PL3D_Environment::ourEnvironment = &environment;
 	myOptions.myShadowQuality.myValue = 1;
 	PL3D_World& world = LoadAndPlace();
 	world.myShadowsEnableFlag = true;
-	TV3D_ShadowInstance_StandIn::Template blob;
-	blob.myKind = TV3D_ShadowInstance_StandIn::KIND_BLOB;
 	auto* unit = new PL3D_Rep(PL3D_Rep::KIND_UNIT);
 	unit->SetModel(QR_MainObject::Create("models/crate.qrb", QR_LOADFLAG_ALL));
 	ASSERT_NE(unit->myModel, nullptr);
 	unit->myModel->myMatrix.m[3][1] = 10.0f;
 	unit->myModel->myMatrix.m[3][2] = 20.0f;
-	unit->SetShadowInstance(new TV3D_ShadowInstance_StandIn());
-	unit->myShadowInstance->myTemplate = &blob;
+	unit->SetShadowInstance(TV3D_MakeTestBlob(unit->myModel));
 	ASSERT_TRUE(world.GetUnitReps().Add(unit));
 	for (const bool cinematicFlag : {false, true})
 	{
-		shadows.myQueued.clear();
+		shadows.myQueuedEntries = 0;
 		world.myShadowsCinEnableFlag = cinematicFlag;
 		++QR_MainObject::ourRenderFrame;
 		world.Render();
-		EXPECT_EQ(shadows.myQueued.size(), cinematicFlag ? 0u : 1u) << cinematicFlag;
+		EXPECT_EQ(shadows.myQueuedEntries, cinematicFlag ? 0 : 1) << cinematicFlag;
 		EXPECT_TRUE(world.myShadowsEnableFlag) << cinematicFlag;
 	}
 	myWorld.reset();
 	PL3D_Environment::ourEnvironment = nullptr;
-	TV3D_ShadowManager_StandIn::ourInstance = nullptr;
+	TV3D_ShadowManager::Destroy();
 }
 
 TEST_F(PL3D_WorldRenderRepsTest, TheSurfaceColourCodeForcesEveryMeshToItsCodePass)

@@ -2,17 +2,18 @@
 // the cases the rules name.
 #include "PL3D_WorldShadows.h"
 
-#include "TV3D_ShadowManager_StandIn.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowTestTemplates.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
-	using Shadow = TV3D_ShadowInstance_StandIn;
-
 	// A representation at the origin seen from a camera aDistance away along
 	// x, under a sun straight overhead.
-	PL3D_ShadowQuery locQuery(const Shadow& anInstance, f32 aDistance)
+	PL3D_ShadowQuery locQuery(TV3D_ShadowInstance& anInstance, f32 aDistance)
 	{
 		PL3D_ShadowQuery query;
 		query.myInstance = &anInstance;
@@ -43,35 +44,35 @@ TEST(PL3D_WorldShadowsTest, TheFadeRuleKeepsShadowsOfFaintRepresentations)
 
 TEST(PL3D_WorldShadowsTest, BlobShadowsAreQueuedUpTo600UnitsAndOnlyWhenVisible)
 {
-	Shadow::Template blob;
-	blob.myKind = Shadow::KIND_BLOB;
-	Shadow instance;
-	instance.myTemplate = &blob;
-	TV3D_ShadowManager_StandIn manager;
+	std::unique_ptr<TV3D_ShadowInstance> blob(TV3D_MakeTestBlob());
+	TV3D_ShadowInstance& instance = *blob;
+	TV3D_ShadowManager manager;
 	PL3D_QueueShadow(locQuery(instance, 599.9f), manager);
-	EXPECT_EQ(manager.myQueued.size(), 1u);
+	EXPECT_EQ(manager.GetQueue().size(), 1u);
 	PL3D_QueueShadow(locQuery(instance, 600.0f), manager);
-	EXPECT_EQ(manager.myQueued.size(), 1u);
+	EXPECT_EQ(manager.GetQueue().size(), 1u);
 	PL3D_ShadowQuery hidden = locQuery(instance, 10.0f);
 	hidden.myVisibleFlag = false;
 	PL3D_QueueShadow(hidden, manager);
-	EXPECT_EQ(manager.myQueued.size(), 1u);
+	EXPECT_EQ(manager.GetQueue().size(), 1u);
 	PL3D_ShadowQuery switchedOff = locQuery(instance, 10.0f);
 	switchedOff.myShadowsEnabledFlag = false;
 	PL3D_QueueShadow(switchedOff, manager);
 	switchedOff = locQuery(instance, 10.0f);
 	switchedOff.myMegamapFlag = true;
 	PL3D_QueueShadow(switchedOff, manager);
-	EXPECT_EQ(manager.myQueued.size(), 1u);
+	EXPECT_EQ(manager.GetQueue().size(), 1u);
 }
 
 TEST(PL3D_WorldShadowsTest, StencilDrawDistancesAreCappedAt500InNormalPlayOnly)
 {
-	Shadow::Template stencil;
-	stencil.myKind = Shadow::KIND_STENCIL;
-	stencil.myDrawDistance = 800.0f;
-	Shadow instance;
-	instance.myTemplate = &stencil;
+	// One whole-model part.
+	TV3D_ShadowStencilPart part;
+	std::unique_ptr<TV3D_ShadowStencilInstance> shadow(TV3D_MakeTestStencil(800.0f, {part}));
+	TV3D_ShadowStencilInstance& instance = *shadow;
+	TV3D_ShadowStencilTemplate& stencil = *instance.GetStencilTemplate();
+	// No reach: the distances are the camera's own.
+	instance.myExtrusionLength = 0.0f;
 	const struct
 	{
 		const char* myCase;
@@ -86,44 +87,40 @@ TEST(PL3D_WorldShadowsTest, StencilDrawDistancesAreCappedAt500InNormalPlayOnly)
 	};
 	for (const auto& c : cases)
 	{
-		TV3D_ShadowManager_StandIn manager;
+		TV3D_ShadowManager manager;
 		PL3D_ShadowQuery query = locQuery(instance, c.myDistance);
 		query.myCullOptimize2Flag = true;
 		query.myRecordingFlag = c.myRecordingFlag;
 		PL3D_QueueShadow(query, manager);
-		EXPECT_EQ(manager.myQueued.size(), c.myQueuedFlag ? 1u : 0u) << c.myCase;
+		EXPECT_EQ(manager.GetQueue().size(), c.myQueuedFlag ? 1u : 0u) << c.myCase;
 	}
 	// A sub-shadow entry that says 800 is drawn up to 800 in normal play.
-	stencil.myPerSubShadowFlag = true;
-	stencil.mySubShadowCount = 1;
-	stencil.myEntries = {{800.0f, 0.0f}};
-	TV3D_ShadowManager_StandIn manager;
+	stencil.myPartLodsFlag = true;
+	TV3D_ShadowPartLod lod;
+	lod.mySwitchDistance = 800.0f;
+	stencil.GetPartLods() = {lod};
+	TV3D_ShadowManager manager;
 	PL3D_ShadowQuery query = locQuery(instance, 700.0f);
 	query.myCullOptimize2Flag = true;
 	PL3D_QueueShadow(query, manager);
-	ASSERT_EQ(manager.myQueued.size(), 1u);
-	EXPECT_EQ(manager.myQueued[0].second, 0);
+	ASSERT_EQ(manager.GetQueue().size(), 1u);
+	EXPECT_EQ(manager.GetQueue()[0].myPart, 0);
 }
 
 TEST(PL3D_WorldShadowsTest, AnInvisibleStencilShadowGetsItsModelUpdatedOnceBeforeItIsQueued)
 {
-	Shadow::Template stencil;
-	stencil.myKind = Shadow::KIND_STENCIL;
-	stencil.myDrawDistance = 400.0f;
-	stencil.myPerSubShadowFlag = true;
-	stencil.mySubShadowCount = 3;
-	Shadow instance;
-	instance.myTemplate = &stencil;
-	TV3D_ShadowManager_StandIn manager;
+	std::unique_ptr<TV3D_ShadowStencilInstance> shadow(TV3D_MakeTestStencil(400.0f, {{}, {}, {}}));
+	TV3D_ShadowStencilInstance& instance = *shadow;
+	instance.GetStencilTemplate()->myPartLodsFlag = true;
+	TV3D_ShadowManager manager;
 	s32 updates = 0;
 	PL3D_ShadowQuery query = locQuery(instance, 100.0f);
 	query.myVisibleFlag = false;
 	query.myUpdateModel = &locCountUpdate;
 	query.myUserValue = &updates;
 	PL3D_QueueShadow(query, manager);
-	EXPECT_EQ(manager.myQueued.size(), 3u);
+	EXPECT_EQ(manager.GetQueue().size(), 3u);
 	EXPECT_EQ(updates, 1);
-	EXPECT_EQ(instance.myRefreshCount, 1);
 }
 
 TEST(PL3D_WorldShadowsTest, TheCullingDistanceSubtractsTheShadowsReach)

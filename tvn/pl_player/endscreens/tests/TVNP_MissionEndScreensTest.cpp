@@ -432,3 +432,26 @@ TEST_F(TVNP_MissionEndScreensTest, InAMatchTheSplashHandsOverAfterFiveSecondsAnd
 	EXPECT_TRUE(Click("MissionEnd_Objectives", "myButton_Exit"));
 	EXPECT_EQ(view.GetExitRequest(), s32(PLP_Player::PLAYER_EXIT_APP));
 }
+
+// The benchmark's results screen in a benchmark started from the options
+// (no "benchmark" on the command line): its exit leaves the match (the game
+// unpaused and told the player exits) and the clock runs at its own speed
+// again.
+TEST_F(TVNP_MissionEndScreensTest, TheBenchmarkResultsExitLeavesTheMatchAtTheClocksOwnSpeed)
+{
+	ASSERT_TRUE(QI_Time::Create());
+	QI_Time::GetInstance()->myTimeScale = 0.25f;
+	StatsGame game;
+	PLP_Player& view = MakeView(false);
+	view.SetGuiManager(myManager.get());
+	view.SetGame(&game);
+	ASSERT_TRUE(view.Init(PlayerData(), nullptr, false, false)) << myLog.Joined();
+	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
+	ASSERT_TRUE(myManager->ActivateGui(Id("BenchmarkResults"), 0)) << myLog.Joined();
+	game.myCalls.clear();
+	EXPECT_TRUE(Click("BenchmarkResults", "exitButton"));
+	EXPECT_EQ(game.myCalls, (std::vector<std::string>{ "SetPauseState", "ExitGame" }));
+	EXPECT_FLOAT_EQ(QI_Time::GetInstance()->myTimeScale.load(), 1.0f);
+	myView.reset();
+	QI_Time::Destroy();
+}

@@ -12,6 +12,7 @@
 #include "QC_StrConvert.h"
 #include "QG_MultiColumnTextList.h"
 #include "QI_Time.h"
+#include "QS2_Utility.h"
 
 #include <cmath>
 
@@ -268,6 +269,10 @@ TEST_F(PLP_ObjectiveBrowserHandlerTest, TheMatchPlaysQuieterWhileTheBrowserIsOpe
 	fadeOut();
 	EXPECT_FLOAT_EQ(engine.GetCategoryVolume(0), 0.8f);
 	EXPECT_FLOAT_EQ(engine.GetCategoryVolume(1), 1.0f);
+	// The view and the sounds it registered go while their engine is there.
+	myView.reset();
+	QS2_Utility::DestroyAll();
+	QS2_Engine::ourEngine = nullptr;
 }
 
 // The dim factor from the percentage, kept within 0 .. 1.

@@ -232,5 +232,7 @@ TEST_F(TVNP_AssaultRoundScreensTest, AClickClosesTheSummaryOntoTheWaitOrTheGameE
 	EXPECT_FALSE(myGuis->IsActive("Summary"));
 	EXPECT_EQ(UI().GetLayoutRequest(), PLP_UIHandler::LAYOUT_NONE);
 	if (myGuis->GetGui("GameEnd"))
+	{
 		EXPECT_TRUE(myGuis->IsActive("GameEnd"));
+	}
 }

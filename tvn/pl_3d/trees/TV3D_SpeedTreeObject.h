@@ -1,0 +1,146 @@
+// TV3D_SpeedTreeObject: one tree standing in the world. A forest loads one
+// source object per tree type (Load: the kit tree from the model file, the
+// type's template) and makes every further tree of the type an instance of
+// it (MakeInstance: the source's kit geometry and template, its own
+// position, heading, size, colours and state).
+//
+// Random numbers (the phase, the size factor) come from the tree manager's
+// own sequence (TV3D_SpeedTree::NextRandom), never from the match's
+// generator; without a manager the object draws from a sequence of its own.
+//
+// Headings are radians; SetPosition takes a heading only below 100 (100 or
+// more means none). Map data's headings are degrees: callers convert
+// (HeadingFromDegrees).
+//
+// Main thread only.
+#pragma once
+
+#include "QC_Matrix44.h"
+#include "QC_Types.h"
+
+class CSpeedTreeRT;
+class TV3D_SpeedTreeForest;
+class TV3D_SpeedTreeTemplateData;
+struct PL3D_WorldCell;
+
+class TV3D_SpeedTreeObject
+{
+public:
+	// Flag bits.
+	enum : u32
+	{
+		FLAG_NO_GROUND_SHADOW = 1u << 0,
+		FLAG_SMALL = 1u << 1,
+		FLAG_KNOCKABLE = 1u << 4,
+		FLAG_GROUND_SHADOW = 1u << 7,
+		FLAG_BIRD_READY = 1u << 8,
+		FLAG_NO_WIND = 1u << 10,
+		FLAG_FALL_FADES = 1u << 11,
+		FLAG_TALL = 1u << 12,
+		FLAG_NO_BILLBOARDS = 1u << 13,
+		FLAG_PUSH_OVER_SPAWNED = 1u << 15,
+		FLAG_PUSH_OVER_STARTED = 1u << 25,
+		FLAG_FIXED_LOD = 1u << 27,
+	};
+	// One corner of a billboard in the forest's own billboard list.
+	struct BillboardVertex
+	{
+		f32 myPosition[3];
+		u32 myColor;
+		f32 myTexCoords[2];
+		u32 myMask; // all bits set
+	};
+	static_assert(sizeof(BillboardVertex) == 28, "the list's vertex layout");
+
+	// SetPosition's heading for "keep the heading".
+	static constexpr f32 NO_HEADING = 100.0f;
+
+	TV3D_SpeedTreeObject();
+	// A source object destroys its template; then the kit tree.
+	~TV3D_SpeedTreeObject();
+	TV3D_SpeedTreeObject(const TV3D_SpeedTreeObject&) = delete;
+	TV3D_SpeedTreeObject& operator=(const TV3D_SpeedTreeObject&) = delete;
+
+	// Loads the model file and makes the type's template. False on a
+	// missing file ("TV3D_SpeedTreeObject::Load(\"%s\"): file not found"), a
+	// refused model, a failed computation or a leaf cluster table past the
+	// vertex registers (logged). The forest sets myIndex first.
+	bool Load(const char* aFileName, TV3D_SpeedTreeForest* anOwnerForest, const char* aBranchTexture,
+		const char* aSideTexture, const char* aSideTextureMulti, const char* aSideNormalMap,
+		const char* aSideNormalMapMulti, const char* aTopTexture, const char* aTopNormalMap, f32 aSize,
+		f32 aSizeVariance);
+	// The model from bytes in memory (Load's second half; the tests').
+	bool LoadFromMemory(const char* aName, const u8* aData, u32 aDataSize, TV3D_SpeedTreeForest* anOwnerForest,
+		const char* aBranchTexture, f32 aSize, f32 aSizeVariance);
+	// A new instance of aSource, or null ("TV3D_SpeedTreeObject:MakeInstance()
+	// failed."). A non-zero seed restarts the trees' sequence first.
+	static TV3D_SpeedTreeObject* MakeInstance(u32 aSeed, TV3D_SpeedTreeObject& aSource);
+
+	// Instances: 1 + (variance / size) x (random x 2 / 32767 - 1); source
+	// objects keep 1.
+	void RandomizeScale();
+	// Places the tree (heading in radians, NO_HEADING or more keeps it) and
+	// snaps the heading to whole eighths unless FLAG_NO_BILLBOARDS is set.
+	void SetPosition(f32 aHeading, f32 anX, f32 anY, f32 aZ);
+	// The near and far distances from the world's tree LOD factor x aFactor
+	// (the factor clamped to [0.01, 100], far at least 1 above near).
+	void SetLodDistances(bool aForceFlag, f32 aFactor);
+	void Reset();
+	void SetBurnState(f32 anAmount);
+	// The billboard's four corners in the world (in the manager's top view
+	// laid flat above the tree), coloured from the forest's first colour
+	// array; false (nothing written) with aSkipFlag, a colour of alpha 0 or
+	// the kit's billboard hidden.
+	bool GetBillboardCorners(const TV3D_SpeedTreeTemplateData& aTemplate, BillboardVertex (&someCornersOut)[4],
+		bool aSkipFlag) const;
+
+	// A map heading in degrees as SetPosition's radians.
+	static f32 HeadingFromDegrees(f32 aDegrees) { return aDegrees * 0.0174532925f; }
+	// A heading in radians as degrees in [0, 360] (a whole turn stays 360).
+	static f32 HeadingInDegrees(f32 aRadians);
+
+	f32 GetWidth() const;
+	f32 GetHeight(bool aScaledFlag) const;
+	void GetScaledCenter(f32 (&aCenterOut)[3]) const;
+
+	CSpeedTreeRT* GetKitTree() const { return myKitTree; }
+	TV3D_SpeedTreeTemplateData* GetTemplate() const { return myTemplate; }
+	TV3D_SpeedTreeObject* GetSource() const { return mySource; }
+	bool IsInstance() const { return myIsInstanceFlag; }
+
+	QC_Matrix44 myBaseMatrix;
+	QC_Matrix44 myWorldMatrix;
+	QC_Matrix44 mySwayedWorldMatrix;
+	f32 myPosition[3] = {};
+	f32 myHeading = 0.0f;
+	f32 mySquash = 1.0f;
+	f32 myFallStartTime = 0.0f;
+	f32 myFallDuration = -1.0f;
+	f32 myLodNear = 0.0f;
+	f32 myLodFar = 0.0f;
+	f32 mySizeFactor = 1.0f;
+	u8 myWindSource = 0;
+	PL3D_WorldCell* myCell = nullptr;
+	u32 myFlags = 0;
+	s32 mySerialNumber = 0;
+	u32 myPackedColor = 0xFFFFFFFFu;
+	u32 myBillboardColor = 0xFFFFFFFFu;
+	s32 myIndex = 0;
+	f32 myRandomPhase = 0.0f;
+	f32 myLod = 1.0f;
+	f32 myFade = 1.0f;
+	f32 myLeafAmount = 1.0f;
+	s16 myFallHeading = 0;
+	u8 myShadowingTop = 255;
+	bool myVisibleFlag = false;
+	bool myMayBeVisibleFlag = true;
+	bool myMatrixStaleFlag = false;
+
+private:
+	s32 PrivRandom();
+
+	CSpeedTreeRT* myKitTree = nullptr;
+	TV3D_SpeedTreeObject* mySource = nullptr;
+	TV3D_SpeedTreeTemplateData* myTemplate = nullptr;
+	bool myIsInstanceFlag = false;
+};

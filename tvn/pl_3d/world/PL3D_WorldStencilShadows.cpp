@@ -1,0 +1,166 @@
+// The world's part of the stencil shadows: a representation's shadow
+// instance from its model's ".sdw" file, the frame's settings and light
+// handed to the shadow manager, the stencil passes and the soft-shadow blur.
+#include "PL3D_World.h"
+#include "PL3D_WorldConsole.h"
+
+#include "PLCO_Map.h"
+#include "PL3D_Rep.h"
+#include "QC_Ascii.h"
+#include "QC_Debug.h"
+#include "QC_Vector3.h"
+#include "QF_File.h"
+#include "QR_Light.h"
+#include "QR_Camera.h"
+#include "QR_MainObject.h"
+#include "QR_Render.h"
+#include "QR_View.h"
+#include "QR_TemplateObject.h"
+#include "TV3D_PostFX.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowStencilInstance.h"
+#include "TV3D_ShadowStencilTemplate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace
+{
+	// The frame's light record (one world at a time); its address is the
+	// stamp the volumes' caches keep.
+	TV3D_ShadowLight locLight;
+
+	f32 locHeight(const PLCO_Map& aMap, f32 aX, f32 aZ)
+	{
+		return aMap.GetY(aMap.GetHeightMap(), aX, aZ, false, false);
+	}
+
+	// The ground's first hit on the segment (the height field, without the
+	// water).
+	bool locGroundSegment(const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3])
+	{
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		if (!map)
+			return false;
+		QC_Vector3f hit;
+		if (!map->IntersectSegment(QC_Vector3f(aFrom[0], aFrom[1], aFrom[2]), QC_Vector3f(aTo[0], aTo[1], aTo[2]), hit,
+				false))
+			return false;
+		aHitOut[0] = hit.x;
+		aHitOut[1] = hit.y;
+		aHitOut[2] = hit.z;
+		return true;
+	}
+
+	bool locGroundHeight(f32 aX, f32 aZ, f32& aHeightOut)
+	{
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		if (!map)
+			return false;
+		aHeightOut = locHeight(*map, aX, aZ);
+		return true;
+	}
+}
+
+void PL3D_World::AttachShadow(PL3D_Rep* aRep, s32 aUserValue)
+{
+	QR_MainObject* model = aRep ? aRep->myModel : nullptr;
+	if (!model || !model->myTemplate || !model->myTemplate->myName || TV3D_ShadowManager::ourShadowMode == 0)
+		return;
+	std::string path = model->myTemplate->myName;
+	if (path.size() >= 4 && QC_CompareNoCase(path.c_str() + path.size() - 4, ".qrb") == 0)
+		path.resize(path.size() - 4);
+	path += ".sdw";
+	// A model without a shadow file simply casts none.
+	if (!QF_File::GetFileInfo(path.c_str()))
+		return;
+	TV3D_ShadowInstance* instance = TV3D_ShadowTemplate::CreateInstance(path.c_str(), model, aUserValue);
+	if (!instance)
+		return;
+	aRep->SetShadowInstance(instance);
+	if (instance->GetTemplate()->GetType() != TV3D_ShadowTemplate::TYPE_STENCIL)
+		return;
+	f32 light[3] = {0.0f, -1.0f, 0.0f};
+	if (mySunLight)
+	{
+		const f32* sun = mySunLight->myPosition;
+		const f32 length = std::sqrt(sun[0] * sun[0] + sun[1] * sun[1] + sun[2] * sun[2]);
+		if (length > 0.0f)
+			for (s32 k = 0; k < 3; ++k)
+				light[k] = -sun[k] / length;
+	}
+	const PL3D_ShadowLodSettings& world = PL3D_ShadowLodSettings::ourSettings;
+	TV3D_ShadowLodSettings settings;
+	settings.mySmallObjectSoftPercent = world.mySmallObjectSoftPercent;
+	settings.mySmallObjectLod1Percent = world.mySmallObjectLod1Percent;
+	settings.myLargeObjectSoftPercent = world.myLargeObjectSoftPercent;
+	settings.myLargeObjectLod1Percent = world.myLargeObjectLod1Percent;
+	settings.mySmallRemoveDistanceScale = world.mySmallRemoveDistanceScale;
+	settings.myLargeRemoveDistanceScale = world.myLargeRemoveDistanceScale;
+	settings.myLargeObjectThreshold = world.myLargeObjectThreshold;
+	settings.myUseShadowOffset = world.myUseShadowOffset;
+	settings.myUseDistanceFromShadowEdge = world.myUseDistanceFromShadowEdge;
+	settings.mySmallForceCapRendering = world.mySmallForceCapRendering;
+	settings.myUseVolume = world.myShadowUseVolume;
+	settings.myUseHeight = world.myShadowUseHeight;
+	TV3D_ShadowStencilTemplate::CalculateLods(
+		static_cast<TV3D_ShadowStencilTemplate*>(instance->GetTemplate()), model, light, settings, true);
+}
+
+void PL3D_World::PrivStartStencilShadows(bool aSoftFlag)
+{
+	TV3D_ShadowManager* manager = myShadowManager;
+	if (!manager)
+		return;
+	const PL3D_RenderTuning& tuning = PL3D_RenderTuning::ourTuning;
+	TV3D_ShadowSettings& settings = TV3D_ShadowManager::ourSettings;
+	settings.myThreadedUpdateFlag = ourGlobals.myShadowThreadedUpdateFlag;
+	settings.mySoftEnabledFlag = aSoftFlag;
+	settings.myScissorEnableFlag = tuning.myShadowsScissorEnableFlag;
+	settings.myScissorStatsFlag = tuning.myShadowsScissorStatsFlag;
+	settings.myScreenFadeEnableFlag = tuning.myShadowsScreenFadeEnableFlag;
+	settings.myScreenFadeStart = tuning.myShadowsScreenFadeStart;
+	settings.myScreenFadeStop = tuning.myShadowsScreenFadeStop;
+	settings.myCullAgainstTerrainFlag = tuning.myCullShadowsAgainstTerrainFlag;
+	TV3D_PostFX::ourSoftNumBlurs = tuning.myShadowsSoftNumBlurs;
+	TV3D_PostFX::ourBlurPixelOffset = tuning.myShadowsBlurPixelOffset;
+	TV3D_PostFX::ourDebugBlurOnlyFadeRegionFlag = tuning.myShadowsDebugBlurOnlyFadeRegionFlag;
+	TV3D_ShadowManager::ourGroundSegment = &locGroundSegment;
+	TV3D_ShadowManager::ourGroundHeight = &locGroundHeight;
+	if (mySunLight)
+	{
+		const f32* sun = mySunLight->myPosition;
+		for (s32 k = 0; k < 3; ++k)
+		{
+			locLight.myDirection[k] = -sun[k];
+			locLight.myPosition[k] = sun[k] * 10000.0f;
+		}
+	}
+	locLight.myPointFlag = 0;
+	TV3D_ShadowManager::RenderStencil_Start(manager, locLight);
+	if (aSoftFlag)
+		if (TV3D_PostFX* postFX = TV3D_PostFX::ourInstance)
+		{
+			postFX->ClearBlurTarget(1, true);
+			postFX->ClearBlurTarget(2, true);
+			if (QR_Render* renderer = QR_Render::ourRenderer; renderer && myView)
+			{
+				const QR_Camera& camera = myView->myCamera;
+				renderer->SetViewport(camera.myViewportX, camera.myViewportY, camera.myViewportWidth,
+					camera.myViewportHeight, 0.0f, 1.0f);
+			}
+		}
+}
+
+void PL3D_World::PrivRenderStencilShadows(u32 aShadowColor)
+{
+	if (myShadowManager)
+		TV3D_ShadowManager::RenderStencil(myShadowManager, locLight, aShadowColor, false);
+}
+
+void PL3D_World::PrivBlurSoftShadows(const f32 (&aShadowColor)[4])
+{
+	if (TV3D_PostFX* postFX = TV3D_PostFX::ourInstance)
+		postFX->RenderSoftShadows(false, aShadowColor);
+}
