@@ -19,7 +19,7 @@
 
 namespace
 {
-	constexpr f32 locDegrees = 0.017453292f;
+	constexpr f32 locWakeDegrees = 0.017453292f;
 
 	// The test fleet: width, length and speed of each boat.
 	struct locBoatSize
@@ -132,7 +132,7 @@ void TV3D_Water::RenderTrails()
 			trail->Empty();
 		return;
 	}
-	const f32 a = ourParams.myWaterAngle1 * locDegrees;
+	const f32 a = ourParams.myWaterAngle1 * locWakeDegrees;
 	s32 vertices = 0;
 	s32 indices = 0;
 	for (TV3D_WaterTrail* trail : myTrails)
