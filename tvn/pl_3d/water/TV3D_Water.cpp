@@ -86,10 +86,13 @@ TV3D_Water::TV3D_Water()
 	(void)myMeshIndices.Init(1024, 1024);
 	(void)myLowMeshVerts.Init(512, 512);
 	(void)myLowMeshIndices.Init(512, 512);
+	(void)myTrails.Init(16, 16);
+	(void)myTestBoats.Init(16, 16);
 }
 
 TV3D_Water::~TV3D_Water()
 {
+	PrivReleaseTrails();
 	PrivReleaseAll();
 }
 

@@ -59,6 +59,8 @@ class QR_IndexBuffer;
 class QR_SurfaceInstance;
 class QR_Texture;
 class QR_VertexBuffer;
+class TV3D_WaterTrail;
+struct TV3D_WaterTestBoat;
 
 class TV3D_Water
 {
@@ -75,6 +77,7 @@ public:
 		NOISE_TEXTURE_SIDE = 256,
 		SHADER_REGISTERS = 48,
 		LOW_SHADER_REGISTERS = 25,
+		TRAIL_SHADER_REGISTERS = 11,
 	};
 
 	TV3D_Water();
@@ -98,8 +101,32 @@ public:
 	// mesh to draw, else 0 (the world's reflection pass stays off).
 	s32 GetNumReflections() const;
 
-	// Draws the water (once per frame, from the world's frame).
+	// Draws the water (once per frame, from the world's frame), then the
+	// wakes unless the quality is very low.
 	void Render();
+	// The wakes' frame: the test boats ("Water.Trails.Test"), every wake's
+	// update and one batch of all of them (split where a batch would pass
+	// 65536 vertices or the renderer's per-frame buffers); with
+	// "Water.Trails.Enable" off every wake is emptied and nothing is drawn.
+	// The update runs also without a renderer.
+	void RenderTrails();
+	// The wakes listed (the vessels' and the test boats').
+	const QC_GrowingArray<TV3D_WaterTrail*>& GetTrails() const { return myTrails; }
+	s32 GetTestBoatCount() const { return myTestBoats.Count(); }
+	// One draw of the wakes: wakes [myFirst, myEnd) of the list with their
+	// summed counts.
+	struct TrailBatch
+	{
+		s32 myFirst = 0;
+		s32 myEnd = 0;
+		s32 myVertexCount = 0;
+		s32 myIndexCount = 0;
+	};
+	// The batches of the wakes' last counts, each within the vertex and
+	// index limits (a wake past them alone is left out); batches of no
+	// more than 2 vertices or indices are not drawn.
+	static void SplitTrailBatches(
+		const QC_GrowingArray<TV3D_WaterTrail*>& aTrails, s32 aVertexLimit, s32 anIndexLimit, QC_GrowingArray<TrailBatch>& aBatchesOut);
 
 	// Rebuilds both meshes for the current map's water level and sun (the
 	// console's "Water.ReCreateWaterMesh" asks for it at the next render).
@@ -189,6 +216,11 @@ public:
 	s32 myDrawCount = 0;
 	s32 myDepthPassCount = 0;
 	QR_CustomShader* myLastShader = nullptr;
+	// The wakes' vertex shader ("tvnwatertrail") and the wakes' batches
+	// drawn (the tests read them).
+	QR_CustomShader* myTrailShader = nullptr;
+	s32 myTrailDrawCount = 0;
+	std::string myTrailShaderText;
 
 	// The module-wide settings (see TV3D_WaterParams).
 	static inline TV3D_WaterParams ourParams;
@@ -196,6 +228,23 @@ public:
 	static inline TV3D_WaterSwitches ourSwitches;
 
 private:
+	friend class TV3D_WaterTrail;
+	void PrivAddTrail(TV3D_WaterTrail* aTrail);
+	void PrivRemoveTrail(TV3D_WaterTrail* aTrail);
+	// Deletes the test boats, then unlinks the wakes left (their owners
+	// delete them).
+	void PrivReleaseTrails();
+	void PrivCreateTrailShader();
+	void PrivMoveTestBoats(f32 aDt);
+	void PrivAddTestBoats(s32 aCount);
+	// The wakes' vertex constants (registers c0 to c10).
+	void PrivTrailConstants(f32 (&aConstants)[SHADER_REGISTERS][4]);
+	void PrivDrawTrailBatch(const TrailBatch& aBatch, f32 aDt, s32& aTrianglesOut);
+
+	QC_GrowingArray<TV3D_WaterTrail*> myTrails;
+	QC_GrowingArray<TV3D_WaterTestBoat*> myTestBoats; // owned
+	f32 myTestBoatTime = 0.0f;
+
 	void PrivReleaseAll();
 	void PrivBuildDepthTexture();
 	void PrivCreateSurfaces(const Ice* aTweakData);

@@ -144,6 +144,16 @@ void TV3D_Water::PrivHighEndConstants(locRegisters& c, bool aDomeFlag)
 	}
 }
 
+void TV3D_Water::PrivTrailConstants(locRegisters& c)
+{
+	const QR_View& view = *QR_View::ourCurrentView;
+	std::memset(c, 0, sizeof(c));
+	locViewRegisters(view, c);
+	locFogRegister2(view, c[9]);
+	// The noise picture repeats every 20 units.
+	locSet(c[10], 0.05f, 0.0f, 0.0f, 0.0f);
+}
+
 void TV3D_Water::PrivLowEndConstants(locRegisters& c, bool aDomeFlag)
 {
 	const QR_View& view = *QR_View::ourCurrentView;
@@ -324,6 +334,8 @@ void TV3D_Water::Render()
 		else
 			PrivDrawArrays(shader, &constants[0][0], registers, domeFlag);
 	}
+	if (!myVeryLowQualityFlag)
+		RenderTrails();
 	// 10. The shader selection is cleared (the custom shaders deactivated
 	// above); the next draws set their own states.
 	(void)renderer->SetRenderStates(QR_RenderStates(), -1);

@@ -115,6 +115,7 @@ void TV3D_Water::Init(const Ice* aWaterData, const Ice* aTweakData)
 	// 10.
 	if (!PrivCreateShaders())
 		return;
+	PrivCreateTrailShader();
 	// 11. - 13.
 	PrivBuildDome();
 	PrivLoadMesh();
@@ -142,7 +143,8 @@ void TV3D_Water::PrivReleaseAll()
 	delete myWaterShader;
 	delete myNoYWavesShader;
 	delete myLowPass2Shader;
-	myWaterShader = myNoYWavesShader = myLowPass2Shader = nullptr;
+	delete myTrailShader;
+	myWaterShader = myNoYWavesShader = myLowPass2Shader = myTrailShader = nullptr;
 	ReleaseBuffers();
 	delete myWaterSurface;
 	delete myTrailSurface;
@@ -323,6 +325,21 @@ bool TV3D_Water::PrivCreateShaders()
 	else
 		myLowPass2Shader = make(2, "tvnwater_lowpass2", "TECHTEAM: TV3D_Water: CreateCustomShaderLowPass2 failed!");
 	return highFlag ? myNoYWavesShader != nullptr : myLowPass2Shader != nullptr;
+}
+
+void TV3D_Water::PrivCreateTrailShader()
+{
+	delete myTrailShader;
+	myTrailShader = nullptr;
+	myTrailShaderText = TV3D_WaterShaderText::Trail();
+	QR_CustomShader* shader = QR_CustomShader::Create();
+	if (!shader || !shader->Init("tvnwatertrail", myTrailShaderText.c_str(), TV3D_WaterShaderText::TrailLayout(), TRAIL_SHADER_REGISTERS, true))
+	{
+		delete shader;
+		QC_ERROR("TECHTEAM: TV3D_Water: CreateCustomShaderTrail failed!");
+		return;
+	}
+	myTrailShader = shader;
 }
 
 void TV3D_Water::PrivBuildDome()

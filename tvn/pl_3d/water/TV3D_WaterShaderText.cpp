@@ -94,13 +94,13 @@ namespace
 	// The fog factor (1 near, the threshold fully fogged) and the height of
 	// the two waves at a point (zero at the crests' foot, never negative),
 	// scaled by the openness in the vertex colour's blue.
-	const char* const locHelpers = "float WaterFog(float aDistance)\n"
-								   "{\n"
-								   "\tfloat t = aDistance * myFogConstants.x + myFogConstants.y;\n"
-								   "\tfloat f = t > 0.0 ? pow(t, myFogConstants2.z) : 0.0;\n"
-								   "\treturn saturate(f * myFogConstants2.y + myFogConstants2.x);\n"
-								   "}\n"
-								   "float WaterWaves(float4 aPoint, float4 aColor)\n"
+	const char* const locFogHelper = "float WaterFog(float aDistance)\n"
+									 "{\n"
+									 "\tfloat t = aDistance * myFogConstants.x + myFogConstants.y;\n"
+									 "\tfloat f = t > 0.0 ? pow(t, myFogConstants2.z) : 0.0;\n"
+									 "\treturn saturate(f * myFogConstants2.y + myFogConstants2.x);\n"
+									 "}\n";
+	const char* const locWaveHelpers = "float WaterWaves(float4 aPoint, float4 aColor)\n"
 								   "{\n"
 								   "\tfloat2 d = frac(float2(dot(myWindVector1, aPoint), dot(myWindVector2, aPoint)));\n"
 								   "\tfloat2 f = d * (d * (2.0 * d - 3.0) + 1.0) + 0.09622787;\n"
@@ -188,25 +188,71 @@ namespace
 
 	constexpr QR_VertexElement locLayout[] = {{0, QR_DXGI_R32G32B32_FLOAT, QR_SEMANTIC_POSITION, 0},
 		{0, QR_DXGI_B8G8R8A8_UNORM, QR_SEMANTIC_COLOR, 0}, {QR_VertexElement::END_STREAM, 0, 0, 0}};
+
+	const char* const locTrail = "float4x4 myWorldToCamera : register(c0);\n"
+								 "float4x4 myProjection : register(c4);\n"
+								 "float4 myFogConstants : register(c8);\n"
+								 "float4 myFogConstants2 : register(c9);\n"
+								 "float4 myNoiseScale : register(c10);\n"
+								 "struct VSINPUT\n"
+								 "{\n"
+								 "\tfloat4 myPosition : POSITION;\n"
+								 "\tfloat4 myColor : COLOR0;\n"
+								 "\tfloat2 myFoamUV : TEXCOORD0;\n"
+								 "\tfloat2 myNoiseUV : TEXCOORD1;\n"
+								 "};\n"
+								 "struct VSOUT\n"
+								 "{\n"
+								 "\tfloat4 oPos : POSITION;\n"
+								 "\tfloat oFog : FOG;\n"
+								 "\tfloat4 oD0 : COLOR0;\n"
+								 "\tfloat4 oT0 : TEXCOORD0;\n"
+								 "\tfloat4 oT1 : TEXCOORD1;\n"
+								 "};\n";
+	const char* const locTrailMain = "VSOUT main(VSINPUT vsin)\n"
+								 "{\n"
+								 "\tVSOUT vsout = (VSOUT) 0;\n"
+								 "\tfloat4 view = mul(float4(vsin.myPosition.xyz, 1.0), myWorldToCamera);\n"
+								 "\tvsout.oPos = mul(view, myProjection);\n"
+								 "\tvsout.oD0 = vsin.myColor;\n"
+								 "\tvsout.oT0 = float4(vsin.myFoamUV, 0.0, 1.0);\n"
+								 "\tvsout.oT1 = float4(vsin.myNoiseUV * myNoiseScale.x, 0.0, 1.0);\n"
+								 "\tvsout.oFog = WaterFog(length(view.xyz));\n"
+								 "\treturn vsout;\n"
+								 "}\n";
+
+	constexpr QR_VertexElement locTrailLayout[] = {{0, QR_DXGI_R32G32B32_FLOAT, QR_SEMANTIC_POSITION, 0},
+		{0, QR_DXGI_B8G8R8A8_UNORM, QR_SEMANTIC_COLOR, 0}, {0, QR_DXGI_R32G32_FLOAT, QR_SEMANTIC_TEXCOORD, 0},
+		{0, QR_DXGI_R32G32_FLOAT, QR_SEMANTIC_TEXCOORD, 1}, {QR_VertexElement::END_STREAM, 0, 0, 0}};
 }
 
 std::string TV3D_WaterShaderText::HighEnd(bool aWavesFlag)
 {
-	return std::string(locHeader) + locHighEndConstants + locInput + locHelpers + locHighEndMainStart
+	return std::string(locHeader) + locHighEndConstants + locInput + locFogHelper + locWaveHelpers + locHighEndMainStart
 		+ (aWavesFlag ? locHighEndWaves : "") + locHighEndMainEnd;
 }
 
 std::string TV3D_WaterShaderText::LowEnd()
 {
-	return std::string(locHeader) + locLowEndConstants + locInput + locHelpers + locLowEndMainStart + locLowEndMain;
+	return std::string(locHeader) + locLowEndConstants + locInput + locFogHelper + locWaveHelpers + locLowEndMainStart + locLowEndMain;
 }
 
 std::string TV3D_WaterShaderText::LowEndPass2()
 {
-	return std::string(locHeader) + locLowEndConstants + locInput + locHelpers + locLowEndMainStart + locLowEndPass2Main;
+	return std::string(locHeader) + locLowEndConstants + locInput + locFogHelper + locWaveHelpers + locLowEndMainStart + locLowEndPass2Main;
 }
 
 const QR_VertexElement* TV3D_WaterShaderText::Layout()
 {
 	return locLayout;
+}
+
+std::string TV3D_WaterShaderText::Trail()
+{
+	return std::string(locHeader) + locTrail + locFogHelper + locTrailMain;
+}
+
+const QR_VertexElement* TV3D_WaterShaderText::TrailLayout()
+{
+	return locTrailLayout;
 }

@@ -29,4 +29,11 @@ namespace TV3D_WaterShaderText
 	std::string LowEnd();
 	std::string LowEndPass2();
 	const QR_VertexElement* Layout();
+	// The wakes' vertex shader ("tvnwatertrail", 11 registers: c0 to c8 the
+	// view rows, c9 the fog, c10 the noise scale in x) and its layout
+	// (TV3D_WaterTrailVertex). It hands COLOR0 the vertex colour, TEXCOORD0
+	// the foam coordinates, TEXCOORD1 the noise coordinates and FOG the fog
+	// factor.
+	std::string Trail();
+	const QR_VertexElement* TrailLayout();
 }

@@ -16,7 +16,6 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitParts.h"
-#include "PLP_UnitParts_StandIn.h"
 #include "PLP_UnitRelations.h"
 #include "PLP_VisualRep.h"
 #include "PLP_UnitSelection.h"

@@ -6,7 +6,6 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitEffects.h"
 #include "PLP_PhysRep.h"
-#include "PLP_UnitParts_StandIn.h"
 #include "PLP_VisualRep.h"
 #include "QC_Matrix44.h"
 #include "QI_Time.h"

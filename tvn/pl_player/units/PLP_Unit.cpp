@@ -22,7 +22,7 @@
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
 #include "PLP_UnitContainer.h"
-#include "PLP_UnitParts_StandIn.h"
+#include "TV3D_WaterTrail.h"
 #include "PLP_UnitRelations.h"
 #include "PLP_VisualRep.h"
 #include "TVNP_SpringMover.h"

@@ -69,7 +69,7 @@ class PLP_PredefinedSquad;
 class PLP_SquadContainer;
 struct PLP_Pose;
 struct PLP_CoverPoint;
-struct TV3D_WaterTrail_StandIn;
+class TV3D_WaterTrail;
 
 class PLP_Unit : public PLCO_Persistent<PLP_Unit>, public TVNO_GameObject
 {
@@ -202,7 +202,7 @@ public:
 	f32 GetHitFlashValue();
 	// The wake on the water, once a frame while the unit is not held back.
 	void UpdateWaterTrail();
-	TV3D_WaterTrail_StandIn* GetWaterTrail() const { return myWaterTrail.get(); }
+	TV3D_WaterTrail* GetWaterTrail() const { return myWaterTrail.get(); }
 	// The unload animation of a unit that leaves its carrier along the
 	// direction of the angles (aPitch, aHeading), and its end.
 	void PlayUnload(f32 aPitch, f32 aHeading);
@@ -461,7 +461,7 @@ private:
 	PLP_UnitParasite* mySpecialAbility = nullptr;
 	QC_GrowingArray<QueuedOrder*> myQueuedOrders;
 	std::unique_ptr<PLP_VisualRep> myVisualRep;
-	std::unique_ptr<TV3D_WaterTrail_StandIn> myWaterTrail;
+	std::unique_ptr<TV3D_WaterTrail> myWaterTrail;
 	std::vector<DropModel> mySplineDropModels;
 	std::vector<DropModel> myCarriedModels;
 };

@@ -6,7 +6,7 @@
 
 #include "PLCO_Map.h"
 #include "PLCO_UnitType.h"
-#include "PLP_UnitParts_StandIn.h"
+#include "TV3D_WaterTrail.h"
 #include "QI_Time.h"
 
 #include <algorithm>
@@ -19,12 +19,6 @@ namespace
 	{
 		const f32 length = aVector.Length();
 		return length > 0.0f ? aVector * (1.0f / length) : aVector;
-	}
-	void locCopy(f32 (&aTarget)[3], const QC_Vector3f& aSource)
-	{
-		aTarget[0] = aSource.x;
-		aTarget[1] = aSource.y;
-		aTarget[2] = aSource.z;
 	}
 }
 
@@ -65,36 +59,25 @@ void PLP_Unit::UpdateWaterTrail()
 	{
 		if (!myWaterTrail)
 		{
-			myWaterTrail = std::make_unique<TV3D_WaterTrail_StandIn>();
-			TV3D_WaterTrail_StandIn& trail = *myWaterTrail;
-			locCopy(trail.myPosition, q);
-			locCopy(trail.myPreviousPosition, q);
+			myWaterTrail = std::make_unique<TV3D_WaterTrail>();
+			myWaterTrail->myPosition = q;
+			myWaterTrail->myPreviousPosition = q;
 			if (w < 0.01f)
 				w = 2.0f * extentX;
-			const f32 l = -0.4f * 2.0f * extentZ;
-			const f32 offsets[3][3] = { { -0.3f * w, 0.0f, l }, { 0.3f * w, 0.0f, l }, { 0.0f, 0.0f, l } };
-			for (s32 i = 0; i < 3; ++i)
-				for (s32 k = 0; k < 3; ++k)
-					trail.myEmitterOffsets[i][k] = offsets[i][k];
-			trail.mySpread = 25.0f / (w + 5.0f);
-			const f32 size = std::sqrt(2.0f * w * w);
-			trail.mySizes[0] = 0.035f * size + 0.3f;
-			trail.mySizes[1] = 0.16f * size + 0.5f;
-			trail.mySizes[2] = 0.5f * size + 4.0f;
-			trail.mySizes[3] = 0.02f * size + 0.05f;
+			myWaterTrail->SetVesselSize(w, 2.0f * extentZ);
 		}
 		myWaterTrail->myIntensity = std::min(myWaterTrail->myIntensity + 2.0f * dt, 1.0f);
 	}
 	if (!myWaterTrail)
 		return;
-	TV3D_WaterTrail_StandIn& trail = *myWaterTrail;
+	TV3D_WaterTrail& trail = *myWaterTrail;
 	// 10. A turn of more than 60 degrees restarts the wake.
 	const f32 t1 = locNormalised(myPosition - myPreviousPosition).Dot(locNormalised(myPreviousPosition - myPrePreviousPosition));
 	const f32 t2 = locNormalised(myTrailPosition - myTrailPreviousPosition).Dot(locNormalised(myTrailPreviousPosition - myTrailOldPosition));
 	if (t1 < 0.5f || t2 < 0.5f)
 	{
 		trail.myIntensity = 0.0f;
-		trail.Restart();
+		trail.Reset();
 		myTrailPreviousPosition = myTrailPosition;
 		myTrailPosition = myPosition;
 		myTrailOldPosition = myTrailPreviousPosition + (myTrailPreviousPosition - myTrailPosition);
@@ -102,14 +85,12 @@ void PLP_Unit::UpdateWaterTrail()
 		myTrailVelocity = myTrailDirection * 0.01f;
 	}
 	// 11.-12. Feed the wake.
-	for (s32 i = 0; i < 3; ++i)
-		trail.myPreviousPosition[i] = trail.myPosition[i];
-	locCopy(trail.myPosition, q);
-	locCopy(trail.myVelocity, myTrailVelocity);
+	trail.myPreviousPosition = trail.myPosition;
+	trail.myPosition = q;
+	trail.myVelocity = myTrailVelocity;
 	const QC_Vector3f direction = locNormalised(QC_Vector3f(myTrailDirection.x, 0.0f, myTrailDirection.z));
-	locCopy(trail.myDirection, direction);
-	locCopy(trail.mySide, QC_Vector3f(direction.z, 0.0f, -direction.x));
-	++trail.myFeeds;
+	trail.myForward = direction;
+	trail.myRight = QC_Vector3f(direction.z, 0.0f, -direction.x);
 	trail.myIntensity = std::max(trail.myIntensity - myTrailVelocity.Length() * dt, 0.0f);
 	// 13. Gone once its points are and the model is out of the water.
 	if (!trail.HasLivePoints() && q.y > h)

@@ -9,7 +9,6 @@
 #include "PLP_SquadContainer.h"
 #include "PLP_Unit.h"
 #include "PLP_VisualRep.h"
-#include "PLP_UnitParts_StandIn.h"
 #include "QI_Time.h"
 
 #include <cmath>

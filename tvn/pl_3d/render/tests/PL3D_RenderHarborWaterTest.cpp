@@ -1,6 +1,7 @@
 // The harbor's lake on GL (headless, llvmpipe) at 640 x 480 with the map's
 // water data: the high-end water, the same with both wave heights 0 (the
-// "tvnwater_noywaves" shader, no depth pass), the camera disc of
+// "tvnwater_noywaves" shader, no depth pass), a boat's wake crossing the
+// high-end water, the camera disc of
 // "Water.NewGeom" 0, and the low-end water of a world made with water
 // quality 0; then "Water.ReCreateWaterMesh" rebuilds at the next frame the
 // mesh the build's fixture wrote with the same builder. With
@@ -9,6 +10,7 @@
 
 #include "PL3D_World.h"
 #include "TV3D_Water.h"
+#include "TV3D_WaterTrail.h"
 
 #include "Ice.h"
 #include "QI_Time.h"
@@ -81,12 +83,37 @@ TEST_F(PL3D_RenderFrameTest, TheHarborLakeShowsItsWaterAtEachQualityAndRebuildsI
 	EXPECT_EQ(water->myDepthPassCount, 1);
 	EXPECT_EQ(water->myDrawCount, 3);
 
+	// A boat six units wide crossing the lake at 12 units a second for
+	// 6 s: its two trails in one batch on the high-end water.
+	{
+		TV3D_WaterTrail wake;
+		EXPECT_EQ(wake.GetWater(), water);
+		wake.SetVesselSize(6.0f, 16.0f);
+		wake.myForward = QC_Vector3f(1.0f, 0.0f, 0.0f);
+		wake.myRight = QC_Vector3f(0.0f, 0.0f, -1.0f);
+		wake.myPosition = wake.myPreviousPosition = QC_Vector3f(290.0f, water->myWaterY, 1110.0f);
+		for (s32 i = 0; i < 24; ++i)
+		{
+			wake.myPosition.x += 3.0f;
+			s32 vertices = 0;
+			s32 indices = 0;
+			wake.Update(0.25f, vertices, indices);
+		}
+		wake.myPosition.x += 1.2f;
+		const s32 draws = water->myTrailDrawCount;
+		const std::vector<u32> wakeFrame = frame("harbor_water_wake");
+		EXPECT_EQ(water->myTrailDrawCount, draws + 1);
+		EXPECT_GT(TV3D_Water::ourSwitches.myTrailsTriangleCount, 20);
+		EXPECT_GT(locChanged(high, wakeFrame), 200) << "the wake shows";
+	}
+
 	// Wave heights 0: the shader without waves and no depth pass.
 	TV3D_Water::ourParams.myWaveHeight[0] = 0.0f;
 	TV3D_Water::ourParams.myWaveHeight[1] = 0.0f;
+	const s32 depthPasses = water->myDepthPassCount;
 	const std::vector<u32> flat = frame("harbor_water_noywaves");
 	EXPECT_EQ(water->myLastShader, water->myNoYWavesShader);
-	EXPECT_EQ(water->myDepthPassCount, 1);
+	EXPECT_EQ(water->myDepthPassCount, depthPasses);
 	EXPECT_GT(locChanged(high, flat), 0) << "the waves move the surface";
 
 	// The camera disc: water at the water level everywhere around the

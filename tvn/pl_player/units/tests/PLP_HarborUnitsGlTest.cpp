@@ -9,7 +9,6 @@
 #include "PLP_Player.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
-#include "PLP_UnitParts_StandIn.h"
 #include "PLP_VisualRep.h"
 
 #include "PL3D_Environment.h"

@@ -6,7 +6,8 @@
 #include "PLCO_BitArray.h"
 #include "PLCO_Map.h"
 #include "PLP_Pose.h"
-#include "PLP_UnitParts_StandIn.h"
+#include "TV3D_Water.h"
+#include "TV3D_WaterTrail.h"
 
 #include <gtest/gtest.h>
 
@@ -71,18 +72,18 @@ TEST_F(PLP_UnitWakeTest, AWakeBelowTheWaterTakesTheTypesWidthOrTwiceTheUnitsExte
 		// turn test sees no motion); straight on it builds up.
 		for (s32 i = 0; i < 6; ++i)
 			Move(*boat, QC_Vector3f(0.0f, 0.0f, 2.0f));
-		const TV3D_WaterTrail_StandIn* trail = boat->GetWaterTrail();
+		const TV3D_WaterTrail* trail = boat->GetWaterTrail();
 		ASSERT_NE(trail, nullptr);
 		const f32 w = c.myWidth;
 		const f32 l = -0.8f * c.myExtentZ;
-		EXPECT_FLOAT_EQ(trail->myEmitterOffsets[0][0], -0.3f * w);
-		EXPECT_FLOAT_EQ(trail->myEmitterOffsets[1][0], 0.3f * w);
-		EXPECT_FLOAT_EQ(trail->myEmitterOffsets[2][2], l);
-		EXPECT_FLOAT_EQ(trail->mySpread, 25.0f / (w + 5.0f));
+		EXPECT_FLOAT_EQ(trail->myEmitterOffsets[TV3D_WaterTrail::LEFT].x, -0.3f * w);
+		EXPECT_FLOAT_EQ(trail->myEmitterOffsets[TV3D_WaterTrail::RIGHT].x, 0.3f * w);
+		EXPECT_FLOAT_EQ(trail->myEmitterOffsets[TV3D_WaterTrail::RIGHT].z, l);
+		EXPECT_FLOAT_EQ(trail->myVScale, 25.0f / (w + 5.0f));
 		const f32 s = std::sqrt(2.0f * w * w);
-		EXPECT_FLOAT_EQ(trail->mySizes[0], 0.035f * s + 0.3f);
-		EXPECT_FLOAT_EQ(trail->mySizes[2], 0.5f * s + 4.0f);
-		EXPECT_EQ(trail->myPosition[0], boat->myPosition.x);
+		EXPECT_FLOAT_EQ(trail->myWidthScale, 0.035f * s + 0.3f);
+		EXPECT_FLOAT_EQ(trail->myLifetimeBase, 0.5f * s + 4.0f);
+		EXPECT_EQ(trail->myPosition.x, boat->myPosition.x);
 		EXPECT_GT(trail->myIntensity, 0.0f);
 	}
 }
@@ -94,21 +95,39 @@ TEST_F(PLP_UnitWakeTest, ASharpTurnRestartsTheWakeAndAFadedWakeOutOfTheWaterGoes
 	for (s32 i = 0; i < 8; ++i)
 		Move(*boat, QC_Vector3f(0.0f, 0.0f, 2.0f));
 	ASSERT_NE(boat->GetWaterTrail(), nullptr);
-	const u32 restarts = boat->GetWaterTrail()->myRestarts;
 	EXPECT_GT(boat->GetWaterTrail()->myIntensity, 0.0f);
 	// A turn of 45 degrees keeps it; one of 90 restarts it at intensity 0
 	// (then the frame's own fade keeps it there).
 	Move(*boat, QC_Vector3f(1.41421f, 0.0f, 1.41421f));
 	Move(*boat, QC_Vector3f(1.41421f, 0.0f, 1.41421f));
-	EXPECT_EQ(boat->GetWaterTrail()->myRestarts, restarts);
+	EXPECT_GT(boat->GetWaterTrail()->myIntensity, 0.0f);
 	Move(*boat, QC_Vector3f(2.0f, 0.0f, -2.0f));
-	EXPECT_EQ(boat->GetWaterTrail()->myRestarts, restarts + 1);
 	EXPECT_EQ(boat->GetWaterTrail()->myIntensity, 0.0f);
 	// Out of the water: the wake fades and goes.
 	Move(*boat, QC_Vector3f(2.0f, 3.0f, -2.0f));
 	for (s32 i = 0; i < 20 && boat->GetWaterTrail(); ++i)
 		Move(*boat, QC_Vector3f(2.0f, 0.0f, -2.0f));
 	EXPECT_EQ(boat->GetWaterTrail(), nullptr);
+}
+
+TEST_F(PLP_UnitWakeTest, AUnitsWakeIsListedByTheWaterAndOutlivesAWorldTornDownFirst)
+{
+	TV3D_Water* water = TV3D_Water::Create(nullptr, false, 0, nullptr);
+	ASSERT_NE(water, nullptr);
+	PLP_Unit* boat = MakeShown(6, "tideRunner", -1.0f);
+	ASSERT_NE(boat, nullptr);
+	for (s32 i = 0; i < 6; ++i)
+		Move(*boat, QC_Vector3f(0.0f, 0.0f, 2.0f));
+	ASSERT_NE(boat->GetWaterTrail(), nullptr);
+	EXPECT_EQ(boat->GetWaterTrail()->GetWater(), water);
+	ASSERT_EQ(water->GetTrails().Count(), 1);
+	// The world (and its water) goes before the units: the water unlinks
+	// the wake, the unit keeps feeding it and deletes it with itself.
+	water->Destroy();
+	ASSERT_NE(boat->GetWaterTrail(), nullptr);
+	EXPECT_EQ(boat->GetWaterTrail()->GetWater(), nullptr);
+	Move(*boat, QC_Vector3f(0.0f, 0.0f, 2.0f));
+	myTable.reset();
 }
 
 TEST_F(PLP_UnitHarborTest, AnUnloadedUnitPlaysItsUnloadAnimationUntilItNoLongerLeavesItsCarrier)

@@ -10,7 +10,6 @@
 #include "PLP_CoverMap.h"
 #include "TVNP_CNMH_Container.h"
 #include "PLP_Pose.h"
-#include "PLP_UnitParts_StandIn.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,6 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_Pose.h"
-#include "PLP_UnitParts_StandIn.h"
 
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Map.h"

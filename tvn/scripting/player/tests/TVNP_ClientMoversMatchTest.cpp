@@ -23,7 +23,6 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_Pose.h"
-#include "PLP_UnitParts_StandIn.h"
 #include "PLP_CopterMover.h"
 #include "ScriptTestInterpreter.h"
 
