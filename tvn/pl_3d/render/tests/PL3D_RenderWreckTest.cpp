@@ -5,6 +5,7 @@
 // TVN_GOLDEN_FOLDER set both frames go there for check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
+#include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
 #include "PL3D_RepDamage.h"
 #include "PL3D_RepParts.h"
