@@ -47,38 +47,39 @@ TEST_F(TVNG_SpeedTreeContainerTest, TheTreeFileGivesEachTreeItsPlaceAndFlags)
 			flags.push_back(tree.myFlags);
 	}
 	EXPECT_EQ(flags, (std::vector<u32>{ 12, 540, 540, 12, 12, 4, 4, 4 }));
-	EXPECT_EQ(Tree(0, 2).myPosition, QC_Vector3f(1040.0f, 20.0f, 430.0f));
+	EXPECT_EQ(Tree(0, 2).myPosition, QC_Vector3f(1040.0f, 49.7f, 430.0f));
 	EXPECT_EQ(Tree(0, 2).myIndex, 2);
-	EXPECT_EQ(Tree(1, 1).myPosition, QC_Vector3f(600.0f, 12.0f, 740.0f));
+	EXPECT_EQ(Tree(1, 1).myPosition, QC_Vector3f(600.0f, 27.9f, 740.0f));
 }
 
 TEST_F(TVNG_SpeedTreeContainerTest, AnExplosionExplodesBurnsOrSparesByDistance)
 {
-	// Size 20: explode within 6.66, burn within 13.34, scorch within 20.
-	myTrees.ApplyExplosion(QC_Vector3f(1040.0f, 20.0f, 436.0f), 20.0f);
+	// Size 20: explode within 6.66, burn within 13.34, scorch within 20 (each blast
+	// at its tree's ground height).
+	myTrees.ApplyExplosion(QC_Vector3f(1040.0f, 49.7f, 436.0f), 20.0f);
 	EXPECT_EQ(State(0, 2), TVNG_SpeedTreeContainer::STATE_EXPLODED);
 	EXPECT_EQ(Tree(0, 2).myFlags & 0x00FFFFFFu, 540u & ~(4u | 8u | 16u | 256u | 512u));
-	myTrees.ApplyExplosion(QC_Vector3f(960.0f, 20.0f, 390.0f), 20.0f);
+	myTrees.ApplyExplosion(QC_Vector3f(960.0f, 45.4f, 390.0f), 20.0f);
 	EXPECT_EQ(State(0, 1), TVNG_SpeedTreeContainer::STATE_BURNING);
 	// Exactly at the reach nothing happens.
-	myTrees.ApplyExplosion(QC_Vector3f(1000.0f, 20.0f, 380.0f), 20.0f);
+	myTrees.ApplyExplosion(QC_Vector3f(1000.0f, 47.4f, 380.0f), 20.0f);
 	EXPECT_EQ(State(0, 0), TVNG_SpeedTreeContainer::STATE_UNTOUCHED);
 	// Between 13.34 and 20 a tree with a burnt model is scorched.
-	myTrees.ApplyExplosion(QC_Vector3f(1000.0f, 20.0f, 385.0f), 20.0f);
+	myTrees.ApplyExplosion(QC_Vector3f(1000.0f, 47.4f, 385.0f), 20.0f);
 	EXPECT_EQ(State(0, 0), TVNG_SpeedTreeContainer::STATE_SCORCHED);
 	EXPECT_EQ(Tree(0, 0).myScorchMarker, 255u);
 	// A changed tree never changes again; an explosion below size 1 does
 	// nothing.
-	myTrees.ApplyExplosion(QC_Vector3f(960.0f, 20.0f, 380.0f), 20.0f);
+	myTrees.ApplyExplosion(QC_Vector3f(960.0f, 45.4f, 380.0f), 20.0f);
 	EXPECT_EQ(State(0, 1), TVNG_SpeedTreeContainer::STATE_BURNING);
-	myTrees.ApplyExplosion(QC_Vector3f(600.0f, 12.0f, 740.0f), 0.5f);
+	myTrees.ApplyExplosion(QC_Vector3f(600.0f, 27.9f, 740.0f), 0.5f);
 	EXPECT_EQ(State(1, 1), TVNG_SpeedTreeContainer::STATE_UNTOUCHED);
 }
 
 TEST_F(TVNG_SpeedTreeContainerTest, ASizeEndingInOneTenthPushesTreesOverAwayFromTheBlast)
 {
 	// Size 10.1: explode within 10.1, push over between 10.1 and 30.3.
-	myTrees.ApplyExplosion(QC_Vector3f(1020.0f, 20.0f, 430.0f), 10.1f);
+	myTrees.ApplyExplosion(QC_Vector3f(1020.0f, 49.7f, 430.0f), 10.1f);
 	EXPECT_EQ(State(0, 2), TVNG_SpeedTreeContainer::STATE_PUSHED_OVER);
 	EXPECT_EQ(Tree(0, 2).myPushOverHeading, 90);
 	EXPECT_NE(Tree(0, 2).myFlags & (1u << 10), 0u);
@@ -88,8 +89,8 @@ TEST_F(TVNG_SpeedTreeContainerTest, ASizeEndingInOneTenthPushesTreesOverAwayFrom
 
 TEST_F(TVNG_SpeedTreeContainerTest, AJoiningPlayerHearsOfTheChangedTreesOnly)
 {
-	myTrees.ApplyExplosion(QC_Vector3f(1040.0f, 20.0f, 436.0f), 20.0f);
-	myTrees.ApplyExplosion(QC_Vector3f(1000.0f, 20.0f, 385.0f), 20.0f);
+	myTrees.ApplyExplosion(QC_Vector3f(1040.0f, 49.7f, 436.0f), 20.0f);
+	myTrees.ApplyExplosion(QC_Vector3f(1000.0f, 47.4f, 385.0f), 20.0f);
 	PLCO_TeamPair teams;
 	PLG_RecordingPlayer player(myHarbor.myMission.GetPlayerTable(), 1, teams, -1.0f);
 	EXPECT_TRUE(myTrees.SendChangedDataToPlayer(player));
