@@ -1,8 +1,9 @@
-// TV3D_ScreenQuad: the one pre-transformed quad of the atmosphere's
-// full-screen passes (war filter, bloom): pixels x, y, width, height on the
-// current target, shifted by -0.5 pixel, at depth 0.5, white, with one
-// texture pair running from (u0, v0) to (u1, v1). The caller has set the
-// screen-space mode, the render states and the surface's constants.
+// TV3D_ScreenQuad: the one pre-transformed quad of the world's full-screen
+// passes (war filter, bloom, clouds, fog of war, shadows, post effects):
+// pixels x, y, width, height on the current target, shifted by -0.5 pixel,
+// at depth 0.5, white, with one texture pair running from (u0, v0) to
+// (u1, v1). The caller has set the screen-space mode, the render states and
+// the surface's constants.
 #pragma once
 
 #include "QC_Types.h"
