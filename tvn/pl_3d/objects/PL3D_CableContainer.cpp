@@ -13,8 +13,11 @@
 #include "QR_RenderStates.h"
 #include "QR_Surface.h"
 #include "QR_View.h"
-#include "TV3D_VerletIntegrator_StandIn.h"
 #include "QR_TemplateObject.h"
+#include "TV3D_VerletAttachment.h"
+#include "TV3D_VerletIntegrator.h"
+#include "TV3D_VerletWire.h"
+#include "TV3D_VerletWireDesc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,11 +42,11 @@ PL3D_CableContainer::~PL3D_CableContainer()
 {
 	for (QR_SurfaceInstance* material : myMaterials)
 		delete material;
-	for (TV3D_VerletWireDef* definition : myPending)
-		delete definition;
+	for (TV3D_VerletWireDesc* description : myPending)
+		delete description;
 }
 
-bool PL3D_CableContainer::Init(TV3D_VerletIntegrator_StandIn* anIntegrator, const Ice* aCableData)
+bool PL3D_CableContainer::Init(TV3D_VerletIntegrator* anIntegrator, const Ice* aCableData)
 {
 	myIntegrator = anIntegrator;
 	ReadCables(aCableData);
@@ -93,15 +96,13 @@ void PL3D_CableContainer::ReadCables(const Ice* aCableData)
 		const u32 pointCount = Ice::GetNumMembers(points, true);
 		if (pointCount == 0)
 			continue;
-		TV3D_VerletWireDef* definition = new TV3D_VerletWireDef();
-		definition->myId = Ice::GetName(cable);
-		definition->myMass = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myDefaultMass", cable);
-		definition->myStiffness = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myStiffness", cable);
-		definition->myResolution = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myResolution", cable);
-		definition->myElasticLimit = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myElasticLimit", cable);
-		definition->myMaterial = u16(Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myMaterial", cable));
-		definition->myPoints.assign(size_t(pointCount) * 3, 0.0f);
-		definition->myPointValues.assign(pointCount, 0.0f);
+		TV3D_VerletWireDesc* description = new TV3D_VerletWireDesc();
+		description->myUserWord = Ice::GetName(cable);
+		description->myInteriorMass = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myDefaultMass", cable);
+		description->myStiffness = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myStiffness", cable);
+		description->mySegmentLength = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myResolution", cable);
+		description->myElasticLimit = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myElasticLimit", cable);
+		description->myMaterial = s16(Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myMaterial", cable));
 		for (u32 p = 0; p < pointCount; ++p)
 		{
 			const Ice* point = Ice::GetMemberAtIndex(points, p);
@@ -109,11 +110,10 @@ void PL3D_CableContainer::ReadCables(const Ice* aCableData)
 			const char* prop = Ice::GetMemberValue(point, "myPropName", Ice::FAIL_SILENT);
 			const char* bone = Ice::GetMemberValue(point, "myBone", Ice::FAIL_SILENT);
 			attachment->myPropName = prop ? prop : "";
-			attachment->myPropNameHash = QC_HashString(attachment->myPropName.c_str());
 			attachment->myBoneName = bone ? bone : "";
-			definition->myAttachments.push_back(attachment);
+			description->AddPoint(QC_Vector3f(), 0.0f, attachment);
 		}
-		myPending.push_back(definition);
+		myPending.push_back(description);
 	}
 }
 
@@ -122,17 +122,16 @@ void PL3D_CableContainer::PrivInsertTestWires()
 	if (!myIntegrator)
 		return;
 	auto insert = [this](const f32 aFrom[3], const f32 aTo[3], f32 aMass, f32 aStiffness, f32 aResolution,
-					  u16 aMaterial, f32 anOuterValue) {
-		TV3D_VerletWireDef definition;
-		definition.myPoints.assign(aFrom, aFrom + 3);
-		definition.myPoints.insert(definition.myPoints.end(), aTo, aTo + 3);
-		definition.myPointValues = {0.0f, anOuterValue};
-		definition.myMass = aMass;
-		definition.myStiffness = aStiffness;
-		definition.myResolution = aResolution;
-		definition.myElasticLimit = 4.0f;
-		definition.myMaterial = aMaterial;
-		InsertWire(definition);
+					  s16 aMaterial, f32 anOuterMass) {
+		TV3D_VerletWireDesc description;
+		description.AddPoint(QC_Vector3f(aFrom[0], aFrom[1], aFrom[2]), 0.0f, nullptr);
+		description.AddPoint(QC_Vector3f(aTo[0], aTo[1], aTo[2]), anOuterMass, nullptr);
+		description.myInteriorMass = aMass;
+		description.myStiffness = aStiffness;
+		description.mySegmentLength = aResolution;
+		description.myElasticLimit = 4.0f;
+		description.myMaterial = aMaterial;
+		(void)InsertWire(description);
 	};
 	const f32 from[3] = {776.2f, 40.0f, 776.6f}, to[3] = {744.7f, 45.0f, 761.6f};
 	insert(from, to, 0.5f, 1.02f, 0.8f, 0, 0.0f);
@@ -153,14 +152,15 @@ void PL3D_CableContainer::UpdateAttachments(u32 aNameHash, const char* aName, QR
 	const bool byNameFlag = aName && *aName;
 	for (s32 c = s32(myPending.size()) - 1; c >= 0; --c)
 	{
-		TV3D_VerletWireDef& definition = *myPending[size_t(c)];
+		TV3D_VerletWireDesc& description = *myPending[size_t(c)];
 		bool completeFlag = true;
-		for (size_t p = 0; p < definition.myAttachments.size(); ++p)
+		for (size_t p = 0; p < description.myAttachments.size(); ++p)
 		{
-			TV3D_VerletAttachment& attachment = *definition.myAttachments[p];
+			TV3D_VerletAttachment& attachment = *description.myAttachments[p];
 			// 1.
 			const bool matchFlag = !attachment.myBoneName.empty()
-				&& (byNameFlag ? attachment.myPropName == aName : attachment.myPropNameHash == aNameHash);
+				&& (byNameFlag ? attachment.myPropName == aName
+							   : QC_HashString(attachment.myPropName.c_str()) == aNameHash);
 			if (matchFlag && aModel)
 			{
 				// 2.
@@ -170,19 +170,13 @@ void PL3D_CableContainer::UpdateAttachments(u32 aNameHash, const char* aName, QR
 				{
 					QC_ERROR("Couldnt find wire connection WireID %i QRB : %s Child/Bone Name  : %s (bone that external "
 							 "wire was attached to was removed from QRB probably)",
-						s32(definition.myId), aModel->myTemplate && aModel->myTemplate->myName ? aModel->myTemplate->myName : "",
+						s32(description.myUserWord), aModel->myTemplate && aModel->myTemplate->myName ? aModel->myTemplate->myName : "",
 						attachment.myBoneName.c_str());
 					bone = 0;
 				}
-				attachment.myBone = bone;
-				attachment.myPropNameHash = u32(bone);
+				attachment.myBoneIndex = bone;
 				attachment.myBoneName.clear();
-				if (aModel->myBones && aModel->myTemplate && u32(bone) < aModel->myTemplate->myBoneCount)
-				{
-					const QC_Matrix44& matrix = aModel->myBones[bone].myMatrix;
-					for (s32 k = 0; k < 3; ++k)
-						definition.myPoints[p * 3 + size_t(k)] = matrix.m[3][k];
-				}
+				(void)attachment.GetBonePosition(description.myPoints[p]);
 			}
 			if (!attachment.myBoneName.empty())
 				completeFlag = false;
@@ -190,8 +184,8 @@ void PL3D_CableContainer::UpdateAttachments(u32 aNameHash, const char* aName, QR
 		// 3.
 		if (completeFlag)
 		{
-			PrivComplete(definition);
-			InsertWire(definition);
+			PrivComplete(description);
+			(void)InsertWire(description);
 			delete myPending[size_t(c)];
 			myPending[size_t(c)] = myPending.back();
 			myPending.pop_back();
@@ -199,29 +193,20 @@ void PL3D_CableContainer::UpdateAttachments(u32 aNameHash, const char* aName, QR
 	}
 }
 
-void PL3D_CableContainer::PrivComplete(TV3D_VerletWireDef& aDefinition) const
+void PL3D_CableContainer::PrivComplete(TV3D_VerletWireDesc& aDescription) const
 {
 	const u32 q = myWiresQuality;
 	if (q == 1)
 		return;
 	const f32 b = q == 3 ? 0.25f : (q == 2 ? 0.5f : (q == 0 ? 2.0f : 1.0f));
-	aDefinition.myMass *= b;
-	aDefinition.myResolution *= b;
-	const s32 last = aDefinition.GetPointCount() - 1;
-	f32 length = 0.0f;
-	if (last > 0)
-	{
-		f32 sum = 0.0f;
-		for (s32 k = 0; k < 3; ++k)
-		{
-			const f32 d = aDefinition.myPoints[size_t(last * 3 + k)] - aDefinition.myPoints[size_t(k)];
-			sum += d * d;
-		}
-		length = std::sqrt(sum);
-	}
-	// A zero resolution would divide by zero: the stiffness stays.
-	const f32 perResolution = aDefinition.myResolution != 0.0f ? length / aDefinition.myResolution : 0.0f;
-	const f32 s = aDefinition.myStiffness;
+	aDescription.myInteriorMass *= b;
+	aDescription.mySegmentLength *= b;
+	const s32 last = aDescription.GetPointCount() - 1;
+	const f32 length = last > 0 ? (aDescription.myPoints[size_t(last)] - aDescription.myPoints[0]).Length() : 0.0f;
+	// A zero resolution would divide by zero: the stiffness stays (and the
+	// integrator refuses the wire).
+	const f32 perResolution = aDescription.mySegmentLength != 0.0f ? length / aDescription.mySegmentLength : 0.0f;
+	const f32 s = aDescription.myStiffness;
 	f32 l = 1.0f;
 	if (q == 3)
 		l = 1.0f + perResolution * s * 0.0005f;
@@ -229,45 +214,53 @@ void PL3D_CableContainer::PrivComplete(TV3D_VerletWireDef& aDefinition) const
 		l = 1.0f + perResolution * s * 0.00025f;
 	else if (q == 0)
 		l = 1.0f - perResolution * s * 0.000125f;
-	aDefinition.myStiffness *= l;
-	aDefinition.myElasticLimit *= l * l;
+	aDescription.myStiffness *= l;
+	aDescription.myElasticLimit *= l * l;
 }
 
-void PL3D_CableContainer::InsertWire(TV3D_VerletWireDef& aDefinition)
+s32 PL3D_CableContainer::InsertWire(TV3D_VerletWireDesc& aDescription)
 {
-	aDefinition.myOwner = this;
-	if (myIntegrator)
-		myIntegrator->InsertWire(aDefinition);
+	aDescription.myRenderer = this;
+	return myIntegrator ? myIntegrator->InsertWire(aDescription) : -1;
 }
 
-void PL3D_CableContainer::RemoveWires(u32 anId)
+void PL3D_CableContainer::RemoveWires(const void* anOwnerProp)
 {
-	if (myIntegrator)
-		myIntegrator->RemoveWires(this, anId);
+	for (s32 i = 0; myIntegrator && anOwnerProp && i < myIntegrator->GetWireSlotCount(); ++i)
+	{
+		TV3D_VerletWire* wire = myIntegrator->GetWire(i);
+		if (wire && wire->myRenderer == this && wire->myOwnerProp == anOwnerProp)
+			wire->Clear();
+	}
 }
 
 void PL3D_CableContainer::DetachModel(QR_MainObject* aModel)
 {
-	if (myIntegrator)
-		myIntegrator->ReleasePoints(aModel);
+	for (s32 i = 0; myIntegrator && i < myIntegrator->GetWireSlotCount(); ++i)
+		if (TV3D_VerletWire* wire = myIntegrator->GetWire(i))
+			wire->DetachModel(aModel);
 	// A cable still waiting for another prop keeps its point here free of the
 	// model too: the model may go before that prop comes.
-	for (TV3D_VerletWireDef* definition : myPending)
-		for (auto& attachment : definition->myAttachments)
-			if (attachment->myModel == aModel)
+	for (TV3D_VerletWireDesc* description : myPending)
+		for (TV3D_VerletAttachment* attachment : description->myAttachments)
+			if (attachment && attachment->myModel == aModel)
 			{
 				attachment->myModel = nullptr;
-				attachment->myBone = -1;
+				attachment->myBoneIndex = -1;
 			}
 }
 
-void PL3D_CableContainer::RemoveOwnerWires(TV3D_VerletRenderer* anOwner)
+void PL3D_CableContainer::RemoveOwnerWires(TV3D_VerletRenderer* aRenderer)
 {
-	if (myIntegrator)
-		myIntegrator->ClearOwnerWires(anOwner);
+	for (s32 i = 0; myIntegrator && i < myIntegrator->GetWireSlotCount(); ++i)
+	{
+		TV3D_VerletWire* wire = myIntegrator->GetWire(i);
+		if (wire && wire->myRenderer == aRenderer)
+			wire->Clear();
+	}
 }
 
-void PL3D_CableContainer::BeginRender()
+void PL3D_CableContainer::BeginBatch()
 {
 	if (QR_Render* renderer = QR_Render::ourRenderer)
 	{
@@ -282,20 +275,17 @@ void PL3D_CableContainer::BeginRender()
 	myCurrentMaterial = -1;
 }
 
-void PL3D_CableContainer::EndRender()
+void PL3D_CableContainer::EndBatch()
 {
 	PL3D_EndWorldSpaceVertices(myShaderEntry);
 	myShaderEntry = nullptr;
 	myCurrentMaterial = -1;
 }
 
-u8 PL3D_CableContainer::GetWireLodAt(TV3D_VerletWire& aWire, const f32 aCamera[3]) const
+s8 PL3D_CableContainer::GetVisibilityAt(TV3D_VerletWire& aWire, const f32 aCamera[3]) const
 {
 	// 3.
-	f32 sum = 0.0f;
-	for (s32 k = 0; k < 3; ++k)
-		sum += (aWire.myCentre[k] - aCamera[k]) * (aWire.myCentre[k] - aCamera[k]);
-	const f32 d = std::sqrt(sum);
+	const f32 d = (aWire.myCentre - QC_Vector3f(aCamera[0], aCamera[1], aCamera[2])).Length();
 	const f32 fraction = std::clamp(ourFadeFraction, 0.0f, 1.0f);
 	const f32 start = myViewDistance * (1.0f - fraction);
 	const f32 distance = myViewDistance > start ? myViewDistance : start + 0.1f;
@@ -304,64 +294,74 @@ u8 PL3D_CableContainer::GetWireLodAt(TV3D_VerletWire& aWire, const f32 aCamera[3
 	aWire.myAlpha = u8(alpha);
 	// 4.
 	if (alpha <= 9)
-		return 255;
-	return u8(std::min(s32(d * 0.006666667f), 3));
+		return -1;
+	return s8(std::min(s32(d * 0.006666667f), 3));
 }
 
-u8 PL3D_CableContainer::GetWireLod(TV3D_VerletWire& aWire)
+s8 PL3D_CableContainer::GetVisibility(TV3D_VerletWire& aWire)
 {
 	// 1.
 	const QR_View* view = QR_View::ourCurrentView;
-	if (!QR_Render::ourRenderer || !view)
-		return 255;
-	// 2.
-	const QC_Matrix44& m = view->myCullViewProjection;
-	f32 clip[4];
-	for (s32 k = 0; k < 4; ++k)
-		clip[k] = aWire.myCentre[0] * m.m[0][k] + aWire.myCentre[1] * m.m[1][k] + aWire.myCentre[2] * m.m[2][k] + m.m[3][k];
-	if (view->myCamera.IsSphereCulled(clip, aWire.myRadius))
-		return 255;
-	const f32 camera[3] = {view->myCamera.myWorldMatrix.m[3][0], view->myCamera.myWorldMatrix.m[3][1],
-		view->myCamera.myWorldMatrix.m[3][2]};
-	return GetWireLodAt(aWire, camera);
+	s8 level = -1;
+	if (QR_Render::ourRenderer && view)
+	{
+		// 2.
+		const QC_Matrix44& m = view->myCullViewProjection;
+		f32 clip[4];
+		const QC_Vector3f& c = aWire.myCentre;
+		for (s32 k = 0; k < 4; ++k)
+			clip[k] = c.x * m.m[0][k] + c.y * m.m[1][k] + c.z * m.m[2][k] + m.m[3][k];
+		if (!view->myCamera.IsSphereCulled(clip, aWire.myRadius))
+		{
+			const f32 camera[3] = {view->myCamera.myWorldMatrix.m[3][0], view->myCamera.myWorldMatrix.m[3][1],
+				view->myCamera.myWorldMatrix.m[3][2]};
+			level = GetVisibilityAt(aWire, camera);
+		}
+	}
+	aWire.myVisibility = level;
+	return level;
 }
 
-void PL3D_CableContainer::RenderWire(TV3D_VerletWire& aWire)
+s32 PL3D_CableContainer::DrawWire(TV3D_VerletWire& aWire)
 {
 	QR_Render* renderer = QR_Render::ourRenderer;
 	const QR_View* view = QR_View::ourCurrentView;
-	// 255 is a negative level.
-	if (!renderer || !view || aWire.myLod == 255 || !aWire.myVisibleFlag || aWire.myAlpha < 10)
-		return;
+	if (!renderer || !view || aWire.myVisibility < 0 || aWire.myAlpha < 10)
+		return 0;
 	const u32 color = (u32(aWire.myAlpha) << 24) | (myColor & 0x00FFFFFFu);
-	const s32 material = aWire.myMaterial < myMaterials.size() ? s32(aWire.myMaterial) : 0;
+	const s32 material = aWire.myMaterial >= 0 && aWire.myMaterial < s32(myMaterials.size()) ? s32(aWire.myMaterial) : 0;
 	if (material != myCurrentMaterial && material < s32(myMaterials.size()))
 	{
 		renderer->SetObjectConstants(myMaterials[size_t(material)], color, QR_Render::ourRendererTime, -1);
 		myCurrentMaterial = material;
 	}
-	const f32* camera = view->myCamera.myWorldMatrix.m[3];
-	const s32 step = s32(aWire.myLod) + 1;
-	const s32 pointCount = s32(aWire.myPoints.size() / 3);
-	for (const TV3D_VerletWire::Run& run : aWire.myRuns)
+	const f32* eye = view->myCamera.myWorldMatrix.m[3];
+	const QC_Vector3f toCamera = QC_Vector3f(eye[0], eye[1], eye[2]) - aWire.myCentre;
+	const s32 step = s32(aWire.myVisibility) + 1;
+	const s32 pointCount = s32(aWire.myPoints.size());
+	const std::vector<TV3D_VerletConstraint>& constraints = aWire.myConstraints;
+	// A run: consecutive constraints each starting where the one before ends.
+	for (size_t c = 0; c < constraints.size();)
 	{
-		if (run.myCount <= 1 || run.myFirst < 0 || run.myFirst + run.myCount > pointCount)
+		size_t end = c + 1;
+		while (end < constraints.size() && constraints[end].myPointA == constraints[end - 1].myPointB)
+			++end;
+		const s32 first = constraints[c].myPointA;
+		const s32 count = s32(end - c) + 1;
+		c = end;
+		if (first < 0 || first + count > pointCount)
 			continue;
-		const f32* first = &aWire.myPoints[size_t(run.myFirst) * 3];
-		const f32* last = &aWire.myPoints[size_t(run.myFirst + run.myCount - 1) * 3];
-		const f32 along[3] = {last[0] - first[0], last[1] - first[1], last[2] - first[2]};
-		const f32 toCamera[3] = {camera[0] - aWire.myCentre[0], camera[1] - aWire.myCentre[1], camera[2] - aWire.myCentre[2]};
-		f32 side[3] = {along[1] * toCamera[2] - along[2] * toCamera[1], along[2] * toCamera[0] - along[0] * toCamera[2],
-			along[0] * toCamera[1] - along[1] * toCamera[0]};
-		const f32 length = std::sqrt(side[0] * side[0] + side[1] * side[1] + side[2] * side[2]);
-		for (f32& value : side)
-			value = length > 0.0f ? value / length * 0.05f : 0.0f;
+		const QC_Vector3f along = aWire.myPoints[size_t(first + count - 1)].myPosition - aWire.myPoints[size_t(first)].myPosition;
+		QC_Vector3f side(along.y * toCamera.z - along.z * toCamera.y, along.z * toCamera.x - along.x * toCamera.z,
+			along.x * toCamera.y - along.y * toCamera.x);
+		const f32 length = side.Length();
+		side = length > 0.0f ? side * (0.05f / length) : QC_Vector3f();
 		// Every step-th point and always the last.
 		std::vector<s32> emitted;
-		for (s32 p = 0; p < run.myCount; p += step)
-			emitted.push_back(run.myFirst + p);
-		if (emitted.back() != run.myFirst + run.myCount - 1)
-			emitted.push_back(run.myFirst + run.myCount - 1);
+		for (s32 p = 0; p < count; p += step)
+			emitted.push_back(first + p);
+		if (emitted.back() != first + count - 1)
+			emitted.push_back(first + count - 1);
 		void* pointer = nullptr;
 		const s32 vertexCount = s32(emitted.size()) * 2;
 		if (!renderer->BeginPrimitives(QR_PRIM_TRIANGLE_STRIP, vertexCount, s32(sizeof(locCableVertex)), &pointer))
@@ -370,13 +370,14 @@ void PL3D_CableContainer::RenderWire(TV3D_VerletWire& aWire)
 		f32 v = 0.0f;
 		for (size_t e = 0; e < emitted.size(); ++e)
 		{
-			const f32* point = &aWire.myPoints[size_t(emitted[e]) * 3];
+			const QC_Vector3f& point = aWire.myPoints[size_t(emitted[e])].myPosition;
 			for (s32 s = 0; s < 2; ++s)
 			{
 				locCableVertex& out = vertices[e * 2 + size_t(s)];
-				const f32 sign = s == 0 ? -1.0f : 1.0f;
-				for (s32 k = 0; k < 3; ++k)
-					out.myPosition[k] = point[k] + sign * side[k];
+				const QC_Vector3f at = s == 0 ? point - side : point + side;
+				out.myPosition[0] = at.x;
+				out.myPosition[1] = at.y;
+				out.myPosition[2] = at.z;
 				out.myNormal[0] = 0.0f;
 				out.myNormal[1] = 1.0f;
 				out.myNormal[2] = 0.0f;
@@ -388,23 +389,24 @@ void PL3D_CableContainer::RenderWire(TV3D_VerletWire& aWire)
 		}
 		renderer->EndPrimitives();
 	}
+	return 0;
 }
 
-void PL3D_CableContainer::OnWireSnapped(TV3D_VerletWire& aWire, s32 /*aPoint*/)
+void PL3D_CableContainer::OnConstraintBroken(TV3D_VerletWire& aWire, s32 /*aPoint*/)
 {
 	// Without a spark effect (the death effects are not built yet) a
 	// snapped wire throws no sparks.
-	if (aWire.mySnappedFlag)
+	if (aWire.myRendererFlag)
 	{
-		aWire.mySnappedFlag = false;
-		aWire.mySparkEnergy = 1.0f;
+		aWire.myRendererFlag = false;
+		aWire.myContactEnergy = 1.0f;
 	}
 }
 
-void PL3D_CableContainer::UpdateSnappedWire(TV3D_VerletWire& aWire, s32 /*aPoint*/)
+void PL3D_CableContainer::OnGroundContact(TV3D_VerletWire& aWire, s32 /*aPoint*/)
 {
 	// The thread's own sequence: the game's generator is not moved.
 	thread_local QC_Rand15Sequence sequence;
-	if (f32(sequence.Next()) / 32767.0f < aWire.mySparkEnergy * 0.1f)
-		aWire.mySparkEnergy -= f32(sequence.Next()) * 3.051851e-6f;
+	if (f32(sequence.Next()) / 32767.0f < aWire.myContactEnergy * 0.1f)
+		aWire.myContactEnergy -= f32(sequence.Next()) * 3.051851e-6f;
 }

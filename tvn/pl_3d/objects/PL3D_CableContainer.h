@@ -1,14 +1,18 @@
 // PL3D_CableContainer: the map's cables (power and telephone lines strung
-// between props) as wires of the verlet wire system, drawn as thin
-// camera-facing ribbons. A cable end hangs on a bone of a prop's model, so
-// a cable becomes a wire only once every prop it hangs on has its model
-// (UpdateAttachments); until then it is pending.
+// between props) and the props' own wires as wires of the verlet integrator
+// (TV3D_VerletIntegrator), drawn as thin camera-facing ribbons, one strip
+// for each run of points that no broken constraint divides. A cable end
+// hangs on a bone of a prop's model, so a cable becomes a wire only once
+// every prop it hangs on has its model (UpdateAttachments); until then it is
+// pending. The cables' ends are pinned (mass 0); between them the integrator
+// lays a point every myResolution units, each of myDefaultMass.
 //
 // Cable data layout (Ice, the mission's "myCableData"):
 //   myMaterials   list   entries naming a texture ("myTexture", or the
 //                        entry's own value); none: the two default cable
 //                        textures
-//   myCables      list   one entry a cable (its name hash is the wire id):
+//   myCables      list   one entry a cable (its name hash is the wire's
+//                        user word):
 //     myDefaultMass, myStiffness, myResolution, myElasticLimit  decimals (0)
 //     myMaterial    number   the material index
 //     myPoints      list     points: myPropName (text), myBone (text)
@@ -18,7 +22,7 @@
 #pragma once
 
 #include "QC_Types.h"
-#include "TV3D_Verlet.h"
+#include "TV3D_VerletRenderer.h"
 
 #include <vector>
 
@@ -26,7 +30,9 @@ class Ice;
 class QR_MainObject;
 class QR_SurfaceInstance;
 struct QR_VertexShaderEntry;
-class TV3D_VerletIntegrator_StandIn;
+class TV3D_VerletIntegrator;
+class TV3D_VerletWire;
+struct TV3D_VerletWireDesc;
 
 class PL3D_CableContainer : public TV3D_VerletRenderer
 {
@@ -44,7 +50,7 @@ public:
 
 	// Stores the integrator (not owned), reads the cables and makes the
 	// materials; true.
-	bool Init(TV3D_VerletIntegrator_StandIn* anIntegrator, const Ice* aCableData);
+	bool Init(TV3D_VerletIntegrator* anIntegrator, const Ice* aCableData);
 	// Every cable with points becomes a pending definition; with the
 	// command-line option "testcables" the fixed test wires go to the
 	// integrator first.
@@ -56,43 +62,47 @@ public:
 	// The points hung on the model hang free, those of the wires and those of
 	// the cables still pending.
 	void DetachModel(QR_MainObject* aModel);
-	// Removes every wire of the owner.
-	void RemoveOwnerWires(TV3D_VerletRenderer* anOwner);
-	// Makes this the definition's owner and inserts it.
-	void InsertWire(TV3D_VerletWireDef& aDefinition);
-	// Removes the wires of the id that it inserted (a prop's own wires).
-	void RemoveWires(u32 anId);
+	// Clears every wire the renderer draws (the next update deletes them).
+	void RemoveOwnerWires(TV3D_VerletRenderer* aRenderer);
+	// Makes this the description's renderer and inserts it; the wire's
+	// index, or -1 (refused by the integrator).
+	s32 InsertWire(TV3D_VerletWireDesc& aDescription);
+	// Clears the wires of the prop (its own wires) that it inserted.
+	void RemoveWires(const void* anOwnerProp);
 	void SetViewDistance(f32 aDistance) { myViewDistance = aDistance; }
 	f32 GetViewDistance() const { return myViewDistance; }
 	// The graphics options' "myWiresQuality" (0 to 3).
 	void SetWiresQuality(u32 aQuality) { myWiresQuality = aQuality; }
 
-	void BeginRender() override;
-	void EndRender() override;
-	void RenderWire(TV3D_VerletWire& aWire) override;
-	void OnWireSnapped(TV3D_VerletWire& aWire, s32 aPoint) override;
-	void UpdateSnappedWire(TV3D_VerletWire& aWire, s32 aPoint) override;
-	// The level of detail from the current view (255: invisible); sets the
-	// wire's alpha.
-	u8 GetWireLod(TV3D_VerletWire& aWire) override;
+	void BeginBatch() override;
+	void EndBatch() override;
+	// Draws at the level of detail the wire's visibility holds.
+	s32 DrawWire(TV3D_VerletWire& aWire) override;
+	// A snapping wire throws sparks (its contact energy starts at 1).
+	void OnConstraintBroken(TV3D_VerletWire& aWire, s32 aPoint) override;
+	// The sparks of a snapped wire's end on the ground die down.
+	void OnGroundContact(TV3D_VerletWire& aWire, s32 aPoint) override;
+	// The level of detail from the current view (0 to 3, -1: hidden), also
+	// stored in the wire's visibility; sets the wire's alpha.
+	s8 GetVisibility(TV3D_VerletWire& aWire) override;
 	// The same from a camera position, without the view-volume test.
-	u8 GetWireLodAt(TV3D_VerletWire& aWire, const f32 aCamera[3]) const;
+	s8 GetVisibilityAt(TV3D_VerletWire& aWire, const f32 aCamera[3]) const;
 
 	s32 GetPendingCount() const { return s32(myPending.size()); }
-	const TV3D_VerletWireDef& GetPending(s32 anIndex) const { return *myPending[size_t(anIndex)]; }
+	TV3D_VerletWireDesc& GetPending(s32 anIndex) const { return *myPending[size_t(anIndex)]; }
 	s32 GetMaterialCount() const { return s32(myMaterials.size()); }
 
 private:
 	void PrivInsertTestWires();
 	void PrivMakeMaterial(const char* aTexture);
-	void PrivComplete(TV3D_VerletWireDef& aDefinition) const;
+	void PrivComplete(TV3D_VerletWireDesc& aDescription) const;
 
-	TV3D_VerletIntegrator_StandIn* myIntegrator = nullptr;
+	TV3D_VerletIntegrator* myIntegrator = nullptr;
 	std::vector<QR_SurfaceInstance*> myMaterials; // owned
 	s32 myCurrentMaterial = -1;
-	QR_VertexShaderEntry* myShaderEntry = nullptr; // between BeginRender and EndRender
+	QR_VertexShaderEntry* myShaderEntry = nullptr; // between BeginBatch and EndBatch
 	u32 myColor = 0xFFFFFFFFu;
-	std::vector<TV3D_VerletWireDef*> myPending; // owned
+	std::vector<TV3D_VerletWireDesc*> myPending; // owned
 	f32 myViewDistance = 350.0f;
 	u32 myWiresQuality = 1;
 };

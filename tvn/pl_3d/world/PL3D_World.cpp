@@ -23,7 +23,7 @@
 #include "PL3D_Environment.h"
 #include "TV3D_Sun.h"
 #include "TV3D_UnitTracks.h"
-#include "TV3D_VerletIntegrator_StandIn.h"
+#include "TV3D_VerletIntegrator.h"
 #include "TV3D_Water.h"
 
 #include "Ice.h"

@@ -53,7 +53,7 @@ class TV3D_MoodManager;
 class TV3D_ShadowManager;
 class TV3D_Sun;
 class TV3D_UnitTracks;
-class TV3D_VerletIntegrator_StandIn;
+class TV3D_VerletIntegrator;
 class TV3D_Water;
 struct PL3D_AddonList;
 struct PL3D_ModelDesc;
@@ -254,6 +254,9 @@ public:
 	// for the landscape's marks), the grass beaten down and the automatic
 	// props removed inside it; then ourCraterHook hears of it.
 	void AddCrater(const PL3D_Crater& aCrater);
+	// An explosion of a radius above 0.5 pushes the verlet wires within it
+	// (PL3D_WorldVerlet.cpp).
+	void AddExplosion(const f32 (&aCentre)[3], f32 aRadius, f32 aStrength);
 	// Told of every crater AddCrater applies, with the height overlay of the
 	// landscape's new mark (null when it made none; valid for the call: a
 	// listener that keeps it takes a reference) and ourCraterHookContext (the
@@ -313,7 +316,7 @@ public:
 	f32 GetMapExtent() const { return myMapExtent; }
 	AutoProp* GetAutoProps() const { return myAutoProps; }
 	PL3D_CableContainer* GetCableContainer() const { return myCableContainer; }
-	TV3D_VerletIntegrator_StandIn* GetVerletIntegrator() const { return myVerletIntegrator; }
+	TV3D_VerletIntegrator* GetVerletIntegrator() const { return myVerletIntegrator; }
 	QC_GrowingArray<PL3D_VoidPolygon>& GetVoidPolygons() { return myVoidPolygons; }
 	// The last fade applied to each cell's decal group (-1 before the first).
 	const QC_GrowingArray<f32>& GetCellDecalFades() const { return myCellValues; }
@@ -800,6 +803,9 @@ private:
 	void PrivInstallHooks();
 	void PrivRemoveHooks();
 	void PrivTearDown();
+	// The verlet integrator's collision and ground heights over the map
+	// (PL3D_WorldVerlet.cpp).
+	void PrivSetVerletHeightHooks();
 	// Deletes the list's representations last first, each taken out of
 	// every list before it goes (a representation may be in two lists).
 	void PrivDeleteReps(QC_GrowingArray<PL3D_Rep*>& aList);
@@ -869,7 +875,7 @@ private:
 	u32 myCamerasFrame = 0;
 	std::unique_ptr<QR_Camera> myCamerasCamera;
 	QR_RenderStates* myRenderStates[6] = {};
-	TV3D_VerletIntegrator_StandIn* myVerletIntegrator = nullptr;
+	TV3D_VerletIntegrator* myVerletIntegrator = nullptr;
 	PL3D_CableContainer* myCableContainer = nullptr;
 	TV3D_Water* myWater = nullptr;
 	TV3D_CloudsManager* myClouds = nullptr;

@@ -17,7 +17,7 @@
 #include "TV3D_SpeedTree.h"
 #include "TV3D_Sun.h"
 #include "TV3D_UnitTracks.h"
-#include "TV3D_VerletIntegrator_StandIn.h"
+#include "TV3D_VerletIntegrator.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_Water.h"
 
@@ -70,19 +70,6 @@ namespace
 		picture.myParameter = 10000;
 		return QR_Texture::GetTexture(
 			aName, nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET | anExtraFlags, &picture, -1);
-	}
-
-	// Ground heights for the verlet wires: with ground objects, and the
-	// height field alone.
-	f32 locGroundHeight(f32 aX, f32 aZ)
-	{
-		const PLCO_Map* map = PLCO_Map::GetInstance();
-		return map ? map->GetY(map->GetHeightMap(), aX, aZ, false, true) : 0.0f;
-	}
-	f32 locFieldHeight(f32 aX, f32 aZ)
-	{
-		const PLCO_Map* map = PLCO_Map::GetInstance();
-		return map ? map->GetY(map->GetHeightMap(), aX, aZ, false, false) : 0.0f;
 	}
 }
 
@@ -295,7 +282,8 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	// 18.
 	myShadowManager = TV3D_ShadowManager::GetInstance();
 	// 19.
-	myVerletIntegrator = new TV3D_VerletIntegrator_StandIn(&locGroundHeight, &locFieldHeight);
+	myVerletIntegrator = new TV3D_VerletIntegrator();
+	PrivSetVerletHeightHooks();
 	// 20.
 	myCableContainer = new PL3D_CableContainer();
 	myCableContainer->SetWiresQuality(locInitOptions().myWiresQuality.myValue);

@@ -26,7 +26,7 @@
 #include "TV3D_SkyPasses.h"
 #include "TV3D_SpeedTree.h"
 #include "TV3D_UnitTracks.h"
-#include "TV3D_VerletIntegrator_StandIn.h"
+#include "TV3D_VerletIntegrator.h"
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
@@ -381,6 +381,11 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 	if (myRenderVerletFlag)
 	{
 		PL3D_Marker marker(L"Update verlet cloth");
+		if (myVerletIntegrator)
+		{
+			myVerletIntegrator->SetView(myView);
+			myVerletIntegrator->Update();
+		}
 	}
 	// 6. The war filter follows the camera.
 	if (TV3D_WarFilter* warFilter = TV3D_WarFilter::GetInstance())

@@ -103,9 +103,14 @@ void PLP_EffectWorld3D::AddCrater(const PL3D_Crater& aCrater)
 		myWorld->AddCrater(aCrater);
 }
 
-void PLP_EffectWorld3D::AddExplosion(const QC_Vector3f& /*aPosition*/, f32 /*aRadius*/, f32 /*anInverseRadius*/, f32 /*aForce*/)
+void PLP_EffectWorld3D::AddExplosion(const QC_Vector3f& aPosition, f32 aRadius, f32 /*anInverseRadius*/, f32 aForce)
 {
-	// The world keeps no explosion list yet (grass and props do not react).
+	// The wires within it are pushed (grass and props do not react yet).
+	if (!myWorld)
+		return;
+	f32 centre[3];
+	locArray(aPosition, centre);
+	myWorld->AddExplosion(centre, aRadius, aForce);
 }
 
 void PLP_EffectWorld3D::AddDebrisPush(const DebrisPush& aPush)

@@ -22,7 +22,9 @@
 #include "TVNO_PropType.h"
 #include "TVNP_DeathEffect.h"
 #include "TVNP_WireData.h"
-#include "TV3D_Verlet.h"
+#include "TV3D_VerletAttachment.h"
+#include "TV3D_VerletIntegrator.h"
+#include "TV3D_VerletWireDesc.h"
 
 #include <cmath>
 #include <cstdio>
@@ -231,8 +233,9 @@ void TVNP_Prop::InitWires()
 	bool okFlag = true;
 	for (const TVNP_WireData::Wire& wire : data.myWires)
 	{
-		TV3D_VerletWireDef definition;
-		definition.myId = u32(GetName());
+		TV3D_VerletWireDesc description;
+		description.myOwnerProp = this;
+		description.myUserWord = u32(GetName());
 		for (const std::string& node : wire.myPoints)
 		{
 			const s32 bone = model->GetBoneIndex(node.c_str());
@@ -243,25 +246,24 @@ void TVNP_Prop::InitWires()
 				okFlag = false;
 				break;
 			}
-			definition.myPoints.insert(definition.myPoints.end(), { matrix.m[3][0], matrix.m[3][1], matrix.m[3][2] });
-			definition.myPointValues.push_back(0.0f);
 			TV3D_VerletAttachment* attachment = new TV3D_VerletAttachment();
 			attachment->myModel = model;
-			attachment->myBone = bone;
-			definition.myAttachments.push_back(attachment);
+			attachment->myBoneIndex = bone;
+			attachment->myPropName = myPropName;
+			attachment->myBoneName = node;
+			description.AddPoint(QC_Vector3f(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]), 0.0f, attachment);
 		}
 		if (!okFlag)
 			break;
-		const f32* first = &definition.myPoints[0];
-		const f32* last = &definition.myPoints[definition.myPoints.size() - 3];
-		const f32 length = std::sqrt((last[0] - first[0]) * (last[0] - first[0]) + (last[1] - first[1]) * (last[1] - first[1]) +
-			(last[2] - first[2]) * (last[2] - first[2]));
-		definition.myResolution = wire.myDivisions > 0.0f ? length / wire.myDivisions : length;
-		definition.myStiffness = wire.myStiffness;
-		definition.myElasticLimit = wire.myElasticLimit;
-		definition.myMass = wire.myMass;
-		definition.myMaterial = wire.myMaterial;
-		myWireSystem->InsertWire(definition);
+		// A division count of 0 or coincident ends give no segment length:
+		// the integrator refuses the wire with its line.
+		const f32 length = (description.myPoints.back() - description.myPoints.front()).Length();
+		description.mySegmentLength = length / wire.myDivisions;
+		description.myStiffness = wire.myStiffness;
+		description.myElasticLimit = wire.myElasticLimit;
+		description.myInteriorMass = wire.myMass;
+		description.myMaterial = s16(wire.myMaterial);
+		(void)myWireSystem->InsertWire(description);
 	}
 	// 3.
 	if (myHasExternalAttachPointsFlag || myHasInternalWiresFlag)
@@ -273,7 +275,7 @@ void TVNP_Prop::DetachWires()
 	if (!myWireSystem || PL3D_World::ourInstance == nullptr || PL3D_World::ourInstance->GetCableContainer() != myWireSystem)
 		return;
 	if (myHasInternalWiresFlag)
-		myWireSystem->RemoveWires(u32(GetName()));
+		myWireSystem->RemoveWires(this);
 	if (myRep && myRep->myModel)
 		myWireSystem->DetachModel(myRep->myModel);
 }
@@ -308,6 +310,8 @@ void TVNP_Prop::ApplyCrater(const PLCO_MapOverlay& aCrater)
 	myCollision.SetPosition(position);
 	const f32 moved[3] = { position.x, position.y, position.z };
 	myRep->SetPosition(moved);
+	// The wires wake to follow the prop.
+	TV3D_VerletIntegrator::ourWakeCounter = 6;
 	if (myConstantSound)
 	{
 		StopConstantSound();

@@ -6,7 +6,10 @@
 #include "QR_MeshTestSupport.h"
 #include "QR_TemplateObject.h"
 #include "QR_View.h"
-#include "TV3D_VerletIntegrator_StandIn.h"
+#include "TV3D_VerletAttachment.h"
+#include "TV3D_VerletIntegrator.h"
+#include "TV3D_VerletWire.h"
+#include "TV3D_VerletWireDesc.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +46,19 @@ namespace
 			}
 			return model;
 		}
-		static TV3D_VerletWire Wire(f32 aDistance)
+		// The wires the integrator holds, in table order.
+		static std::vector<TV3D_VerletWire*> Wires(const TV3D_VerletIntegrator& anIntegrator)
 		{
-			TV3D_VerletWire wire;
-			wire.myCentre[2] = aDistance;
-			return wire;
+			std::vector<TV3D_VerletWire*> wires;
+			for (s32 i = 0; i < anIntegrator.GetWireSlotCount(); ++i)
+				if (TV3D_VerletWire* wire = anIntegrator.GetWire(i))
+					wires.push_back(wire);
+			return wires;
+		}
+		static const QR_MainObject* EndModel(const TV3D_VerletWire& aWire, bool aLastFlag)
+		{
+			const TV3D_VerletPoint& point = aLastFlag ? aWire.myPoints.back() : aWire.myPoints.front();
+			return point.myAttachment ? point.myAttachment->myModel : nullptr;
 		}
 
 		QR_RecordingLog myShaderLog;
@@ -60,61 +71,69 @@ TEST_F(PL3D_CableContainerTest, TheHarborsCablesWaitForTheirPropsAndHangOnTheirB
 {
 	PL3D_World& world = LoadWorld();
 	PL3D_CableContainer* cables = world.GetCableContainer();
-	TV3D_VerletIntegrator_StandIn* integrator = world.GetVerletIntegrator();
+	TV3D_VerletIntegrator* integrator = world.GetVerletIntegrator();
 	ASSERT_NE(cables, nullptr);
-	ASSERT_EQ(cables->GetPendingCount(), 2);
+	ASSERT_EQ(cables->GetPendingCount(), 3);
 	EXPECT_EQ(cables->GetMaterialCount(), 1);
 	EXPECT_FLOAT_EQ(cables->GetViewDistance(), 350.0f); // the wire distance of the level of detail
 	EXPECT_EQ(cables->GetPending(0).GetPointCount(), 2);
 	// The lighthouse alone completes nothing; the east gatehouse (by its
 	// name's hash) completes the lighthouse's line.
 	cables->UpdateAttachments(0, "harborLighthouse", Lighthouse(855.0f, 30.0f, 60.0f));
-	EXPECT_EQ(cables->GetPendingCount(), 2);
-	EXPECT_TRUE(integrator->myWires.empty());
+	EXPECT_EQ(cables->GetPendingCount(), 3);
+	EXPECT_TRUE(Wires(*integrator).empty());
 	cables->UpdateAttachments(QC_HashString("eastGatehouse"), "", Gatehouse(900.0f, 12.0f, 100.0f));
-	ASSERT_EQ(cables->GetPendingCount(), 1);
-	ASSERT_EQ(integrator->myWires.size(), 1u);
-	const TV3D_VerletWire& wire = *integrator->myWires[0];
-	EXPECT_EQ(wire.myId, QC_HashString("lighthouseLine"));
-	const std::vector<f32> points = {855.0f, 30.0f, 60.0f, 900.0f, 12.0f, 100.0f};
-	EXPECT_EQ(wire.myPoints, points);
-	EXPECT_EQ(wire.myOwner, cables);
+	ASSERT_EQ(cables->GetPendingCount(), 2);
+	ASSERT_EQ(Wires(*integrator).size(), 1u);
+	const TV3D_VerletWire& wire = *Wires(*integrator)[0];
+	EXPECT_EQ(wire.myUserWord, QC_HashString("lighthouseLine"));
+	// Its ends at the bones, points laid between them (at the world's wires
+	// quality: resolution 0.8 scaled by it).
+	const QC_Vector3f from(855.0f, 30.0f, 60.0f), to(900.0f, 12.0f, 100.0f);
+	ASSERT_GT(wire.myPoints.size(), 2u);
+	EXPECT_EQ(wire.myPoints.front().myPosition, from);
+	EXPECT_EQ(wire.myPoints.back().myPosition, to);
+	EXPECT_EQ(wire.myRenderer, cables);
 	// The data name each model's own bone: nothing is missing.
-	EXPECT_EQ(wire.myPointBones, (std::vector<s32>{0, 0}));
+	EXPECT_EQ(wire.myPoints.front().myAttachment->myBoneIndex, 0);
+	EXPECT_EQ(wire.myPoints.back().myAttachment->myBoneIndex, 0);
 	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
 	cables->UpdateAttachments(0, "oldGatehouse", Gatehouse(950.0f, 10.0f, 110.0f));
-	ASSERT_EQ(integrator->myWires.size(), 2u);
-	EXPECT_EQ(cables->GetPendingCount(), 0);
+	ASSERT_EQ(Wires(*integrator).size(), 2u);
+	EXPECT_EQ(cables->GetPendingCount(), 1) << "the power line waits for its poles";
 	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
 	// Its model going away lets the points hang free.
 	cables->DetachModel(myModels[0]);
-	EXPECT_EQ(wire.myPointModels[0], nullptr);
-	EXPECT_EQ(wire.myPointModels[1], myModels[1]);
+	EXPECT_EQ(EndModel(wire, false), nullptr);
+	EXPECT_EQ(EndModel(wire, true), myModels[1]);
+	EXPECT_FLOAT_EQ(wire.myPoints.front().myMass, 5.0f);
 	cables->RemoveOwnerWires(cables);
-	EXPECT_TRUE(integrator->myWires.empty());
+	for (const TV3D_VerletWire* cleared : Wires(*integrator))
+		EXPECT_TRUE(cleared->myConstraints.empty() && cleared->myPoints.empty());
 }
 
 TEST_F(PL3D_CableContainerTest, AMissingBoneIsLoggedAndBoneZeroUsed)
 {
-	TV3D_VerletIntegrator_StandIn integrator(nullptr, nullptr);
+	TV3D_VerletIntegrator integrator;
 	PL3D_CableContainer cables;
 	ASSERT_TRUE(cables.Init(&integrator, Ice::GetMember(ourMission->GetMapData(), "myCableData", Ice::FAIL_SILENT)));
-	ASSERT_EQ(cables.GetPendingCount(), 2);
+	ASSERT_EQ(cables.GetPendingCount(), 3);
 	// Rename the bone the gatehouse line hangs on at its west end.
 	for (s32 c = 0; c < cables.GetPendingCount(); ++c)
-		const_cast<TV3D_VerletWireDef&>(cables.GetPending(c)).myAttachments[1]->myBoneName = "mast";
+		cables.GetPending(c).myAttachments[1]->myBoneName = "mast";
 	cables.UpdateAttachments(0, "eastGatehouse", Gatehouse(1.0f, 2.0f, 3.0f));
 	cables.UpdateAttachments(0, "oldGatehouse", Gatehouse(4.0f, 5.0f, 6.0f));
 	EXPECT_TRUE(myLog.Contains("Couldnt find wire connection WireID")) << myLog.Joined();
 	EXPECT_TRUE(myLog.Contains("Child/Bone Name  : mast")) << myLog.Joined();
-	ASSERT_EQ(integrator.myWires.size(), 1u);
-	EXPECT_EQ(integrator.myWires[0]->myPointBones[1], 0);
+	ASSERT_EQ(Wires(integrator).size(), 1u);
+	EXPECT_EQ(Wires(integrator)[0]->myPoints.back().myAttachment->myBoneIndex, 0);
 }
 
 TEST_F(PL3D_CableContainerTest, WireQualityScalesMassResolutionStiffnessAndElasticLimit)
 {
 	// The lighthouse line: 2 points 10 units apart, mass 0.5, stiffness 1,
-	// resolution 0.8, elastic limit 4.
+	// resolution 0.8, elastic limit 4; seen in the wire's interior masses,
+	// its point count and its first constraint (no taper).
 	struct Case
 	{
 		u32 myQuality;
@@ -129,36 +148,38 @@ TEST_F(PL3D_CableContainerTest, WireQualityScalesMassResolutionStiffnessAndElast
 	};
 	for (const Case& c : cases)
 	{
-		TV3D_VerletIntegrator_StandIn integrator(nullptr, nullptr);
+		TV3D_VerletIntegrator integrator;
 		PL3D_CableContainer cables;
 		cables.SetWiresQuality(c.myQuality);
 		ASSERT_TRUE(cables.Init(&integrator, Ice::GetMember(ourMission->GetMapData(), "myCableData", Ice::FAIL_SILENT)));
 		cables.UpdateAttachments(0, "harborLighthouse", Lighthouse(0.0f, 0.0f, 0.0f));
 		cables.UpdateAttachments(0, "eastGatehouse", Gatehouse(6.0f, 8.0f, 0.0f));
-		ASSERT_EQ(integrator.myWires.size(), 1u) << c.myQuality;
-		const TV3D_VerletWire& wire = *integrator.myWires[0];
-		EXPECT_FLOAT_EQ(wire.myMass, c.myMass) << c.myQuality;
-		EXPECT_FLOAT_EQ(wire.myResolution, c.myResolution) << c.myQuality;
-		EXPECT_FLOAT_EQ(wire.myStiffness, c.myStiffness) << c.myQuality;
-		EXPECT_FLOAT_EQ(wire.myElasticLimit, 4.0f * c.myStiffness * c.myStiffness) << c.myQuality;
+		ASSERT_EQ(Wires(integrator).size(), 1u) << c.myQuality;
+		const TV3D_VerletWire& wire = *Wires(integrator)[0];
+		const s32 segments = s32(std::nearbyint(10.0f / c.myResolution));
+		ASSERT_EQ(wire.myPoints.size(), size_t(segments + 1)) << c.myQuality;
+		EXPECT_FLOAT_EQ(wire.myPoints[1].myMass, c.myMass) << c.myQuality;
+		EXPECT_NEAR(wire.myConstraints[0].myRestLength, 10.0f / f32(segments) / c.myStiffness, 1e-5f) << c.myQuality;
+		EXPECT_FLOAT_EQ(wire.myConstraints[0].myElasticLimit, 4.0f * c.myStiffness * c.myStiffness) << c.myQuality;
 	}
 }
 
-TEST_F(PL3D_CableContainerTest, AWireOfResolutionZeroKeepsItsStiffnessAtAnyQuality)
+TEST_F(PL3D_CableContainerTest, ACableOfResolutionZeroIsRefusedAtAnyQuality)
 {
-	for (u32 quality : {0u, 2u, 3u})
+	for (u32 quality : {0u, 1u, 3u})
 	{
-		TV3D_VerletIntegrator_StandIn integrator(nullptr, nullptr);
+		TV3D_VerletIntegrator integrator;
 		PL3D_CableContainer cables;
 		cables.SetWiresQuality(quality);
 		ASSERT_TRUE(cables.Init(&integrator, Ice::GetMember(ourMission->GetMapData(), "myCableData", Ice::FAIL_SILENT)));
 		for (s32 c = 0; c < cables.GetPendingCount(); ++c)
-			const_cast<TV3D_VerletWireDef&>(cables.GetPending(c)).myResolution = 0.0f;
+			cables.GetPending(c).mySegmentLength = 0.0f;
+		myLog.Clear();
 		cables.UpdateAttachments(0, "harborLighthouse", Lighthouse(0.0f, 0.0f, 0.0f));
 		cables.UpdateAttachments(0, "eastGatehouse", Gatehouse(6.0f, 8.0f, 0.0f));
-		ASSERT_EQ(integrator.myWires.size(), 1u) << quality;
-		EXPECT_FLOAT_EQ(integrator.myWires[0]->myStiffness, 1.0f) << quality;
-		EXPECT_FLOAT_EQ(integrator.myWires[0]->myElasticLimit, 4.0f) << quality;
+		EXPECT_EQ(cables.GetPendingCount(), 2) << quality;
+		EXPECT_TRUE(Wires(integrator).empty()) << quality;
+		EXPECT_TRUE(myLog.Contains("refused a wire with segment length 0.000000")) << myLog.Joined();
 	}
 }
 
@@ -170,42 +191,48 @@ TEST_F(PL3D_CableContainerTest, WiresFadeOutOverTheLastFifthOfTheViewDistance)
 	{
 		f32 myDistance;
 		u8 myAlpha;
-		u8 myLevel;
-	} cases[] = {{100.0f, 255, 0}, {200.0f, 255, 1}, {300.0f, 182, 2}, {349.0f, 3, 255}, {400.0f, 0, 255}};
+		s8 myLevel;
+	} cases[] = {{100.0f, 255, 0}, {200.0f, 255, 1}, {300.0f, 182, 2}, {349.0f, 3, -1}, {400.0f, 0, -1}};
 	for (const auto& c : cases)
 	{
-		TV3D_VerletWire wire = Wire(c.myDistance);
-		EXPECT_EQ(cables.GetWireLodAt(wire, camera), c.myLevel) << c.myDistance;
+		TV3D_VerletWire wire(nullptr, nullptr);
+		wire.myCentre.z = c.myDistance;
+		EXPECT_EQ(cables.GetVisibilityAt(wire, camera), c.myLevel) << c.myDistance;
 		EXPECT_EQ(wire.myAlpha, c.myAlpha) << c.myDistance;
 	}
 	// A view distance at the fade start cannot divide by zero.
 	cables.SetViewDistance(0.0f);
-	TV3D_VerletWire wire = Wire(0.05f);
-	EXPECT_EQ(cables.GetWireLodAt(wire, camera), 0);
+	TV3D_VerletWire wire(nullptr, nullptr);
+	wire.myCentre.z = 0.05f;
+	EXPECT_EQ(cables.GetVisibilityAt(wire, camera), 0);
 	EXPECT_EQ(wire.myAlpha, 127);
 }
 
-TEST_F(PL3D_CableContainerTest, AWireIsDrawnAsARibbonOfEveryLevelPlusOnePoint)
+TEST_F(PL3D_CableContainerTest, AWireIsDrawnAsARibbonOfEveryLevelPlusOnePointForEachUnbrokenRun)
 {
 	ASSERT_TRUE(myRender.ReserveDynamicVertexBuffer(1 << 14));
 	PL3D_CableContainer cables;
 	QR_View view(nullptr);
 	view.myCamera.myWorldMatrix.m[3][1] = 10.0f; // above the wire
-	QR_View::ourCurrentView = &view;
-	TV3D_VerletWire wire;
+	auto draw = [this, &cables, &view](TV3D_VerletWire& aWire) {
+		QR_View::ourCurrentView = &view;
+		myRender.Calls().clear();
+		(void)cables.DrawWire(aWire);
+		QR_View::ourCurrentView = nullptr;
+		s32 draws = 0;
+		for (const std::string& call : myRender.Calls())
+			draws += call.rfind("DrawVertexBuffer", 0) == 0;
+		return draws;
+	};
+	TV3D_VerletWire wire(nullptr, &cables);
 	for (s32 p = 0; p < 5; ++p)
-		wire.myPoints.insert(wire.myPoints.end(), {f32(p), 0.0f, 0.0f});
-	wire.myRuns = {{0, 5}};
-	wire.myCentre[0] = 2.0f;
+		wire.AddPoint(QC_Vector3f(f32(p), 0.0f, 0.0f), 1.0f);
+	for (s32 p = 0; p < 4; ++p)
+		wire.AddConstraint(p, p + 1, 1.0f, 4.0f);
+	wire.myCentre.x = 2.0f;
 	wire.myAlpha = 200;
-	wire.myLod = 1;
-	myRender.Calls().clear();
-	cables.RenderWire(wire);
-	QR_View::ourCurrentView = nullptr;
-	s32 draws = 0;
-	for (const std::string& call : myRender.Calls())
-		draws += call.rfind("DrawVertexBuffer", 0) == 0;
-	ASSERT_EQ(draws, 1) << testing::PrintToString(myRender.Calls());
+	wire.myVisibility = 1;
+	ASSERT_EQ(draw(wire), 1) << testing::PrintToString(myRender.Calls());
 	// Points 0, 2 and 4: six vertices, 0.05 to either side across the wire.
 	const auto* buffer = static_cast<const QR_RecordingVertexBuffer*>(myRender.myDynamicVertexBuffer);
 	const struct
@@ -225,30 +252,37 @@ TEST_F(PL3D_CableContainerTest, AWireIsDrawnAsARibbonOfEveryLevelPlusOnePoint)
 		EXPECT_FLOAT_EQ(vertex[8], expected[v].myV) << v;
 		EXPECT_EQ(color, 0xC8FFFFFFu) << v;
 	}
-	// Invisible, hidden or nearly transparent wires are not drawn.
-	for (const auto& change : {+[](TV3D_VerletWire& w) { w.myLod = 255; }, +[](TV3D_VerletWire& w) { w.myVisibleFlag = false; },
-			 +[](TV3D_VerletWire& w) { w.myAlpha = 9; }})
+	// Hidden or nearly transparent wires are not drawn.
+	for (const auto& change : {+[](TV3D_VerletWire& w) { w.myVisibility = -1; }, +[](TV3D_VerletWire& w) { w.myAlpha = 9; }})
 	{
-		TV3D_VerletWire hidden = wire;
-		change(hidden);
-		QR_View::ourCurrentView = &view;
-		myRender.Calls().clear();
-		cables.RenderWire(hidden);
-		QR_View::ourCurrentView = nullptr;
+		const s8 visibility = wire.myVisibility;
+		const u8 alpha = wire.myAlpha;
+		change(wire);
+		EXPECT_EQ(draw(wire), 0);
 		EXPECT_TRUE(myRender.Calls().empty());
+		wire.myVisibility = visibility;
+		wire.myAlpha = alpha;
 	}
+	// A broken constraint divides the wire into two strips.
+	wire.myConstraints.erase(wire.myConstraints.begin() + 1);
+	EXPECT_EQ(draw(wire), 2) << testing::PrintToString(myRender.Calls());
 }
 
 TEST_F(PL3D_CableContainerTest, TheTestCablesOptionInsertsTheFixedWires)
 {
 	ParseOptions("-testcables");
-	TV3D_VerletIntegrator_StandIn integrator(nullptr, nullptr);
+	TV3D_VerletIntegrator integrator;
 	PL3D_CableContainer cables;
 	ASSERT_TRUE(cables.Init(&integrator, nullptr));
-	ASSERT_EQ(integrator.myWires.size(), 41u);
-	EXPECT_EQ(integrator.myWires[0]->myPoints, (std::vector<f32>{776.2f, 40.0f, 776.6f, 744.7f, 45.0f, 761.6f}));
-	EXPECT_FLOAT_EQ(integrator.myWires[40]->myPoints[4], 63.5f);
-	EXPECT_EQ(integrator.myWires[40]->myMaterial, 1);
+	const std::vector<TV3D_VerletWire*> wires = Wires(integrator);
+	ASSERT_EQ(wires.size(), 41u);
+	EXPECT_EQ(wires[0]->myPoints.front().myPosition, QC_Vector3f(776.2f, 40.0f, 776.6f));
+	EXPECT_EQ(wires[0]->myPoints.back().myPosition, QC_Vector3f(744.7f, 45.0f, 761.6f));
+	EXPECT_FLOAT_EQ(wires[40]->myPoints.back().myPosition.y, 63.5f);
+	EXPECT_EQ(wires[40]->myMaterial, 1);
+	// The first fan's outer ends hang free (mass 2), the second's are pinned.
+	EXPECT_FLOAT_EQ(wires[1]->myPoints.back().myMass, 2.0f);
+	EXPECT_FLOAT_EQ(wires[40]->myPoints.back().myInverseMass, 0.0f);
 	// Without cable data the two default materials are made.
 	EXPECT_EQ(cables.GetMaterialCount(), 2);
 }

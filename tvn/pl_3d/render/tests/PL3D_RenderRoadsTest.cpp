@@ -9,7 +9,7 @@
 #include "PL3D_CableContainer.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
-#include "TV3D_VerletIntegrator_StandIn.h"
+#include "TV3D_VerletIntegrator.h"
 
 #include "QC_Matrix33.h"
 #include "QR_MainObject.h"
@@ -77,7 +77,7 @@ TEST_F(PL3D_RenderFrameTest, TheHarborsRoadAndCableAreDrawnOverTheGround)
 	cables->UpdateAttachments(0, "eastGatehouse", eastTop.get());
 	cables->UpdateAttachments(0, "oldGatehouse", oldTop.get());
 	// The gatehouses' line hangs; the lighthouse's waits for the lighthouse.
-	ASSERT_EQ(world->GetVerletIntegrator()->myWires.size(), 1u);
+	ASSERT_EQ(world->GetVerletIntegrator()->GetWireCount(), 1);
 	EXPECT_EQ(cables->GetPendingCount(), 1);
 	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
 

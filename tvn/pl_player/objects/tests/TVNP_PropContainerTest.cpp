@@ -10,7 +10,9 @@
 #include "PL3D_DeathObjects.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
-#include "TV3D_VerletIntegrator_StandIn.h"
+#include "TV3D_VerletAttachment.h"
+#include "TV3D_VerletIntegrator.h"
+#include "TV3D_VerletWire.h"
 #include "QC_Hash.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfo.h"
@@ -49,8 +51,6 @@
 #include "QS2_Engine.h"
 #include "QS2_Utility.h"
 #include "QS2_MilesEngine.h"
-#include "TV3D_Verlet.h"
-#include "TV3D_VerletIntegrator_StandIn.h"
 
 #include <cmath>
 #include <map>
@@ -650,19 +650,20 @@ TEST_F(TVNP_PropContainerTest, ACrushedWreckPassesItsTwoHurtStatesAndGoesAStruck
 TEST_F(TVNP_PropContainerTest, TheHarborsPowerLineHangsOnItsPropsUntilTheyGo)
 {
 	PL3D_CableContainer* cables = myWorld->GetCableContainer();
-	TV3D_VerletIntegrator_StandIn* wires = myWorld->GetVerletIntegrator();
+	TV3D_VerletIntegrator* wires = myWorld->GetVerletIntegrator();
 	ASSERT_TRUE(cables && wires);
 	// Every cable's props registered as the container made them: both
 	// cables hang, each end on its prop's model at the bone's place.
 	EXPECT_EQ(cables->GetPendingCount(), 0);
-	ASSERT_EQ(wires->myWires.size(), 2u);
+	ASSERT_EQ(wires->GetWireCount(), 2);
 	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
 	const QR_MainObject* east = Find("eastGatehouse")->GetModel()->myModel;
 	auto endsOn = [wires](const QR_MainObject* aModel) {
 		s32 count = 0;
-		for (const auto& wire : wires->myWires)
-			for (const QR_MainObject* model : wire->myPointModels)
-				count += model == aModel ? 1 : 0;
+		for (s32 i = 0; i < wires->GetWireSlotCount(); ++i)
+			if (const TV3D_VerletWire* wire = wires->GetWire(i))
+				for (const TV3D_VerletPoint& point : wire->myPoints)
+					count += point.myAttachment && point.myAttachment->myModel == aModel ? 1 : 0;
 		return count;
 	};
 	EXPECT_EQ(endsOn(east), 2) << "the east gatehouse carries both cables";

@@ -28,8 +28,9 @@
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_SpecMeshContainer.h"
-#include "TV3D_Verlet.h"
-#include "TV3D_VerletIntegrator_StandIn.h"
+#include "TV3D_VerletAttachment.h"
+#include "TV3D_VerletIntegrator.h"
+#include "TV3D_VerletWire.h"
 
 #include <filesystem>
 #include <memory>
@@ -276,27 +277,29 @@ TEST_F(TVNP_WorldObjectsPictureTest, TheRoadBridgesRailCableHangsBetweenItsNodes
 	ASSERT_NE(bridge, nullptr);
 	EXPECT_TRUE(bridge->HasInternalWires());
 	EXPECT_TRUE(bridge->HasExternalAttachPoints());
-	TV3D_VerletIntegrator_StandIn* wires = myWorld->GetVerletIntegrator();
+	TV3D_VerletIntegrator* wires = myWorld->GetVerletIntegrator();
 	ASSERT_NE(wires, nullptr);
 	const TV3D_VerletWire* rail = nullptr;
-	for (const auto& wire : wires->myWires)
-		if (wire->myId == u32(bridge->GetName()))
-			rail = wire.get();
+	for (s32 i = 0; i < wires->GetWireSlotCount(); ++i)
+		if (wires->GetWire(i) && wires->GetWire(i)->myOwnerProp == bridge)
+			rail = wires->GetWire(i);
 	ASSERT_NE(rail, nullptr) << myLog.Joined();
-	// Its two points are the nodes 0.6 above the left parapet's ends, on the
-	// bridge's model; 29 between them in 12 divisions.
-	ASSERT_EQ(rail->myPoints.size(), 6u);
+	EXPECT_EQ(rail->myUserWord, u32(bridge->GetName()));
+	// Its ends are the nodes 0.6 above the left parapet's ends, on the
+	// bridge's model; 29 between them in 12 divisions of points of mass 0.3.
+	ASSERT_EQ(rail->myPoints.size(), 13u);
 	QR_MainObject* model = bridge->GetModel()->myModel;
-	for (s32 p = 0; p < 2; ++p)
+	for (const TV3D_VerletPoint* end : {&rail->myPoints.front(), &rail->myPoints.back()})
 	{
-		EXPECT_EQ(rail->myPointModels[size_t(p)], model);
+		ASSERT_NE(end->myAttachment, nullptr);
+		EXPECT_EQ(end->myAttachment->myModel, model);
 		QC_Matrix44 node;
-		ASSERT_TRUE(model->GetBoneMatrix(rail->myPointBones[size_t(p)], node));
-		for (s32 k = 0; k < 3; ++k)
-			EXPECT_NEAR(rail->myPoints[size_t(p * 3 + k)], node.m[3][k], 1e-3f);
+		ASSERT_TRUE(model->GetBoneMatrix(end->myAttachment->myBoneIndex, node));
+		EXPECT_NEAR(end->myPosition.x, node.m[3][0], 1e-3f);
+		EXPECT_NEAR(end->myPosition.y, node.m[3][1], 1e-3f);
+		EXPECT_NEAR(end->myPosition.z, node.m[3][2], 1e-3f);
 	}
-	EXPECT_NEAR(rail->myResolution, 29.0f / 12.0f, 1e-3f);
-	EXPECT_FLOAT_EQ(rail->myMass, 0.3f);
+	EXPECT_FLOAT_EQ(rail->myPoints[1].myMass, 0.3f);
 	Draw({"harbor_bridge_cable", {1122.0f, 58.0f, 674.0f}, 0.82f, 0.42f});
 
 	// The bridge destroyed as a prop takes its cable down.
