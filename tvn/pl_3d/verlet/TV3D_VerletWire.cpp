@@ -38,11 +38,13 @@ void TV3D_VerletWire::DetachModel(const QR_MainObject* aModel)
 		releasedFlag = true;
 	}
 	// A wire without a point on the model keeps its state: one still
-	// swinging goes on swinging.
+	// swinging goes on swinging. A released point falls onto the ground,
+	// not through it: the ground pass runs from now on.
 	if (releasedFlag)
 	{
 		myChangedFlag = true;
 		myAwakeFlag = true;
+		myGroundTestFlag = true;
 	}
 }
 

@@ -46,8 +46,8 @@ public:
 	// The attachments go, the points and constraints are emptied and the
 	// overstretch count is reset: the next update deletes the wire.
 	void Clear();
-	// Every point anchored on aModel is released (mass 5); the wire is then
-	// changed, and awake when at least one point was released.
+	// Every point anchored on aModel is released (mass 5); when one was, the
+	// wire is changed, awake and tested against the ground.
 	void DetachModel(const QR_MainObject* aModel);
 	// Room for n points and n - 1 constraints; n < 1 clears the wire.
 	void Reserve(s32 aCount);

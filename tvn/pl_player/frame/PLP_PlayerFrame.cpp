@@ -46,6 +46,7 @@
 #include "TV3D_CameraHelpers.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_WindSystem.h"
+#include "PL3D_WindHooks.h"
 
 #include <cmath>
 #include <cstdio>
@@ -87,6 +88,8 @@ bool PLP_Player::PrivStartThreads()
 			sizeX, sizeZ, QI_Time::ourCurrentTime);
 		if (!myWindSystem)
 			return false;
+		// The world's objects (the verlet wires) read the field through its hooks.
+		PL3D_WindHooks::Install(myWindSystem, sizeX, sizeZ);
 		PrivRecordCall("start wind thread");
 		myWindThread = TVNP_FowThread::CreateAndStart(
 			[](TVNP_FowThread& aThread, void* aView) { static_cast<PLP_Player*>(aView)->PrivWindThreadMain(aThread); }, this,
@@ -126,6 +129,8 @@ void PLP_Player::PrivStopThreads()
 	if (myWindThread)
 		myWindThread->StopAndDelete();
 	myWindThread = nullptr;
+	if (myWindSystem)
+		PL3D_WindHooks::Uninstall();
 	delete myWindSystem;
 	myWindSystem = nullptr;
 }

@@ -2,8 +2,9 @@
 // GL (headless, llvmpipe): the road made through the world's CreateRoad from
 // the model tools/fixtures/make_roads.py writes, the gatehouses as plain
 // models, and the cable of the harbor's cable data hung on the poles' tops
-// as the client props hang theirs. With TVN_GOLDEN_FOLDER set the frame goes
-// there for check_golden_images.py.
+// as the client props hang theirs; then the northern quay's power line,
+// settled for three seconds, sagging between its first two poles. With
+// TVN_GOLDEN_FOLDER set the frames go there for check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
 #include "PL3D_CableContainer.h"
@@ -76,9 +77,11 @@ TEST_F(PL3D_RenderFrameTest, TheHarborsRoadAndCableAreDrawnOverTheGround)
 	ASSERT_TRUE(eastTop && oldTop) << myLog.Joined();
 	cables->UpdateAttachments(0, "eastGatehouse", eastTop.get());
 	cables->UpdateAttachments(0, "oldGatehouse", oldTop.get());
-	// The gatehouses' line hangs; the lighthouse's waits for the lighthouse.
+	// The gatehouses' line hangs (laid with its first sag through the gully's
+	// ground: logged and disabled, drawn below it); the lighthouse's waits for
+	// the lighthouse, the power line for its poles.
 	ASSERT_EQ(world->GetVerletIntegrator()->GetWireCount(), 1);
-	EXPECT_EQ(cables->GetPendingCount(), 1);
+	EXPECT_EQ(cables->GetPendingCount(), 2);
 	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
 
 	myRender->UpdateCamera(false);
@@ -87,6 +90,37 @@ TEST_F(PL3D_RenderFrameTest, TheHarborsRoadAndCableAreDrawnOverTheGround)
 	ASSERT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(drawn.data(), false));
 	EXPECT_GT(CountChangedPixels(bare, drawn), 2000);
 	EXPECT_TRUE(SaveFrameForGolden("harbor_road_and_cable")) << myLog.Joined();
+
+	// The power line on its three poles where the map stands them, from the
+	// quay west of its first span, looking east.
+	const struct
+	{
+		const char* myName;
+		f32 myPosition[3];
+	} poles[] = {{"powerPole1", {1380.0f, 11.5f, 330.0f}}, {"powerPole2", {1380.0f, 12.5f, 365.0f}},
+		{"powerPole3", {1380.0f, 14.0f, 400.0f}}};
+	std::vector<PL3D_Rep*> poleReps;
+	for (const auto& pole : poles)
+	{
+		PL3D_Rep* rep = world->CreateModel(QC_Matrix33(), "props/power_pole.qrb", pole.myPosition, 0.0f);
+		ASSERT_TRUE(rep && rep->myModel) << myLog.Joined();
+		rep->myModel->Update(rep->myModel->myMatrix, false);
+		cables->UpdateAttachments(0, pole.myName, rep->myModel);
+		poleReps.push_back(rep);
+	}
+	ASSERT_EQ(world->GetVerletIntegrator()->GetWireCount(), 2);
+	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
+	for (s32 frame = 0; frame < 75; ++frame)
+		world->GetVerletIntegrator()->UpdateBy(0.04f);
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), {1354.0f, 18.0f, 347.5f}, 1.5708f, 0.0f);
+	for (s32 frame = 0; frame < 2; ++frame)
+	{
+		myRender->UpdateCamera(false);
+		myRender->Render(true, false);
+	}
+	EXPECT_TRUE(SaveFrameForGolden("harbor_power_line")) << myLog.Joined();
+	for (PL3D_Rep* rep : poleReps)
+		delete rep;
 
 	delete eastGatehouse;
 	delete oldGatehouse;

@@ -478,6 +478,7 @@ TEST_F(TV3D_VerletIntegratorTest, AModelThatGoesReleasesItsPointsAndLeavesOtherW
 	EXPECT_FLOAT_EQ(onPole.myPoints[0].myMass, 5.0f);
 	EXPECT_TRUE(onPole.myChangedFlag);
 	EXPECT_TRUE(onPole.myAwakeFlag);
+	EXPECT_TRUE(onPole.myGroundTestFlag) << "the released end falls onto the ground";
 	EXPECT_TRUE(swinging.myAwakeFlag) << "a wire with no point on the model keeps swinging";
 	EXPECT_FALSE(swinging.myChangedFlag);
 	// Cleared, a wire has nothing left; Reserve below 1 clears as well.

@@ -168,15 +168,15 @@ TEST_F(TVNP_PropContainerTest, TheMissionsPropInstancesBecomePropsInTheirListsAn
 	}
 	EXPECT_EQ(Find("harborPine"), nullptr);
 	EXPECT_EQ(Find("harborWarehouse"), nullptr);
-	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 18);
-	EXPECT_EQ(myProps->GetVirtualProps().Count(), 18);
+	EXPECT_EQ(myProps->GetPlainProps().Count() + myProps->GetDestroyableProps().Count(), 21);
+	EXPECT_EQ(myProps->GetVirtualProps().Count(), 21);
 	// The two crates and the post are the plain props.
 	EXPECT_EQ(myProps->GetPlainProps().Count(), 3);
-	// Instances of one type in a row look it up once: the map's 25
-	// instances (the pier's pair, the edge fences, the two wrecks and the
-	// three added warehouses, the second crate between the last two) and
-	// the cinematics' lighthouse in 21 runs.
-	EXPECT_EQ(myProps->GetTypeLookups(), 21);
+	// Instances of one type in a row look it up once: the map's 28
+	// instances (the pier's pair, the edge fences, the two wrecks, the
+	// three added warehouses, the second crate between the last two and the
+	// three power poles) and the cinematics' lighthouse in 22 runs.
+	EXPECT_EQ(myProps->GetTypeLookups(), 22);
 
 	// Only props with bounds strictly inside the widened playfield enter
 	// the containers: the fence 300 units beyond the edge does not.
@@ -652,11 +652,17 @@ TEST_F(TVNP_PropContainerTest, TheHarborsPowerLineHangsOnItsPropsUntilTheyGo)
 	PL3D_CableContainer* cables = myWorld->GetCableContainer();
 	TV3D_VerletIntegrator* wires = myWorld->GetVerletIntegrator();
 	ASSERT_TRUE(cables && wires);
-	// Every cable's props registered as the container made them: both
-	// cables hang, each end on its prop's model at the bone's place.
+	// Every cable's props registered as the container made them: the
+	// gatehouses' cable and the power line hang, each end on its prop's
+	// model at the bone's place (the poles drawn as crates hang it on their
+	// first bone); the lighthouse's, a thousand units long, would take more
+	// points than a wire may have at the options' wires quality and is
+	// refused.
 	EXPECT_EQ(cables->GetPendingCount(), 0);
 	ASSERT_EQ(wires->GetWireCount(), 2);
-	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
+	EXPECT_TRUE(myLog.Contains("refused a wire of 2507 points")) << myLog.Joined();
+	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection WireID " + std::to_string(s32(QC_HashString("gatehouseLine")))))
+		<< myLog.Joined();
 	const QR_MainObject* east = Find("eastGatehouse")->GetModel()->myModel;
 	auto endsOn = [wires](const QR_MainObject* aModel) {
 		s32 count = 0;
@@ -666,8 +672,9 @@ TEST_F(TVNP_PropContainerTest, TheHarborsPowerLineHangsOnItsPropsUntilTheyGo)
 					count += point.myAttachment && point.myAttachment->myModel == aModel ? 1 : 0;
 		return count;
 	};
-	EXPECT_EQ(endsOn(east), 2) << "the east gatehouse carries both cables";
-	EXPECT_EQ(endsOn(Find("harborLighthouse")->GetModel()->myModel), 1);
+	EXPECT_EQ(endsOn(east), 1);
+	EXPECT_EQ(endsOn(Find("harborLighthouse")->GetModel()->myModel), 0);
+	EXPECT_EQ(endsOn(Find("powerPole2")->GetModel()->myModel), 1);
 	EXPECT_EQ(endsOn(Find("oldGatehouse")->GetModel()->myModel), 1);
 	EXPECT_EQ(endsOn(Find("eastFence")->GetModel()->myModel), 0) << "a fence exports nothing";
 
@@ -678,7 +685,7 @@ TEST_F(TVNP_PropContainerTest, TheHarborsPowerLineHangsOnItsPropsUntilTheyGo)
 	const QR_MainObject* old = Find("oldGatehouse")->GetModel()->myModel;
 	Find("oldGatehouse")->RemoveFromPlay();
 	EXPECT_EQ(endsOn(old), 0);
-	EXPECT_EQ(endsOn(Find("harborLighthouse")->GetModel()->myModel), 1);
+	EXPECT_EQ(endsOn(Find("powerPole1")->GetModel()->myModel), 1);
 }
 
 TEST_F(TVNP_PropContainerTest, ACraterThrowsAwayTheLoosePropsInItAndADestroyedPropLeavesItsDeathModel)
@@ -852,8 +859,10 @@ TEST_F(TVNP_PropContainerTest, AWireThroughANodeTheModelLacksIsNotMadeButTheProp
 	ASSERT_NE(myWorld->GetCableContainer(), nullptr);
 	EXPECT_TRUE(myLog.Contains("Wires not ok: models/crate.qrb")) << myLog.Joined();
 	EXPECT_TRUE(bridge->HasExternalAttachPoints());
-	for (const auto& wire : myWorld->GetVerletIntegrator()->myWires)
-		EXPECT_NE(wire->myId, u32(bridge->GetName()));
+	const TV3D_VerletIntegrator* wires = myWorld->GetVerletIntegrator();
+	for (s32 i = 0; i < wires->GetWireSlotCount(); ++i)
+		if (const TV3D_VerletWire* wire = wires->GetWire(i))
+			EXPECT_NE(wire->myOwnerProp, bridge);
 	// A prop type without wire data has neither.
 	TVNP_Prop* crate = Find("northCrate");
 	ASSERT_NE(crate, nullptr);

@@ -302,8 +302,12 @@ TEST_F(TVNP_WorldObjectsPictureTest, TheRoadBridgesRailCableHangsBetweenItsNodes
 	EXPECT_FLOAT_EQ(rail->myPoints[1].myMass, 0.3f);
 	Draw({"harbor_bridge_cable", {1122.0f, 58.0f, 674.0f}, 0.82f, 0.42f});
 
-	// The bridge destroyed as a prop takes its cable down.
+	// The bridge destroyed as a prop takes its cable down: cleared, the
+	// next update deletes it.
 	myProps->OnPropDamaged(bridge->GetName(), TVNP_Prop::STATE_DESTROYED, false);
-	for (const auto& wire : wires->myWires)
-		EXPECT_NE(wire->myId, u32(bridge->GetName()));
+	EXPECT_TRUE(rail->myConstraints.empty() && rail->myPoints.empty());
+	wires->UpdateBy(0.02f);
+	for (s32 i = 0; i < wires->GetWireSlotCount(); ++i)
+		if (const TV3D_VerletWire* wire = wires->GetWire(i))
+			EXPECT_NE(wire->myOwnerProp, bridge);
 }
