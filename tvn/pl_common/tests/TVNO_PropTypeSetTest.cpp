@@ -37,7 +37,7 @@ namespace
 	// The demo mission with its prop types replaced by the given ones (the
 	// harbor places bollard, pier, warehouse and, in its cinematics,
 	// lighthouse), loaded. The harbor's gatehouses, fence, crate, post,
-	// road bridge and car wreck keep a plain type of their own.
+	// road bridge, car wreck and power poles keep a plain type of their own.
 	class EditedHarbor
 	{
 	public:
@@ -50,7 +50,8 @@ namespace
 				+ PropType("PropType", "cargoCrate", "\t\tmyTemplate TEMPLATE_SMALL\n")
 				+ PropType("PropType", "mooringPost", "\t\tmyTemplate TEMPLATE_SMALL\n")
 				+ PropType("PropType", "roadBridge", "\t\tmyTemplate TEMPLATE_SMALL\n")
-				+ PropType("PropType", "carWreck", "\t\tmyTemplate TEMPLATE_SMALL\n");
+				+ PropType("PropType", "carWreck", "\t\tmyTemplate TEMPLATE_SMALL\n")
+				+ PropType("PropType", "powerPole", "\t\tmyTemplate TEMPLATE_SMALL\n");
 			PLCO_DataFolder::Write("types/testprops.zadiv", locTestTypes);
 			PLCO_DataFolder::Write("proptypes.zadiv",
 				"INCLUDE types/testprops.zadiv\nTestPropTypeList myPropTypes\n{\n" + someTypes + roadProps + "}\n");
@@ -82,9 +83,9 @@ TEST(TVNO_PropTypeSetTest, TheDemoHarborsPropsAndBuildingsGetTheirTypesAndTempla
 
 	// The crane comes in through the pier's repair link; the warehouse is a
 	// building only; the gatehouse, the fence, the cargo crate, the
-	// mooring post, the car wreck and the road bridge (with its repaired
-	// form, through its repair link) are props.
-	EXPECT_EQ(props->GetCount(), 11);
+	// mooring post, the car wreck, the road bridge (with its repaired
+	// form, through its repair link) and the power pole are props.
+	EXPECT_EQ(props->GetCount(), 12);
 	struct Case
 	{
 		const char* myName;

@@ -116,7 +116,8 @@ TEST_F(PLG_GameWorldTest, TheHarborsDestroyablePropsAreMadeInMapOrder)
 		ids.push_back(props.GetObject(i)->GetObjectId());
 	EXPECT_EQ(ids, (std::vector<u32>{ QC_HashString("bollard1"), QC_HashString("pierEast"), QC_HashString("pierSouth"),
 						QC_HashString("harborLighthouse"), QC_HashString("eastGatehouse"), QC_HashString("eastFence"),
-						QC_HashString("eastCarWreck"), QC_HashString("oldGatehouse"), QC_HashString("eastBridge"), QC_HashString("lighthouseCamera") }));
+						QC_HashString("eastCarWreck"), QC_HashString("oldGatehouse"), QC_HashString("eastBridge"), QC_HashString("powerPole1"),
+						QC_HashString("powerPole2"), QC_HashString("powerPole3"), QC_HashString("lighthouseCamera") }));
 
 	TVNG_GameObject_Destroyable* gatehouse = Prop("eastGatehouse");
 	ASSERT_NE(dynamic_cast<TVNG_GameObject_Destroyable_Path*>(gatehouse), nullptr);
@@ -238,7 +239,7 @@ TEST_F(PLG_GameWorldTest, TheGroundMeshChangesAreReappliedIdenticallyAfterALoad)
 	// props' states.
 	PLG_RecordingPlayer& late = JoinWithLines(2);
 	EXPECT_EQ(Matching(late, "CutPathingHull").size(), 6u);
-	EXPECT_EQ(Matching(late, "PropDamaged").size(), 9u);
+	EXPECT_EQ(Matching(late, "PropDamaged").size(), 12u);
 	EXPECT_EQ(Matching(late, "SetWeatherEffect"), (std::vector<std::string>{ "[slot 2] SetWeatherEffect(\"seaFog\")" }));
 }
 

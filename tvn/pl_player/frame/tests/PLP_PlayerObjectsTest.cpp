@@ -38,14 +38,14 @@ TEST_F(PLP_PlayerViewTest, TheLoadedViewHoldsTheHarborsWorldObjectsAndTheirEvent
 	EXPECT_TRUE(objects.FindClosestHit(QC_Vector3f(360.0f, 50.0f, 1200.0f), QC_Vector3f(360.0f, -10.0f, 1200.0f), hit, normal, object, material, 0,
 		nullptr));
 	EXPECT_EQ(object, objects.GetWater());
-	// The doubles of the map's eleven props, the cinematics' one and the
-	// three buildings; the harbor's special meshes, its surround hills and
-	// its eastern road.
+	// The doubles of the map's fourteen props (three the power poles), the
+	// cinematics' one and the three buildings; the harbor's special meshes,
+	// its surround hills and its eastern road.
 	TVNP_PropContainer* props = view.GetPropContainer();
 	ASSERT_NE(props, nullptr);
 	ASSERT_NE(view.GetBuildingContainer(), nullptr);
 	EXPECT_EQ(view.GetBuildingContainer()->GetBuildings().Count(), 3);
-	EXPECT_EQ(props->GetVirtualProps().Count(), 12 + 3);
+	EXPECT_EQ(props->GetVirtualProps().Count(), 15 + 3);
 	ASSERT_NE(view.GetSpecMeshes(), nullptr);
 	EXPECT_EQ(view.GetSpecMeshes()->GetReps().Count(), 2);
 	// The clusters and the animation table.

@@ -17,6 +17,8 @@
 #include "PLP_BuildingContainer.h"
 #include "PLP_EffectRandom.h"
 #include "PLP_EffectType.h"
+#include "PLP_EffectWorld3D.h"
+#include "QC_Hash.h"
 #include "QI_Time.h"
 #include "QR_DecalManager.h"
 #include "QR_MainObject.h"
@@ -307,7 +309,40 @@ TEST_F(TVNP_WorldObjectsPictureTest, TheRoadBridgesRailCableHangsBetweenItsNodes
 	myProps->OnPropDamaged(bridge->GetName(), TVNP_Prop::STATE_DESTROYED, false);
 	EXPECT_TRUE(rail->myConstraints.empty() && rail->myPoints.empty());
 	wires->UpdateBy(0.02f);
+	const TV3D_VerletWire* powerLine = nullptr;
 	for (s32 i = 0; i < wires->GetWireSlotCount(); ++i)
 		if (const TV3D_VerletWire* wire = wires->GetWire(i))
+		{
 			EXPECT_NE(wire->myOwnerProp, bridge);
+			if (wire->myUserWord == QC_HashString("powerLine"))
+				powerLine = wire;
+		}
+
+	// The power line on its poles' tops: the game's explosion path (the
+	// view's effect world) pushes it, and the north pole destroyed lets its
+	// end fall.
+	ASSERT_NE(powerLine, nullptr) << myLog.Joined();
+	ASSERT_TRUE(powerLine->myEnabledFlag) << myLog.Joined();
+	TVNP_Prop* northPole = myProps->FindDestroyableProp(s32(QC_HashString("powerPole3")));
+	ASSERT_TRUE(northPole && northPole->GetModel()) << myLog.Joined();
+	QR_MainObject* north = northPole->GetModel()->myModel;
+	ASSERT_EQ(powerLine->myPoints.back().myAttachment->myModel, north);
+	// Seen from the quay (the cables' renderer leaves wires out of view
+	// unsimulated).
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), {1354.0f, 18.0f, 347.5f}, 1.5708f, 0.0f);
+	myRender->UpdateCamera(false);
+	myRender->Render(true, false);
+	ASSERT_GE(powerLine->myVisibility, 0);
+	PLP_EffectWorld3D effects(myWorld);
+	effects.AddExplosion(powerLine->myPoints[20].myPosition, 10.0f, 0.1f, 800.0f);
+	EXPECT_EQ(wires->GetPushCount(), 1);
+	const f32 hung = powerLine->myPoints[20].myPosition.y;
+	wires->UpdateBy(0.04f);
+	EXPECT_GT(powerLine->myPoints[20].myPosition.y, hung);
+	myProps->OnPropDamaged(s32(QC_HashString("powerPole3")), TVNP_Prop::STATE_DESTROYED, false);
+	EXPECT_EQ(powerLine->myPoints.back().myAttachment, nullptr);
+	const f32 top = powerLine->myPoints.back().myPosition.y;
+	for (s32 frame = 0; frame < 25; ++frame)
+		wires->UpdateBy(0.04f);
+	EXPECT_LT(powerLine->myPoints.back().myPosition.y, top - 3.0f);
 }
