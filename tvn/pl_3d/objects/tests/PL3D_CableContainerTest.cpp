@@ -286,3 +286,26 @@ TEST_F(PL3D_CableContainerTest, TheTestCablesOptionInsertsTheFixedWires)
 	// Without cable data the two default materials are made.
 	EXPECT_EQ(cables.GetMaterialCount(), 2);
 }
+
+TEST_F(PL3D_CableContainerTest, ASnappingWireSetsItsSparkEnergyOnceAndItsGroundContactsWearItDown)
+{
+	PL3D_CableContainer cables;
+	TV3D_VerletWire wire(nullptr, &cables);
+	wire.myRendererFlag = true; // a description's flag false
+	cables.OnConstraintBroken(wire, 0);
+	EXPECT_FALSE(wire.myRendererFlag);
+	EXPECT_FLOAT_EQ(wire.myContactEnergy, 1.0f);
+	wire.myContactEnergy = 0.5f;
+	cables.OnConstraintBroken(wire, 0);
+	EXPECT_FLOAT_EQ(wire.myContactEnergy, 0.5f) << "only the first break throws sparks";
+	// Each contact takes 0 to 0.1 with a chance of a tenth of the energy.
+	f32 energy = wire.myContactEnergy;
+	for (s32 contact = 0; contact < 400; ++contact)
+	{
+		cables.OnGroundContact(wire, 1);
+		EXPECT_LE(wire.myContactEnergy, energy);
+		EXPECT_GE(wire.myContactEnergy, energy - 0.1f);
+		energy = wire.myContactEnergy;
+	}
+	EXPECT_LT(energy, 0.5f);
+}
