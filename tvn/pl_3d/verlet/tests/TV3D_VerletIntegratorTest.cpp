@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,15 @@ namespace
 			return model;
 		}
 
+		// The first vertices of the debug lines drawn last (the dynamic
+		// vertex buffer's start).
+		std::vector<QR_LineVertex> DrawnLines(s32 aCount) const
+		{
+			const auto* buffer = static_cast<const QR_RecordingVertexBuffer*>(myRender.myDynamicVertexBuffer);
+			std::vector<QR_LineVertex> lines(static_cast<size_t>(aCount), QR_LineVertex{});
+			std::memcpy(lines.data(), buffer->myData.data(), lines.size() * sizeof(QR_LineVertex));
+			return lines;
+		}
 		// The gatehouse's meshes name the normal-mesh vertex shader.
 		QR_RecordingLog myShaderLog;
 		QR_MeshTestShader myNormalMesh{&myShaderLog, "NORMAL_MESH"};
@@ -406,9 +416,7 @@ TEST_F(TV3D_VerletIntegratorTest, AWireLaidThroughTheGroundIsLoggedDisabledAndSt
 	// constraint magenta).
 	myRender.Calls().clear();
 	integrator.Render();
-	const auto* buffer = static_cast<const QR_RecordingVertexBuffer*>(myRender.myDynamicVertexBuffer);
-	QR_LineVertex lines[4];
-	std::memcpy(lines, buffer->myData.data(), sizeof(lines));
+	const std::vector<QR_LineVertex> lines = DrawnLines(4);
 	EXPECT_EQ(lines[0].myColor, 0xFFFF00FFu);
 	EXPECT_EQ(lines[2].myColor, 0xFF007FFFu);
 }
@@ -432,9 +440,7 @@ TEST_F(TV3D_VerletIntegratorTest, ARestingWireSleepsAndTheWakeCounterRunsItInOdd
 	EXPECT_EQ(wire.mySettleCount, 0);
 	// Asleep, it is drawn in blue shades (even constraints 0xFF0000DF).
 	integrator.Render();
-	const auto* buffer = static_cast<const QR_RecordingVertexBuffer*>(myRender.myDynamicVertexBuffer);
-	QR_LineVertex lines[4];
-	std::memcpy(lines, buffer->myData.data(), sizeof(lines));
+	const std::vector<QR_LineVertex> lines = DrawnLines(4);
 	EXPECT_EQ(lines[0].myColor, 0xFF0000DFu);
 	EXPECT_EQ(lines[2].myColor, 0xFF0000FFu);
 	EXPECT_EQ(lines[1].myX, 1.0f);
@@ -519,9 +525,7 @@ TEST_F(TV3D_VerletIntegratorTest, RenderersHearTheirOperationsInBatchesOfTheirRu
 	for (const std::string& call : myRender.Calls())
 		lineDraws += call.rfind("DrawVertexBuffer", 0) == 0 ? 1 : 0;
 	EXPECT_EQ(lineDraws, 1) << testing::PrintToString(myRender.Calls());
-	const auto* buffer = static_cast<const QR_RecordingVertexBuffer*>(myRender.myDynamicVertexBuffer);
-	QR_LineVertex lines[4];
-	std::memcpy(lines, buffer->myData.data(), sizeof(lines));
+	const std::vector<QR_LineVertex> lines = DrawnLines(4);
 	EXPECT_EQ(lines[0].myColor, 0xFF00FF00u);
 	EXPECT_EQ(lines[2].myColor, 0xFFFF0000u);
 	// The hidden wire is not simulated either.
