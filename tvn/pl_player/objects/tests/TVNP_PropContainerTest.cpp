@@ -508,10 +508,14 @@ TEST_F(TVNP_PropContainerTest, ACraterTheWorldAppliesLowersThePropsAroundItOnceI
 		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime.load() + 0.125f;
 		myMap->UpdateDeformations();
 	}
+	TV3D_VerletIntegrator::ourWakeCounter = 0;
 	myProps->ProcessBlasts();
 	EXPECT_EQ(myProps->GetBlastCount(), 0);
 	EXPECT_LT(crate.GetPosition()->y, 10.0f - TVNP_Prop::ourMinHeightChange + 0.0001f);
 	EXPECT_FLOAT_EQ(post.GetPosition()->y, 10.0f);
+	// The wires wake for the next six updates to follow the prop.
+	EXPECT_EQ(TV3D_VerletIntegrator::ourWakeCounter, 6);
+	TV3D_VerletIntegrator::ourWakeCounter = 0;
 	// The same crater again makes no second mark and queues nothing.
 	myWorld->AddCrater(crater);
 	EXPECT_EQ(myProps->GetBlastCount(), 0);
