@@ -6,6 +6,7 @@
 #include "PL3D_WindSource.h"
 #include "TV3D_GrassWind.h"
 
+#include "PL3D_GlTargetTestSupport.h"
 #include "QR_D3D10TestDrawing.h"
 #include "QR_MainObject.h"
 #include "QR_Texture.h"
@@ -44,31 +45,14 @@ namespace
 		// both ask for it).
 		void Frame(TV3D_GrassWind& aWind)
 		{
-			QR_View view(nullptr);
-			view.myCamera.myWorldMatrix.m[3][1] = 60.0f;
-			view.myCamera.SetViewport(0, 0, theWindSize, theWindSize, 0.0f);
-			view.myCamera.UpdateProjection(0.0f);
-			view.BeginFrame(false, 0);
-			view.Activate();
-			ASSERT_TRUE(myRender->BeginScene());
-			PL3D_WindSource::AddAllToGrassWind();
-			aWind.Render();
-			aWind.Render();
-			myRender->EndScene();
-			view.EndFrame(false);
-			QR_View::ourCurrentView = nullptr;
+			PL3D_GlCameraFrame(*myRender, theWindSize, 0.0f, 0.0f, [&aWind] {
+				PL3D_WindSource::AddAllToGrassWind();
+				aWind.Render();
+				aWind.Render();
+			});
 		}
 
-		std::vector<u32> Read(QR_Texture* aTexture)
-		{
-			std::vector<u32> pixels(size_t(theWindSize) * size_t(theWindSize));
-			EXPECT_TRUE(myRender->BeginScene());
-			myRender->Clear(nullptr, QR_CLEAR_COLOR, 0xff0000ffu, 1.0f, 0);
-			EXPECT_TRUE(myRender->TextureToBackbuffer(aTexture, nullptr));
-			myRender->EndScene();
-			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
-			return pixels;
-		}
+		std::vector<u32> Read(QR_Texture* aTexture) { return PL3D_GlReadTarget(*myRender, aTexture, theWindSize); }
 
 		// The box of the texels with any colour in the square of side 2 x
 		// aHalf around (aColumn, aRow), and the marked texels outside it.

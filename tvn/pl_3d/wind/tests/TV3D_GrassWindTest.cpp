@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace
@@ -44,40 +45,38 @@ namespace
 
 TEST(TV3D_GrassWindTexels, TheSourceAndRingTexelsFollowTheirFormulas)
 {
-	std::vector<u32> source(size_t(TV3D_GrassWind::SOURCE_SIZE) * TV3D_GrassWind::SOURCE_SIZE);
-	TV3D_GrassWind::BuildSourceTexels(source.data());
 	struct Case
 	{
 		s32 myRow, myColumn;
-		u32 myBytes[4]; // b0 falloff, b1 row offset, b2 column offset, b3 angle
+		u32 myBytes[4]; // b0 (lowest) to b3
 	};
-	const Case sourceCases[] = {
-		{31, 31, {250, 125, 125, 31}}, // the texel nearest the centre
-		{32, 32, {250, 128, 128, 159}},
-		{0, 0, {0, 127, 127, 31}}, // a corner, outside the disc
-		{63, 31, {3, 252, 125, 126}},
-		{31, 0, {3, 125, 1, 63}},
-		{0, 31, {3, 1, 125, 0}},
-		{40, 20, {141, 160, 81, 89}},
+	auto check = [](const char* aName, s32 aSide, void (*aBuild)(u32*), std::initializer_list<Case> someCases) {
+		std::vector<u32> texels(size_t(aSide) * size_t(aSide));
+		aBuild(texels.data());
+		for (const Case& c : someCases)
+			for (s32 b = 0; b < 4; ++b)
+				EXPECT_EQ(locWindByte(texels[size_t(c.myRow * aSide + c.myColumn)], b), c.myBytes[b])
+					<< aName << " texel (" << c.myRow << ", " << c.myColumn << ") byte " << b;
 	};
-	for (const Case& c : sourceCases)
-		for (s32 b = 0; b < 4; ++b)
-			EXPECT_EQ(locWindByte(source[size_t(c.myRow * TV3D_GrassWind::SOURCE_SIZE + c.myColumn)], b), c.myBytes[b])
-				<< "source texel (" << c.myRow << ", " << c.myColumn << ") byte " << b;
-
-	std::vector<u32> ring(size_t(TV3D_GrassWind::RING_SIZE) * TV3D_GrassWind::RING_SIZE);
-	TV3D_GrassWind::BuildRingTexels(ring.data());
-	const Case ringCases[] = {
-		{0, 0, {191, 180, 191, 255}},
-		{0, 11, {239, 255, 239, 255}}, // b1 reaches 263.9: held at 255
-		{5, 17, {235, 255, 235, 255}},
-		{127, 127, {183, 173, 183, 255}},
-		{64, 3, {166, 157, 166, 255}},
-	};
-	for (const Case& c : ringCases)
-		for (s32 b = 0; b < 4; ++b)
-			EXPECT_EQ(locWindByte(ring[size_t(c.myRow * TV3D_GrassWind::RING_SIZE + c.myColumn)], b), c.myBytes[b])
-				<< "ring texel (" << c.myRow << ", " << c.myColumn << ") byte " << b;
+	// Falloff, row offset, column offset, angle.
+	check("source", TV3D_GrassWind::SOURCE_SIZE, &TV3D_GrassWind::BuildSourceTexels,
+		{
+			{31, 31, {250, 125, 125, 31}}, // the texel nearest the centre
+			{32, 32, {250, 128, 128, 159}},
+			{0, 0, {0, 127, 127, 31}}, // a corner, outside the disc
+			{63, 31, {3, 252, 125, 126}},
+			{31, 0, {3, 125, 1, 63}},
+			{0, 31, {3, 1, 125, 0}},
+			{40, 20, {141, 160, 81, 89}},
+		});
+	check("ring", TV3D_GrassWind::RING_SIZE, &TV3D_GrassWind::BuildRingTexels,
+		{
+			{0, 0, {191, 180, 191, 255}},
+			{0, 11, {239, 255, 239, 255}}, // b1 reaches 263.9: held at 255
+			{5, 17, {235, 255, 235, 255}},
+			{127, 127, {183, 173, 183, 255}},
+			{64, 3, {166, 157, 166, 255}},
+		});
 }
 
 TEST_F(TV3D_GrassWindTest, ASourceCountsUpTo280UnitsFromTheCameraAcrossTheGround)
