@@ -8,10 +8,11 @@
 // Render of the frame (the grass pass or the water, whoever comes first)
 // clears the target and draws every source as an animated spot of 20 x 20
 // texels, and empties the list. The target is 256 x 256 texels over
-// 512 x 512 world units centred on the camera: texel column c covers world
-// x = camera x + 2 c - 256 ... + 2, row r covers world z = camera z + 256 -
-// 2 r ... - 2 (rows run against z), so that a world position p samples it at
-// u = 0.5 + (p.x - camera x) / 512, v = 0.5 - (p.z - camera z) / 512.
+// 512 x 512 world units centred on the camera: texel column c covers the 2
+// units of world x from camera x + 2 c - 256 on, row r the 2 units of world
+// z from camera z + 256 - 2 r down (rows run against z), so that a world
+// position p samples it at u = 0.5 + (p.x - camera x) / 512,
+// v = 0.5 - (p.z - camera z) / 512.
 //
 // The target's texels (shader channels), 0 everywhere outside the spots:
 //   blue  the wind's strength, highest at a source and 0 at its spot's rim;
@@ -20,8 +21,9 @@
 //   green 0.5 + the offset across the rows / 2 (1 at its bottom rim, that is
 //         towards -z);
 //   alpha the spot's cover (1 inside the spot, falling to 0 at its rim).
-// Red, green and blue are premultiplied by the cover: a spot lies over the
-// spots drawn before it by its cover.
+// Red and green are multiplied by the cover and blue never exceeds it (the
+// colours are premultiplied): a spot lies over the spots drawn before it by
+// its cover. Outside the spots nothing blows: every channel is 0.
 //
 // "pl_wind_source" (64 x 64) and "pl_wind_radiusanim" (128 x 128) are the
 // two textures the spots are drawn with, computed once on the CPU (their
