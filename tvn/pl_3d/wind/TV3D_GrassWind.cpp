@@ -298,5 +298,6 @@ void TV3D_GrassWind::PrivDrawSources(const f32 aCamera[3])
 			indices[k] = u16(base + k);
 		}
 		renderer->DrawIndexedBuffers(QR_PRIM_TRIANGLE_STRIP, 4, 2);
+		++mySpotCount;
 	}
 }

@@ -95,8 +95,9 @@ public:
 	QR_Texture* GetRingTexture() const { return myRingTexture; }
 	// Null when the material's surface does not load.
 	QR_SurfaceInstance* GetMaterial() const { return myMaterial; }
-	// The passes drawn so far (one a frame at most).
+	// The passes drawn so far (one a frame at most), and the spots in them.
 	u32 GetPassCount() const { return myPassCount; }
+	u32 GetSpotCount() const { return mySpotCount; }
 
 	// The texels of "pl_wind_source" (SOURCE_SIZE x SOURCE_SIZE, row by row,
 	// each 0xAARRGGBB: blue the radial falloff, green and red the offset from
@@ -125,6 +126,7 @@ private:
 	u32 myLastFrame = 0; // the renderer frame of the last pass
 	u32 mySourcesFrame = 0; // the renderer frame the held sources were added in
 	u32 myPassCount = 0;
+	u32 mySpotCount = 0;
 	QC_GrowingArray<QC_Vector3f> mySources;
 	s32 myRefCount = 0;
 };
