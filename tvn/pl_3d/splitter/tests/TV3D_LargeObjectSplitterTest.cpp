@@ -5,6 +5,7 @@
 #include "TV3D_LargeObjectSplitter.h"
 
 #include "LogCapture.h"
+#include "QC_Matrix44.h"
 #include "QR_MainObject.h"
 #include "QR_MeshTestSupport.h"
 #include "QR_TemplateObject.h"
@@ -153,6 +154,36 @@ TEST_F(TV3D_LargeObjectSplitterTest, ATriangleGoesWholeToTheFirstCellHoldingOneO
 		myInstance.reset();
 		QR_TemplateObject::Release(mySource);
 		mySource = nullptr;
+	}
+}
+
+// The instance's matrix places the source before it is cut: a quarter turn
+// about y and a move into cell (3, 5).
+TEST_F(TV3D_LargeObjectSplitterTest, TheInstancesMatrixPlacesTheSourceBeforeItIsCut)
+{
+	MakeSource(Triangle({0, 0, 0}, {4, 0, 0}, {0, 6, 2}), {0, 1, 2});
+	// Row vectors: x goes to -z, z to x.
+	QC_Matrix44& m = myInstance->myMatrix;
+	m.m[0][0] = 0.0f;
+	m.m[0][2] = -1.0f;
+	m.m[2][0] = 1.0f;
+	m.m[2][2] = 0.0f;
+	m.m[3][0] = 340.0f;
+	m.m[3][1] = 3.0f;
+	m.m[3][2] = 560.0f;
+	ASSERT_TRUE(Split());
+	ASSERT_EQ(myCells.size(), 1u);
+	EXPECT_EQ(myCells[0].myCell[0], 3);
+	EXPECT_EQ(myCells[0].myCell[1], 5);
+	const QR_Mesh* mesh = MeshOf(myCells[0]);
+	ASSERT_EQ(mesh->myVertexCount, 3u);
+	const f32 placed[3][3] = {{340, 3, 560}, {340, 3, 556}, {342, 9, 560}};
+	for (u32 v = 0; v < 3; ++v)
+	{
+		f32 position[3];
+		std::memcpy(position, mesh->myVertexData + size_t(v) * mesh->myVertexSize, sizeof(position));
+		for (u32 k = 0; k < 3; ++k)
+			EXPECT_NEAR(position[k] + myCells[0].myCentre[k], placed[v][k], 1e-4f) << v << " " << k;
 	}
 }
 
