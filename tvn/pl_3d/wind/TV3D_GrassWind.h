@@ -42,6 +42,7 @@
 
 #include "QC_GrowingArray.h"
 #include "QC_Math.h"
+#include "QC_Vector3.h"
 #include "QC_Types.h"
 #include "QR_RenderStates.h"
 
