@@ -1,10 +1,11 @@
 // The tracks' tests: a model to drive (a bare model instance moved by its
 // matrix) and a recording renderer that keeps the vertices of each strip it
-// is asked to draw.
+// is asked to draw, with its stride and the current view's near plane.
 #pragma once
 
 #include "QR_MainObject.h"
 #include "QR_RecordingRender.h"
+#include "QR_View.h"
 
 #include <cstring>
 #include <vector>
@@ -28,11 +29,14 @@ public:
 		const auto* first = reinterpret_cast<const f32*>(buffer->myData.data());
 		myDraws.emplace_back(first, first + size_t(aVertexCount) * size_t(myDynamicVertexBuffer->myStride) / 4);
 		myStrides.push_back(myDynamicVertexBuffer->myStride);
+		myNearPlanes.push_back(QR_View::ourCurrentView ? QR_View::ourCurrentView->myCamera.myNearPlane : 0.0f);
 	}
 
 	// Per draw, the floats of its vertices.
 	std::vector<std::vector<f32>> myDraws;
 	std::vector<s32> myStrides;
+	// The current view's near plane at each draw.
+	std::vector<f32> myNearPlanes;
 };
 
 // A model whose position the test sets.
