@@ -1,8 +1,14 @@
 // The tracks' tests: a model to drive (a bare model instance moved by its
 // matrix) and a recording renderer that keeps the vertices of each strip it
-// is asked to draw, with its stride and the current view's near plane.
+// is asked to draw, with its stride and the current view's near plane; and
+// a fixture of the harbor's data whose render files name the track surfaces.
 #pragma once
 
+#include "TV3D_UnitTracks.h"
+
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_DemoMapFixture.h"
 #include "QR_MainObject.h"
 #include "QR_RecordingRender.h"
 #include "QR_View.h"
@@ -50,4 +56,25 @@ struct TV3D_TrackTestModel
 		myModel.myMatrix.m[3][2] = aZ;
 	}
 	QR_MainObject myModel;
+};
+
+// The harbor's data with TV3D_UnitTracks::ourRenderFiles set from it.
+class TV3D_TrackDataTest : public DemoMap
+{
+protected:
+	void SetUp() override
+	{
+		DemoMap::SetUp();
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		ASSERT_NE(directory, nullptr);
+		TV3D_UnitTracks::ourRenderFiles = Ice::GetMember(directory->GetDataRoot(), "myRenderFiles", Ice::FAIL_SILENT);
+		ASSERT_NE(TV3D_UnitTracks::ourRenderFiles, nullptr);
+	}
+	void TearDown() override
+	{
+		TV3D_UnitTracks::ourRenderFiles = nullptr;
+		TV3D_UnitTracks::FreeTerrainTypes();
+		QR_View::ourCurrentView = nullptr;
+		DemoMap::TearDown();
+	}
 };

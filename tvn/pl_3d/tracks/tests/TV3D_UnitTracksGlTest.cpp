@@ -8,9 +8,6 @@
 #include "TV3D_UnitTrackTestSupport.h"
 #include "TV3D_UnitTracks.h"
 
-#include "Ice.h"
-#include "PLCO_DataDirectory.h"
-#include "PLCO_DemoMapFixture.h"
 #include "PL3D_ScriptVerdict.h"
 #include "QR_D3D10TestDrawing.h"
 #include "QR_Texture.h"
@@ -48,27 +45,22 @@ namespace
 			<< aName << ' ' << aCentre[0] << ' ' << aCentre[2] << ' ' << (aLineFlag ? 1 : 0) << '\n';
 	}
 
-	class TV3D_UnitTracksGlTest : public DemoMap
+	class TV3D_UnitTracksGlTest : public TV3D_TrackDataTest
 	{
 	protected:
 		void SetUp() override
 		{
-			DemoMap::SetUp();
+			TV3D_TrackDataTest::SetUp();
 			ASSERT_NO_FATAL_FAILURE(QR_GlMakeFactoryRender(myRender, myOldSettings));
 			mySettings.myWidth = theSize;
 			mySettings.myHeight = theSize;
 			ASSERT_TRUE(myRender->Init(mySettings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
-			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			ASSERT_NE(directory, nullptr);
-			TV3D_UnitTracks::ourRenderFiles = Ice::GetMember(directory->GetDataRoot(), "myRenderFiles", Ice::FAIL_SILENT);
-			ASSERT_NE(TV3D_UnitTracks::ourRenderFiles, nullptr);
 		}
 		void TearDown() override
 		{
-			TV3D_UnitTracks::ourRenderFiles = nullptr;
 			QR_View::ourCurrentView = nullptr;
 			QR_GlReleaseFactoryRender(myOldSettings);
-			DemoMap::TearDown();
+			TV3D_TrackDataTest::TearDown();
 		}
 
 		// One frame's beatdown update with the camera at (anX, aZ).

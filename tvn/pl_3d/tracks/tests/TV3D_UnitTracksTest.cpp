@@ -4,9 +4,6 @@
 #include "TV3D_UnitTrackTestSupport.h"
 #include "TV3D_UnitTrackType.h"
 
-#include "Ice.h"
-#include "PLCO_DataDirectory.h"
-#include "PLCO_DemoMapFixture.h"
 #include "QR_View.h"
 
 #include <gtest/gtest.h>
@@ -38,26 +35,10 @@ namespace
 		return color;
 	}
 
-	// The harbor's data (the render files name the track surfaces) with the
-	// recording renderer.
-	class TV3D_UnitTracksRenderTest : public DemoMap
+	// The harbor's data with the recording renderer.
+	class TV3D_UnitTracksRenderTest : public TV3D_TrackDataTest
 	{
 	protected:
-		void SetUp() override
-		{
-			DemoMap::SetUp();
-			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			ASSERT_NE(directory, nullptr);
-			TV3D_UnitTracks::ourRenderFiles = Ice::GetMember(directory->GetDataRoot(), "myRenderFiles", Ice::FAIL_SILENT);
-			ASSERT_NE(TV3D_UnitTracks::ourRenderFiles, nullptr);
-		}
-		void TearDown() override
-		{
-			TV3D_UnitTracks::ourRenderFiles = nullptr;
-			TV3D_UnitTracks::FreeTerrainTypes();
-			QR_View::ourCurrentView = nullptr;
-			DemoMap::TearDown();
-		}
 		TV3D_TrackTestRender myRender;
 	};
 }
