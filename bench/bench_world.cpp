@@ -272,6 +272,15 @@ namespace
 			myWake->SetVesselSize(4.0f, 11.0f);
 			PrivMoveBoat();
 			myWake->myPreviousPosition = myWake->myPosition;
+			// Four seconds under way before the frames: a wake of its length.
+			QI_Time::ourElapsedTime = theFrameStep;
+			for (s32 step = 0; step < 120; ++step)
+			{
+				PrivMoveBoat();
+				s32 vertices = 0;
+				s32 indices = 0;
+				myWake->Update(theFrameStep, vertices, indices);
+			}
 			return myWake->GetWater() == water;
 		}
 		// Along the circle, counter-clockwise seen from above.
