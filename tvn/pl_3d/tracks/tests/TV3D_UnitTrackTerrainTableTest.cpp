@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 namespace
@@ -91,5 +92,19 @@ TEST_F(TV3D_UnitTrackTerrainTableTest, TheTerrainTexelsHoldEachCellsBumpAndDiffu
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(texels[size_t(c.myRow) * 512 + size_t(c.myColumn)], c.myExpected) << c.myColumn << " " << c.myRow;
+
+	// Intensities beyond 0..1 in a (modded) terrain file give the nearest
+	// byte, not a wrapped one (2.5 x 255 would wrap to 125).
+	std::ofstream("unittracks_beyond.zadiv") << "INCLUDE types/unittracks.zadiv\n"
+												 "UnitTracks DefaultTracks\n{\n\tmyTerrainTypes\n\t{\n"
+												 "\t\tUnitTrackTerrainType\n\t\t{\n\t\t\tmyMaterial GROUND_DEFAULT\n"
+												 "\t\t\tmyBumpIntensity 2.5\n\t\t\tmyDiffuseIntensity -0.5\n\t\t}\n\t}\n}\n";
+	Ice* beyond = Ice::Create("unittracks_beyond.zadiv");
+	ASSERT_NE(beyond, nullptr);
+	TV3D_UnitTrackTerrainTable::GetInstance(TV3D_UnitTracks::ourRenderFiles).Load(beyond);
+	Ice::Delete(beyond);
+	TV3D_UnitTracks::ourMaterialAtHook = nullptr;
+	ASSERT_TRUE(TV3D_UnitTracks::BuildTerrainTexels(513, 513, texels));
+	EXPECT_EQ(texels[0], 0xFF0000FFu);
 	TV3D_UnitTracks::ourRenderFiles = nullptr;
 }
