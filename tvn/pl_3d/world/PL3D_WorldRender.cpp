@@ -574,9 +574,11 @@ void PL3D_World::Render()
 			myView->Activate();
 		}
 	}
-	// 9. The depth pass and the cloud shadows wait for their subsystems;
+	// 9. The depth pass and the cloud shadows' drawing wait for their
+	// subsystems; the cloud shadow's frame is set (the water reads it) and
 	// the light shafts draw their targets here.
-	(void)cloudShadows;
+	if (cloudShadows)
+		UpdateCloudShadowFrame();
 	TV3D_SkyFrame sky;
 	if (const PL3D_Environment* skyEnvironment = PL3D_Environment::ourEnvironment; skyEnvironment && mySunLight)
 	{
