@@ -4,6 +4,7 @@
 #include "TV3D_GrassLayer.h"
 #include "TV3D_GrassManager.h"
 #include "TV3D_GrassShaderText.h"
+#include "TV3D_ShaderRegisters.h"
 
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
@@ -25,22 +26,6 @@ namespace
 	// The module's culling results for the layer being drawn.
 	u8 locVisible[TV3D_GrassLayer::CELL_COUNT];
 	f32 locDistance2[TV3D_GrassLayer::CELL_COUNT];
-
-	void locSet(f32* aRegister, f32 anX, f32 aY, f32 aZ, f32 aW)
-	{
-		aRegister[0] = anX;
-		aRegister[1] = aY;
-		aRegister[2] = aZ;
-		aRegister[3] = aW;
-	}
-
-	// A row-vector matrix as four registers for the shader's mul(v, M).
-	void locTransposed(const QC_Matrix44& aMatrix, f32 (*someRegisters)[4])
-	{
-		for (s32 r = 0; r < 4; ++r)
-			for (s32 c = 0; c < 4; ++c)
-				someRegisters[r][c] = aMatrix.m[c][r];
-	}
 
 	f32 locGroundUnder(f32 anX, f32 aZ)
 	{
@@ -145,26 +130,27 @@ void TV3D_GrassLayer::PrivFillConstants(const f32 aGround[3], f32 aTime)
 	const f32 sizeX = f32(myWorldWidth - 1) * 3.0f;
 	const f32 sizeZ = f32(myWorldHeight - 1) * 3.0f;
 	std::memset(myConstants, 0, sizeof(myConstants));
-	locTransposed(viewMatrix, &myConstants[0]);
-	locTransposed(view->GetCamera().myRenderProjection, &myConstants[4]);
+	TV3D_SetTransposedRegisters(viewMatrix, &myConstants[0]);
+	TV3D_SetTransposedRegisters(view->GetCamera().myRenderProjection, &myConstants[4]);
 	const f32 range = std::max(view->myFogEnd - view->myFogStart, 1.0f);
-	locSet(myConstants[8], -1.0f / range, view->myFogEnd / range, 1.0f, 2.0f);
-	locSet(myConstants[9], 1.0f / 18.0f, 1.0f / 128.0f, 1.0f / 18.0f, 1.0f);
-	locSet(myConstants[10], 1.0f / sizeX, 1.0f / sizeZ, 0.5f, 0.0f);
-	locSet(myConstants[11], eye[0] / sizeX, eye[2] / sizeZ, DistanceScale() * sizeX / std::max(myFarDistance, 1.0f), 0.0f);
-	locSet(myConstants[12], 0.0f, 1.0f, 0.0f, 1.0f);
-	locSet(myConstants[13], aGround[0], aGround[1], aGround[2], 1.0f);
-	locSet(myConstants[14], 1.0f, 0.0f, 0.0f, 1.0f);
-	locSet(myConstants[15], 0.0f, 0.0f, 1.0f, 1.0f);
+	TV3D_SetRegister(myConstants[8], -1.0f / range, view->myFogEnd / range, 1.0f, 2.0f);
+	TV3D_SetRegister(myConstants[9], 1.0f / 18.0f, 1.0f / 128.0f, 1.0f / 18.0f, 1.0f);
+	TV3D_SetRegister(myConstants[10], 1.0f / sizeX, 1.0f / sizeZ, 0.5f, 0.0f);
+	const f32 fadeScale = DistanceScale() * sizeX / std::max(myFarDistance, 1.0f);
+	TV3D_SetRegister(myConstants[11], eye[0] / sizeX, eye[2] / sizeZ, fadeScale, 0.0f);
+	TV3D_SetRegister(myConstants[12], 0.0f, 1.0f, 0.0f, 1.0f);
+	TV3D_SetRegister(myConstants[13], aGround[0], aGround[1], aGround[2], 1.0f);
+	TV3D_SetRegister(myConstants[14], 1.0f, 0.0f, 0.0f, 1.0f);
+	TV3D_SetRegister(myConstants[15], 0.0f, 0.0f, 1.0f, 1.0f);
 	const f32 a = 0.2f * mySway * std::sin(1.667f * aTime);
 	const f32 b = 0.2f * mySway * std::cos(1.667f * aTime);
 	const f32 w = myBladeWidth * 0.5f;
-	locSet(myConstants[16], -w, myBladeHeight, a, b);
-	locSet(myConstants[17], w, myBladeHeight, a, b);
-	locSet(myConstants[18], w, 0.0f, 0.0f, 0.0f);
-	locSet(myConstants[19], -w, 0.0f, 0.0f, 0.0f);
+	TV3D_SetRegister(myConstants[16], -w, myBladeHeight, a, b);
+	TV3D_SetRegister(myConstants[17], w, myBladeHeight, a, b);
+	TV3D_SetRegister(myConstants[18], w, 0.0f, 0.0f, 0.0f);
+	TV3D_SetRegister(myConstants[19], -w, 0.0f, 0.0f, 0.0f);
 	const f32 floor = std::clamp(view->myFogMinimum, 0.0f, 1.0f);
-	locSet(myConstants[20], floor, 1.0f - floor, view->myFogExponent > 0.0f ? view->myFogExponent : 1.0f, 0.0f);
+	TV3D_SetRegister(myConstants[20], floor, 1.0f - floor, view->myFogExponent > 0.0f ? view->myFogExponent : 1.0f, 0.0f);
 	// The sun (towards it) and the world's up in camera space.
 	QC_Vector3f sun(0.0f, -1.0f, 0.0f);
 	f32 sunColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -173,22 +159,23 @@ void TV3D_GrassLayer::PrivFillConstants(const f32 aGround[3], f32 aTime)
 		const PLCO_Map::DirectionalLight& light = map->GetDirectionalLight();
 		if (light.myDirection.Length2() > 0.0f)
 			sun = light.myDirection;
-		locSet(sunColor, light.myRed, light.myGreen, light.myBlue, light.myOverbrightFactor);
+		TV3D_SetRegister(sunColor, light.myRed, light.myGreen, light.myBlue, light.myOverbrightFactor);
 	}
 	f32 toSun[3];
 	for (s32 k = 0; k < 3; ++k)
 		toSun[k] = -(sun.x * viewMatrix.m[0][k] + sun.y * viewMatrix.m[1][k] + sun.z * viewMatrix.m[2][k]);
 	const f32 length = std::sqrt(toSun[0] * toSun[0] + toSun[1] * toSun[1] + toSun[2] * toSun[2]);
 	const f32 inverse = length > 0.0f ? 1.0f / length : 0.0f;
-	locSet(myConstants[21], toSun[0] * inverse, toSun[1] * inverse, toSun[2] * inverse, TV3D_GrassManager::ourSpecularExponent);
-	locSet(myConstants[22], viewMatrix.m[1][0], viewMatrix.m[1][1], viewMatrix.m[1][2], 1.0f);
-	locSet(myConstants[23], sunColor[0], sunColor[1], sunColor[2], sunColor[3]);
+	TV3D_SetRegister(
+		myConstants[21], toSun[0] * inverse, toSun[1] * inverse, toSun[2] * inverse, TV3D_GrassManager::ourSpecularExponent);
+	TV3D_SetRegister(myConstants[22], viewMatrix.m[1][0], viewMatrix.m[1][1], viewMatrix.m[1][2], 1.0f);
+	TV3D_SetRegister(myConstants[23], sunColor[0], sunColor[1], sunColor[2], sunColor[3]);
 	f32 beatdown[3] = {0.0f, 0.0f, 0.0f};
 	if (const TV3D_UnitTracks* tracks = TV3D_UnitTracks::ourInstance)
 		std::memcpy(beatdown, tracks->GetCentre(), sizeof(beatdown));
-	locSet(myConstants[24], 0.5f + (0.5f - beatdown[0]) / 256.0f, 0.5f + (beatdown[2] + 0.5f) / 256.0f, sizeX / 256.0f,
-		-sizeZ / 256.0f);
-	locSet(myConstants[25], 0.5f - eye[0] / 512.0f, 0.5f + eye[2] / 512.0f, sizeX / 512.0f, -sizeZ / 512.0f);
+	TV3D_SetRegister(myConstants[24], 0.5f + (0.5f - beatdown[0]) / 256.0f, 0.5f + (beatdown[2] + 0.5f) / 256.0f,
+		sizeX / 256.0f, -sizeZ / 256.0f);
+	TV3D_SetRegister(myConstants[25], 0.5f - eye[0] / 512.0f, 0.5f + eye[2] / 512.0f, sizeX / 512.0f, -sizeZ / 512.0f);
 	std::memcpy(myConstants[FIRST_TEXCOORD_REGISTER], myTexcoords, sizeof(f32) * 4 * 4 * 2 * size_t(myVariants));
 }
 
@@ -244,9 +231,9 @@ void TV3D_GrassLayer::Render(bool aTracksFlag)
 	PrivFillConstants(ground, QI_Time::ourCurrentTime.load());
 	myVertexShader->SetConstants(0, FIRST_TEXCOORD_REGISTER + 8 * myVariants, &myConstants[0][0]);
 	// 7. The pixel stage's values (custom constants 0 to 2).
-	locSet(renderer->myCustomConstants[0], myTint[0], myTint[1], myTint[2], 1.0f);
-	locSet(renderer->myCustomConstants[1], myChannelMask[0], myChannelMask[1], myChannelMask[2], v);
-	locSet(renderer->myCustomConstants[2], 1.5f / f32(std::max(myVariants, 1)), 0.0f, 0.0f, 0.0f);
+	TV3D_SetRegister(renderer->myCustomConstants[0], myTint[0], myTint[1], myTint[2], 1.0f);
+	TV3D_SetRegister(renderer->myCustomConstants[1], myChannelMask[0], myChannelMask[1], myChannelMask[2], v);
+	TV3D_SetRegister(renderer->myCustomConstants[2], 1.5f / f32(std::max(myVariants, 1)), 0.0f, 0.0f, 0.0f);
 	// 8.
 	if (TV3D_GrassManager::ourDebugView >= TEXTURE_COUNT)
 		TV3D_GrassManager::ourDebugView = -1;

@@ -145,6 +145,6 @@ void TV3D_GrassManager::WriteStats(char* aBuffer, s32 aSize)
 		cpuCalls += layer->myDrawCalls;
 		gpuCalls += layer->myGpuDrawCalls;
 	}
-	std::snprintf(aBuffer, size_t(aSize), "Grass: RAM(%dkb (%dkbGPU) Quads(%d (%dcpu/%dgpu)) Drawcalls(%d (%dcpu/%dgpu)", ram,
-		manager->myGpuBytes / 1024, cpuQuads + gpuQuads, cpuQuads, gpuQuads, cpuCalls + gpuCalls, cpuCalls, gpuCalls);
+	std::snprintf(aBuffer, size_t(aSize), "Grass: RAM(%dkb (%dkbGPU) Quads(%d (%dcpu/%dgpu)) Drawcalls(%d (%dcpu/%dgpu)",
+		ram, manager->myGpuBytes / 1024, cpuQuads + gpuQuads, cpuQuads, gpuQuads, cpuCalls + gpuCalls, cpuCalls, gpuCalls);
 }

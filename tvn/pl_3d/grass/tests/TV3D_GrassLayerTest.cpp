@@ -119,8 +119,8 @@ TEST_F(TV3D_GrassLayerTest, EveryBuildDrawsTheSameQuadsWithoutMovingTheGamesSequ
 	ASSERT_EQ(a.size(), 10000u);
 	ASSERT_EQ(a.size(), b.size());
 	EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(TV3D_GrassQuad)), 0);
-	// Jittered off the pixel centres, within the map; each quad in the cell
-	// CellAt gives; the variants all used, the mirror by the pixel's parity.
+	// Jittered off the pixel centres; each quad in the cell under it; every
+	// variant and its mirror used.
 	bool jitteredFlag = false;
 	bool variantSeen[6] = {};
 	for (s32 index = 0; index < TV3D_GrassLayer::CELL_COUNT; ++index)
@@ -128,7 +128,9 @@ TEST_F(TV3D_GrassLayerTest, EveryBuildDrawsTheSameQuadsWithoutMovingTheGamesSequ
 		{
 			const f32 x = f32(quad.myX) / 18.0f;
 			const f32 z = f32(quad.myZ) / 18.0f;
-			EXPECT_EQ(first->CellIndexAt(x + 0.01f, z + 0.01f) / 1, first->CellIndexAt(x, z));
+			const TV3D_GrassCell& cell = first->myCells[index];
+			EXPECT_LE(std::fabs(x - cell.myCentreX), first->myCellSizeX * 0.5f + 0.1f);
+			EXPECT_LE(std::fabs(z - cell.myCentreZ), first->myCellSizeZ * 0.5f + 0.1f);
 			const s32 sub = (quad.myTextureRegister - 26) / 4;
 			ASSERT_GE(sub, 0);
 			ASSERT_LT(sub, 6);

@@ -9,12 +9,15 @@
 #include "TV3D_GrassManager.h"
 
 #include "LogCapture.h"
+#include "PLCO_DemoMapFixture.h"
 #include "PLCO_Map.h"
 #include "QI_Time.h"
 #include "QR_CustomShader.h"
 #include "QR_RecordingRender.h"
+#include "QR_RenderD3D.h"
 #include "QR_Surface.h"
 #include "QR_View.h"
+#include "TV3D_GrassWindTexture.h"
 #include "TV3D_UnitTracks.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +52,8 @@ namespace
 			QR_Render::ourRenderer = this;
 		}
 		~locGrassTestRender() override { QR_Render::ourRenderer = nullptr; }
+		// The surfaces read from their files (the grass surface's slots).
+		bool LoadSurface(QR_Surface* aSurface) override { return QR_RenderD3D::LoadSurfaceFile(aSurface); }
 
 		// The vertex counts of the draws, and the locks.
 		std::vector<s32> Draws(s32* aLocksOut)
@@ -69,11 +74,16 @@ namespace
 		}
 	};
 
-	class TV3D_GrassRenderTest : public ::testing::Test
+	// In the demo data's copy (the grass surface and textures), without its
+	// map.
+	class TV3D_GrassRenderTest : public DemoMap
 	{
 	protected:
 		void SetUp() override
 		{
+			DemoMap::SetUp();
+			PLCO_Map::Release();
+			myMap = nullptr;
 			ASSERT_EQ(PLCO_Map::GetInstance(), nullptr);
 			mySaved[0] = QR_CustomShader::ourD3D9Constructor;
 			mySaved[1] = QR_CustomShader::ourD3D10Constructor;
@@ -97,6 +107,7 @@ namespace
 			QR_CustomShader::ourD3D10Constructor = mySaved[1];
 			TV3D_GrassManager::ourOnlyLayer = -1;
 			TV3D_GrassManager::ourDebugView = -1;
+			DemoMap::TearDown();
 		}
 
 		// The camera at aHeight over the flat ground at (20, 20), looking
@@ -121,6 +132,8 @@ namespace
 		TV3D_GrassLayer* MakeLayer(const std::vector<u8>& aWeights, s32 aSide)
 		{
 			TV3D_GrassLayer* layer = new TV3D_GrassLayer(locFlatSamples, locFlatSamples);
+			// The shared wind texture, as Create acquires it.
+			layer->myWindFlag = TV3D_GrassWindTexture::Acquire() != nullptr;
 			layer->BuildTexcoordTable(4);
 			layer->BuildFromWeights(aWeights.data(), aSide, aSide, 1, 0.0f);
 			TV3D_GrassLayerDesc desc = {};
@@ -130,7 +143,6 @@ namespace
 			return layer;
 		}
 
-		LogCapture myLog;
 		locGrassTestRender myRender;
 		QR_View myView{nullptr};
 		QR_CustomShader::Constructor mySaved[2] = {};
@@ -256,13 +268,14 @@ TEST_F(TV3D_GrassRenderTest, AStandingCameraLetsTheSpeedFactorFallInTwoThirdsOfA
 			EXPECT_GT(manager->mySpeedFactor, 0.0f);
 	}
 	EXPECT_EQ(manager->mySpeedFactor, 0.0f);
-	// 25 units a second: the factor climbs at 2.5 a second towards 1.
+	// 25 units a second: the factor climbs towards 1 by 2.5 a second on top
+	// of its fall of 1.5 (from 0 the first frame only climbs).
 	for (s32 frame = 1; frame <= 3; ++frame)
 	{
 		myView.myCamera.myWorldMatrix.m[3][0] += 25.0f / 30.0f;
 		layer->Render(false);
 	}
-	EXPECT_NEAR(manager->mySpeedFactor, 3.0f * 2.5f / 30.0f, 1e-4f);
+	EXPECT_NEAR(manager->mySpeedFactor, (2.5f + 2.0f * 1.0f) / 30.0f, 1e-4f);
 }
 
 TEST(TV3D_GrassVertexTest, AQuadBecomesFourVerticesOfItsCorners)

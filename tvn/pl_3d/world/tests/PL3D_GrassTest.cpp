@@ -39,12 +39,14 @@ TEST_F(PL3D_WorldTest, GrassLayersComeTypeByTypeWithTheirTypesTint)
 	EXPECT_EQ(layers[2].myWindFactor, 1.0f);
 	EXPECT_STREQ(layers[2].myGrassTextureFile, "");
 
-	// The file's weight maps do not exist: each layer is refused with its
-	// line, the next still tried, and the load succeeds.
+	// The file's first weight map is the harbor meadow's, the other two do
+	// not exist: each of those is refused with its line, the next still
+	// tried, and the load succeeds.
 	PL3D_World& world = LoadWorld();
 	EXPECT_TRUE(world.LoadGrassLayers(layers));
-	EXPECT_EQ(TV3D_GrassManager::GetInstance(), nullptr);
-	EXPECT_EQ(myLog.CountContaining("LoadGrassLayers(): Error loading grass (weightmap: maps"), 3) << myLog.Joined();
+	ASSERT_NE(TV3D_GrassManager::GetInstance(), nullptr);
+	EXPECT_EQ(TV3D_GrassManager::GetInstance()->GetLayers().Count(), 1);
+	EXPECT_EQ(myLog.CountContaining("LoadGrassLayers(): Error loading grass (weightmap: maps"), 2) << myLog.Joined();
 	// The harbor's own grass: its meadow.
 	QC_GrowingArray<TV3D_GrassLayerDesc> harbor;
 	PL3D_ReadGrassTypes(Ice::GetMember(ourMission->GetMapData(), "myGrassData", Ice::FAIL_LOG), harbor);
@@ -91,7 +93,15 @@ TEST_F(PL3D_WorldTest, GrassLoadAddsALayerOrAnswersItsUsage)
 		const TV3D_GrassManager* manager = TV3D_GrassManager::GetInstance();
 		EXPECT_EQ(manager ? manager->GetLayers().Count() : 0, c.myLayers) << c.myArguments.substr(0, 40);
 	}
-	// GrassStats over the loaded layer.
+	// GrassStats over a loaded layer.
+	{
+		char text[QR_Console::TEXT_SIZE];
+		std::snprintf(text, sizeof(text), "%s", cases[0].myArguments.c_str());
+		std::vector<const QR_ConsoleCommand*> commands;
+		ASSERT_EQ(myConsole.FindCommands("GrassLoad", commands), 1);
+		ASSERT_TRUE(commands[0]->myHandler(text));
+	}
+	ASSERT_NE(TV3D_GrassManager::GetInstance(), nullptr);
 	std::vector<const QR_ConsoleCommand*> stats;
 	ASSERT_EQ(myConsole.FindCommands("GrassStats", stats), 1);
 	char line[QR_Console::TEXT_SIZE] = {};
