@@ -14,7 +14,7 @@
 #include "QR_Render.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
-#include "TV3D_GrassWindTexture.h"
+#include "TV3D_GrassWind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +101,7 @@ TV3D_GrassLayer::~TV3D_GrassLayer()
 	for (TV3D_GrassCell& cell : myCells)
 		(void)cell.myQuads.SetSize(0);
 	if (myWindFlag)
-		TV3D_GrassWindTexture::Release();
+		TV3D_GrassWind::Release();
 	TV3D_GrassManager::RemoveLayer(this);
 }
 
@@ -109,7 +109,7 @@ TV3D_GrassLayer* TV3D_GrassLayer::Create(const TV3D_GrassLayerDesc& aDesc)
 {
 	// 1. - 2. The shared wind, released with the layer.
 	TV3D_GrassLayer* layer = new TV3D_GrassLayer();
-	layer->myWindFlag = TV3D_GrassWindTexture::Acquire() != nullptr;
+	layer->myWindFlag = TV3D_GrassWind::Acquire() != nullptr;
 	// 3.
 	layer->myBladeWidth = aDesc.myWidth;
 	layer->myBladeHeight = aDesc.myHeight;

@@ -1,5 +1,6 @@
 #include "TV3D_GrassManager.h"
 #include "TV3D_GrassLayer.h"
+#include "TV3D_GrassWind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,8 +113,10 @@ void TV3D_GrassManager::RemoveInCrater(const QC_Vector3f& aCentre, f32 anInner, 
 
 void TV3D_GrassManager::Render(bool aTracksFlag)
 {
-	// The grass wind pass of the shared wind goes first once it draws one;
-	// the still wind texture needs none.
+	// The shared grass wind's pass first (once a frame, whoever asks
+	// first), so that the layers read this frame's downwash.
+	if (TV3D_GrassWind* wind = TV3D_GrassWind::GetInstance())
+		wind->Render();
 	const s32 count = myLayers.Count();
 	for (s32 i = 0; i < count; ++i)
 		if (ourOnlyLayer == -1 || ourOnlyLayer == i)

@@ -47,8 +47,9 @@ public:
 	// that factor. Grass beyond anOuter stays.
 	void RemoveInCrater(const QC_Vector3f& aCentre, f32 anInner, f32 anOuter);
 
-	// The grass pass: every layer, or only layer ourOnlyLayer when that is
-	// not -1. aTracksFlag: the world's tracks switch.
+	// The grass pass: the shared grass wind's pass, then every layer, or
+	// only layer ourOnlyLayer when that is not -1. aTracksFlag: the world's
+	// tracks switch.
 	void Render(bool aTracksFlag);
 
 	// The statistics line (see "GrassStats"): with no manager "GrassStats:

@@ -28,6 +28,7 @@
 #include "TV3D_GrassManager.h"
 #include "TV3D_UnitTracks.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
+#include "PL3D_WindSource.h"
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
@@ -647,8 +648,10 @@ void PL3D_World::Render()
 	if (environment)
 		environment->UpdateOverlays(QI_Time::ourElapsedTime);
 
-	// 17. The object lists.
+	// 17. The object lists, and the wind sources' places for the grass wind
+	// the grass and the water draw.
 	PrivCollectFrameLists(stencilShadows);
+	PL3D_WindSource::AddAllToGrassWind();
 
 	// 18. The sky.
 	if (myRenderSkyboxFlag)

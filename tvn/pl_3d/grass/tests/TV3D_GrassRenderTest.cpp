@@ -17,7 +17,7 @@
 #include "QR_RenderD3D.h"
 #include "QR_Surface.h"
 #include "QR_View.h"
-#include "TV3D_GrassWindTexture.h"
+#include "TV3D_GrassWind.h"
 #include "TV3D_UnitTracks.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +133,7 @@ namespace
 		{
 			TV3D_GrassLayer* layer = new TV3D_GrassLayer(locFlatSamples, locFlatSamples);
 			// The shared wind texture, as Create acquires it.
-			layer->myWindFlag = TV3D_GrassWindTexture::Acquire() != nullptr;
+			layer->myWindFlag = TV3D_GrassWind::Acquire() != nullptr;
 			layer->BuildTexcoordTable(4);
 			layer->BuildFromWeights(aWeights.data(), aSide, aSide, 1, 0.0f);
 			TV3D_GrassLayerDesc desc = {};

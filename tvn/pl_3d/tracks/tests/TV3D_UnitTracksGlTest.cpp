@@ -9,6 +9,7 @@
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_DemoMapFixture.h"
+#include "PL3D_GlTargetTestSupport.h"
 #include "QR_D3D10TestDrawing.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
@@ -47,31 +48,10 @@ namespace
 		// One frame's beatdown update with the camera at (anX, aZ).
 		void Frame(TV3D_UnitTracks& aTracks, f32 anX, f32 aZ)
 		{
-			QR_View view(nullptr);
-			view.myCamera.myWorldMatrix.m[3][0] = anX;
-			view.myCamera.myWorldMatrix.m[3][1] = 60.0f;
-			view.myCamera.myWorldMatrix.m[3][2] = aZ;
-			view.myCamera.SetViewport(0, 0, theSize, theSize, 0.0f);
-			view.myCamera.UpdateProjection(0.0f);
-			view.BeginFrame(false, 0);
-			view.Activate();
-			ASSERT_TRUE(myRender->BeginScene());
-			aTracks.Update();
-			myRender->EndScene();
-			view.EndFrame(false);
-			QR_View::ourCurrentView = nullptr;
+			PL3D_GlCameraFrame(*myRender, theSize, anX, aZ, [&aTracks] { aTracks.Update(); });
 		}
 
-		std::vector<u32> Read(QR_Texture* aTexture)
-		{
-			std::vector<u32> pixels(size_t(theSize) * size_t(theSize));
-			EXPECT_TRUE(myRender->BeginScene());
-			myRender->Clear(nullptr, QR_CLEAR_COLOR, 0xff0000ffu, 1.0f, 0);
-			EXPECT_TRUE(myRender->TextureToBackbuffer(aTexture, nullptr));
-			myRender->EndScene();
-			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
-			return pixels;
-		}
+		std::vector<u32> Read(QR_Texture* aTexture) { return PL3D_GlReadTarget(*myRender, aTexture, theSize); }
 
 		static s32 Marked(const std::vector<u32>& somePixels)
 		{
