@@ -58,7 +58,7 @@ class TV3D_Water;
 struct PL3D_AddonList;
 struct PL3D_ModelDesc;
 struct PL3D_DeathObject;
-struct PL3D_GrassLayerDesc;
+struct TV3D_GrassLayerDesc;
 struct PL3D_PartEntry;
 struct PL3D_RoadPiece;
 struct PL3D_RenderInstance;
@@ -193,7 +193,7 @@ public:
 	// (its extension removed); false when it does not load.
 	bool ReloadGroundColorMap(const char* aFile);
 	// Replaces the world's grass by aLayers; always true.
-	bool LoadGrassLayers(const QC_GrowingArray<PL3D_GrassLayerDesc>& aLayers);
+	bool LoadGrassLayers(const QC_GrowingArray<TV3D_GrassLayerDesc>& aLayers);
 
 	bool IsInitialized() const { return myInitializedFlag; }
 	MapRenderer* GetMapRenderer() const { return myMapRenderer; }

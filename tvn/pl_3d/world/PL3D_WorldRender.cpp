@@ -25,6 +25,7 @@
 #include "TV3D_MoodManager.h"
 #include "TV3D_SkyPasses.h"
 #include "TV3D_SpeedTree.h"
+#include "TV3D_GrassManager.h"
 #include "TV3D_UnitTracks.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
 #include "PL3D_WindSource.h"
@@ -784,6 +785,8 @@ void PL3D_World::Render()
 	}
 	{
 		PL3D_Marker marker(L"Render grass");
+		if (myRenderGrassFlag && TV3D_GrassManager::GetInstance())
+			TV3D_GrassManager::GetInstance()->Render(myRenderTracksFlag && !myMegamap3DFlag);
 	}
 	{
 		PL3D_Marker marker(L"Render landscape (normal)");
