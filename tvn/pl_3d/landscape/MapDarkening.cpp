@@ -9,6 +9,7 @@
 #include "QC_Vector3.h"
 #include "QI_Time.h"
 #include "QR_Texture.h"
+#include "TV3D_GrassManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -428,10 +429,22 @@ void Map::UpdateDarkening()
 	if (firstFlag)
 		std::fill(myDarkening.begin(), myDarkening.end(), NEUTRAL_COLOR);
 	const f32 now = locNow();
+	bool newMarkFlag = false;
 	for (const std::shared_ptr<MapCrater>& crater : myCraters)
 	{
+		newMarkFlag = newMarkFlag || !crater->myProcessedFlag;
 		if (!crater->myProcessedFlag || now - crater->myCreationTime < locYoungAge)
 			PrivApplyCrater(*crater, colorChanged, directionChanged, roadChanged);
+	}
+	// The grass goes where a new mark darkened the ground: one byte a height
+	// sample, how dark (255 scorched black).
+	TV3D_GrassManager* grass = TV3D_GrassManager::GetInstance();
+	if (newMarkFlag && grass && myDarkening.size() == size_t(myGridWidth) * size_t(myGridHeight))
+	{
+		std::vector<u8> darkness(myDarkening.size());
+		for (size_t i = 0; i < darkness.size(); ++i)
+			darkness[i] = u8(std::clamp(1.0f - DecodeBrightness(myDarkening[i]), 0.0f, 1.0f) * 255.0f);
+		grass->RemoveDarkened(darkness.data(), myGridWidth, myGridHeight);
 	}
 	if (!myGroundOverlays.empty())
 		PrivApplyOverlays(colorChanged, directionChanged, roadChanged);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-void PL3D_ReadGrassText(const Ice* aNode, const char* aName, char (&aOut)[PL3D_GrassLayerDesc::NAME_SIZE])
+void PL3D_ReadGrassText(const Ice* aNode, const char* aName, char (&aOut)[TV3D_GrassLayerDesc::NAME_SIZE])
 {
 	aOut[0] = 0;
 	const char* value = Ice::GetMemberValue(aNode, aName, Ice::FAIL_SILENT);
@@ -27,7 +27,7 @@ f32 PL3D_ReadGrassFloat(const Ice* aNode, const char* aName, f32 aDefault)
 														  : aDefault;
 }
 
-void PL3D_ApplyGrassOptions(const char* anOptions, PL3D_GrassLayerDesc& aLayer)
+void PL3D_ApplyGrassOptions(const char* anOptions, TV3D_GrassLayerDesc& aLayer)
 {
 	if (!anOptions || !anOptions[0])
 		return;
@@ -44,7 +44,7 @@ void PL3D_ApplyGrassOptions(const char* anOptions, PL3D_GrassLayerDesc& aLayer)
 		(void)std::sscanf(at, "windfactor=%f", &aLayer.myWindFactor);
 }
 
-void PL3D_ReadGrassTypes(const Ice* aGrassData, QC_GrowingArray<PL3D_GrassLayerDesc>& aLayers)
+void PL3D_ReadGrassTypes(const Ice* aGrassData, QC_GrowingArray<TV3D_GrassLayerDesc>& aLayers)
 {
 	if (aLayers.Capacity() == 0)
 		(void)aLayers.Init(2, 4);
@@ -60,7 +60,7 @@ void PL3D_ReadGrassTypes(const Ice* aGrassData, QC_GrowingArray<PL3D_GrassLayerD
 		for (u32 l = 0; l < layerCount; ++l)
 		{
 			const Ice* node = Ice::GetMemberAtIndex(layers, l);
-			PL3D_GrassLayerDesc layer;
+			TV3D_GrassLayerDesc layer;
 			std::memset(&layer, 0, sizeof(layer));
 			PL3D_ReadGrassText(node, "myPerMapWeightmap", layer.myWeightMapFile);
 			PL3D_ReadGrassText(node, "myGrassTexture", layer.myGrassTextureFile);
@@ -82,7 +82,7 @@ void PL3D_ReadGrassTypes(const Ice* aGrassData, QC_GrowingArray<PL3D_GrassLayerD
 	}
 }
 
-bool PL3D_ParseGrassLoad(const char* anArguments, PL3D_GrassLayerDesc& aLayer)
+bool PL3D_ParseGrassLoad(const char* anArguments, TV3D_GrassLayerDesc& aLayer)
 {
 	std::memset(&aLayer, 0, sizeof(aLayer));
 	// Each name is bounded by its 256-byte field.

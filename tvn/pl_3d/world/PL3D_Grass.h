@@ -8,48 +8,26 @@
 
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
+#include "TV3D_GrassLayerDesc.h"
 
 class Ice;
 
-// One grass layer, a plain record copied by value.
-struct PL3D_GrassLayerDesc
-{
-	enum : u32
-	{
-		NAME_SIZE = 256,
-	};
-
-	char myWeightMapFile[NAME_SIZE];
-	char myGrassTextureFile[NAME_SIZE];
-	char myGroundColorMapFile[NAME_SIZE];
-	char myFadeTextureFile[NAME_SIZE];
-	char myGroundSpecWeightMapFile[NAME_SIZE];
-	s32 myNumBladeQuadsInTexture;
-	f32 myWidth;
-	f32 myHeight;
-	f32 myFadeDist;
-	s32 myColorTint[3];
-	f32 myHeightFadeFactor;
-	f32 myWeightThreshold;
-	f32 myWindFactor;
-};
-
 // Fills aLayers from the grass data node aGrassData (never null; the caller
 // tests it). Count 0 means no grass.
-void PL3D_ReadGrassTypes(const Ice* aGrassData, QC_GrowingArray<PL3D_GrassLayerDesc>& aLayers);
+void PL3D_ReadGrassTypes(const Ice* aGrassData, QC_GrowingArray<TV3D_GrassLayerDesc>& aLayers);
 
 // The member readers of the type reader: text (up to 255 characters and the
 // terminator; empty when missing), integer and float (the default when
 // missing; a text member is converted from its text).
-void PL3D_ReadGrassText(const Ice* aNode, const char* aName, char (&aOut)[PL3D_GrassLayerDesc::NAME_SIZE]);
+void PL3D_ReadGrassText(const Ice* aNode, const char* aName, char (&aOut)[TV3D_GrassLayerDesc::NAME_SIZE]);
 s32 PL3D_ReadGrassInt(const Ice* aNode, const char* aName, s32 aDefault);
 f32 PL3D_ReadGrassFloat(const Ice* aNode, const char* aName, f32 aDefault);
 
 // The options text of a layer ("weightthreshold=%f", "windfactor=%f",
 // searched in the lower-cased text): a value that does not parse leaves its
 // field unchanged.
-void PL3D_ApplyGrassOptions(const char* anOptions, PL3D_GrassLayerDesc& aLayer);
+void PL3D_ApplyGrassOptions(const char* anOptions, TV3D_GrassLayerDesc& aLayer);
 
 // Parses the argument of "GrassLoad" into aLayer; false unless all eleven
 // values parse. The four file names are read at most 255 characters each.
-[[nodiscard]] bool PL3D_ParseGrassLoad(const char* anArguments, PL3D_GrassLayerDesc& aLayer);
+[[nodiscard]] bool PL3D_ParseGrassLoad(const char* anArguments, TV3D_GrassLayerDesc& aLayer);

@@ -16,7 +16,7 @@
 #include "PL3D_CableContainer.h"
 #include "TV3D_CloudsManager.h"
 #include "TV3D_PostFX_StandIn.h"
-#include "TV3D_Grass_StandIn.h"
+#include "TV3D_GrassManager.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_ShadowManager.h"
 #include "TV3D_SpeedTree.h"
@@ -354,8 +354,7 @@ void PL3D_World::PrivTearDown()
 		QC_LOG("Application didn't delete PLP_Explosion's PL3D_Reps");
 	PrivDeleteReps(myExplosionReps);
 	// 7.
-	TV3D_Grass_StandIn::Get().ReleaseBeatDownData();
-	TV3D_Grass_StandIn::Get().ReleaseGrass();
+	TV3D_GrassManager::DestroyAll();
 	RemoveCellDecals();
 	PL3D_DecalManager::ReleaseBuffers();
 	Map::ourDecalFadeHook = nullptr;

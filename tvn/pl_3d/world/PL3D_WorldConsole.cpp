@@ -10,7 +10,8 @@
 #include "PL3D_WorldConsole.h"
 #include "PL3D_WorldLod.h"
 
-#include "TV3D_Grass_StandIn.h"
+#include "TV3D_GrassLayer.h"
+#include "TV3D_GrassManager.h"
 #include "TV3D_ShadowManager.h"
 
 #include "QR_Console.h"
@@ -40,7 +41,7 @@ namespace
 
 	bool locGrassLoad(char* anArguments)
 	{
-		PL3D_GrassLayerDesc layer;
+		TV3D_GrassLayerDesc layer;
 		if (!PL3D_ParseGrassLoad(anArguments, layer))
 		{
 			std::snprintf(anArguments, QR_Console::TEXT_SIZE,
@@ -48,9 +49,15 @@ namespace
 				"100.0 (0,0,0)");
 			return false;
 		}
-		const bool okFlag = TV3D_Grass_StandIn::Get().AddLayer(layer);
+		const bool okFlag = TV3D_GrassLayer::Create(layer) != nullptr;
 		std::snprintf(anArguments, QR_Console::TEXT_SIZE, "%s", okFlag ? "Grass layer loaded!" : "Couldn't load grass!");
 		return okFlag;
+	}
+
+	bool locGrassStats(char* anArguments)
+	{
+		TV3D_GrassManager::WriteStats(anArguments, QR_Console::TEXT_SIZE);
+		return true;
 	}
 
 	bool locSetCameraEffectObject(char* anArguments)
@@ -226,9 +233,9 @@ void PL3D_World::PrivRegisterConsole()
 	console->AddVariable("Ground.DebugExplosionFillOptimize", &t.myGroundDebugExplosionFillOptimize);
 	console->AddVariable("Ground.DebugChangedGroundTiles", &t.myGroundDebugChangedGroundTiles);
 	console->AddVariable("Ground.DebugMap01Texgen", &t.myGroundDebugMap01TexgenFlag);
-	console->AddVariable("GrassDebugView", &t.myGrassDebugView);
+	console->AddVariable("GrassDebugView", &TV3D_GrassManager::ourDebugView);
 	console->AddVariable("GrassUseGPUBuffers", &t.myGrassUseGPUBuffersFlag);
-	console->AddVariable("GrassOnlyLayer", &t.myGrassOnlyLayer);
+	console->AddVariable("GrassOnlyLayer", &TV3D_GrassManager::ourOnlyLayer);
 	console->AddVariable("GrassDebugVar", &t.myGrassDebugVar);
 
 	// Automatic level of detail: each group after its header entry; the
@@ -301,6 +308,7 @@ void PL3D_World::PrivRegisterConsole()
 	console->AddCommand("GeneratePropsMask", &PL3D_GeneratePropsMaskCommand);
 	console->AddCommand("GeneratePropsMaskGPU", &PL3D_GeneratePropsMaskGpuCommand);
 	console->AddCommand("GrassLoad", &locGrassLoad);
+	console->AddCommand("GrassStats", &locGrassStats);
 	console->AddCommand("SetCameraEffectObject", &locSetCameraEffectObject);
 	console->AddCommand("Debug_GroundTextureReload", &locGroundTextureReload);
 	PL3D_RegisterWorldCommands(*console);

@@ -54,9 +54,7 @@ struct PL3D_RenderTuning
 	f32 myGroundDebugExplosionFillOptimize = 10.0f;
 	s32 myGroundDebugChangedGroundTiles = 0;
 	bool myGroundDebugMap01TexgenFlag = true;
-	s32 myGrassDebugView = -1;
 	bool myGrassUseGPUBuffersFlag = true;
-	s32 myGrassOnlyLayer = -1;
 	s32 myGrassDebugVar = 0;
 
 	static PL3D_RenderTuning ourTuning;

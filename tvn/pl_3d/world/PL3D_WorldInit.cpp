@@ -11,7 +11,8 @@
 #include "AutoProp.h"
 #include "PL3D_CableContainer.h"
 #include "TV3D_CloudsManager.h"
-#include "TV3D_Grass_StandIn.h"
+#include "TV3D_GrassLayer.h"
+#include "TV3D_GrassManager.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_ShadowManager.h"
 #include "TV3D_SpeedTree.h"
@@ -431,13 +432,12 @@ bool PL3D_World::InitAndLoadSpeedTrees(const char* aForestFile)
 	return true;
 }
 
-bool PL3D_World::LoadGrassLayers(const QC_GrowingArray<PL3D_GrassLayerDesc>& aLayers)
+bool PL3D_World::LoadGrassLayers(const QC_GrowingArray<TV3D_GrassLayerDesc>& aLayers)
 {
-	TV3D_Grass_StandIn& grass = TV3D_Grass_StandIn::Get();
-	grass.ReleaseGrass();
-	for (const PL3D_GrassLayerDesc& layer : aLayers)
+	TV3D_GrassManager::DestroyAll();
+	for (const TV3D_GrassLayerDesc& layer : aLayers)
 	{
-		if (!grass.AddLayer(layer))
+		if (!TV3D_GrassLayer::Create(layer))
 			QC_ERROR("LoadGrassLayers(): Error loading grass (weightmap: %s)", layer.myWeightMapFile);
 	}
 	return true;

@@ -6,7 +6,7 @@
 
 #include "AutoProp.h"
 #include "PL3D_Environment.h"
-#include "TV3D_Grass_StandIn.h"
+#include "TV3D_GrassManager.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_SpeedTree.h"
 
@@ -115,8 +115,10 @@ void PL3D_World::AddCrater(const PL3D_Crater& aCrater)
 	PLCO_MapOverlay* heightOverlay = nullptr;
 	if (myMapRenderer)
 		(void)myMapRenderer->AddCrater(aCrater.myPosition, aCrater.myRadius, aCrater.myType, &heightOverlay);
-	// 3.
-	TV3D_Grass_StandIn::Get().BeatDown(aCrater.myPosition, aCrater.myRadius);
+	// 3. The grass goes inside half the radius and thins out to the rim.
+	if (TV3D_GrassManager* grass = TV3D_GrassManager::GetInstance())
+		grass->RemoveInCrater(QC_Vector3f(aCrater.myPosition[0], aCrater.myPosition[1], aCrater.myPosition[2]),
+			aCrater.myRadius * 0.5f, aCrater.myRadius);
 	// 4.
 	// The weights thin from half the radius out to the rim.
 	if (myAutoProps)

@@ -25,8 +25,10 @@
 #include "TV3D_MoodManager.h"
 #include "TV3D_SkyPasses.h"
 #include "TV3D_SpeedTree.h"
+#include "TV3D_GrassManager.h"
 #include "TV3D_UnitTracks.h"
 #include "TV3D_VerletIntegrator.h"
+#include "PL3D_WindSource.h"
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
@@ -578,9 +580,11 @@ void PL3D_World::Render()
 			myView->Activate();
 		}
 	}
-	// 9. The depth pass and the cloud shadows wait for their subsystems;
+	// 9. The depth pass and the cloud shadows' drawing wait for their
+	// subsystems; the cloud shadow's frame is set (the water reads it) and
 	// the light shafts draw their targets here.
-	(void)cloudShadows;
+	if (cloudShadows)
+		UpdateCloudShadowFrame();
 	TV3D_SkyFrame sky;
 	if (const PL3D_Environment* skyEnvironment = PL3D_Environment::ourEnvironment; skyEnvironment && mySunLight)
 	{
@@ -651,8 +655,10 @@ void PL3D_World::Render()
 	if (environment)
 		environment->UpdateOverlays(QI_Time::ourElapsedTime);
 
-	// 17. The object lists.
+	// 17. The object lists, and the wind sources' places for the grass wind
+	// the grass and the water draw.
 	PrivCollectFrameLists(stencilShadows);
+	PL3D_WindSource::AddAllToGrassWind();
 
 	// 18. The sky.
 	if (myRenderSkyboxFlag)
@@ -784,6 +790,8 @@ void PL3D_World::Render()
 	}
 	{
 		PL3D_Marker marker(L"Render grass");
+		if (myRenderGrassFlag && TV3D_GrassManager::GetInstance())
+			TV3D_GrassManager::GetInstance()->Render(myRenderTracksFlag && !myMegamap3DFlag);
 	}
 	{
 		PL3D_Marker marker(L"Render landscape (normal)");

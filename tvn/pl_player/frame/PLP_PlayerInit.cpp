@@ -489,7 +489,7 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 		QC_ERROR("Speedtrees failed!");
 		return false;
 	}
-	QC_GrowingArray<PL3D_GrassLayerDesc> grass;
+	QC_GrowingArray<TV3D_GrassLayerDesc> grass;
 	(void)grass.Init(2, 2);
 	PL3D_ReadGrassTypes(Ice::GetMember(mapData, "myGrassData", Ice::FAIL_SILENT), grass);
 	PrivRecordCall("grass");

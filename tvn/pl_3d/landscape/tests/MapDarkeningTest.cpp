@@ -1,12 +1,18 @@
 // Ground darkening on the demo harbor's map data: explosions, a nuclear
 // blast and a building's wreck scorch the colour field as the independent
 // writer computes it (tools/fixtures/make_landscape.py), and the vertices
-// sink by the map data's crater depths.
+// sink by the map data's crater depths; a new mark takes the grass it
+// scorched.
 #include "MapRenderer.h"
+#include "TV3D_GrassLayer.h"
+#include "TV3D_GrassManager.h"
 
 #include "PLCO_DemoMapFixture.h"
 #include "QC_Image.h"
 #include "QC_Md5.h"
+
+#include <cmath>
+#include <vector>
 
 #include "landscape_darkening.inc"
 
@@ -243,4 +249,28 @@ TEST_F(MapDarkeningTest, DeploymentMaskFlagsTheTilesOutsideTheOwnZone)
 	myLandscape->UpdateDeploymentMask(nullptr, 128);
 	for (bool flag : myLandscape->myDeploymentMaskTiles)
 		EXPECT_FALSE(flag);
+}
+
+// A new mark takes the grass where it scorched the ground darker than 32 of
+// 255; grass away from it stays.
+TEST_F(MapDarkeningTest, ANewMarkTakesTheGrassUnderItsScorch)
+{
+	TV3D_GrassLayer* grass = new TV3D_GrassLayer();
+	const std::vector<u8> meadow(size_t(512) * 512, 255);
+	grass->BuildFromWeights(meadow.data(), 512, 512, 1, 0.0f);
+	auto bladesNear = [grass](f32 anX, f32 aZ, f32 aRadius) {
+		s32 count = 0;
+		for (const TV3D_GrassCell& cell : grass->myCells)
+			for (const TV3D_GrassQuad& quad : cell.myQuads)
+				count += std::hypot(f32(quad.myX) / 18.0f - anX, f32(quad.myZ) / 18.0f - aZ) < aRadius ? 1 : 0;
+		return count;
+	};
+	const s32 centreBefore = bladesNear(600.0f, 600.0f, 3.0f);
+	const s32 farBefore = bladesNear(900.0f, 900.0f, 20.0f);
+	ASSERT_GT(centreBefore, 0);
+	ASSERT_NE(myLandscape->AddCrater(CraterAt(600.0f, 600.0f, 10.0f)), nullptr);
+	myLandscape->UpdateDarkening();
+	EXPECT_EQ(bladesNear(600.0f, 600.0f, 3.0f), 0);
+	EXPECT_EQ(bladesNear(900.0f, 900.0f, 20.0f), farBefore);
+	TV3D_GrassManager::DestroyAll();
 }

@@ -7,6 +7,7 @@
 #include "TV3D_WindSystem.h"
 
 #include "QC_Math.h"
+#include "QC_Vector3.h"
 #include "QT_Thread.h"
 #include "TestYieldUntil.h"
 

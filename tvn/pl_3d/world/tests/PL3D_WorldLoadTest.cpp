@@ -92,7 +92,7 @@ TEST_F(PL3D_WorldTest, TheHarborLoadsInTheLoadingOrderAndUnloadsLeavingNothingBe
 		EXPECT_EQ(pine->myShadowingTop, 200);
 		// 30 degrees in the data: the first eighth.
 		EXPECT_FLOAT_EQ(pine->myHeading, 0.0f);
-		QC_GrowingArray<PL3D_GrassLayerDesc> noGrass;
+		QC_GrowingArray<TV3D_GrassLayerDesc> noGrass;
 		EXPECT_TRUE(world.LoadGrassLayers(noGrass));
 		EXPECT_TRUE(world.IsInitialized());
 		EXPECT_EQ(PL3D_World::ourInstance, &world);

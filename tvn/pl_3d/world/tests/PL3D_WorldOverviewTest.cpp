@@ -7,7 +7,7 @@
 #include "QR_MeshTestSupport.h"
 #include "PL3D_Environment.h"
 #include "PL3D_WorldConsole.h"
-#include "TV3D_Grass_StandIn.h"
+#include "TV3D_GrassLayer.h"
 
 #include "PL3D_DecalManager.h"
 #include "QR_DecalManager.h"
@@ -376,8 +376,12 @@ TEST_F(PL3D_WorldOverviewTest, ACraterWithoutAGroundMarkStillBeatsTheGrassAndRem
 	ASSERT_TRUE(world.InitAutoProps(ourMission->GetAutoPropTypeList()));
 	ASSERT_NE(world.GetAutoProps(), nullptr) << myLog.Joined();
 	EXPECT_TRUE(myLog.Contains("InitAutoProp success!")) << myLog.Joined();
-	TV3D_Grass_StandIn& grass = TV3D_Grass_StandIn::Get();
-	const s32 beatenBefore = grass.myBeatDownCount;
+	// A layer of grass everywhere (the world deletes it).
+	TV3D_GrassLayer* grass = new TV3D_GrassLayer();
+	const std::vector<u8> meadow(size_t(256) * 256, 255);
+	grass->BuildFromWeights(meadow.data(), 256, 256, 1, 0.0f);
+	const TV3D_GrassCell& grassCell = grass->CellAt(600.0f, 900.0f);
+	const s32 bladesBefore = grassCell.myQuads.Count();
 	// In the middle of the harbor's patch of stones (cells around (200, 300)).
 	const QC_Image* weights = world.GetAutoProps()->GetWeightMap(0);
 	ASSERT_NE(weights, nullptr);
@@ -389,7 +393,7 @@ TEST_F(PL3D_WorldOverviewTest, ACraterWithoutAGroundMarkStillBeatsTheGrassAndRem
 	crater.myPosition[2] = 900.0f;
 	crater.myRadius = 6.0f;
 	world.AddCrater(crater);
-	EXPECT_EQ(grass.myBeatDownCount, beatenBefore + 1);
+	EXPECT_LT(grassCell.myQuads.Count(), bladesBefore);
 	EXPECT_EQ(weights->myData[centre], 0);
 	EXPECT_GT(weights->myData[centre + 10], 0);
 	myWorld.reset();
