@@ -379,7 +379,7 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 		PrivUpdateMoodSetups(*moods);
 		TV3D_SkyPasses::ReadMoods(mySun, myClouds);
 	}
-	// 5. The verlet cloth integrates once it exists.
+	// 5. The verlet wires step on the frame clock, seen from the camera.
 	if (myRenderVerletFlag)
 	{
 		PL3D_Marker marker(L"Update verlet cloth");
