@@ -18,7 +18,7 @@ MISSION = "maps/harbor/harbor.ice"
 
 LINES = [
     "building templates 6",
-    "prop types 11",
+    "prop types 12",
     "building types 3",
     "    slot file props\\warehouse.lws slots 2 doors 1 squads 2",
     "support things 8",

@@ -73,23 +73,24 @@ TEST_F(PL3D_CableContainerTest, TheHarborsCablesWaitForTheirPropsAndHangOnTheirB
 	PL3D_CableContainer* cables = world.GetCableContainer();
 	TV3D_VerletIntegrator* integrator = world.GetVerletIntegrator();
 	ASSERT_NE(cables, nullptr);
-	ASSERT_EQ(cables->GetPendingCount(), 3);
+	ASSERT_EQ(cables->GetPendingCount(), 2);
 	EXPECT_EQ(cables->GetMaterialCount(), 1);
 	EXPECT_FLOAT_EQ(cables->GetViewDistance(), 350.0f); // the wire distance of the level of detail
 	EXPECT_EQ(cables->GetPending(0).GetPointCount(), 2);
-	// The lighthouse alone completes nothing; the east gatehouse (by its
-	// name's hash) completes the lighthouse's line.
+	// The lighthouse takes no cable; the east gatehouse (by its name's hash)
+	// alone completes nothing; the old gatehouse completes their line.
 	cables->UpdateAttachments(0, "harborLighthouse", Lighthouse(855.0f, 30.0f, 60.0f));
-	EXPECT_EQ(cables->GetPendingCount(), 3);
+	cables->UpdateAttachments(QC_HashString("eastGatehouse"), "", Gatehouse(900.0f, 32.0f, 100.0f));
+	EXPECT_EQ(cables->GetPendingCount(), 2);
 	EXPECT_TRUE(Wires(*integrator).empty());
-	cables->UpdateAttachments(QC_HashString("eastGatehouse"), "", Gatehouse(900.0f, 12.0f, 100.0f));
-	ASSERT_EQ(cables->GetPendingCount(), 2);
+	cables->UpdateAttachments(0, "oldGatehouse", Gatehouse(950.0f, 30.0f, 110.0f));
+	ASSERT_EQ(cables->GetPendingCount(), 1) << "the power line waits for its poles";
 	ASSERT_EQ(Wires(*integrator).size(), 1u);
 	const TV3D_VerletWire& wire = *Wires(*integrator)[0];
-	EXPECT_EQ(wire.myUserWord, QC_HashString("lighthouseLine"));
+	EXPECT_EQ(wire.myUserWord, QC_HashString("gatehouseLine"));
 	// Its ends at the bones, points laid between them (at the world's wires
-	// quality: resolution 0.8 scaled by it).
-	const QC_Vector3f from(855.0f, 30.0f, 60.0f), to(900.0f, 12.0f, 100.0f);
+	// quality: resolution 8 scaled by it).
+	const QC_Vector3f from(900.0f, 32.0f, 100.0f), to(950.0f, 30.0f, 110.0f);
 	ASSERT_GT(wire.myPoints.size(), 2u);
 	EXPECT_EQ(wire.myPoints.front().myPosition, from);
 	EXPECT_EQ(wire.myPoints.back().myPosition, to);
@@ -98,14 +99,10 @@ TEST_F(PL3D_CableContainerTest, TheHarborsCablesWaitForTheirPropsAndHangOnTheirB
 	EXPECT_EQ(wire.myPoints.front().myAttachment->myBoneIndex, 0);
 	EXPECT_EQ(wire.myPoints.back().myAttachment->myBoneIndex, 0);
 	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
-	cables->UpdateAttachments(0, "oldGatehouse", Gatehouse(950.0f, 10.0f, 110.0f));
-	ASSERT_EQ(Wires(*integrator).size(), 2u);
-	EXPECT_EQ(cables->GetPendingCount(), 1) << "the power line waits for its poles";
-	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
 	// Its model going away lets the points hang free.
-	cables->DetachModel(myModels[0]);
+	cables->DetachModel(myModels[1]);
 	EXPECT_EQ(EndModel(wire, false), nullptr);
-	EXPECT_EQ(EndModel(wire, true), myModels[1]);
+	EXPECT_EQ(EndModel(wire, true), myModels[2]);
 	EXPECT_FLOAT_EQ(wire.myPoints.front().myMass, 5.0f);
 	cables->RemoveOwnerWires(cables);
 	for (const TV3D_VerletWire* cleared : Wires(*integrator))
@@ -117,7 +114,7 @@ TEST_F(PL3D_CableContainerTest, AMissingBoneIsLoggedAndBoneZeroUsed)
 	TV3D_VerletIntegrator integrator;
 	PL3D_CableContainer cables;
 	ASSERT_TRUE(cables.Init(&integrator, Ice::GetMember(ourMission->GetMapData(), "myCableData", Ice::FAIL_SILENT)));
-	ASSERT_EQ(cables.GetPendingCount(), 3);
+	ASSERT_EQ(cables.GetPendingCount(), 2);
 	// Rename the bone the gatehouse line hangs on at its west end.
 	for (s32 c = 0; c < cables.GetPendingCount(); ++c)
 		cables.GetPending(c).myAttachments[1]->myBoneName = "mast";
@@ -131,20 +128,20 @@ TEST_F(PL3D_CableContainerTest, AMissingBoneIsLoggedAndBoneZeroUsed)
 
 TEST_F(PL3D_CableContainerTest, WireQualityScalesMassResolutionStiffnessAndElasticLimit)
 {
-	// The lighthouse line: 2 points 10 units apart, mass 0.5, stiffness 1,
-	// resolution 0.8, elastic limit 4; seen in the wire's interior masses,
-	// its point count and its first constraint (no taper).
+	// The gatehouses' line: 2 points 80 units apart, mass 0.5, stiffness
+	// 1.3, resolution 8, elastic limit 4; seen in the wire's interior
+	// masses, its point count and its first constraint (no taper).
 	struct Case
 	{
 		u32 myQuality;
 		f32 myMass, myResolution, myStiffness;
 	};
-	const f32 perResolution3 = 10.0f / 0.2f; // length / the scaled resolution
-	const f32 perResolution0 = 10.0f / 1.6f;
+	const f32 perResolution3 = 80.0f / 2.0f; // length / the scaled resolution
+	const f32 perResolution0 = 80.0f / 16.0f;
 	const Case cases[] = {
-		{1, 0.5f, 0.8f, 1.0f},
-		{3, 0.125f, 0.2f, 1.0f + perResolution3 * 0.0005f},
-		{0, 1.0f, 1.6f, 1.0f - perResolution0 * 0.000125f},
+		{1, 0.5f, 8.0f, 1.3f},
+		{3, 0.125f, 2.0f, 1.3f * (1.0f + perResolution3 * 1.3f * 0.0005f)},
+		{0, 1.0f, 16.0f, 1.3f * (1.0f - perResolution0 * 1.3f * 0.000125f)},
 	};
 	for (const Case& c : cases)
 	{
@@ -152,15 +149,16 @@ TEST_F(PL3D_CableContainerTest, WireQualityScalesMassResolutionStiffnessAndElast
 		PL3D_CableContainer cables;
 		cables.SetWiresQuality(c.myQuality);
 		ASSERT_TRUE(cables.Init(&integrator, Ice::GetMember(ourMission->GetMapData(), "myCableData", Ice::FAIL_SILENT)));
-		cables.UpdateAttachments(0, "harborLighthouse", Lighthouse(0.0f, 0.0f, 0.0f));
-		cables.UpdateAttachments(0, "eastGatehouse", Gatehouse(6.0f, 8.0f, 0.0f));
+		cables.UpdateAttachments(0, "eastGatehouse", Gatehouse(0.0f, 0.0f, 0.0f));
+		cables.UpdateAttachments(0, "oldGatehouse", Gatehouse(48.0f, 64.0f, 0.0f));
 		ASSERT_EQ(Wires(integrator).size(), 1u) << c.myQuality;
 		const TV3D_VerletWire& wire = *Wires(integrator)[0];
-		const s32 segments = s32(std::nearbyint(10.0f / c.myResolution));
+		const s32 segments = s32(std::nearbyint(80.0f / c.myResolution));
 		ASSERT_EQ(wire.myPoints.size(), size_t(segments + 1)) << c.myQuality;
 		EXPECT_FLOAT_EQ(wire.myPoints[1].myMass, c.myMass) << c.myQuality;
-		EXPECT_NEAR(wire.myConstraints[0].myRestLength, 10.0f / f32(segments) / c.myStiffness, 1e-5f) << c.myQuality;
-		EXPECT_FLOAT_EQ(wire.myConstraints[0].myElasticLimit, 4.0f * c.myStiffness * c.myStiffness) << c.myQuality;
+		EXPECT_NEAR(wire.myConstraints[0].myRestLength, 80.0f / f32(segments) / c.myStiffness, 1e-4f) << c.myQuality;
+		const f32 l = c.myStiffness / 1.3f;
+		EXPECT_NEAR(wire.myConstraints[0].myElasticLimit, 4.0f * l * l, 1e-4f) << c.myQuality;
 	}
 }
 
@@ -175,9 +173,9 @@ TEST_F(PL3D_CableContainerTest, ACableOfResolutionZeroIsRefusedAtAnyQuality)
 		for (s32 c = 0; c < cables.GetPendingCount(); ++c)
 			cables.GetPending(c).mySegmentLength = 0.0f;
 		myLog.Clear();
-		cables.UpdateAttachments(0, "harborLighthouse", Lighthouse(0.0f, 0.0f, 0.0f));
-		cables.UpdateAttachments(0, "eastGatehouse", Gatehouse(6.0f, 8.0f, 0.0f));
-		EXPECT_EQ(cables.GetPendingCount(), 2) << quality;
+		cables.UpdateAttachments(0, "eastGatehouse", Gatehouse(0.0f, 0.0f, 0.0f));
+		cables.UpdateAttachments(0, "oldGatehouse", Gatehouse(6.0f, 8.0f, 0.0f));
+		EXPECT_EQ(cables.GetPendingCount(), 1) << quality;
 		EXPECT_TRUE(Wires(integrator).empty()) << quality;
 		EXPECT_TRUE(myLog.Contains("refused a wire with segment length 0.000000")) << myLog.Joined();
 	}

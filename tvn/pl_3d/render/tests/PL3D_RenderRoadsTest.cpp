@@ -77,11 +77,11 @@ TEST_F(PL3D_RenderFrameTest, TheHarborsRoadAndCableAreDrawnOverTheGround)
 	ASSERT_TRUE(eastTop && oldTop) << myLog.Joined();
 	cables->UpdateAttachments(0, "eastGatehouse", eastTop.get());
 	cables->UpdateAttachments(0, "oldGatehouse", oldTop.get());
-	// The gatehouses' line hangs (laid with its first sag through the gully's
-	// ground: logged and disabled, drawn below it); the lighthouse's waits for
-	// the lighthouse, the power line for its poles.
+	// The gatehouses' line hangs, taut over the gully; the power line waits
+	// for its poles.
 	ASSERT_EQ(world->GetVerletIntegrator()->GetWireCount(), 1);
-	EXPECT_EQ(cables->GetPendingCount(), 2);
+	EXPECT_EQ(cables->GetPendingCount(), 1);
+	EXPECT_FALSE(myLog.Contains("Wire dipping into ground")) << myLog.Joined();
 	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
 
 	myRender->UpdateCamera(false);

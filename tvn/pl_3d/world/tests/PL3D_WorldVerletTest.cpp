@@ -97,7 +97,7 @@ TEST_F(PL3D_WorldVerletTest, TheHarborsPowerLineSagsAsTheReferenceSwingsInABlast
 		}
 		std::fclose(scene);
 	}
-	EXPECT_EQ(cables->GetPendingCount(), 2) << "the lighthouse's and the gatehouses' lines wait";
+	EXPECT_EQ(cables->GetPendingCount(), 1) << "the gatehouses' line waits";
 	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection")) << myLog.Joined();
 	ASSERT_EQ(integrator->GetWireCount(), 1);
 	TV3D_VerletWire& wire = *integrator->GetWire(0);

@@ -659,12 +659,9 @@ TEST_F(TVNP_PropContainerTest, TheHarborsPowerLineHangsOnItsPropsUntilTheyGo)
 	// Every cable's props registered as the container made them: the
 	// gatehouses' cable and the power line hang, each end on its prop's
 	// model at the bone's place (the poles drawn as crates hang it on their
-	// first bone); the lighthouse's, a thousand units long, would take more
-	// points than a wire may have at the options' wires quality and is
-	// refused.
+	// first bone).
 	EXPECT_EQ(cables->GetPendingCount(), 0);
 	ASSERT_EQ(wires->GetWireCount(), 2);
-	EXPECT_TRUE(myLog.Contains("refused a wire of 2507 points")) << myLog.Joined();
 	EXPECT_FALSE(myLog.Contains("Couldnt find wire connection WireID " + std::to_string(s32(QC_HashString("gatehouseLine")))))
 		<< myLog.Joined();
 	const QR_MainObject* east = Find("eastGatehouse")->GetModel()->myModel;
