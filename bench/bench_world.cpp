@@ -10,15 +10,22 @@
 // bloom set-up and the fog of war, whose worker sweeps on a thread of its
 // own over the units the frame gathers; its CPU time per frame is counted.
 // The sun's occlusion query results that waited out their 200 ms are
-// counted too (the goal: none).
+// counted too (the goal: none). The argument: 0 no shadows, 1 every unit
+// casting hard stencil shadows, 2 soft ones through the post effects' blur;
+// the bare loop then issues the frame's stencil draws with the stencil test
+// and the colour writes the frame's had, and its full-screen passes as the
+// draws they are.
 #include "PL3D_Environment.h"
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Render.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
+#include "PL3D_WorldConsole.h"
 #include "TV3D_BloomManager.h"
 #include "TV3D_FogOfWar.h"
+#include "TV3D_PostFX.h"
+#include "TV3D_ShadowManager.h"
 #include "TV3D_WarFilter.h"
 
 #include "Ice.h"
@@ -73,6 +80,8 @@ namespace
 		u64 myTriangles = 0;
 		u64 mySamples = 0;
 		s32 myTextures = 0;
+		bool myStencilFlag = false; // the stencil test was on
+		bool myColorFlag = true; // any colour channel was written
 	};
 
 	// What one world frame hands the GL: its draws and the textures alive
@@ -88,8 +97,10 @@ namespace
 	class HarborFrame
 	{
 	public:
-		HarborFrame()
+		// aShadows: 0 none, 1 hard stencil shadows, 2 soft.
+		explicit HarborFrame(s32 aShadows)
 		{
+			myShadows = aShadows;
 			(void)QC_Debug::Init(nullptr);
 			(void)QC_ImageFactory::Create();
 			const bool loadedFlag = myHarbor.Load();
@@ -109,6 +120,8 @@ namespace
 			SetHeadlessGlMachine(myOptions, theWidth, theHeight);
 			myOptions.myPostFXFlag.myValue = true;
 			myOptions.myPostFXBloomFlag.myValue = true;
+			myOptions.myShadowQuality.myValue = aShadows > 0 ? 1 : 0;
+			myOptions.myPostFXSoftShadowsFlag.myValue = aShadows == 2;
 			if (!PL3D_Render::CreateEngine(nullptr, &myOptions, "console", "14", nullptr))
 				return;
 			myRender = PL3D_Render::GetInstance();
@@ -225,6 +238,25 @@ namespace
 			}
 			Ice::Delete(types);
 			PL3D_Render::PlaceCamera(myRender->GetCamera(), {305.0f, 85.0f, 270.0f}, 0.0f, 0.7f);
+			if (myShadows > 0)
+			{
+				// Every unit casts the shadow of its model's file.
+				TV3D_ShadowManager::ourShadowMode = 1;
+				PL3D_RenderTuning::ourTuning.myShadowsSoftEnabledFlag = myShadows == 2;
+				myWorld->myShadowsEnableFlag = true;
+				myWorld->myPostFXFlag = true;
+				for (PL3D_Rep* unit : myUnits)
+				{
+					if (!unit->myShadowInstance)
+						myWorld->AttachShadow(unit, 0);
+					if (!unit->myShadowInstance)
+						return false;
+				}
+				if (myShadows == 2 && !(TV3D_PostFX::ourInstance && TV3D_PostFX::ourInstance->IsCreated()))
+					return false;
+			}
+			else
+				myWorld->myShadowsEnableFlag = false;
 			return s32(myUnits.size()) == theUnitCount;
 		}
 
@@ -239,6 +271,7 @@ namespace
 		std::atomic<bool> myStopFlag{false};
 		bool myMapFlag = false;
 		bool myReadyFlag = false;
+		s32 myShadows = 0;
 	};
 
 	// The texture names alive in the context (names are handed out from 1
@@ -330,6 +363,10 @@ namespace
 			load.mySamples = value;
 			glDeleteQueries(2, queries);
 			load.myTextures = PrivBoundTextures();
+			load.myStencilFlag = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
+			GLboolean mask[4] = {};
+			glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+			load.myColorFlag = mask[0] || mask[1] || mask[2] || mask[3];
 			myDraws.push_back(load);
 		}
 
@@ -401,7 +438,8 @@ namespace
 				const f32 extentY = f32(2.0 * share);
 				const f32 left = -1.0f + (2.0f - extentX) * f32((d * 37) % 101) / 100.0f;
 				const f32 bottom = -1.0f + (2.0f - extentY) * f32((d * 53) % 101) / 100.0f;
-				myDraws.push_back({GLint(vertices.size() / 4), GLsizei(quads * 6), draw.myTextures});
+				myDraws.push_back(
+					{GLint(vertices.size() / 4), GLsizei(quads * 6), draw.myTextures, draw.myStencilFlag, draw.myColorFlag});
 				// Rows of quads over the rectangle, the last row's quads wider
 				// when it has fewer.
 				const s32 rows = (quads + side - 1) / side;
@@ -519,6 +557,17 @@ namespace
 			glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
 			GLboolean mask[4] = {};
 			glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+			// Both faces' stencil state and the stencil clear value.
+			const GLenum stencilNames[2][7] = {{GL_STENCIL_FUNC, GL_STENCIL_REF, GL_STENCIL_VALUE_MASK, GL_STENCIL_FAIL,
+													GL_STENCIL_PASS_DEPTH_FAIL, GL_STENCIL_PASS_DEPTH_PASS, GL_STENCIL_WRITEMASK},
+				{GL_STENCIL_BACK_FUNC, GL_STENCIL_BACK_REF, GL_STENCIL_BACK_VALUE_MASK, GL_STENCIL_BACK_FAIL,
+					GL_STENCIL_BACK_PASS_DEPTH_FAIL, GL_STENCIL_BACK_PASS_DEPTH_PASS, GL_STENCIL_BACK_WRITEMASK}};
+			GLint stencil[2][7] = {};
+			for (s32 face = 0; face < 2; ++face)
+				for (s32 k = 0; k < 7; ++k)
+					glGetIntegerv(stencilNames[face][k], &stencil[face][k]);
+			GLint stencilClear = 0;
+			glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencilClear);
 			const GLenum switches[4] = {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_BLEND, GL_CULL_FACE};
 			GLboolean enabled[4] = {};
 			for (s32 k = 0; k < 4; ++k)
@@ -532,7 +581,9 @@ namespace
 			glDisable(GL_CULL_FACE);
 			glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 			glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
-			glClear(GL_COLOR_BUFFER_BIT);
+			glClearStencil(32);
+			glStencilMask(0xFF);
+			glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 			glUseProgram(0);
 			glBindVertexArray(myArray);
 			glBindBufferBase(GL_UNIFORM_BUFFER, 0, myConstants);
@@ -548,6 +599,18 @@ namespace
 				if (!bound.empty())
 					glBindTextures(0, GLsizei(bound.size()), bound.data());
 				glBindProgramPipeline(myPipelines[size_t(draw.myTextures)]);
+				// The frame's stencil draws count into the stencil buffer, the
+				// volumes without colour writes.
+				if (draw.myStencilFlag)
+				{
+					glEnable(GL_STENCIL_TEST);
+					glStencilFunc(GL_ALWAYS, 0, 0xFF);
+					glStencilOp(GL_KEEP, GL_KEEP, GL_INCR_WRAP);
+				}
+				else
+					glDisable(GL_STENCIL_TEST);
+				const GLboolean colour = draw.myColorFlag ? GL_TRUE : GL_FALSE;
+				glColorMask(colour, colour, colour, colour);
 				glDrawArrays(GL_TRIANGLES, draw.myFirst, draw.myCount);
 			}
 
@@ -563,6 +626,14 @@ namespace
 				glBindTextureUnit(GLuint(unit), GLuint(savedTextures[unit]));
 			glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 			glClearColor(clear[0], clear[1], clear[2], clear[3]);
+			for (s32 face = 0; face < 2; ++face)
+			{
+				const GLenum side = face == 0 ? GL_FRONT : GL_BACK;
+				glStencilFuncSeparate(side, GLenum(stencil[face][0]), stencil[face][1], GLuint(stencil[face][2]));
+				glStencilOpSeparate(side, GLenum(stencil[face][3]), GLenum(stencil[face][4]), GLenum(stencil[face][5]));
+				glStencilMaskSeparate(side, GLuint(stencil[face][6]));
+			}
+			glClearStencil(stencilClear);
 			glColorMask(mask[0], mask[1], mask[2], mask[3]);
 			for (s32 k = 0; k < 4; ++k)
 			{
@@ -582,6 +653,8 @@ namespace
 			GLint myFirst;
 			GLsizei myCount;
 			s32 myTextures;
+			bool myStencilFlag;
+			bool myColorFlag;
 		};
 		std::vector<BareDraw> myDraws;
 		GLuint myVertices = 0;
@@ -615,7 +688,7 @@ extern "C" void glDrawElements(GLenum aMode, GLsizei aCount, GLenum aType, const
 
 static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 {
-	HarborFrame frame;
+	HarborFrame frame(s32(aState.range(0)));
 	if (!frame.IsReady())
 	{
 		aState.SkipWithError("the harbor's world did not load");
@@ -681,6 +754,10 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	aState.counters["samples"] = double(samples);
 	aState.counters["textures"] = double(load.myTextures);
 	aState.counters["draw_textures"] = double(sampled);
+	s64 stencilDraws = 0;
+	for (const DrawLoad& draw : load.myDraws)
+		stencilDraws += draw.myStencilFlag ? 1 : 0;
+	aState.counters["stencil_draws"] = double(stencilDraws);
 	aState.counters["texture_reads"] = double(reads);
 }
-BENCHMARK(BM_HarborFrameWith200UnitsAgainstBareGl)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_HarborFrameWith200UnitsAgainstBareGl)->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(0)->Arg(1)->Arg(2);

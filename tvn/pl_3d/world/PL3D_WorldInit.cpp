@@ -294,6 +294,7 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	}
 	// 18.
 	myShadowManager = TV3D_ShadowManager::GetInstance();
+	TV3D_ShadowManager::ourBlobGroundHeight = &BlobGroundHeight;
 	// 19.
 	myVerletIntegrator = new TV3D_VerletIntegrator_StandIn(&locGroundHeight, &locFieldHeight);
 	// 20.
