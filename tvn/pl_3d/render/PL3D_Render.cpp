@@ -607,7 +607,8 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 			return value && value[0] ? value : aDefault;
 		};
 		myShadowsCreatedFlag = TV3D_ShadowManager::Create(name("myStencilSurface", "surfaces/game/stencil_shadow.sur"),
-			name("myDefaultBlobTexture", ""), name("myBlobSurface", ""));
+			name("myDefaultBlobTexture", "effects/shadows/blob_shadow.tga"),
+			name("myBlobSurface", "surfaces/game/blob_shadow.sur"));
 		if (!myShadowsCreatedFlag)
 			QC_LOG("TECHTEAM: PL3D_World::Init(): failed to init shadows container.");
 	}

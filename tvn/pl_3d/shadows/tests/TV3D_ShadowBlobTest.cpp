@@ -138,8 +138,8 @@ TEST_F(TV3D_ShadowBlobTest, TheInfantrysBlobTakesOverFromItsStencilShadow)
 	const auto& parts = static_cast<TV3D_ShadowBlobTemplate*>(companion)->GetParts();
 	ASSERT_EQ(parts.size(), 1u);
 	EXPECT_STREQ(parts[0].myBoneName, "");
-	EXPECT_FLOAT_EQ(parts[0].myRect[0], -0.6f);
-	EXPECT_FLOAT_EQ(parts[0].myRect[3], 0.6f);
+	EXPECT_FLOAT_EQ(parts[0].myRect[0], -0.9f);
+	EXPECT_FLOAT_EQ(parts[0].myRect[3], 0.9f);
 	// The default texture, without its extension, in the first bucket.
 	ASSERT_EQ(Manager().GetBlobBuckets().size(), 1u);
 	EXPECT_EQ(parts[0].myBucket, 0);
