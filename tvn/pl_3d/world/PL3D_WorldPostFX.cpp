@@ -1,10 +1,14 @@
-// The world's part of the post effects: the light shafts over the view.
+// The world's part of the post effects: the light shafts over the view, and
+// the void shader's meshes onto the void polygons.
 #include "PL3D_World.h"
 
 #include "PL3D_Environment.h"
 #include "TV3D_CloudsManager.h"
 #include "TV3D_PostFX.h"
 #include "TV3D_SkyPasses.h"
+#include "TV3D_Void_VShader.h"
+
+#include "QR_Mesh.h"
 
 #include <cstring>
 
@@ -23,4 +27,17 @@ void PL3D_World::PrivRenderLightShafts(const TV3D_SkyFrame& aSky)
 		environment->myLightShaftIntensity * environment->myLightShaftMultiplier,
 		environment->myLightShaftCloudAltitude, environment->myLightShaftSunDirDependency,
 		environment->myLightShaftDarkening);
+}
+
+void PL3D_World::AppendVoidPolygon(const TV3D_VoidPolygonRecord& aRecord)
+{
+	PL3D_World* world = ourInstance;
+	if (!world || !aRecord.myMesh)
+		return;
+	PL3D_VoidPolygon polygon;
+	polygon.myMesh = aRecord.myMesh;
+	std::memcpy(&polygon.myMatrix.m[0][0], aRecord.myMatrix, sizeof(aRecord.myMatrix));
+	polygon.myVertexCount = s32(aRecord.myMesh->myVertexCount);
+	polygon.myIndexCount = s32(aRecord.myMesh->myIndexCount);
+	(void)world->myVoidPolygons.Add(polygon); // dropped when the list cannot grow
 }
