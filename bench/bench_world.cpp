@@ -13,8 +13,9 @@
 // counted too (the goal: none). The argument: 0 no shadows, 1 every unit
 // casting hard stencil shadows, 2 soft ones through the post effects' blur;
 // the bare loop then issues the frame's stencil draws with the stencil test
-// and the colour writes the frame's had, and its full-screen passes as the
-// draws they are.
+// and the colour writes the frame's had, each over as many pixels as it
+// rasterized (its fragments: most of a volume's fail the depth test, and a
+// fill's the stencil test), and its full-screen passes as the draws they are.
 #include "PL3D_Environment.h"
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_ModelDesc.h"
@@ -80,6 +81,7 @@ namespace
 		u64 myTriangles = 0;
 		u64 mySamples = 0;
 		s32 myTextures = 0;
+		u64 myFragments = 0; // fragment shader invocations
 		bool myStencilFlag = false; // the stencil test was on
 		bool myColorFlag = true; // any colour channel was written
 	};
@@ -252,7 +254,15 @@ namespace
 					if (!unit->myShadowInstance)
 						return false;
 				}
-				if (myShadows == 2 && !(TV3D_PostFX::ourInstance && TV3D_PostFX::ourInstance->IsCreated()))
+				// The soft shadows' blur targets, as the options' post effects
+				// make them.
+				TV3D_PostFX* postFX = TV3D_PostFX::ourInstance;
+				if (myShadows == 2 && postFX && !postFX->IsCreated())
+				{
+					TV3D_PostFX::ourCapabilityFlag = true;
+					(void)postFX->Create();
+				}
+				if (myShadows == 2 && !(postFX && postFX->IsCreated()))
 					return false;
 			}
 			else
@@ -348,11 +358,13 @@ namespace
 		template <typename Draw>
 		void Record(Draw aDraw)
 		{
-			GLuint queries[2] = {};
-			glGenQueries(2, queries);
+			GLuint queries[3] = {};
+			glGenQueries(3, queries);
 			glBeginQuery(GL_PRIMITIVES_GENERATED, queries[0]);
 			glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
+			glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS, queries[2]);
 			aDraw();
+			glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS);
 			glEndQuery(GL_SAMPLES_PASSED);
 			glEndQuery(GL_PRIMITIVES_GENERATED);
 			DrawLoad load;
@@ -361,7 +373,12 @@ namespace
 			load.myTriangles = value;
 			glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &value);
 			load.mySamples = value;
-			glDeleteQueries(2, queries);
+			// The stencil draws' cost is the area they rasterize, most of
+			// which fails the depth or stencil test: their fragments count.
+			value = 0;
+			glGetQueryObjectui64v(queries[2], GL_QUERY_RESULT, &value);
+			load.myFragments = value;
+			glDeleteQueries(3, queries);
 			load.myTextures = PrivBoundTextures();
 			load.myStencilFlag = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
 			GLboolean mask[4] = {};
@@ -433,7 +450,8 @@ namespace
 				const s32 side = std::max(1, s32(std::ceil(std::sqrt(f64(quads)))));
 				// A rectangle of the screen's shape with the draw's samples (the
 				// whole screen at most) at a place of its own.
-				const f64 share = std::sqrt(std::min(f64(draw.mySamples) / (f64(theWidth) * f64(theHeight)), 1.0));
+				const u64 area = draw.myStencilFlag ? std::max(draw.mySamples, draw.myFragments) : draw.mySamples;
+				const f64 share = std::sqrt(std::min(f64(area) / (f64(theWidth) * f64(theHeight)), 1.0));
 				const f32 extentX = f32(2.0 * share);
 				const f32 extentY = f32(2.0 * share);
 				const f32 left = -1.0f + (2.0f - extentX) * f32((d * 37) % 101) / 100.0f;
@@ -755,9 +773,15 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	aState.counters["textures"] = double(load.myTextures);
 	aState.counters["draw_textures"] = double(sampled);
 	s64 stencilDraws = 0;
+	u64 stencilFragments = 0;
 	for (const DrawLoad& draw : load.myDraws)
-		stencilDraws += draw.myStencilFlag ? 1 : 0;
+		if (draw.myStencilFlag)
+		{
+			++stencilDraws;
+			stencilFragments += draw.myFragments;
+		}
 	aState.counters["stencil_draws"] = double(stencilDraws);
+	aState.counters["stencil_fragments"] = double(stencilFragments);
 	aState.counters["texture_reads"] = double(reads);
 }
 BENCHMARK(BM_HarborFrameWith200UnitsAgainstBareGl)->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(0)->Arg(1)->Arg(2);
