@@ -58,17 +58,6 @@ namespace
 		return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
 	}
 
-	// Whether the sphere lies outside the view (false without a view).
-	bool locCulled(const QR_View* aView, const f32 (&aCentre)[3], f32 aRadius)
-	{
-		if (!aView)
-			return false;
-		const f32 point[4] = {aCentre[0], aCentre[1], aCentre[2], 1.0f};
-		f32 clip[4];
-		aView->myCullViewProjection.MultiplyVector4(point, clip);
-		return aView->GetCamera().IsSphereCulled(clip, aRadius);
-	}
-
 	// Normalised screen y (0 at the top) of a world point, or -1 behind.
 	f32 locScreenY(const QR_View* aView, const f32 (&aPoint)[3])
 	{
@@ -325,6 +314,16 @@ void TV3D_ShadowManager::FinishUpdates()
 		std::this_thread::yield();
 }
 
+bool TV3D_ShadowManager::PrivCulled(const QR_View* aView, const f32 (&aCentre)[3], f32 aRadius)
+{
+	if (!aView)
+		return false;
+	const f32 point[4] = {aCentre[0], aCentre[1], aCentre[2], 1.0f};
+	f32 clip[4];
+	aView->myCullViewProjection.MultiplyVector4(point, clip);
+	return aView->GetCamera().IsSphereCulled(clip, aRadius);
+}
+
 bool TV3D_ShadowManager::PrivSweep(
 	const TV3D_ShadowRenderEntry& anEntry, f32 (&aCentre)[3], f32 (&anEnd)[3], f32& aRadius)
 {
@@ -423,7 +422,7 @@ void TV3D_ShadowManager::RenderStencil_Start(TV3D_ShadowManager* aManager, const
 		}
 		const f32 middle[3] = {0.5f * (centre[0] + end[0]), 0.5f * (centre[1] + end[1]), 0.5f * (centre[2] + end[2])};
 		const f32 swept = radius + 0.5f * std::sqrt(locDistanceSquared(centre, end));
-		instance->myVisibleFlag = !locCulled(manager.myView, middle, swept);
+		instance->myVisibleFlag = !PrivCulled(manager.myView, middle, swept);
 		if (!instance->myVisibleFlag)
 			continue;
 		TV3D_ShadowRenderEntry entry = queued;

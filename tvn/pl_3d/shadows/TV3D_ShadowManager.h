@@ -218,6 +218,8 @@ private:
 	void PrivRenderPass(s32 aPass, s32 aVertexSet, bool aSoftFlag, bool aScissorFlag, s32& aLastRect);
 	// An entry's swept segment: its centre, the extrusion's end and the
 	// radius; false when its part is out of the model's bones.
+	// Whether the sphere lies outside the view (false without a view).
+	static bool PrivCulled(const QR_View* aView, const f32 (&aCentre)[3], f32 aRadius);
 	static bool PrivSweep(const TV3D_ShadowRenderEntry& anEntry, f32 (&aCentre)[3], f32 (&anEnd)[3], f32& aRadius);
 	void PrivQueueBlob(TV3D_ShadowBlobInstance* anInstance);
 	void PrivReleaseBlobs();

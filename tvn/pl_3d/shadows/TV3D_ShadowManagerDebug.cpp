@@ -33,14 +33,15 @@ namespace
 		c[3] = anAlpha;
 	}
 
-	bool locSphereCulled(const QR_View* aView, const f32 (&aCentre)[3], f32 aRadius)
+	// Calls aVisit with every visible entry of the render list and its
+	// stencil instance.
+	template <typename Visit>
+	void locForVisible(const std::vector<TV3D_ShadowRenderEntry>& aList, Visit aVisit)
 	{
-		if (!aView)
-			return false;
-		const f32 point[4] = {aCentre[0], aCentre[1], aCentre[2], 1.0f};
-		f32 clip[4];
-		aView->myCullViewProjection.MultiplyVector4(point, clip);
-		return aView->GetCamera().IsSphereCulled(clip, aRadius);
+		for (const TV3D_ShadowRenderEntry& entry : aList)
+			if (auto* instance = static_cast<TV3D_ShadowStencilInstance*>(entry.myInstance);
+				instance && instance->myVisibleFlag)
+				aVisit(entry, *instance);
 	}
 
 	// A cylinder from aFrom to aTo of radius aRadius: rings of 20 segments
@@ -124,23 +125,21 @@ void TV3D_ShadowManager::DrawDebugBounds(TV3D_ShadowManager* aManager, const TV3
 	QR_Render* renderer = QR_Render::ourRenderer;
 	if (!aManager || !renderer)
 		return;
-	for (const TV3D_ShadowRenderEntry& entry : aManager->myRenderList)
-	{
-		auto* instance = static_cast<TV3D_ShadowStencilInstance*>(entry.myInstance);
+	locForVisible(aManager->myRenderList, [&](const TV3D_ShadowRenderEntry& anEntry, TV3D_ShadowStencilInstance& anInstance) {
 		f32 centre[3];
 		f32 end[3];
 		f32 radius = 0.0f;
-		if (!instance || !instance->myVisibleFlag || !PrivSweep(entry, centre, end, radius))
-			continue;
+		if (!PrivSweep(anEntry, centre, end, radius))
+			return;
 		const f32 middle[3] = {0.5f * (centre[0] + end[0]), 0.5f * (centre[1] + end[1]), 0.5f * (centre[2] + end[2])};
 		const f32 d[3] = {end[0] - centre[0], end[1] - centre[1], end[2] - centre[2]};
 		const f32 swept = radius + 0.5f * std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-		if (locSphereCulled(aManager->myView, middle, swept))
-			continue;
+		if (PrivCulled(aManager->myView, middle, swept))
+			return;
 		locCylinder(*renderer, centre, end, radius, locRed);
-		if (instance->mySphereRadius > 0.0f)
-			locCylinder(*renderer, centre, end, instance->mySphereRadius, locGreen);
-	}
+		if (anInstance.mySphereRadius > 0.0f)
+			locCylinder(*renderer, centre, end, anInstance.mySphereRadius, locGreen);
+	});
 }
 
 void TV3D_ShadowManager::DrawDebugGeometry(TV3D_ShadowManager* aManager, const TV3D_ShadowLight& aLight)
@@ -149,17 +148,13 @@ void TV3D_ShadowManager::DrawDebugGeometry(TV3D_ShadowManager* aManager, const T
 	QR_Render* renderer = QR_Render::ourRenderer;
 	if (!aManager || !renderer)
 		return;
-	for (const TV3D_ShadowRenderEntry& entry : aManager->myRenderList)
-	{
-		auto* instance = static_cast<TV3D_ShadowStencilInstance*>(entry.myInstance);
-		if (!instance || !instance->myVisibleFlag)
-			continue;
-		const std::vector<TV3D_ShadowStencilPart>& parts = instance->GetStencilTemplate()->GetParts();
-		const s32 first = entry.myPart >= 0 ? entry.myPart : 0;
-		const s32 last = entry.myPart >= 0 ? std::min(entry.myPart + 1, s32(parts.size())) : s32(parts.size());
+	locForVisible(aManager->myRenderList, [&](const TV3D_ShadowRenderEntry& anEntry, TV3D_ShadowStencilInstance& anInstance) {
+		const std::vector<TV3D_ShadowStencilPart>& parts = anInstance.GetStencilTemplate()->GetParts();
+		const s32 first = anEntry.myPart >= 0 ? anEntry.myPart : 0;
+		const s32 last = anEntry.myPart >= 0 ? std::min(anEntry.myPart + 1, s32(parts.size())) : s32(parts.size());
 		for (s32 p = first; p < last; ++p)
 		{
-			const QC_Matrix44* source = instance->GetPartStates()[std::size_t(p)].mySource;
+			const QC_Matrix44* source = anInstance.GetPartStates()[std::size_t(p)].mySource;
 			if (!source)
 				continue;
 			const TV3D_ShadowStencilPart& part = parts[std::size_t(p)];
@@ -181,5 +176,5 @@ void TV3D_ShadowManager::DrawDebugGeometry(TV3D_ShadowManager* aManager, const T
 				renderer->AddLine(c, a, locRed, locRed);
 			}
 		}
-	}
+	});
 }
