@@ -61,6 +61,10 @@ public:
 
 	// The instance asks for the map's second (shadow) height grid.
 	u8 myShadowGridFlag = 0;
+	// The manager's blob pass this instance's grids were last queued for: a
+	// blob reached once per part of a stencil shadow (its companion) is
+	// queued once a frame.
+	s32 myQueuedPass = -1;
 
 private:
 	void PrivRecompute(s32 aPart, const QC_Matrix44& aSource);

@@ -239,5 +239,6 @@ private:
 	std::vector<TV3D_ShadowBlobItem> myBlobItems;
 	s32 myBlobItemCount = 0;
 	s32 myBlobRequestedCapacity = BLOB_ITEMS;
+	s32 myBlobPassCount = 0; // blob passes since construction
 	struct QR_RenderStates* myBlobStates = nullptr;
 };

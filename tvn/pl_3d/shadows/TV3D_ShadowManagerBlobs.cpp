@@ -74,6 +74,8 @@ void TV3D_ShadowManager::PrivReleaseBlobs()
 
 void TV3D_ShadowManager::PrivQueueBlob(TV3D_ShadowBlobInstance* anInstance)
 {
+	if (anInstance->myQueuedPass == myBlobPassCount)
+		return;
 	++myQueuedEntries;
 	anInstance->Update(-1);
 	const QR_MainObject* model = anInstance->GetModel();
@@ -97,6 +99,7 @@ void TV3D_ShadowManager::PrivQueueBlob(TV3D_ShadowBlobInstance* anInstance)
 		myBlobRequestedCapacity += count;
 		return;
 	}
+	anInstance->myQueuedPass = myBlobPassCount;
 	const f32 distance = std::sqrt(squared);
 	for (s32 p = 0; p < count; ++p)
 	{
@@ -224,6 +227,7 @@ void TV3D_ShadowManager::RenderBlobs(TV3D_ShadowManager* aManager, u32 aColor)
 	}
 	// 4.
 	manager.myBlobItemCount = 0;
+	++manager.myBlobPassCount;
 	if (manager.myBlobRequestedCapacity > s32(manager.myBlobItems.size()))
 		manager.myBlobItems.assign(std::size_t(manager.myBlobRequestedCapacity), TV3D_ShadowBlobItem());
 }

@@ -260,7 +260,10 @@ TEST_F(TV3D_ShadowBlobTest, AGridFollowsItsUnitAndFadesOutWithDistance)
 	for (const Case& c : {Case{540.0f, 1, 0x40u}, Case{480.0f, 1, 0x80u}, Case{100.0f, 1, 0x80u}, Case{600.0f, 0, 0u}})
 	{
 		PlaceCamera(model.myMatrix.m[3][0] - c.myDistance);
+		// Reached twice in a frame (once per part of a stencil shadow whose
+		// companion it is), it is queued once.
 		TV3D_ShadowManager::AddForRendering(owned.get(), &Manager(), -1);
+		TV3D_ShadowManager::AddForRendering(owned.get(), &Manager(), 0);
 		EXPECT_EQ(Manager().GetBlobItemCount(), c.myItems) << c.myDistance;
 		myRender.myLog.myLines.clear();
 		TV3D_ShadowManager::RenderBlobs(&Manager(), 0x80000000u);
