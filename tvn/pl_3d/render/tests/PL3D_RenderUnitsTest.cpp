@@ -4,7 +4,8 @@
 // strategy camera, lit by the harbor's environment; then the same rows casting
 // their stencil shadows (the box hulls of their ".sdw" files), hard and then
 // soft through the post effects' blur, and close to an infantry unit lying on
-// its blob shadow. With TVN_GOLDEN_FOLDER set the frames go there for
+// its blob shadow; then the shadows' debug views switched on by their console
+// variables. With TVN_GOLDEN_FOLDER set the frames go there for
 // check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
@@ -15,15 +16,18 @@
 #include "TV3D_PostFX.h"
 #include "TV3D_ShadowInstance.h"
 #include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowStencilRenderer.h"
 #include "TV3D_ShadowStencilTemplate.h"
 
 #include "Ice.h"
+#include "QR_Console.h"
 #include "QR_MainObject.h"
 #include "QR_Render.h"
 #include "QR_TemplateObject.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 TEST_F(PL3D_RenderFrameTest, EveryHarborUnitTypesModelStandsOnTheGround)
@@ -115,6 +119,26 @@ TEST_F(PL3D_RenderFrameTest, EveryHarborUnitTypesModelStandsOnTheGround)
 	EXPECT_TRUE(SaveFrameForGolden("harbor_units_blob")) << myLog.Joined();
 	EXPECT_GT(TV3D_ShadowManager::GetInstance()->myBlobDraws, 0);
 	stencil->mySwitchDistance = savedSwitch;
+
+	// The debug views by their console variables: the swept cylinders and
+	// the casters' triangles as debug lines, the overdraw view over the
+	// frame and the scissor bands' counts in the log.
+	QR_Console* console = QR_Console::ourConsole;
+	ASSERT_NE(console, nullptr);
+	const char* const views[4] = {"Shadows.ScissorStats", "DebugShadowOverdraw", "DebugShadowBounds", "DebugShadowGeometry"};
+	for (const char* view : views)
+		console->ExecCommand((std::string(view) + " 1").c_str(), false);
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), {300.0f, 75.0f, 290.0f}, 0.0f, 0.75f);
+	myRender->UpdateCamera(false);
+	myLog.Clear();
+	QR_Render::ourRenderer->myLineVertices.clear();
+	myRender->Render(true, false);
+	EXPECT_GT(myLog.CountContaining("SciBckts: ("), 0) << myLog.Joined();
+	EXPECT_GT(QR_Render::ourRenderer->myLineVertices.size(), 0u);
+	EXPECT_FALSE(TV3D_ShadowManager::GetInstance()->GetRenderer()->myOverdrawDebugFlag);
+	EXPECT_TRUE(TV3D_ShadowManager::GetInstance()->GetQueue().empty());
+	for (const char* view : views)
+		console->ExecCommand((std::string(view) + " 0").c_str(), false);
 	myOptions.myShadowQuality.myValue = savedQuality;
 	TV3D_ShadowManager::ourShadowMode = savedMode;
 
