@@ -21,6 +21,7 @@
 #include "TV3D_VerletIntegrator_StandIn.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_Water.h"
+#include "TV3D_Void_VShader.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -295,6 +296,8 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	}
 	// 18.
 	myShadowManager = TV3D_ShadowManager::GetInstance();
+	TV3D_ShadowManager::ourBlobGroundHeight = &BlobGroundHeight;
+	TV3D_Void_VShader::ourAppend = &AppendVoidPolygon;
 	// 19.
 	myVerletIntegrator = new TV3D_VerletIntegrator_StandIn(&locGroundHeight, &locFieldHeight);
 	// 20.

@@ -822,6 +822,7 @@ void PL3D_World::Render()
 	{
 		{
 			PL3D_Marker marker(L"Render blob shadows");
+			PrivRenderBlobShadows(packedShadow);
 		}
 		if (stencilShadows)
 		{
@@ -946,7 +947,9 @@ void PL3D_World::Render()
 	}
 	myView->RenderZFeatherPass(myView->myFlareLights);
 	// 46. - 48. The clouds' last layers, the light shafts and the flares.
-	TV3D_SkyPasses::RenderLast(myClouds, mySun, sky);
+	TV3D_SkyPasses::RenderLast(myClouds, sky);
+	PrivRenderLightShafts(sky);
+	TV3D_SkyPasses::RenderFlares(mySun);
 
 	// 49. The strategic map's 3D state darkens what the viewer does not see.
 	if (myMegamap3DFlag && fogOfWar)
