@@ -158,11 +158,6 @@ bool TV3D_SpeedTree::AddForest(const Ice* aForestData, const char* aCompositeMap
 	return true;
 }
 
-void TV3D_SpeedTree::FinishLoading()
-{
-	// The trees' shadow modes and ground shadows come with the tree light.
-}
-
 void TV3D_SpeedTree::SetCamera(const f32 (&aPosition)[3], const f32 (&aDirection)[3])
 {
 	std::copy(aPosition, aPosition + 3, myCameraPosition);

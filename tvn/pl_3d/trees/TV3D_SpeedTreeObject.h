@@ -18,10 +18,15 @@
 #include "QC_Matrix44.h"
 #include "QC_Types.h"
 
+#include <memory>
+#include <vector>
+
 class CSpeedTreeRT;
 class TV3D_SpeedTreeForest;
 class TV3D_SpeedTreeTemplateData;
 struct PL3D_WorldCell;
+struct TV3D_SpeedTreeGroundShadow;
+struct TV3D_SpeedTreeGroundShadowVertex;
 
 class TV3D_SpeedTreeObject
 {
@@ -158,6 +163,17 @@ public:
 	bool myVisibleFlag = false;
 	bool myMayBeVisibleFlag = true;
 	bool myMatrixStaleFlag = false;
+
+	// The tree's ground shadow (TV3D_SpeedTreeShadows.cpp): a grid on the
+	// ground from the foot of the tree along the light's horizontal
+	// direction as far as the shadow of its top reaches, built from aLight
+	// (a unit vector along which the light travels) and aSide (horizontal,
+	// across it) with the caller's scratch lists. A tree whose shadow finds
+	// no ground, or whose grid is empty or passes the 16-bit indices, casts
+	// none: flag bit 7 cleared, bit 0 set, no record.
+	bool BuildGroundShadow(std::vector<TV3D_SpeedTreeGroundShadowVertex>& someVertices, std::vector<u16>& someIndices,
+		const f32 (&aLight)[3], const f32 (&aSide)[3]);
+	std::unique_ptr<TV3D_SpeedTreeGroundShadow> myGroundShadow;
 
 private:
 	s32 PrivRandom();
