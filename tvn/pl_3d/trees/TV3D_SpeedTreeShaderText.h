@@ -17,7 +17,8 @@
 // the horizontal forward axis, c15-c18 the type's four tilted corners, c19
 // the sector constants (0.125, the camera's sector start s, its weight w, 0)
 // or (1, 0, 1, 0) for the vertex's own image, w 1 for the top view's image,
-// c20 the top image's rectangle (u0, v0, u1, v1). With sectors the image is
+// c20 the top image's rectangle (u0, v0, u1, v1): in the top view the quad
+// lies flat one unit above the tree's top, as wide as it is long. With sectors the image is
 // the one of s less the tree's own eighth (the vertex colour's blue is 1 -
 // eighth x 0.125), blended with the next by w.
 // Processor-built billboards (mode 6): the common registers only; the
