@@ -175,6 +175,14 @@ public:
 	// The sun direction the ground shadows are built for: never steeper
 	// than y = -0.6667 of a unit vector (straight down leans towards +z).
 	static void ClampShadowDirection(f32& anX, f32& aY, f32& aZ);
+	// The shadows' direction (the clamped sun) and side axis: horizontal
+	// across it, (1, 0, 0) under a sun nearly straight down.
+	static void ShadowFrame(const f32 (&aSun)[3], f32 (&aDirectionOut)[3], f32 (&aSideOut)[3]);
+	// A tree's flag word after the shadow decision: in the simple mode bits
+	// 5 to 7 cleared and bit 0 set; with shadows off bit 7 cleared; then a
+	// tree with none of bits 0, 5, 6, 7 gets bit 7 with shadows on when it
+	// is over 15 units high or its type names a shadow picture, else bit 0.
+	static u32 GroundShadowFlags(u32 aFlags, f32 aHeight, bool aTextureFlag, bool aShadowsFlag, bool aSimpleFlag);
 	// The shadow pass, after the tree passes: each forest's visible types
 	// draw their shadow batches (not in the secondary view).
 	void RenderShadows();

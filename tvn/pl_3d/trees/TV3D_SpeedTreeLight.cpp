@@ -57,41 +57,9 @@ void TV3D_SpeedTree::ClampShadowDirection(f32& anX, f32& aY, f32& aZ)
 	}
 }
 
-void TV3D_SpeedTree::FinishLoading()
+void TV3D_SpeedTree::ShadowFrame(const f32 (&aSun)[3], f32 (&aDirectionOut)[3], f32 (&aSideOut)[3])
 {
-	// 1. The shadow flags of every tree.
-	const bool shadowsFlag = myShadowsOptionFlag && !mySimpleModeFlag;
-	constexpr u32 shadowBits = TV3D_SpeedTreeObject::FLAG_NO_GROUND_SHADOW | (1u << 5) | (1u << 6)
-		| TV3D_SpeedTreeObject::FLAG_GROUND_SHADOW;
-	for (TV3D_SpeedTreeForest* forest : myForests)
-		for (TV3D_SpeedTreeObject* tree : forest->myTrees)
-		{
-			if (!tree)
-				continue;
-			u32& flags = tree->myFlags;
-			if (mySimpleModeFlag)
-			{
-				flags &= ~((1u << 5) | (1u << 6) | TV3D_SpeedTreeObject::FLAG_GROUND_SHADOW);
-				flags |= TV3D_SpeedTreeObject::FLAG_NO_GROUND_SHADOW;
-				continue;
-			}
-			if (!shadowsFlag)
-				flags &= ~TV3D_SpeedTreeObject::FLAG_GROUND_SHADOW;
-			if (flags & shadowBits)
-				continue;
-			const TV3D_SpeedTreeTemplateData* shared = tree->GetTemplate();
-			const f32 height = shared ? shared->myBoundingBox[4] - shared->myBoundingBox[1] : 0.0f;
-			const bool textureFlag = shared && !shared->myShadowTextureName.IsEmpty();
-			flags |= shadowsFlag && (height > locShadowHeight || textureFlag) ? TV3D_SpeedTreeObject::FLAG_GROUND_SHADOW
-																			   : TV3D_SpeedTreeObject::FLAG_NO_GROUND_SHADOW;
-		}
-	// 2.
-	if (!shadowsFlag)
-		return;
-	// 3. The sun's direction, clamped, and the side axis across it.
-	f32 sun[3] = {0.0f, -1.0f, 0.0f}, color[3] = {}, overbright = 1.0f;
-	(void)TV3D_SpeedTreeWorldSun(sun, color, overbright);
-	f32 s[3] = {sun[0], sun[1], sun[2]};
+	f32 s[3] = {aSun[0], aSun[1], aSun[2]};
 	ClampShadowDirection(s[0], s[1], s[2]);
 	f32 side[3] = {-1.0f, 0.0f, 0.0f};
 	if (-s[1] < 0.995f)
@@ -103,8 +71,51 @@ void TV3D_SpeedTree::FinishLoading()
 	const f32 length = std::sqrt(side[0] * side[0] + side[2] * side[2]);
 	for (f32& k : side)
 		k = length > 0.0f ? -k / length : -k;
-	std::copy(s, s + 3, myShadowDirection);
-	std::copy(side, side + 3, myShadowSide);
+	std::copy(s, s + 3, aDirectionOut);
+	std::copy(side, side + 3, aSideOut);
+}
+
+u32 TV3D_SpeedTree::GroundShadowFlags(u32 aFlags, f32 aHeight, bool aTextureFlag, bool aShadowsFlag, bool aSimpleFlag)
+{
+	constexpr u32 notInSimple = (1u << 5) | (1u << 6) | TV3D_SpeedTreeObject::FLAG_GROUND_SHADOW;
+	if (aSimpleFlag)
+		return (aFlags & ~notInSimple) | TV3D_SpeedTreeObject::FLAG_NO_GROUND_SHADOW;
+	if (!aShadowsFlag)
+		aFlags &= ~TV3D_SpeedTreeObject::FLAG_GROUND_SHADOW;
+	if (aFlags & (notInSimple | TV3D_SpeedTreeObject::FLAG_NO_GROUND_SHADOW))
+		return aFlags;
+	return aFlags
+		| (aShadowsFlag && (aHeight > locShadowHeight || aTextureFlag) ? TV3D_SpeedTreeObject::FLAG_GROUND_SHADOW
+																	   : TV3D_SpeedTreeObject::FLAG_NO_GROUND_SHADOW);
+}
+
+void TV3D_SpeedTree::FinishLoading()
+{
+	// 1. The shadow flags of every tree.
+	const bool shadowsFlag = myShadowsOptionFlag && !mySimpleModeFlag;
+	for (TV3D_SpeedTreeForest* forest : myForests)
+		for (TV3D_SpeedTreeObject* tree : forest->myTrees)
+		{
+			if (!tree)
+				continue;
+			u32& flags = tree->myFlags;
+			if (mySimpleModeFlag)
+			{
+				flags = GroundShadowFlags(flags, 0.0f, false, false, true);
+				continue;
+			}
+			const TV3D_SpeedTreeTemplateData* shared = tree->GetTemplate();
+			const f32 height = shared ? shared->myBoundingBox[4] - shared->myBoundingBox[1] : 0.0f;
+			const bool textureFlag = shared && !shared->myShadowTextureName.IsEmpty();
+			flags = GroundShadowFlags(flags, height, textureFlag, shadowsFlag, false);
+		}
+	// 2.
+	if (!shadowsFlag)
+		return;
+	// 3. The sun's direction, clamped, and the side axis across it.
+	f32 sun[3] = {0.0f, -1.0f, 0.0f}, color[3] = {}, overbright = 1.0f;
+	(void)TV3D_SpeedTreeWorldSun(sun, color, overbright);
+	ShadowFrame(sun, myShadowDirection, myShadowSide);
 	// 4. - 6.
 	std::vector<TV3D_SpeedTreeGroundShadowVertex> vertices;
 	std::vector<u16> indices;

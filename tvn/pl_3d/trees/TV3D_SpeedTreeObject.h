@@ -174,6 +174,12 @@ public:
 	bool BuildGroundShadow(std::vector<TV3D_SpeedTreeGroundShadowVertex>& someVertices, std::vector<u16>& someIndices,
 		const f32 (&aLight)[3], const f32 (&aSide)[3]);
 	std::unique_ptr<TV3D_SpeedTreeGroundShadow> myGroundShadow;
+	// The grid of a shadow whose top's shadow lies aHitDistance from the
+	// foot and whose half width is aHalfWidth: its length 1.25 max(10, F),
+	// rows every 6 units from 0 while below length + 6.06 frac(length / 6),
+	// columns every 6 from -half width alike; false when it would pass the
+	// 16-bit indices (or is not a number).
+	static bool GroundShadowGrid(f32 aHitDistance, f32 aHalfWidth, f32& aLengthOut, s32& aRowsOut, s32& aColumnsOut);
 
 private:
 	s32 PrivRandom();

@@ -87,20 +87,11 @@ bool TV3D_SpeedTreeObject::BuildGroundShadow(std::vector<TV3D_SpeedTreeGroundSha
 		dx = l > 0.0f ? aLight[0] / l : 0.0f;
 		dz = l > 0.0f ? aLight[2] / l : 1.0f;
 	}
-	const f32 n = 1.25f * std::max(10.0f, f);
-	// 5.
+	// 5. - 6. Rows along the axis, columns across it.
 	const f32 q = std::max(box[3] - box[0], box[5] - box[2]) * mySizeFactor * 0.5f * 1.25f;
-	if (!(q > 0.0f))
-		return none();
-	// 6. Rows along the axis, columns across it.
-	const f32 rowLimit = n + 6.06f * locFrac(n / 6.0f);
-	const f32 columnLimit = q + 6.06f * locFrac(q / 6.0f);
+	f32 n = 0.0f;
 	s32 rows = 0, columns = 0;
-	for (f32 z = 0.0f; z < rowLimit; z += 6.0f)
-		++rows;
-	for (f32 x = -q; x < columnLimit; x += 6.0f)
-		++columns;
-	if (s64(rows) * s64(columns) > TV3D_SpeedTreeShadowBatch::MAX_VERTICES)
+	if (!(q > 0.0f) || !GroundShadowGrid(f, q, n, rows, columns))
 		return none();
 	for (s32 j = 0; j < rows; ++j)
 	{
@@ -140,6 +131,30 @@ bool TV3D_SpeedTreeObject::BuildGroundShadow(std::vector<TV3D_SpeedTreeGroundSha
 	if (myCell)
 		TV3D_SpeedTreeGrowCell(*myCell, myPosition, n);
 	return true;
+}
+
+bool TV3D_SpeedTreeObject::GroundShadowGrid(f32 aHitDistance, f32 aHalfWidth, f32& aLengthOut, s32& aRowsOut,
+	s32& aColumnsOut)
+{
+	aLengthOut = 1.25f * std::max(10.0f, aHitDistance);
+	aRowsOut = aColumnsOut = 0;
+	if (!std::isfinite(aLengthOut) || !std::isfinite(aHalfWidth) || !(aHalfWidth > 0.0f))
+		return false;
+	const f32 rowLimit = aLengthOut + 6.06f * locFrac(aLengthOut / 6.0f);
+	const f32 columnLimit = aHalfWidth + 6.06f * locFrac(aHalfWidth / 6.0f);
+	for (f32 z = 0.0f; z < rowLimit && aRowsOut <= TV3D_SpeedTreeShadowBatch::MAX_VERTICES; z += 6.0f)
+		++aRowsOut;
+	for (f32 x = -aHalfWidth; x < columnLimit && aColumnsOut <= TV3D_SpeedTreeShadowBatch::MAX_VERTICES; x += 6.0f)
+		++aColumnsOut;
+	return s64(aRowsOut) * s64(aColumnsOut) <= TV3D_SpeedTreeShadowBatch::MAX_VERTICES;
+}
+
+f32 TV3D_SpeedTreeTemplateData::GroundShadowAlpha(f32 aCellDistance, f32 aStrength, f32 aFade, f32 aLeafAmount, u32 aState)
+{
+	const f32 e = std::clamp((aCellDistance < 200.0f ? 1.0f : 1.0f - (aCellDistance - 200.0f) * 0.01f) * aStrength, 0.0f, 1.0f);
+	if (!(aState & TV3D_SpeedTreeForest::STATE_IN_VIEW) || (aState & TV3D_SpeedTreeForest::STATE_FALLEN))
+		return 0.0f;
+	return std::clamp(aFade * e * aLeafAmount, 0.0f, 1.0f);
 }
 
 void TV3D_SpeedTreeTemplateData::CreateShadowSurface()
@@ -354,12 +369,8 @@ s32 TV3D_SpeedTreeTemplateData::RenderShadowsGPUBatched()
 			if (!tree || !tree->myGroundShadow)
 				continue;
 			const u32 state = index < myOwnerForest->myTreeStates.Count() ? myOwnerForest->myTreeStates[index] : 0u;
-			const f32 d = TV3D_SpeedTreeCellCameraDistance(tree->myCell);
-			const f32 e = std::clamp((d < 200.0f ? 1.0f : 1.0f - (d - 200.0f) * 0.01f) * g, 0.0f, 1.0f);
-			f32 h = (state & TV3D_SpeedTreeForest::STATE_IN_VIEW) ? tree->myFade * e * tree->myLeafAmount : 0.0f;
-			if (state & TV3D_SpeedTreeForest::STATE_FALLEN)
-				h = 0.0f;
-			h = std::clamp(h, 0.0f, 1.0f);
+			const f32 h =
+				GroundShadowAlpha(TV3D_SpeedTreeCellCameraDistance(tree->myCell), g, tree->myFade, tree->myLeafAmount, state);
 			const u32 byte = u32(h * 255.0f);
 			const u32 word = byte * 0x01010101u;
 			for (s32 v = 0; v < tree->myGroundShadow->myVertexCount && base + v < batch.myVertexCount; ++v)

@@ -212,6 +212,9 @@ public:
 	void UpdateStaticGPUBuffersForShadows();
 	// Draws the type's batches; the number of batches drawn.
 	s32 RenderShadowsGPUBatched();
+	// A tree's shadow alpha: fade x leaf amount x the strength, fading out
+	// from a cell distance of 200 to 300; 0 unless in view, 0 when fallen.
+	static f32 GroundShadowAlpha(f32 aCellDistance, f32 aStrength, f32 aFade, f32 aLeafAmount, u32 aState);
 	std::vector<TV3D_SpeedTreeShadowBatch> myShadowBatches;
 	QR_Texture* myShadowTexture = nullptr;
 	QR_SurfaceInstance* myShadowSurface = nullptr;
