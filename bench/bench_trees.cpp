@@ -10,7 +10,7 @@
 #include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeObject.h"
 #include "TV3D_SpeedTreeVisibilityJob.h"
-#include "TV3D_TreeModelWriter.h"
+#include "TV3D_PineGrid.h"
 
 #include "PL3D_Render.h"
 #include "QC_Debug.h"
@@ -27,32 +27,6 @@
 namespace
 {
 	constexpr s32 theSide = 100;
-
-	TV3D_SpeedTreeForest* locForest()
-	{
-		auto* forest = new TV3D_SpeedTreeForest();
-		const std::vector<u8> bytes = TV3D_ReadTreeModel("pine.spt");
-		auto* own = new TV3D_SpeedTreeObject();
-		if (!own->LoadFromMemory("pine.spt", bytes.data(), u32(bytes.size()), forest, "", 12.0f, 2.0f) || !forest->AddTree(own))
-		{
-			delete own;
-			return forest;
-		}
-		own->SetPosition(0.0f, 1000.0f, 50.0f, 400.0f);
-		own->SetLodDistances(true, 1.0f);
-		for (s32 i = 1; i < theSide * theSide; ++i)
-		{
-			TV3D_SpeedTreeObject* tree = TV3D_SpeedTreeObject::MakeInstance(u32(i), *own);
-			if (!tree)
-				continue;
-			tree->SetPosition(f32(i % 8) * 0.785398f, 1000.0f + f32(i % theSide) * 5.0f, 50.0f, 400.0f + f32(i / theSide) * 5.0f);
-			tree->SetLodDistances(true, 1.0f);
-			tree->myIndex = forest->GetTreeCount();
-			if (!forest->AddTree(tree))
-				delete tree;
-		}
-		return forest;
-	}
 
 	void locWork(s64 aMicroseconds)
 	{
@@ -72,7 +46,7 @@ namespace
 			return;
 		}
 		TV3D_SpeedTree* manager = TV3D_SpeedTree::ourInstance;
-		(void)manager->myForests.Add(locForest());
+		(void)manager->myForests.Add(TV3D_PineGrid(theSide * theSide, theSide, 5.0f));
 		if (manager->GetTreeCount() != theSide * theSide)
 		{
 			aState.SkipWithError("the forest did not load (TVN_TREE_MODELS)");

@@ -32,6 +32,21 @@ namespace
 		return aValue - std::floor(aValue);
 	}
 
+	void locReleaseBatch(TV3D_SpeedTreeShadowBatch& aBatch)
+	{
+		if (QR_Render* renderer = QR_Render::ourRenderer)
+		{
+			if (aBatch.myVertexBuffer)
+				renderer->ReleaseVertexBuffer(aBatch.myVertexBuffer);
+			if (aBatch.myColorBuffer)
+				renderer->ReleaseVertexBuffer(aBatch.myColorBuffer);
+			if (aBatch.myIndexBuffer)
+				renderer->ReleaseIndexBuffer(aBatch.myIndexBuffer);
+		}
+		aBatch.myVertexBuffer = aBatch.myColorBuffer = nullptr;
+		aBatch.myIndexBuffer = nullptr;
+	}
+
 	// The ground under a grid vertex: the map's deformed grid (else its
 	// base grid) or the top of the highest ground object there.
 	f32 locGroundHeight(const PLCO_Map& aMap, f32 anX, f32 aZ)
@@ -195,17 +210,8 @@ void TV3D_SpeedTreeTemplateData::ReleaseShadowSurface()
 
 void TV3D_SpeedTreeTemplateData::PrivReleaseShadowBatches()
 {
-	QR_Render* renderer = QR_Render::ourRenderer;
 	for (TV3D_SpeedTreeShadowBatch& batch : myShadowBatches)
-		if (renderer)
-		{
-			if (batch.myVertexBuffer)
-				renderer->ReleaseVertexBuffer(batch.myVertexBuffer);
-			if (batch.myColorBuffer)
-				renderer->ReleaseVertexBuffer(batch.myColorBuffer);
-			if (batch.myIndexBuffer)
-				renderer->ReleaseIndexBuffer(batch.myIndexBuffer);
-		}
+		locReleaseBatch(batch);
 	myShadowBatches.clear();
 }
 
@@ -266,12 +272,7 @@ bool TV3D_SpeedTreeTemplateData::AddShadowBatch(const std::vector<TV3D_SpeedTree
 		batch.myColorBuffer = renderer->CreateVertexBuffer(4, vertices, false, nullptr, nullptr);
 		if (!batch.myIndexBuffer || !batch.myVertexBuffer)
 		{
-			if (batch.myIndexBuffer)
-				renderer->ReleaseIndexBuffer(batch.myIndexBuffer);
-			if (batch.myVertexBuffer)
-				renderer->ReleaseVertexBuffer(batch.myVertexBuffer);
-			if (batch.myColorBuffer)
-				renderer->ReleaseVertexBuffer(batch.myColorBuffer);
+			locReleaseBatch(batch);
 			return false;
 		}
 	}

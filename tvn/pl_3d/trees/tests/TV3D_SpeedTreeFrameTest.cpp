@@ -57,6 +57,21 @@ TEST_F(PL3D_RenderFrameTest, TheWorldsFrameGivesTheTreesItsCameraAndSun)
 	EXPECT_NEAR(trees->myLightFrame.m[0][0] * trees->myLightFrame.m[2][0]
 			+ trees->myLightFrame.m[0][2] * trees->myLightFrame.m[2][2],
 		0.0f, 1e-5f);
+	// The fallback cells around the map are culled as the world's own cells
+	// are: the one beyond the map ahead of the camera is in view.
+	for (s32 i = 0; i < 9; ++i)
+	{
+		const PL3D_WorldCell* cell = trees->GetFallbackCell(f32(i % 3 - 1) * 1536.0f + 768.0f, f32(i / 3 - 1) * 1536.0f + 768.0f);
+		ASSERT_NE(cell, nullptr);
+		EXPECT_EQ(cell->myFlag, world->IsCellInView(*cell)) << i;
+		EXPECT_NEAR(cell->myCameraDistance,
+			std::sqrt((cell->myCenter[0] - camera.m[3][0]) * (cell->myCenter[0] - camera.m[3][0])
+				+ (cell->myCenter[1] - camera.m[3][1]) * (cell->myCenter[1] - camera.m[3][1])
+				+ (cell->myCenter[2] - camera.m[3][2]) * (cell->myCenter[2] - camera.m[3][2])),
+			0.01f)
+			<< i;
+	}
+	EXPECT_TRUE(trees->GetFallbackCell(768.0f, 2304.0f)->myFlag);
 	// The camera moved from nowhere: not static; the same place again: static.
 	EXPECT_FALSE(trees->myCameraStaticFlag);
 	(void)DrawFrame();

@@ -9,7 +9,7 @@
 #include "TV3D_SpeedTreeObject.h"
 #include "TV3D_SpeedTreeTemplateData.h"
 #include "TV3D_SpeedTreeVisibilityJob.h"
-#include "TV3D_TreeModelWriter.h"
+#include "TV3D_PineGrid.h"
 
 #include "PL3D_Render.h"
 #include "QI_Time.h"
@@ -50,35 +50,6 @@ namespace
 		f32 myPitch;
 	};
 
-	// A forest of one pine type: the own pine and aCount - 1 instances on a
-	// 10-unit grid from (1000, 50, 400), each with its own seed.
-	TV3D_SpeedTreeForest* locGrid(s32 aCount)
-	{
-		auto* forest = new TV3D_SpeedTreeForest();
-		const std::vector<u8> bytes = TV3D_ReadTreeModel("pine.spt");
-		auto* own = new TV3D_SpeedTreeObject();
-		if (!own->LoadFromMemory("pine.spt", bytes.data(), u32(bytes.size()), forest, "", 12.0f, 2.0f) || !forest->AddTree(own))
-		{
-			delete own;
-			return forest;
-		}
-		own->SetPosition(0.0f, 1000.0f, 50.0f, 400.0f);
-		own->SetLodDistances(true, 1.0f);
-		const s32 side = 50;
-		for (s32 i = 1; i < aCount; ++i)
-		{
-			TV3D_SpeedTreeObject* tree = TV3D_SpeedTreeObject::MakeInstance(u32(i), *own);
-			if (!tree)
-				continue;
-			tree->SetPosition(f32(i % 8) * 0.785398f, 1000.0f + f32(i % side) * 10.0f, 50.0f, 400.0f + f32(i / side) * 10.0f);
-			tree->SetLodDistances(true, 1.0f);
-			tree->myIndex = forest->GetTreeCount();
-			if (!forest->AddTree(tree))
-				delete tree;
-		}
-		return forest;
-	}
-
 	class TV3D_SpeedTreeThreadsTest : public ::testing::Test
 	{
 	protected:
@@ -101,7 +72,7 @@ namespace
 		std::vector<TreeResult> Walk(const std::vector<Camera>& someCameras, bool aStaticFlag, QT_Supervisor* aPool)
 		{
 			myManager->ClearLists();
-			TV3D_SpeedTreeForest* forest = locGrid(400);
+			TV3D_SpeedTreeForest* forest = TV3D_PineGrid(400, 50, 10.0f);
 			(void)myManager->myForests.Add(forest);
 			QR_View view(nullptr);
 			std::atomic<s32> pending{0};
