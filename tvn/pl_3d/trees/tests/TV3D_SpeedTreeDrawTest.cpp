@@ -74,6 +74,9 @@ TEST_F(PL3D_RenderFrameTest, TheEastForestIsDrawnInDetailNearAndAsBillboardsFar)
 	PLCO_GameOptions& options = *myRender->GetOptions();
 	options.myWaterQuality.myValue = 1;
 	options.mySpeedTreeShadowsFlag.myValue = true;
+	// The high-quality tree shaders: the billboards blend the side images of
+	// the camera's heading.
+	options.mySpeedtreeHQShadersFlag.myValue = true;
 	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
 	ASSERT_NE(world, nullptr) << myLog.Joined();
 	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
@@ -86,6 +89,7 @@ TEST_F(PL3D_RenderFrameTest, TheEastForestIsDrawnInDetailNearAndAsBillboardsFar)
 	ASSERT_TRUE(loadedFlag);
 	TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance;
 	ASSERT_NE(trees, nullptr);
+	EXPECT_TRUE(trees->myHighQualityShadersFlag);
 	const auto frame = [this](const char* aName) {
 		QI_Time::ourElapsedTime = 0.1f;
 		QI_Time::ourCurrentTime = 12.0f;
