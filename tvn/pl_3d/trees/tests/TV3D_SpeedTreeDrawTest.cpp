@@ -155,6 +155,8 @@ TEST_F(PL3D_RenderFrameTest, TheEastForestIsDrawnInDetailNearAndAsBillboardsFar)
 				EXPECT_EQ(trees->myPassDrawCounts[pass], 0) << "mode " << mode.myMode << " pass " << pass;
 		if (mode.myPass >= 0)
 			EXPECT_GT(trees->myPassDrawCounts[mode.myPass], 0) << "mode " << mode.myMode;
+		else
+			EXPECT_EQ(trees->myShadowDrawCount, 0) << "mode 0 draws no ground shadow either";
 	}
 	trees->myRenderMode = 1;
 
