@@ -4,6 +4,7 @@
 #include "TV3D_SpeedTreeCells.h"
 #include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeObject.h"
+#include "TV3D_SwayWave.h"
 
 #include "Ice.h"
 #include "QC_Debug.h"
@@ -40,6 +41,9 @@ void TV3D_SpeedTree::Destroy()
 TV3D_SpeedTree::TV3D_SpeedTree()
 {
 	(void)myForests.Init(4, 4);
+	(void)mySwayWaves.Init(16, 16);
+	(void)myEffectTrees.Init(16, 16);
+	(void)myCellScratch.Init(32, 32);
 }
 
 TV3D_SpeedTree::~TV3D_SpeedTree()
@@ -267,9 +271,13 @@ void TV3D_SpeedTree::Update()
 	GetBacklight(backlight);
 	std::copy(backlight, backlight + 3, myBacklight);
 	myBacklight[3] = myOverrides.myOverrideBacklightFlag ? myOverrides.myBackLightStrength : 0.5f;
-	// 10. The wind constants.
+	// 10. The sway waves, the burning trees and the craters; the wind
+	// constants.
 	if (!mySecondaryViewFlag)
 	{
+		UpdateSwayWaves();
+		UpdateBurning();
+		UpdateCraters();
 		f32 windX = 0.0f, windZ = 0.0f, strength = 0.0f;
 		TV3D_SpeedTreeEnvironmentWind(windX, windZ, strength);
 		myWindStrength = std::min(strength, 10.0f);
@@ -315,6 +323,12 @@ void TV3D_SpeedTree::GetBacklight(f32 (&aColorOut)[3]) const
 
 void TV3D_SpeedTree::ClearLists()
 {
+	for (TV3D_SwayWave* wave : mySwayWaves)
+		delete wave;
+	(void)mySwayWaves.SetSize(0);
+	(void)myUnits.SetSize(0);
+	// Before the trees, which delete their effect models.
+	PrivClearDamageLists();
 	for (TV3D_SpeedTreeForest* forest : myForests)
 		delete forest;
 	myForests.SetSize(0);

@@ -115,6 +115,7 @@ namespace
 		aTree.myPackedColor = ((aPlace.myShadowValues >> 8) << 24) | aPlace.myGroundColor;
 		aTree.myShadowingTop = u8(aPlace.myShadowValues & 0xFFu);
 		aTree.myFlags = aFlags;
+		aTree.myLoadedFlags = aFlags;
 		aTree.SetPosition(aPlace.myHeading, aPlace.myPosition[0], aPlace.myPosition[1], aPlace.myPosition[2]);
 	}
 }
@@ -259,9 +260,11 @@ bool TV3D_SpeedTreeForest::CreateForest(const Ice* aForestData)
 		shared.myBirdHeightFraction = birdOffset != 0.0f ? birdOffset : 0.75f;
 		shared.myBirdFadeTime = birdFade != 0.0f ? birdFade : 12.0f;
 		shared.myNames[0] = fileName;
-		// 8. - 9.
+		// 8. - 9. The damage bits of each place are those the game reads
+		// for it, so that an explosion changes a tree here as it does there.
+		const bool placeFlagsFlag = locForestHas(ownPlace, "myBitFlags");
 		const ForestPlace place = locForestReadPlace(ownPlace, ownPlace);
-		locForestApplyPlace(*own, place, flags);
+		locForestApplyPlace(*own, place, TV3D_SpeedTreeObject::WithGameDamageFlags(flags, burnFlag ? 12u : 4u, cleared));
 		if (!AddTree(own))
 		{
 			delete own;
@@ -279,8 +282,15 @@ bool TV3D_SpeedTreeForest::CreateForest(const Ice* aForestData)
 			const u32 seed = at.mySeedFlag ? at.mySeed
 										   : u32(TV3D_SpeedTree::ourInstance ? TV3D_SpeedTree::ourInstance->NextRandom() : 0);
 			TV3D_SpeedTreeObject* instance = TV3D_SpeedTreeObject::MakeInstance(seed, *own);
+			u32 gameFlags = 12u;
+			if (placeFlagsFlag)
+			{
+				gameFlags = u32(Ice::GetMemberValueInt(locForestSilent, "myBitFlags", entry));
+				if (gameFlags == 0)
+					gameFlags = 12u;
+			}
 			if (instance)
-				locForestApplyPlace(*instance, at, flags);
+				locForestApplyPlace(*instance, at, TV3D_SpeedTreeObject::WithGameDamageFlags(flags, gameFlags, cleared));
 			if (!AddTree(instance))
 				delete instance;
 		}

@@ -115,6 +115,8 @@ void PL3D_World::AddCrater(const PL3D_Crater& aCrater)
 	PLCO_MapOverlay* heightOverlay = nullptr;
 	if (myMapRenderer)
 		(void)myMapRenderer->AddCrater(aCrater.myPosition, aCrater.myRadius, aCrater.myType, &heightOverlay);
+	if (TV3D_SpeedTree::ourInstance && heightOverlay)
+		TV3D_SpeedTree::ourInstance->AddCrater(*heightOverlay);
 	// 3.
 	TV3D_Grass_StandIn::Get().BeatDown(aCrater.myPosition, aCrater.myRadius);
 	// 4.

@@ -773,6 +773,7 @@ void PL3D_World::Render()
 		if (TV3D_SpeedTree::ourInstance)
 		{
 			TV3D_SpeedTree::ourInstance->Update();
+			TV3D_SpeedTree::ourInstance->RegisterUnits();
 			TV3D_SpeedTree::ourInstance->UpdateVisibility();
 			TV3D_SpeedTree::ourInstance->RenderPasses();
 		}
