@@ -319,9 +319,16 @@ void TV3D_SpeedTree::ApplyExplosion(const f32 (&aPosition)[3], f32 aSize)
 	s32 fires = 0;
 	locForTreesNear(*this, [&](TV3D_SpeedTreeObject& aTree) {
 		// 3. A tree the game counts as changed stays as it is.
-		u32& flags = aTree.myFlags;
+		// The game's flag word decides (the tree's own when it has none);
+		// every change goes to both.
+		const u32 flags = aTree.GetDamageFlags();
 		if ((flags & TV3D_SpeedTreeObject::DAMAGE_STATE_MASK) || !(flags & (locBit(2) | locBit(3))))
 			return;
+		auto change = [&aTree](u32 aCleared, u32 aSet) {
+			aTree.myFlags = (aTree.myFlags & ~aCleared) | aSet;
+			u32& game = aTree.GetDamageFlags();
+			game = (game & ~aCleared) | aSet;
+		};
 		f32 offset[3];
 		for (s32 k = 0; k < 3; ++k)
 			offset[k] = aTree.myPosition[k] - aPosition[k];
@@ -346,8 +353,7 @@ void TV3D_SpeedTree::ApplyExplosion(const f32 (&aPosition)[3], f32 aSize)
 				}
 			}
 			(void)aTree.FadeDamageModels(locBit(3) | locBit(4) | locBit(8));
-			flags &= ~(locBit(2) | locBit(3) | locBit(4) | locBit(8) | locBit(9));
-			flags |= TV3D_SpeedTreeObject::FLAG_DESTROYED;
+			change(locBit(2) | locBit(3) | locBit(4) | locBit(8) | locBit(9), TV3D_SpeedTreeObject::FLAG_DESTROYED);
 		}
 		// 5. Knocked.
 		else if (q < row[1])
@@ -358,8 +364,7 @@ void TV3D_SpeedTree::ApplyExplosion(const f32 (&aPosition)[3], f32 aSize)
 				aTree.myFallStartTime = now + delay;
 				aTree.StartFallFrom(aPosition, false);
 				(void)aTree.FadeDamageModels(TV3D_SpeedTreeObject::SLOTS_ALL);
-				flags &= ~(locBit(3) | locBit(8) | locBit(9));
-				flags |= locBit(11) | TV3D_SpeedTreeObject::FLAG_KNOCKED;
+				change(locBit(3) | locBit(8) | locBit(9), locBit(11) | TV3D_SpeedTreeObject::FLAG_KNOCKED);
 			}
 		}
 		// 6. Burnt.
@@ -380,8 +385,7 @@ void TV3D_SpeedTree::ApplyExplosion(const f32 (&aPosition)[3], f32 aSize)
 						aTree.GetDamage().myBurnStartTime = now;
 					}
 				}
-				flags &= ~(locBit(3) | locBit(8) | locBit(12));
-				flags |= TV3D_SpeedTreeObject::FLAG_BURNT;
+				change(locBit(3) | locBit(8) | locBit(12), TV3D_SpeedTreeObject::FLAG_BURNT);
 			}
 		}
 		// 7. Pushed over.
@@ -390,8 +394,7 @@ void TV3D_SpeedTree::ApplyExplosion(const f32 (&aPosition)[3], f32 aSize)
 			aTree.myFallDuration = AnimationDuration(aTree, 0.667f);
 			aTree.myFallStartTime = now + delay;
 			aTree.StartFallFrom(aPosition, true);
-			flags &= ~(locBit(4) | locBit(8) | locBit(9));
-			flags |= locBit(10) | TV3D_SpeedTreeObject::FLAG_PUSHED_OVER;
+			change(locBit(4) | locBit(8) | locBit(9), locBit(10) | TV3D_SpeedTreeObject::FLAG_PUSHED_OVER);
 			locMarkFallen(aTree);
 			(void)aTree.FadeDamageModels(TV3D_SpeedTreeObject::SLOTS_ALL);
 		}
@@ -411,33 +414,33 @@ bool TV3D_SpeedTree::ApplyTreeState(u16 aForest, TV3D_SpeedTree& aManager, u32 a
 		return true;
 	// 2.
 	tree->Reset();
-	u32& flags = tree->myFlags;
+	auto change = [tree](u32 aCleared, u32 aSet) {
+		tree->myFlags = (tree->myFlags & ~aCleared) | aSet;
+		u32& game = tree->GetDamageFlags();
+		game = (game & ~aCleared) | aSet;
+	};
 	// 3.
 	if (aFlags & TV3D_SpeedTreeObject::FLAG_DESTROYED)
 	{
 		tree->myFade = 0.0f;
-		flags &= ~(locBit(2) | locBit(3) | locBit(4) | locBit(8) | locBit(9));
-		flags |= TV3D_SpeedTreeObject::FLAG_DESTROYED;
+		change(locBit(2) | locBit(3) | locBit(4) | locBit(8) | locBit(9), TV3D_SpeedTreeObject::FLAG_DESTROYED);
 	}
 	// 4.
 	if (aFlags & TV3D_SpeedTreeObject::FLAG_BURNT)
 	{
-		flags &= ~(locBit(3) | locBit(8) | locBit(12));
-		flags |= TV3D_SpeedTreeObject::FLAG_BURNT;
+		change(locBit(3) | locBit(8) | locBit(12), TV3D_SpeedTreeObject::FLAG_BURNT);
 		tree->SetBurnState(1.0f);
 	}
 	// 5. A knocked tree has fallen and faded away, as it ends live.
 	if (aFlags & TV3D_SpeedTreeObject::FLAG_KNOCKED)
 	{
-		flags &= ~(locBit(3) | locBit(4) | locBit(8) | locBit(9) | locBit(11));
-		flags |= TV3D_SpeedTreeObject::FLAG_KNOCKED;
+		change(locBit(3) | locBit(4) | locBit(8) | locBit(9) | locBit(11), TV3D_SpeedTreeObject::FLAG_KNOCKED);
 		tree->myFade = 0.0f;
 	}
 	// 6.
 	if (aFlags & TV3D_SpeedTreeObject::FLAG_PUSHED_OVER)
 	{
-		flags &= ~(locBit(4) | locBit(8) | locBit(9));
-		flags |= locBit(10) | TV3D_SpeedTreeObject::FLAG_PUSHED_OVER;
+		change(locBit(4) | locBit(8) | locBit(9), locBit(10) | TV3D_SpeedTreeObject::FLAG_PUSHED_OVER);
 		locMarkFallen(*tree);
 		tree->myFallDuration = AnimationDuration(*tree, 0.667f);
 		tree->myFallStartTime = locNow() - tree->myFallDuration * 0.99f;
@@ -574,8 +577,7 @@ void TV3D_SpeedTree::PrivClearDamageLists()
 	(void)myCraterLists.SetSize(0);
 }
 
-u32 TV3D_SpeedTreeObject::WithGameDamageFlags(u32 aFlags, u32 aGameFlags, u32 aCleared)
+void TV3D_SpeedTreeObject::SetGameFlags(u32 aGameFlags, bool aBurnModelFlag)
 {
-	constexpr u32 mask = locBit(1) | locBit(2) | locBit(3) | locBit(4) | locBit(9) | locBit(12);
-	return (aFlags & ~mask) | (aGameFlags & mask & ~aCleared);
+	myGameFlags = myLoadedGameFlags = aBurnModelFlag ? aGameFlags : aGameFlags & ~locBit(3);
 }

@@ -115,7 +115,6 @@ namespace
 		aTree.myPackedColor = ((aPlace.myShadowValues >> 8) << 24) | aPlace.myGroundColor;
 		aTree.myShadowingTop = u8(aPlace.myShadowValues & 0xFFu);
 		aTree.myFlags = aFlags;
-		aTree.myLoadedFlags = aFlags;
 		aTree.SetPosition(aPlace.myHeading, aPlace.myPosition[0], aPlace.myPosition[1], aPlace.myPosition[2]);
 	}
 }
@@ -264,7 +263,8 @@ bool TV3D_SpeedTreeForest::CreateForest(const Ice* aForestData)
 		// for it, so that an explosion changes a tree here as it does there.
 		const bool placeFlagsFlag = locForestHas(ownPlace, "myBitFlags");
 		const ForestPlace place = locForestReadPlace(ownPlace, ownPlace);
-		locForestApplyPlace(*own, place, TV3D_SpeedTreeObject::WithGameDamageFlags(flags, burnFlag ? 12u : 4u, cleared));
+		locForestApplyPlace(*own, place, flags);
+		own->SetGameFlags(burnFlag ? 12u : 4u, burnFlag);
 		if (!AddTree(own))
 		{
 			delete own;
@@ -290,7 +290,10 @@ bool TV3D_SpeedTreeForest::CreateForest(const Ice* aForestData)
 					gameFlags = 12u;
 			}
 			if (instance)
-				locForestApplyPlace(*instance, at, TV3D_SpeedTreeObject::WithGameDamageFlags(flags, gameFlags, cleared));
+			{
+				locForestApplyPlace(*instance, at, flags);
+				instance->SetGameFlags(gameFlags, burnFlag);
+			}
 			if (!AddTree(instance))
 				delete instance;
 		}

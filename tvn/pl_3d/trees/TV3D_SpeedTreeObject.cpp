@@ -288,7 +288,8 @@ void TV3D_SpeedTreeObject::SetLodDistances(bool aForceFlag, f32 aFactor)
 
 void TV3D_SpeedTreeObject::Reset()
 {
-	myFlags = myLoadedFlags != ~0u ? myLoadedFlags : myTemplate ? myTemplate->myDefaultFlags : 0u;
+	myFlags = myTemplate ? myTemplate->myDefaultFlags : 0u;
+	myGameFlags = myLoadedGameFlags;
 	myFade = 1.0f;
 	myLeafAmount = 1.0f;
 	SetBurnState(0.0f);

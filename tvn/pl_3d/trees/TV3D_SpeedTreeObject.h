@@ -107,14 +107,15 @@ public:
 	// The near and far distances from the world's tree LOD factor x aFactor
 	// (the factor clamped to [0.01, 100], far at least 1 above near).
 	void SetLodDistances(bool aForceFlag, f32 aFactor);
-	// The flags as loaded (the template's default flags with the place's
-	// damage bits), restored by Reset.
 	void Reset();
-	// aFlags with the damage bits (1 small, 2 destroyable, 3 burnable, 4
-	// knockable, 9 can fall, 12 never knocked) of the game's flag word
-	// aGameFlags (the place's "myBitFlags" as the game reads it), less the
-	// bits aCleared.
-	static u32 WithGameDamageFlags(u32 aFlags, u32 aGameFlags, u32 aCleared);
+	// The game's flag word of the tree's place (the place's "myBitFlags" as
+	// the game reads it; without a burn model it cannot burn), by which
+	// explosions damage the tree as they damage it in the game. Reset
+	// restores it.
+	void SetGameFlags(u32 aGameFlags, bool aBurnModelFlag);
+	// The flag word explosions test: the game's, or the tree's own flags
+	// when none was set.
+	u32& GetDamageFlags() { return myGameFlags != ~0u ? myGameFlags : myFlags; }
 	void SetBurnState(f32 anAmount);
 	// The billboard's four corners in the world (in the manager's top view
 	// laid flat above the tree), coloured from the forest's first colour
@@ -206,7 +207,8 @@ public:
 	u8 myWindSource = 0;
 	PL3D_WorldCell* myCell = nullptr;
 	u32 myFlags = 0;
-	u32 myLoadedFlags = ~0u; // ~0: the template's default flags
+	u32 myGameFlags = ~0u; // ~0: none
+	u32 myLoadedGameFlags = ~0u;
 	s32 mySerialNumber = 0;
 	u32 myPackedColor = 0xFFFFFFFFu;
 	u32 myBillboardColor = 0xFFFFFFFFu;
