@@ -54,6 +54,12 @@ void TV3D_SpeedTreeDeleteModel(PL3D_Rep* aModel)
 	delete aModel;
 }
 
+void TV3D_SpeedTreePrecacheModel(const char* aFile)
+{
+	if (PL3D_World* world = PL3D_World::ourInstance; world && aFile && aFile[0])
+		(void)world->PrecacheQRB(aFile);
+}
+
 f32 TV3D_SpeedTreeGroundHeight(f32 anX, f32 aZ)
 {
 	const PLCO_Map* map = PLCO_Map::GetInstance();

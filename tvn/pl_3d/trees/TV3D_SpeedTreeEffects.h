@@ -23,6 +23,9 @@ void TV3D_SpeedTreeModelCastsNoShadow(PL3D_Rep& aModel);
 u32 TV3D_SpeedTreeModelAlpha(const PL3D_Rep& aModel);
 // Deletes the model at once.
 void TV3D_SpeedTreeDeleteModel(PL3D_Rep* aModel);
+// Loads a model into the world's model cache ahead of its use (nothing for
+// an empty name or without a world).
+void TV3D_SpeedTreePrecacheModel(const char* aFile);
 // The map's ground height at (x, z) from its height grid (0 without a map).
 f32 TV3D_SpeedTreeGroundHeight(f32 anX, f32 aZ);
 // The world's unit representations as unit records: vehicles (classes 4

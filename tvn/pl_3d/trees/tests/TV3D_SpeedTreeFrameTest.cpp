@@ -2,6 +2,7 @@
 // forests into its cells, and each frame gives the tree manager the world
 // camera, the sun and the wind.
 #include "TV3D_SpeedTree.h"
+#include "TV3D_SpeedTreeDamage.h"
 #include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeObject.h"
 #include "TV3D_SpeedTreeTemplateData.h"
@@ -147,8 +148,15 @@ TEST_F(PL3D_RenderFrameTest, ATankDrivenThroughThePinesPushesOverKnockableTreesA
 	EXPECT_FALSE(small->HasFallMotion());
 	EXPECT_EQ(small->myFlags & TV3D_SpeedTreeObject::DAMAGE_STATE_MASK, 0u);
 	EXPECT_GT(small->mySquash, squashed);
-	// The fallen pines fade out after their falls (10 frames of a second
-	// each later).
+	// A type 2 blast burns the pine that stood: its fire model (the
+	// harbor's pine fire) takes slot 0 and its fade burns the leaves.
+	trees->ApplyExplosion({1010.0f, 63.0f, 460.0f}, 20.2f);
+	EXPECT_EQ(pines[3]->myFlags & TV3D_SpeedTreeObject::DAMAGE_STATE_MASK, TV3D_SpeedTreeObject::FLAG_BURNT);
+	ASSERT_NE(pines[3]->FindDamage(), nullptr);
+	EXPECT_NE(pines[3]->FindDamage()->mySlots[TV3D_SpeedTreeDamage::SLOT_FIRE], nullptr) << myLog.Joined();
+	EXPECT_EQ(trees->myEffectTrees.Count(), 1);
+	// The fallen pines fade out after their falls, and the fire after its
+	// five seconds (10 frames of a second each later).
 	for (s32 frame = 0; frame < 10; ++frame)
 	{
 		now += 1.0f;
@@ -162,5 +170,10 @@ TEST_F(PL3D_RenderFrameTest, ATankDrivenThroughThePinesPushesOverKnockableTreesA
 		EXPECT_FALSE(pines[i]->HasFallMotion()) << i;
 	}
 	EXPECT_FLOAT_EQ(small->mySquash, 1.0f);
+	// The world deleted the faded fire: its slot is empty, the tree has left
+	// the effect trees, its leaves burnt away.
+	EXPECT_EQ(pines[3]->FindDamage()->mySlots[TV3D_SpeedTreeDamage::SLOT_FIRE], nullptr);
+	EXPECT_EQ(trees->myEffectTrees.Count(), 0);
+	EXPECT_LT(pines[3]->myLeafAmount, 0.25f);
 	delete tank;
 }
