@@ -159,6 +159,9 @@ bool TV3D_SpeedTree::AddForest(const Ice* aForestData, const char* aCompositeMap
 	char name[64];
 	std::snprintf(name, sizeof(name), "SpeedTreeForest_Ingame_no%d", myForests.Count() - 1);
 	forest->myName = name;
+	// Its trees sway in the wind field too, when there is one.
+	if (myWindSystem)
+		SetWindSystem(myWindSystem);
 	return true;
 }
 

@@ -11,13 +11,18 @@
 #include "TV3D_SpeedTreeUnit.h"
 #include "TV3D_SwayWave.h"
 #include "TV3D_TreeModelWriter.h"
+#include "TV3D_WindEmitter.h"
+#include "TV3D_WindSystem.h"
 
 #include "LogCapture.h"
+#include "QC_Vector3.h"
 #include "QI_Time.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -257,4 +262,36 @@ TEST_F(TV3D_SpeedTreeSwayTest, AUnitSquashesSmallTreesAndPushesKnockableOnesOver
 	EXPECT_NEAR(myTree->myFallDuration, (myTree->GetHeight(true) * 0.01f + 1.0f) * 2.5f, 1e-4f);
 	EXPECT_EQ(myTree->myFallHeading, 90);
 	EXPECT_FALSE(manager.TryPushOver(*myTree, tank));
+}
+
+// With the map's wind field the trees sway in its wind (a field of one
+// wind, 72 x 0.33 along +x, everywhere); without it in the manager's.
+TEST_F(TV3D_SpeedTreeSwayTest, TheTreesSwayInTheMapsWindFieldWhileTheViewHasOne)
+{
+	TV3D_WindEmitter::Desc desc;
+	desc.myExtentX = desc.myExtentZ = 800.0f;
+	desc.myPositionX = desc.myPositionZ = 768.0f;
+	desc.myUVTranslationX = 2.0f;
+	const std::vector<u8> pixels(16u * 16u, 200);
+	TV3D_WindEmitter* emitter = TV3D_WindEmitter::Create(desc, "flat", pixels.data(), 16, 16, 0.0);
+	ASSERT_NE(emitter, nullptr);
+	std::unique_ptr<TV3D_WindSystem> field(TV3D_WindSystem::Create({emitter}, 1536.0f, 1536.0f, 0.0));
+	ASSERT_TRUE(field);
+	// One field computed here (the calculation thread does its half), then
+	// made the front one.
+	field->Update(nullptr);
+	ASSERT_TRUE(field->SwapBuffers(nullptr));
+	TV3D_SpeedTree& manager = *TV3D_SpeedTree::ourInstance;
+	manager.SetWindSystem(field.get());
+	EXPECT_EQ(myTree->myWindSource, 1);
+	At(5.0f);
+	myTree->UpdateWind();
+	const f32 factor = myTree->GetTemplate()->myWindFactor;
+	EXPECT_NEAR(myTree->myWind[0], 72.0f * 0.33f * factor, 1e-3f);
+	EXPECT_NEAR(myTree->myWind[2], 0.0f, 1e-4f);
+	// The field gone: the manager's wind (here none).
+	manager.SetWindSystem(nullptr);
+	EXPECT_EQ(myTree->myWindSource, 0);
+	myTree->UpdateWind();
+	EXPECT_FLOAT_EQ(myTree->myWind[0], 0.0f);
 }
