@@ -8,9 +8,8 @@
 #include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeObject.h"
 #include "TV3D_SpeedTreeTemplateData.h"
-#include "TV3D_TreeModelWriter.h"
+#include "TV3D_SpeedTreeTestForest.h"
 
-#include "LogCapture.h"
 #include "QI_Time.h"
 
 #include <gtest/gtest.h>
@@ -22,45 +21,29 @@ namespace
 {
 	constexpr u32 locDamageBit(s32 aBit) { return 1u << aBit; }
 
-	class TV3D_SpeedTreeDamageTest : public ::testing::Test
+	class TV3D_SpeedTreeDamageTest : public TV3D_SpeedTreeTestForest
 	{
 	protected:
 		void SetUp() override
 		{
+			TV3D_SpeedTreeTestForest::SetUp();
 			QI_Time::ourCurrentTime = 10.0f;
 			QI_Time::ourElapsedTime = 0.1f;
-			ASSERT_TRUE(TV3D_SpeedTree::Create());
-			myForest = new TV3D_SpeedTreeForest();
-			ASSERT_TRUE(TV3D_SpeedTree::ourInstance->myForests.Add(myForest));
-		}
-		void TearDown() override
-		{
-			TV3D_SpeedTree::Destroy();
-			QI_Time::ourCurrentTime = 0.0f;
-			QI_Time::ourElapsedTime = 0.0f;
 		}
 
 		// A pine (size 12) of the forest at (x, 0, z) with the flags (the
 		// game's flag word too).
 		TV3D_SpeedTreeObject* Pine(f32 anX, f32 aZ, u32 someFlags)
 		{
-			const std::vector<u8> bytes = TV3D_ReadTreeModel("pine.spt");
-			auto* tree = new TV3D_SpeedTreeObject();
-			tree->myIndex = myForest->GetTreeCount();
-			if (!tree->LoadFromMemory("pine.spt", bytes.data(), u32(bytes.size()), myForest, "", 12.0f, 0.0f) || !myForest->AddTree(tree))
-			{
-				delete tree;
+			TV3D_SpeedTreeObject* tree = NewPine();
+			if (!tree)
 				return nullptr;
-			}
 			tree->myFlags = someFlags;
 			tree->SetGameFlags(someFlags, true);
 			tree->SetPosition(0.0f, anX, 0.0f, aZ);
 			tree->UpdateDeformation(0);
 			return tree;
 		}
-
-		LogCapture myLog;
-		TV3D_SpeedTreeForest* myForest = nullptr;
 	};
 }
 

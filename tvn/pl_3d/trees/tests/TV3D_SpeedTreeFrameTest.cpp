@@ -78,12 +78,10 @@ TEST_F(PL3D_RenderFrameTest, TheWorldsFrameGivesTheTreesItsCameraAndSun)
 // squashed flat and rises again, and the pine it passes by stands.
 TEST_F(PL3D_RenderFrameTest, ATankDrivenThroughThePinesPushesOverKnockableTreesAndSquashesSmallOnes)
 {
+	// The harbor's world with its trees.
 	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
-	ASSERT_NE(world, nullptr) << myLog.Joined();
-	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
-	ASSERT_TRUE(world->InitAndLoadSpeedTrees("maps/harbor/speedtree.ice"));
+	ASSERT_TRUE(world && InitEnvironment() && world->InitAndLoadSpeedTrees("maps/harbor/speedtree.ice")) << myLog.Joined();
 	TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance;
-	ASSERT_NE(trees, nullptr);
 	TV3D_SpeedTreeForest& east = *trees->GetForest(0);
 	ASSERT_EQ(east.GetTreeCount(), 5);
 	// The pines (1000, 400), (960, 380) and (1040, 430) on the tank's way,

@@ -10,11 +10,10 @@
 #include "TV3D_SpeedTreeTemplateData.h"
 #include "TV3D_SpeedTreeUnit.h"
 #include "TV3D_SwayWave.h"
-#include "TV3D_TreeModelWriter.h"
+#include "TV3D_SpeedTreeTestForest.h"
 #include "TV3D_WindEmitter.h"
 #include "TV3D_WindSystem.h"
 
-#include "LogCapture.h"
 #include "QC_Vector3.h"
 #include "QI_Time.h"
 
@@ -28,20 +27,14 @@ namespace
 {
 	constexpr u32 locSwayBit(s32 aBit) { return 1u << aBit; }
 
-	class TV3D_SpeedTreeSwayTest : public ::testing::Test
+	class TV3D_SpeedTreeSwayTest : public TV3D_SpeedTreeTestForest
 	{
 	protected:
 		void SetUp() override
 		{
-			QI_Time::ourCurrentTime = 0.0f;
-			QI_Time::ourElapsedTime = 0.0f;
-			ASSERT_TRUE(TV3D_SpeedTree::Create());
-			myForest = new TV3D_SpeedTreeForest();
-			ASSERT_TRUE(TV3D_SpeedTree::ourInstance->myForests.Add(myForest));
-			const std::vector<u8> bytes = TV3D_ReadTreeModel("pine.spt");
-			myTree = new TV3D_SpeedTreeObject();
-			ASSERT_TRUE(myTree->LoadFromMemory("pine.spt", bytes.data(), u32(bytes.size()), myForest, "", 12.0f, 0.0f));
-			ASSERT_TRUE(myForest->AddTree(myTree));
+			TV3D_SpeedTreeTestForest::SetUp();
+			myTree = NewPine();
+			ASSERT_NE(myTree, nullptr) << myLog.Joined();
 			// Outside the map: in a cell of the manager's fallback grid,
 			// whose lists the test fills as the world's frame would.
 			myTree->SetPosition(0.0f, 2050.0f, 0.0f, 2000.0f);
@@ -63,12 +56,6 @@ namespace
 			myWave.myExpansionTime = 1.0f;
 			myWave.myStartTime = 0.0f;
 		}
-		void TearDown() override
-		{
-			TV3D_SpeedTree::Destroy();
-			QI_Time::ourCurrentTime = 0.0f;
-			QI_Time::ourElapsedTime = 0.0f;
-		}
 		void At(f32 aTime, f32 aStep = 0.0f)
 		{
 			QI_Time::ourCurrentTime = aTime;
@@ -76,8 +63,6 @@ namespace
 		}
 		QC_GrowingArray<void*>& CellList(s32 aList) { return *TV3D_SpeedTreeCellList(myTree->myCell, aList); }
 
-		LogCapture myLog;
-		TV3D_SpeedTreeForest* myForest = nullptr;
 		TV3D_SpeedTreeObject* myTree = nullptr;
 		TV3D_SwayWave myWave;
 	};
