@@ -10,6 +10,9 @@
 #               HOST=2: also a hosted harbor match that two tvn processes join, each
 #               keeping its replay, whose size is printed); fails when the steps' logs hold
 #               an error line (tools/check_run_logs.py)
+#   make play   build and start the program in a window on the user's display, as a
+#               person starts the game: the front end's main menu, the user's own
+#               options (resolution, keys) and documents folder
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD_DIR) and run
 #               each (or those of FUZZ_TARGETS) for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
@@ -203,7 +206,7 @@ COVERAGE_MATCH_WIDTH := 320
 COVERAGE_MATCH_HEIGHT := 240
 comma := ,
 
-.PHONY: deps configure build test fuzz-check run bench fuzz fuzz-replay sanitize tsan coverage coverage-program-runs clean
+.PHONY: deps configure build test fuzz-check run play bench fuzz fuzz-replay sanitize tsan coverage coverage-program-runs clean
 
 deps:
 	$(call install_missing,$(DEB_PACKAGES) $(FUZZ_PACKAGES))
@@ -322,6 +325,11 @@ run: build
 	@echo "== The steps' logs (and the debug logs tvn names in them) hold no error line (tools/check_run_logs.py)"
 	@/usr/bin/python3 tools/check_run_logs.py $(addprefix $(abspath $(BUILD_DIR))/,tvn_start.txt tvn_match.txt tvn_benchmark.txt) \
 	  $(MATCH_LOG) $(DEMOSCENE_LOG) || { echo "make run's logs hold error lines (above)"; exit 1; }
+
+# The program from the data folder, its working folder, as the launcher starts it.
+play: build
+	@[ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || { echo "make play needs a display (DISPLAY is not set)"; exit 1; }
+	@cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

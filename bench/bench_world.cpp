@@ -10,7 +10,9 @@
 // bloom set-up and the fog of war, whose worker sweeps on a thread of its
 // own over the units the frame gathers; its CPU time per frame is counted.
 // The sun's occlusion query results that waited out their 200 ms are
-// counted too (the goal: none).
+// counted too (the goal: none). The map's water is drawn with its
+// reflection, and a tideRunner circles on the lake with its wake; the clock
+// steps a thirtieth of a second a frame.
 #include "PL3D_Environment.h"
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_ModelDesc.h"
@@ -20,6 +22,8 @@
 #include "TV3D_BloomManager.h"
 #include "TV3D_FogOfWar.h"
 #include "TV3D_WarFilter.h"
+#include "TV3D_Water.h"
+#include "TV3D_WaterTrail.h"
 
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
@@ -60,6 +64,11 @@ namespace
 	constexpr s32 theHeight = 720;
 	constexpr s32 theUnitCount = 200;
 	constexpr s32 theTextureSide = 256;
+	constexpr f32 theFrameStep = 1.0f / 30.0f;
+	// The boat's circle on the harbor's lake and its speed (the tideRunner's).
+	constexpr f32 theLakeCentre[2] = {360.0f, 1200.0f};
+	constexpr f32 theBoatCircle = 40.0f;
+	constexpr f32 theBoatSpeed = 11.0f;
 
 	double BenchMilliseconds(std::chrono::steady_clock::time_point aStart)
 	{
@@ -112,8 +121,9 @@ namespace
 			if (!PL3D_Render::CreateEngine(nullptr, &myOptions, "console", "14", nullptr))
 				return;
 			myRender = PL3D_Render::GetInstance();
+			const Ice* waterData = Ice::GetMember(myHarbor.myMission.GetMapData(), "myWaterData", Ice::FAIL_SILENT);
 			myWorld = myRender ? myRender->CreateWorld(PLCO_Map::GetInstance(), nullptr, nullptr,
-									 "effects/bloom/defaultbloom.ini", "default", nullptr)
+									 "effects/bloom/defaultbloom.ini", "default", waterData)
 							   : nullptr;
 			if (!myWorld)
 				return;
@@ -131,7 +141,7 @@ namespace
 			if (!myFog)
 				return;
 			myFog->SetMap(PLCO_Map::GetInstance());
-			myReadyFlag = PrivPlaceUnits();
+			myReadyFlag = PrivPlaceUnits() && PrivLaunchBoat();
 			if (myReadyFlag)
 				myWorker = std::thread([this] {
 					// As "UpdateFOWThread" runs it: a pass, then 1 ms asleep.
@@ -147,6 +157,7 @@ namespace
 			myStopFlag.store(true);
 			if (myWorker.joinable())
 				myWorker.join();
+			myWake.reset();
 			for (PL3D_Rep* unit : myUnits)
 				delete unit;
 			if (myRender)
@@ -169,6 +180,9 @@ namespace
 		// waiting for the GL.
 		void Draw()
 		{
+			QI_Time::ourElapsedTime = theFrameStep;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + theFrameStep;
+			PrivMoveBoat();
 			const TV3D_FowViewer viewer;
 			myFog->GatherUnits(mySamples, viewer, QI_Time::ourCurrentTime);
 			myRender->UpdateCamera(false);
@@ -187,6 +201,8 @@ namespace
 			return double(time.tv_sec) * 1000.0 + double(time.tv_nsec) / 1e6;
 		}
 		u64 FogSweeps() const { return myFog ? myFog->GetSweepCount() : 0; }
+		// The triangles of the wakes the last frame drew.
+		s32 WakeTriangles() const { return TV3D_Water::ourSwitches.myTrailsTriangleCount; }
 
 	private:
 		// 200 units of the harbor's 24 types in rows of 20, 8 apart, north of
@@ -228,6 +244,63 @@ namespace
 			return s32(myUnits.size()) == theUnitCount;
 		}
 
+		// A tideRunner on the lake (the harbor's water must have its mesh)
+		// with its wake, as a vessel's presentation keeps it.
+		bool PrivLaunchBoat()
+		{
+			TV3D_Water* water = TV3D_Water::GetInstance();
+			if (!water || water->GetNumReflections() == 0)
+				return false;
+			Ice* types = Ice::Create("maps/harbor/agenttypes.ice");
+			const Ice* type = types ? Ice::GetMember(Ice::GetMember(types, "UnitTypes", Ice::FAIL_SILENT), "tideRunner", Ice::FAIL_SILENT)
+									: nullptr;
+			const char* model = type ? Ice::GetMemberValue(type, "myRep.myModel", Ice::FAIL_SILENT) : nullptr;
+			if (model)
+			{
+				PL3D_ModelDesc desc;
+				PL3D_World::ReadUnitModelDesc(type, desc);
+				std::snprintf(desc.myModelFile, sizeof(desc.myModelFile), "%s", model);
+				const f32 at[3] = {theLakeCentre[0] + theBoatCircle, water->myWaterY, theLakeCentre[1]};
+				myBoat = myWorld->CreateUnit(desc, at, 0.0f, 0.0f, 0.0f);
+				if (myBoat)
+					myUnits.push_back(myBoat);
+			}
+			Ice::Delete(types);
+			if (!myBoat)
+				return false;
+			myWake = std::make_unique<TV3D_WaterTrail>();
+			myWake->SetVesselSize(4.0f, 11.0f);
+			PrivMoveBoat();
+			myWake->myPreviousPosition = myWake->myPosition;
+			// Four seconds under way before the frames: a wake of its length.
+			QI_Time::ourElapsedTime = theFrameStep;
+			for (s32 step = 0; step < 120; ++step)
+			{
+				PrivMoveBoat();
+				s32 vertices = 0;
+				s32 indices = 0;
+				myWake->Update(theFrameStep, vertices, indices);
+			}
+			return myWake->GetWater() == water;
+		}
+		// Along the circle, counter-clockwise seen from above.
+		void PrivMoveBoat()
+		{
+			if (!myBoat || !myWake)
+				return;
+			myBoatAngle += theBoatSpeed / theBoatCircle * QI_Time::ourElapsedTime;
+			const f32 c = std::cos(myBoatAngle);
+			const f32 s = std::sin(myBoatAngle);
+			const f32 y = TV3D_Water::GetInstance() ? TV3D_Water::GetInstance()->myWaterY : 0.0f;
+			const f32 at[3] = {theLakeCentre[0] + theBoatCircle * c, y, theLakeCentre[1] + theBoatCircle * s};
+			const f32 forward[3] = {-s, 0.0f, c};
+			myBoat->SetPosition(at);
+			myBoat->SetDirection(forward);
+			myWake->myPosition = QC_Vector3f(at[0], at[1], at[2]);
+			myWake->myForward = QC_Vector3f(forward[0], 0.0f, forward[2]);
+			myWake->myRight = QC_Vector3f(forward[2], 0.0f, -forward[0]);
+		}
+
 		PLCO_DemoHarborMission myHarbor;
 		PLCO_GameOptions myOptions;
 		PL3D_Render* myRender = nullptr;
@@ -239,6 +312,9 @@ namespace
 		std::atomic<bool> myStopFlag{false};
 		bool myMapFlag = false;
 		bool myReadyFlag = false;
+		PL3D_Rep* myBoat = nullptr; // one of myUnits
+		std::unique_ptr<TV3D_WaterTrail> myWake;
+		f32 myBoatAngle = 0.0f;
 	};
 
 	// The texture names alive in the context (names are handed out from 1
@@ -665,6 +741,7 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	aState.counters["fog_sweeps"] = double(frame.FogSweeps() - sweepsStart);
 	// The sun's occlusion queries are read a frame late: none should wait out.
 	aState.counters["occlusion_timeouts"] = double(QR_RenderD3D10::ourOcclusionTimeOuts);
+	aState.counters["wake_triangles"] = double(frame.WakeTriangles());
 	u64 triangles = 0;
 	u64 samples = 0;
 	u64 sampled = 0;

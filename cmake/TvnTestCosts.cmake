@@ -28,6 +28,14 @@ set(TVN_TEST_COSTS
   "^matchsim\\..*AfterALoad=40"
   # One scenario played once.
   "^matchsim\\.=10"
+  # The program's checks as processes that take a lock (a window on Xvfb,
+  # the game's port): one of them runs at a time, so they start early and
+  # their chain runs beside the other tests instead of after them on one core.
+  "^tvn_window_=150"
+  "^tvn_(join|voice|admin)_=150"
+  "^tvn_benchmark_replay=150"
+  # The program's other checks as processes: a match or a start each.
+  "^tvn_=30"
   # The ready copy of the demo data: most of the libraries' tests wait for
   # it, so it starts first.
   "^demodata\\.=1000"

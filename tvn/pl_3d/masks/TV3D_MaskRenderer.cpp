@@ -208,6 +208,12 @@ QC_Image* TV3D_MaskRenderer::RenderMaskImage(bool aSkipPropsFlag, bool aSkipTree
 	// 1.
 	if (aWidth <= 0 || aHeight <= 0)
 		return nullptr;
+	if (aWidth > MAX_SIDE || aHeight > MAX_SIDE)
+	{
+		QC_LOG("GeneratePropsMask: a mask of %d x %d pixels is larger than %d x %d", aWidth, aHeight, MAX_SIDE,
+			MAX_SIDE);
+		return nullptr;
+	}
 	QC_Image* image = QC_Image::Create(8, aWidth, aHeight);
 	if (!image)
 		return nullptr;

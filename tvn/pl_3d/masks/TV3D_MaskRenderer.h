@@ -49,6 +49,9 @@ public:
 	static constexpr f32 WORLD_SIZE = 1536.0f;
 	static constexpr f32 MAP_SPACE = 513.0f;
 	static constexpr f32 BIG_PROP_RADIUS = 200.0f;
+	// The largest mask side either renderer makes (a square of it is 256 MB
+	// at 8 bits a pixel); a larger request is refused with a line.
+	static constexpr s32 MAX_SIDE = 16384;
 
 	TV3D_MaskRenderer();
 	~TV3D_MaskRenderer();
@@ -60,8 +63,8 @@ public:
 	// Into the bucket of the translation of the model's matrix.
 	void AddProp(QR_MainObject* aModel);
 	// The mask as a new 8-bit image (computed columns, not mirrored), or
-	// null when it cannot be created. The rectangle (x, y, w, h) is in map
-	// space.
+	// null when it cannot be created (a side not positive, or above
+	// MAX_SIDE: logged). The rectangle (x, y, w, h) is in map space.
 	[[nodiscard]] QC_Image* RenderMaskImage(bool aSkipPropsFlag, bool aSkipTreesFlag, bool aSkipWaterFlag, s32 aWidth,
 		s32 aHeight, s32 anX, s32 aY, s32 aW, s32 aH);
 	// Writes the mirrored mask to aFile (".tga" appended unless it ends in

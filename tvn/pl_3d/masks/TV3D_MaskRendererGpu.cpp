@@ -3,10 +3,12 @@
 #include "TV3D_MaskRenderer.h"
 
 #include "PLCO_Map.h"
+#include "QC_Debug.h"
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
 #include "QC_Vector3.h"
 #include "QR_Camera.h"
+#include "QR_D3DVS_NormalMesh.h"
 #include "QR_MainObject.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
@@ -96,10 +98,16 @@ QC_Image* TV3D_MaskRendererGpu::RenderMaskImage(bool aSkipTreesFlag, bool aSkipW
 	s32 tiles = 0;
 	s32 tileSize = 0;
 	GetTiling(aWidth, tiles, tileSize);
+	const s32 side = tiles * tileSize;
+	if (side > TV3D_MaskRenderer::MAX_SIDE)
+	{
+		QC_LOG("GeneratePropsMaskGPU: a mask %d wide asks for %d x %d pixels, more than %d x %d", aWidth, side, side,
+			TV3D_MaskRenderer::MAX_SIDE, TV3D_MaskRenderer::MAX_SIDE);
+		return nullptr;
+	}
 	QR_Render* render = QR_Render::ourRenderer;
 	if (tiles < 1 || !render || render->mySettings.myWidth < BLOCK || render->mySettings.myHeight < BLOCK)
 		return nullptr;
-	const s32 side = tiles * tileSize;
 	QC_Image* image = QC_Image::Create(an8BitFlag ? 8 : 24, side, side);
 	if (!image)
 		return nullptr;
@@ -264,6 +272,10 @@ void TV3D_MaskRendererGpu::PrivDrawTreeCircles()
 	states.mySrcBlend = QR_BLEND_SRC_ALPHA;
 	states.myDestBlend = QR_BLEND_ONE;
 	states.myBlendOverrideFlag = true;
+	// The lines are world positions: the default shader takes the view's
+	// own matrices for them (the last prop drawn left its own there, and
+	// without any the lines stayed off the target).
+	QR_D3DVS_NormalMesh::UseWorldSpaceInputs(QR_VertexShader::GetDefaultShader());
 	s32 drawn = 0;
 	for (const TV3D_MaskTree* tree : myTrees)
 	{

@@ -40,7 +40,8 @@ public:
 	QR_MainObject* CreateDummyMainObjectFromLWO(const char* aFile, const f32* aMatrix);
 
 	// The N x N mask (8 bits a pixel; 24 without the 8-bit mode, the props
-	// keeping their drawn colours), or null when m is below 1, there is no
+	// keeping their drawn colours), or null when m is below 1, N is above
+	// TV3D_MaskRenderer::MAX_SIDE (logged, nothing drawn), there is no
 	// renderer with a back buffer of BLOCK x BLOCK or the image cannot be
 	// made. The rectangle (x, y, w, h) is in map space.
 	[[nodiscard]] QC_Image* RenderMaskImage(bool aSkipTreesFlag, bool aSkipWaterFlag, bool an8BitFlag, s32 aWidth,
@@ -62,6 +63,9 @@ private:
 	// (0xAARRGGBB, row 0 the top).
 	bool PrivDrawBlock(f32 aFirstX, f32 aFirstZ, f32 aPixel, bool aSkipTreesFlag, bool an8BitFlag,
 		std::vector<u32>& aBlockOut);
+	// Each tree's circle of radius max(box x, box z extent) x size factor x
+	// TREE_RADIUS_FACTOR x 0.5 as white lines in world space, with the
+	// view's own matrices.
 	void PrivDrawTreeCircles();
 	void PrivFillStenciledPixels();
 

@@ -9,6 +9,7 @@
 #include "PL3D_World.h"
 #include "PL3D_WorldFrame.h"
 #include "TV3D_BloomManager.h"
+#include "TV3D_Water.h"
 #include "PL3D_Environment.h"
 
 #include "Ice.h"
@@ -87,17 +88,20 @@ namespace
 		return true;
 	}
 
-	// The soft shadows, bloom, water and clouds are the atmosphere's and have
-	// no memory of their own yet; the decals' is the renderer's decal
-	// manager's (its textures and meshes together).
+	// The soft shadows, bloom and clouds are the atmosphere's and have no
+	// memory of their own yet; the water's is what its set-up allocated; the
+	// decals' is the renderer's decal manager's (its textures and meshes
+	// together).
 	bool locMiscMemoryCommand(char* anArguments)
 	{
 		const f64 mib = 1.0 / f64(1 << 20);
 		const QR_DecalManager* decals = QR_DecalManager::ourManager;
+		const TV3D_Water* water = TV3D_Water::GetInstance();
 		std::snprintf(anArguments, QR_Console::TEXT_SIZE,
 			"MiscFXMemoryStats: SoftShadows(%.1fmb) Bloom(%.1fmb) Water(%.1fmb) Clouds(%.2fmb) "
 			"Decals(Tex(%.1fmb)Mesh(%.2fmb))",
-			0.0, 0.0, 0.0, 0.0, decals ? f64(decals->GetMemoryUsage()) * mib : 0.0, 0.0);
+			0.0, 0.0, water ? f64(water->myMemoryUsed) * mib : 0.0, 0.0,
+			decals ? f64(decals->GetMemoryUsage()) * mib : 0.0, 0.0);
 		return true;
 	}
 

@@ -2,6 +2,7 @@
 // lists it owns.
 #include "PL3D_Rep.h"
 
+#include "PL3D_WindSource.h"
 #include "TV3D_ShadowInstance.h"
 #include "TV3D_UnitTrackEmitter.h"
 #include "TV3D_UnitTracks.h"
@@ -28,6 +29,9 @@ PL3D_Rep::~PL3D_Rep()
 	if (myTrack && TV3D_UnitTracks::ourInstance)
 		TV3D_UnitTracks::ourInstance->RemoveEmitter(myTrack);
 	myTrack = nullptr;
+	// The wind source leaves with the model it follows.
+	delete myWindSource;
+	myWindSource = nullptr;
 	if (myWreckParts)
 	{
 		for (PL3D_WreckFx* part : myWreckParts->myParts)
@@ -64,6 +68,8 @@ void PL3D_Rep::SetModel(QR_MainObject* aModel)
 	myModel = aModel;
 	if (myTrack)
 		myTrack->myModel = aModel;
+	if (myWindSource)
+		myWindSource->SetModel(aModel);
 }
 
 void PL3D_Rep::SetAnimationState(u32 anId, f32 aTime)
@@ -100,6 +106,8 @@ void PL3D_Rep::SetVisible(bool aVisibleFlag)
 {
 	myVisibleFlag = aVisibleFlag;
 	SetTrackEnabled(aVisibleFlag);
+	if (myWindSource)
+		myWindSource->SetSwitchedOff(!aVisibleFlag);
 }
 
 void PL3D_Rep::SetTrackEnabled(bool anEnabledFlag)

@@ -23,6 +23,7 @@
 class QR_MainObject;
 class TV3D_ShadowInstance;
 class TV3D_UnitTrackEmitter;
+class PL3D_WindSource;
 
 class PL3D_Rep
 {
@@ -75,7 +76,8 @@ public:
 	// Takes the shadow instance over.
 	void SetShadowInstance(TV3D_ShadowInstance* anInstance);
 	// Hides or shows the representation (its visible flag; its track's
-	// enabled flag follows).
+	// enabled flag follows, and its wind source is switched off while it is
+	// hidden).
 	void SetVisible(bool aVisibleFlag);
 	bool IsVisibleFlag() const { return myVisibleFlag; }
 	// Starts fading out at aSpeed (negative) and lists the representation
@@ -117,6 +119,7 @@ public:
 	// Stops the track (it keeps its marks) or starts it again (a new line).
 	void SetTrackEnabled(bool anEnabledFlag);
 	PL3D_MotionRecords* myMotionRecords = nullptr; // owned, units of classes 1, 4 and 5
+	PL3D_WindSource* myWindSource = nullptr; // owned, helicopters' downwash; follows the model
 	// A unit's radius (its type's), within which it bends trees; 0: its
 	// model's bounding radius.
 	f32 myUnitRadius = 0.0f;

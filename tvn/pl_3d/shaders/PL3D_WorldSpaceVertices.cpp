@@ -6,7 +6,7 @@
 #include "QR_VertexShaderKey.h"
 #include "QR_View.h"
 
-QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(u32 aFormat)
+QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(u32 aFormat, f32 aWorldUVSize)
 {
 	QR_VertexShader* shader = QR_VertexShader::GetDefaultShader();
 	if (!shader)
@@ -18,12 +18,22 @@ QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(u32 aFormat)
 	key.myStreamFormats[0] = aFormat;
 	key.myTexSourceCount = 1;
 	key.myTexSources[0] = 0;
+	if (aWorldUVSize > 0.0f)
+	{
+		key.myTexSourceCount = 2;
+		key.myTexSources[1] = QR_VSSRC_WORLD_UV01 | QR_VSSRC_CONSTANTS;
+	}
 	QR_VertexShaderEntry* entry = shader->GetCompiledShader(key);
 	if (!entry)
 		return nullptr;
 	(void)shader->Activate(entry);
 	QR_View::ourCurrentWorldView = QR_View::ourCurrentView ? &QR_View::ourCurrentView->myViewMatrix : nullptr;
 	QR_D3DVS_NormalMesh::UseWorldSpaceInputs(shader);
+	if (auto* generated = aWorldUVSize > 0.0f ? dynamic_cast<QR_D3DVS_NormalMesh*>(shader) : nullptr)
+	{
+		generated->myConstantInputs.myMapSize[0] = aWorldUVSize;
+		generated->myConstantInputs.myMapSize[1] = aWorldUVSize;
+	}
 	(void)shader->SetConstants(nullptr);
 	return entry;
 }

@@ -11,7 +11,11 @@
 
 struct QR_VertexShaderEntry;
 
-QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(u32 aFormat = 0x51);
+// With aWorldUVSize above 0 the shader also hands the pixel stage a second
+// texture set: the world x and z divided by aWorldUVSize (a texture laid
+// over the map from its corner), as the unit tracks read their terrain
+// texture.
+QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(u32 aFormat = 0x51, f32 aWorldUVSize = 0.0f);
 void PL3D_EndWorldSpaceVertices(QR_VertexShaderEntry* anEntry);
 
 // The world matrix (16 floats, rows, the translation last) of the object

@@ -4,6 +4,7 @@
 #include "PL3D_WorldSpaceVertices.h"
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
+#include "QR_Camera.h"
 #include "QR_CustomShader.h"
 #include "QR_MainObject.h"
 #include "QR_Render.h"
@@ -46,6 +47,27 @@ namespace
 		f32 myU, myV;
 	};
 	static_assert(sizeof(locGroundVertex) == 36);
+
+	// The normal pass's vertices: as the ground strip's, with the segment's
+	// packed tangent before the texture pair (40 bytes, format 0x79).
+	struct locBumpVertex
+	{
+		f32 myX, myY, myZ;
+		f32 myNX, myNY, myNZ;
+		u32 myColor;
+		u32 myTangent;
+		f32 myU, myV;
+	};
+	static_assert(sizeof(locBumpVertex) == 40);
+
+	constexpr u32 locGroundFormat = 0x59; // position, normal, colour, one texture set
+	constexpr u32 locBumpFormat = 0x79; // and a second colour: the tangent
+	constexpr u32 locTerrainFlags = 8326; // from the picture, no mips, no level skipping
+
+	u8 locIntensityByte(f32 anIntensity)
+	{
+		return u8(std::clamp(s32(anIntensity * 255.0f), 0, 255));
+	}
 
 	// The beatdown shader: world x and z straight onto the texture.
 	const char* const locBeatdownShaderText = "HLSL(vs_2_0, main)\n"
@@ -176,6 +198,9 @@ TV3D_UnitTracks::~TV3D_UnitTracks()
 		}
 	delete myBeatdownShader;
 	myBeatdownShader = nullptr;
+	if (myTerrainTexture)
+		myTerrainTexture->Release();
+	myTerrainTexture = nullptr;
 	if (ourInstance == this)
 		ourInstance = nullptr;
 }
@@ -185,6 +210,16 @@ bool TV3D_UnitTracks::Init()
 	myTypes.reserve(8);
 	if (!QR_Render::ourRenderer)
 		return true;
+	// The terrain texture, zeroed until the first Render builds it.
+	{
+		std::vector<u32> zero(size_t(TERRAIN_SIDE) * size_t(TERRAIN_SIDE), 0u);
+		QR_TexturePicture picture;
+		picture.myWidth = TERRAIN_SIDE;
+		picture.myHeight = TERRAIN_SIDE;
+		picture.myPixels = zero.data();
+		myTerrainTexture = QR_Texture::GetTexture("pl_unit_tracks_data", nullptr, QR_ALPHA_OPAQUE,
+			locTerrainFlags | QR_TEXTURE_RECREATE, &picture, -1);
+	}
 	// The beatdown textures, cleared.
 	for (s32 i = 0; i < myPairCount; ++i)
 		for (s32 j = 0; j < 2; ++j)
@@ -233,6 +268,47 @@ void TV3D_UnitTracks::PrivMakeMaterials(TV3D_UnitTrackType& aType) const
 {
 	aType.myBumpMaterial = locInstance(locRenderFilesText("myUnitTracksBumpSurface"), aType.myName);
 	aType.myDiffuseMaterial = locInstance(locRenderFilesText("myUnitTracksDiffuseSurface"), aType.myName);
+	// Both read the terrain texture in their second slot (a reference each).
+	for (QR_SurfaceInstance* material : {aType.myBumpMaterial, aType.myDiffuseMaterial})
+		if (material && myTerrainTexture)
+		{
+			myTerrainTexture->AddRef();
+			if (!material->SetTexture(1, myTerrainTexture))
+				myTerrainTexture->Release();
+		}
+}
+
+bool TV3D_UnitTracks::BuildTerrainTexels(s32 aWidth, s32 aHeight, std::vector<u32>& aTexelsOut)
+{
+	if (aWidth - 1 != TERRAIN_SIDE || aHeight - 1 != TERRAIN_SIDE)
+		return false;
+	aTexelsOut.assign(size_t(TERRAIN_SIDE) * size_t(TERRAIN_SIDE), 0u);
+	for (s32 j = 0; j < TERRAIN_SIDE; ++j)
+		for (s32 i = 0; i < TERRAIN_SIDE; ++i)
+		{
+			const TV3D_UnitTrackTerrainType& type
+				= GetTerrainType(QC_Vector3f(TERRAIN_CELL * f32(i), 0.0f, TERRAIN_CELL * f32(j)));
+			const u32 bump = locIntensityByte(type.myBumpIntensity);
+			const u32 diffuse = locIntensityByte(type.myDiffuseIntensity);
+			aTexelsOut[size_t(j) * size_t(TERRAIN_SIDE) + size_t(i)] = bump | (diffuse << 8) | (bump << 24);
+		}
+	return true;
+}
+
+void TV3D_UnitTracks::BuildTerrainTexture()
+{
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	std::vector<u32> texels;
+	if (!map || !myTerrainTexture || !BuildTerrainTexels(map->GetWidth(), map->GetHeight(), texels))
+		return;
+	QR_TexturePicture picture;
+	picture.myWidth = TERRAIN_SIDE;
+	picture.myHeight = TERRAIN_SIDE;
+	picture.myPixels = texels.data();
+	QR_Render::EnterDeviceLock();
+	if (!myTerrainTexture->UpdateFromImage(&picture))
+		QC_ERROR("TECHTEAM: TV3D_UnitTracks::BuildTerrainTexture(): pl_unit_tracks_data could not be filled.");
+	QR_Render::LeaveDeviceLock();
 }
 
 TV3D_UnitTrackEmitter* TV3D_UnitTracks::AddEmitter(
@@ -501,12 +577,25 @@ void TV3D_UnitTracks::Render(f32 aFadeDistance)
 		for (std::unique_ptr<TV3D_UnitTrackEmitter>& emitter : myEmitters)
 			if (emitter->IsActive())
 				emitter->Lay();
-	if (!QR_Render::ourRenderer || !QR_View::ourCurrentView)
+	QR_View* view = QR_View::ourCurrentView;
+	if (!QR_Render::ourRenderer || !view)
 		return;
-	PrivDrawColorPass(aFadeDistance);
+	// 1. The planes out by near / 1500, restored at the end.
+	const QR_Camera camera = view->myCamera;
+	const f32 push = camera.myNearPlane / 1500.0f;
+	view->myCamera.SetNearFar(camera.myNearPlane + push, camera.myFarPlane + push);
+	// 2. - 4.
+	if (myTerrainDirtyFlag)
+	{
+		BuildTerrainTexture();
+		myTerrainDirtyFlag = false;
+	}
+	PrivDrawPass(aFadeDistance, false);
+	PrivDrawPass(aFadeDistance, true);
+	view->myCamera = camera;
 }
 
-void TV3D_UnitTracks::PrivDrawColorPass(f32 aFadeDistance)
+void TV3D_UnitTracks::PrivDrawPass(f32 aFadeDistance, bool aBumpFlag)
 {
 	QR_Render* renderer = QR_Render::ourRenderer;
 	const QR_View* view = QR_View::ourCurrentView;
@@ -514,18 +603,20 @@ void TV3D_UnitTracks::PrivDrawColorPass(f32 aFadeDistance)
 	QR_VertexShaderEntry* entry = nullptr;
 	for (const std::unique_ptr<TV3D_UnitTrackType>& type : myTypes)
 	{
-		if (!type->myDiffuseMaterial)
+		QR_SurfaceInstance* material = aBumpFlag ? type->myBumpMaterial : type->myDiffuseMaterial;
+		if (!material)
 			continue;
 		if (!entry)
 		{
-			entry = PL3D_BeginWorldSpaceVertices(0x59);
+			entry = PL3D_BeginWorldSpaceVertices(
+				aBumpFlag ? locBumpFormat : locGroundFormat, TERRAIN_CELL * f32(TERRAIN_SIDE));
 			QR_RenderStates states;
 			states.myDepthWriteFlag = false;
 			states.myCullMode = QR_CULL_NONE;
 			(void)renderer->SetRenderStates(states, QR_RENDERSTATES_CULL | QR_RENDERSTATES_DEPTH);
 		}
-		renderer->SetObjectConstants(type->myDiffuseMaterial, 0xFFFFFFFFu, -1.0f, -1);
-		TV3D_UnitTrackStrip strip(s32(sizeof(locGroundVertex)));
+		renderer->SetObjectConstants(material, 0xFFFFFFFFu, -1.0f, -1);
+		TV3D_UnitTrackStrip strip(s32(aBumpFlag ? sizeof(locBumpVertex) : sizeof(locGroundVertex)));
 		for (TV3D_UnitTrackEmitter* emitter : type->myEmitters)
 		{
 			const s32 count = emitter->GetCount();
@@ -544,7 +635,7 @@ void TV3D_UnitTracks::PrivDrawColorPass(f32 aFadeDistance)
 			if (view->myCamera.IsSphereCulled(clip, radius * 2.0f) || distance >= aFadeDistance)
 				continue;
 			const f32 fade = std::min((aFadeDistance - distance) / aFadeDistance * 5.0f, 1.0f);
-			if (!AppendGroundStrip(strip, *emitter, fade))
+			if (!(aBumpFlag ? AppendBumpStrip(strip, *emitter, fade) : AppendGroundStrip(strip, *emitter, fade)))
 				break;
 		}
 	}
@@ -555,42 +646,61 @@ void TV3D_UnitTracks::PrivDrawColorPass(f32 aFadeDistance)
 	}
 }
 
+namespace
+{
+	// An emitter's strip, from the oldest segment (k = 0) up to the one
+	// before the head: faded in over the oldest, out over the newest (unless
+	// the head is kept), a break segment invisible; then the closing pair at
+	// the head, transparent. aVertex makes a vertex (point, normal, colour,
+	// u, v, segment).
+	template <typename Vertex, typename MakeVertex>
+	bool locAppendStrip(TV3D_UnitTrackStrip& aStrip, const TV3D_UnitTrackEmitter& anEmitter, f32 aFade, MakeVertex aVertex)
+	{
+		const s32 count = anEmitter.GetCount();
+		if (count < 2)
+			return true;
+		const f32 head = anEmitter.myMoved <= TV3D_UnitTrackEmitter::SEGMENT_LENGTH
+			? anEmitter.myMoved / TV3D_UnitTrackEmitter::SEGMENT_LENGTH
+			: 0.0f;
+		for (s32 k = 0; k + 1 < count; ++k)
+		{
+			const TV3D_UnitTrackSegment& segment = anEmitter.GetSegment(count - 1 - k);
+			f32 alpha = segment.myBreakFlag ? 0.0f : 255.0f * segment.myCrudAmount * aFade;
+			if (k < anEmitter.myFadeInLength)
+				alpha *= f32(k) / f32(anEmitter.myFadeInLength);
+			if (!anEmitter.myKeepHeadFlag && k >= count - 3)
+				alpha *= (f32(count - k - 2) + head) / 2.0f;
+			u32 color = u32(std::clamp(alpha, 0.0f, 255.0f)) << 24;
+			for (s32 c = 0; c < 3; ++c)
+				color |= u32(std::clamp(segment.myCrudColor[c] * 255.0f, 0.0f, 255.0f)) << (16 - 8 * c);
+			const f32 v = anEmitter.myTextureOffset + 0.25f * f32(k);
+			const Vertex left = aVertex(segment.myLeft, segment.myLeftNormal, color, 0.0f, v, segment);
+			const Vertex right = aVertex(segment.myRight, segment.myRightNormal, color, 1.0f, v, segment);
+			if ((k == 0 && !aStrip.Add(&left)) || !aStrip.AddPair(&left, &right))
+				return false;
+		}
+		const TV3D_UnitTrackSegment& last = anEmitter.GetSegment(0);
+		const f32 v = anEmitter.myTextureOffset
+			+ 0.25f * (f32(count - 2) + anEmitter.myMoved / TV3D_UnitTrackEmitter::SEGMENT_LENGTH);
+		const Vertex left = aVertex(last.myLeft, last.myLeftNormal, 0, 0.0f, v, last);
+		const Vertex right = aVertex(last.myRight, last.myRightNormal, 0, 1.0f, v, last);
+		return aStrip.AddPair(&left, &right) && aStrip.Add(&right);
+	}
+}
+
 bool TV3D_UnitTracks::AppendGroundStrip(TV3D_UnitTrackStrip& aStrip, const TV3D_UnitTrackEmitter& anEmitter, f32 aFade)
 {
-	const s32 count = anEmitter.GetCount();
-	if (count < 2)
-		return true;
-	const f32 head = anEmitter.myMoved <= TV3D_UnitTrackEmitter::SEGMENT_LENGTH
-		? anEmitter.myMoved / TV3D_UnitTrackEmitter::SEGMENT_LENGTH
-		: 0.0f;
-	auto vertex = [](const QC_Vector3f& aPoint, const QC_Vector3f& aNormal, u32 aColor, f32 aU, f32 aV) {
-		return locGroundVertex{aPoint.x, aPoint.y, aPoint.z, aNormal.x, aNormal.y, aNormal.z, aColor, aU, aV};
-	};
-	// From the oldest segment (k = 0) up to the one before the head: faded
-	// in over the oldest, out over the newest (unless the head is kept), a
-	// break segment invisible.
-	for (s32 k = 0; k + 1 < count; ++k)
-	{
-		const TV3D_UnitTrackSegment& segment = anEmitter.GetSegment(count - 1 - k);
-		f32 alpha = segment.myBreakFlag ? 0.0f : 255.0f * segment.myCrudAmount * aFade;
-		if (k < anEmitter.myFadeInLength)
-			alpha *= f32(k) / f32(anEmitter.myFadeInLength);
-		if (!anEmitter.myKeepHeadFlag && k >= count - 3)
-			alpha *= (f32(count - k - 2) + head) / 2.0f;
-		u32 color = u32(std::clamp(alpha, 0.0f, 255.0f)) << 24;
-		for (s32 c = 0; c < 3; ++c)
-			color |= u32(std::clamp(segment.myCrudColor[c] * 255.0f, 0.0f, 255.0f)) << (16 - 8 * c);
-		const f32 v = anEmitter.myTextureOffset + 0.25f * f32(k);
-		const locGroundVertex left = vertex(segment.myLeft, segment.myLeftNormal, color, 0.0f, v);
-		const locGroundVertex right = vertex(segment.myRight, segment.myRightNormal, color, 1.0f, v);
-		if ((k == 0 && !aStrip.Add(&left)) || !aStrip.AddPair(&left, &right))
-			return false;
-	}
-	// The closing pair at the head, transparent.
-	const TV3D_UnitTrackSegment& last = anEmitter.GetSegment(0);
-	const f32 v = anEmitter.myTextureOffset
-		+ 0.25f * (f32(count - 2) + anEmitter.myMoved / TV3D_UnitTrackEmitter::SEGMENT_LENGTH);
-	const locGroundVertex left = vertex(last.myLeft, last.myLeftNormal, 0, 0.0f, v);
-	const locGroundVertex right = vertex(last.myRight, last.myRightNormal, 0, 1.0f, v);
-	return aStrip.AddPair(&left, &right) && aStrip.Add(&right);
+	return locAppendStrip<locGroundVertex>(aStrip, anEmitter, aFade,
+		[](const QC_Vector3f& aPoint, const QC_Vector3f& aNormal, u32 aColor, f32 aU, f32 aV, const TV3D_UnitTrackSegment&) {
+			return locGroundVertex{aPoint.x, aPoint.y, aPoint.z, aNormal.x, aNormal.y, aNormal.z, aColor, aU, aV};
+		});
+}
+
+bool TV3D_UnitTracks::AppendBumpStrip(TV3D_UnitTrackStrip& aStrip, const TV3D_UnitTrackEmitter& anEmitter, f32 aFade)
+{
+	return locAppendStrip<locBumpVertex>(aStrip, anEmitter, aFade,
+		[](const QC_Vector3f& aPoint, const QC_Vector3f& aNormal, u32 aColor, f32 aU, f32 aV,
+			const TV3D_UnitTrackSegment& aSegment) {
+			return locBumpVertex{aPoint.x, aPoint.y, aPoint.z, aNormal.x, aNormal.y, aNormal.z, aColor, aSegment.myTangent, aU, aV};
+		});
 }

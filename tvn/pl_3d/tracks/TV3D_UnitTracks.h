@@ -6,7 +6,11 @@
 // targets, one texel per world unit, that follow the camera and into which
 // the newest segments of every track are drawn each frame (Update: one pair a
 // frame; Recentre moves the old marks by the whole units the centre moved and
-// draws every track in full). One at a time (ourInstance), main thread.
+// draws every track in full). The tracks' terrain texture
+// "pl_unit_tracks_data" (one texel per height-map cell: the bump and diffuse
+// intensity of the ground under it) is built at the first Render; both track
+// materials read it over the map's world coordinates. One at a time
+// (ourInstance), main thread.
 #pragma once
 
 #include "QC_Types.h"
@@ -34,6 +38,9 @@ public:
 	// A beatdown line is drawn while the mean of three of its points lies
 	// within this distance of the texture's centre.
 	static constexpr f32 LINE_RADIUS = 180.0f;
+	// The terrain texture: one texel per height-map cell of 3 units.
+	static constexpr s32 TERRAIN_SIDE = 512;
+	static constexpr f32 TERRAIN_CELL = 3.0f;
 
 	// aPairCount (the tracks quality) is clamped to 1..MAX_PAIRS.
 	explicit TV3D_UnitTracks(s32 aPairCount);
@@ -56,8 +63,19 @@ public:
 
 	// The "Render tracks" pass: lays the active emitters (in frames of pair
 	// 0) and draws them within aFadeDistance of the camera, fading over its
-	// last fifth.
+	// last fifth: the colour pass with the diffuse materials, then the normal
+	// pass with the bump materials (packed tangents in the vertices). The
+	// camera's near and far planes move out by near / 1500 for the pass. The
+	// first one builds the terrain texture.
 	void Render(f32 aFadeDistance);
+	// The terrain texels of a map of aWidth x aHeight height samples: for
+	// cell (i, j) the terrain type at (3i, 3j), as bytes (bump, diffuse, 0,
+	// bump) x 255, each clamped to 0..255; row j, column i. False (nothing
+	// written) unless the cells fill TERRAIN_SIDE x TERRAIN_SIDE.
+	static bool BuildTerrainTexels(s32 aWidth, s32 aHeight, std::vector<u32>& aTexelsOut);
+	// Builds the terrain texels of the current map into "pl_unit_tracks_data"
+	// (the map's size must fit, else the texture stays as it was).
+	void BuildTerrainTexture();
 	// The beatdown map, once per frame: the next pair, re-centred when the
 	// camera left its lattice point, then the newest segments drawn into it.
 	void Update();
@@ -85,6 +103,9 @@ public:
 	// The ground strip of anEmitter (36-byte vertices: position, normal,
 	// colour, texture pair) faded by aFade; false when no lock could be had.
 	static bool AppendGroundStrip(TV3D_UnitTrackStrip& aStrip, const TV3D_UnitTrackEmitter& anEmitter, f32 aFade);
+	// The same strip for the normal pass: 40-byte vertices (position,
+	// normal, colour, the segment's packed tangent, texture pair).
+	static bool AppendBumpStrip(TV3D_UnitTrackStrip& aStrip, const TV3D_UnitTrackEmitter& anEmitter, f32 aFade);
 	// The ground height under (x, z) with the normal there: the map's current
 	// height grid with ground objects, raised to the water level (0 and up
 	// without a map).
@@ -96,6 +117,8 @@ public:
 	const f32* GetCentre() const { return myCentres[myCurrentPair]; }
 	void SetCentre(s32 aPair, const f32 aCentre[3]);
 	QR_Texture* GetCurrentTexture() const { return myCurrentTexture; }
+	QR_Texture* GetTerrainTexture() const { return myTerrainTexture; }
+	bool IsTerrainTextureDirty() const { return myTerrainDirtyFlag; }
 
 	static inline TV3D_UnitTracks* ourInstance = nullptr;
 	// The engine set-up data (the renderer owner's render files): names the
@@ -108,7 +131,10 @@ public:
 private:
 	void PrivMakeMaterials(TV3D_UnitTrackType& aType) const;
 	void PrivSetMappingConstants() const;
-	void PrivDrawColorPass(f32 aFadeDistance);
+	// One pass over every type's visible emitters: the diffuse materials
+	// with the ground strips, or (aBumpFlag) the bump materials with the
+	// bump strips.
+	void PrivDrawPass(f32 aFadeDistance, bool aBumpFlag);
 
 	std::vector<std::unique_ptr<TV3D_UnitTrackType>> myTypes;
 	std::vector<std::unique_ptr<TV3D_UnitTrackEmitter>> myEmitters;
@@ -122,4 +148,6 @@ private:
 	// Owned: per texture, the copy material showing it (swapped with it).
 	QR_SurfaceInstance* myCopyMaterials[MAX_PAIRS][2] = {};
 	bool myStartedFlags[MAX_PAIRS] = {};
+	QR_Texture* myTerrainTexture = nullptr; // "pl_unit_tracks_data"
+	bool myTerrainDirtyFlag = true;
 };

@@ -15,7 +15,7 @@ struct TV3D_WaterFrame
 	QR_Texture* myCloudShadowTexture = nullptr; // not owned; may be null
 	f32 myCloudShadowCenter[3] = {0.0f, 0.0f, 0.0f};
 	f32 myCloudShadowAxis1[3] = {1.0f, 0.0f, 0.0f};
-	f32 myCloudShadowAxis2[3] = {0.0f, 0.0f, 1.0f};
+	f32 myCloudShadowAxis2[3] = {0.0f, 1.0f, 0.0f};
 	s32 myShadowColor[3] = {0, 0, 0}; // 0..255
 	f32 myShadowFactor = 0.0f;
 	f32 myCloudShadowDensity = 0.0f;

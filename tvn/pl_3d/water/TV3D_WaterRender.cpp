@@ -15,7 +15,7 @@
 #include "QR_RenderStates.h"
 #include "QR_Surface.h"
 #include "QR_View.h"
-#include "TV3D_GrassWindTexture.h"
+#include "TV3D_GrassWind.h"
 #include "TV3D_MoodManager.h"
 
 #include <algorithm>
@@ -285,8 +285,9 @@ void TV3D_Water::Render()
 		(void)ReCreateWaterMesh();
 	if (myBuffersDirtyFlag)
 		FillBuffers();
-	if (TV3D_GrassWindTexture* wind = TV3D_GrassWindTexture::GetInstance())
-		wind->Update();
+	// The frame's grass wind, unless the grass drew it first.
+	if (TV3D_GrassWind* wind = TV3D_GrassWind::GetInstance())
+		wind->Render();
 	myTime = f32(QI_Time::ourCurrentTime);
 	if (const PLCO_Map* map = PLCO_Map::GetInstance())
 		myWaterY = map->GetWaterLevel();

@@ -13,7 +13,7 @@
 #include "QR_Render.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
-#include "TV3D_GrassWindTexture.h"
+#include "TV3D_GrassWind.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_MoodVariable.h"
 #include "TV3D_WaterShaderText.h"
@@ -105,7 +105,7 @@ void TV3D_Water::Init(const Ice* aWaterData, const Ice* aTweakData)
 	// 6.
 	if (!myGrassWindFlag)
 	{
-		(void)TV3D_GrassWindTexture::Acquire();
+		(void)TV3D_GrassWind::Acquire();
 		myGrassWindFlag = true;
 	}
 	// 7.
@@ -152,7 +152,7 @@ void TV3D_Water::PrivReleaseAll()
 	locReleaseTexture(myDepthTexture);
 	locReleaseTexture(myNormalHeightTexture);
 	if (myGrassWindFlag)
-		TV3D_GrassWindTexture::Release();
+		TV3D_GrassWind::Release();
 	myGrassWindFlag = false;
 	if (ourInstance == this)
 		ourInstance = nullptr;

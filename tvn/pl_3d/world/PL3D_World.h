@@ -397,6 +397,18 @@ public:
 	// Hands the water the frame's cloud shadow and environment values and
 	// draws it (PL3D_WorldWater.cpp).
 	void RenderWater();
+	// The cloud shadow's frame for a camera at aCamera and the sun direction
+	// aSun: the centre (the camera, at most 100 high, snapped to the shadow
+	// texture's texels along both axes) and the axes a = normalize(sun x up)
+	// and b = sun x a. False, the outputs untouched, for a vertical sun.
+	static bool ComputeCloudShadowFrame(const f32 (&aCamera)[3], const f32 (&aSun)[3], f32 (&aCentreOut)[3],
+		f32 (&anAxis1Out)[3], f32 (&anAxis2Out)[3]);
+	// The frame's cloud shadow (the depth pass with cloud shadows):
+	// myCloudShadowCentre and the axes from myView's camera and the sun.
+	void UpdateCloudShadowFrame();
+	f32 myCloudShadowCentre[3] = {0.0f, 0.0f, 0.0f};
+	f32 myCloudShadowAxis1[3] = {1.0f, 0.0f, 0.0f};
+	f32 myCloudShadowAxis2[3] = {0.0f, 1.0f, 0.0f};
 	// Replaces the near plane of aProjection by the water plane, seen through
 	// aViewMatrix (oblique near-plane clipping).
 	void ApplyReflectionClipPlane(const QC_Matrix44& aViewMatrix, QC_Matrix44& aProjection) const;

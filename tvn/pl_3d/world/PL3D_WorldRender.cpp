@@ -27,6 +27,7 @@
 #include "TV3D_SpeedTree.h"
 #include "TV3D_UnitTracks.h"
 #include "TV3D_VerletIntegrator_StandIn.h"
+#include "PL3D_WindSource.h"
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
@@ -573,9 +574,11 @@ void PL3D_World::Render()
 			myView->Activate();
 		}
 	}
-	// 9. The depth pass and the cloud shadows wait for their subsystems;
+	// 9. The depth pass and the cloud shadows' drawing wait for their
+	// subsystems; the cloud shadow's frame is set (the water reads it) and
 	// the light shafts draw their targets here.
-	(void)cloudShadows;
+	if (cloudShadows)
+		UpdateCloudShadowFrame();
 	TV3D_SkyFrame sky;
 	if (const PL3D_Environment* skyEnvironment = PL3D_Environment::ourEnvironment; skyEnvironment && mySunLight)
 	{
@@ -646,8 +649,10 @@ void PL3D_World::Render()
 	if (environment)
 		environment->UpdateOverlays(QI_Time::ourElapsedTime);
 
-	// 17. The object lists.
+	// 17. The object lists, and the wind sources' places for the grass wind
+	// the grass and the water draw.
 	PrivCollectFrameLists(stencilShadows);
+	PL3D_WindSource::AddAllToGrassWind();
 
 	// 18. The sky.
 	if (myRenderSkyboxFlag)

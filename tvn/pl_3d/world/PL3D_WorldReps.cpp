@@ -8,6 +8,7 @@
 #include "PL3D_Instance.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
+#include "PL3D_WindSource.h"
 #include "TV3D_SpeedTree.h"
 #include "TV3D_UnitTracks.h"
 
@@ -342,6 +343,9 @@ PL3D_Rep* PL3D_World::CreateUnit(
 		rep->myTrack = myTracks->AddEmitter(
 			model, aDesc.myTrackWidth, aDesc.myTracksTexture, aDesc.myClass == 6, segments);
 	}
+	// The rotor's downwash in the grass and the water (helicopters).
+	if (aDesc.myClass == 1)
+		rep->myWindSource = new PL3D_WindSource(model);
 	// 7. The motion records the representation's update reads.
 	if (aDesc.myClass == 1 || aDesc.myClass == 4 || aDesc.myClass == 5)
 	{

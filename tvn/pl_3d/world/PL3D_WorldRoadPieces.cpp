@@ -1,12 +1,12 @@
-// Roads: CreateRoad splits a road model into per-cell pieces (the splitter
-// of the vegetation and terrain detail) and lists each piece by its road
-// surface for the road passes (PL3D_WorldRoads.cpp).
+// Roads: CreateRoad cuts a road model into cell models (the large-object
+// splitter) and lists one piece a cell model by its road surface for the
+// road passes (PL3D_WorldRoads.cpp).
 #include "PL3D_World.h"
 
 #include "PL3D_PropEntries.h"
 #include "PL3D_Rep.h"
 #include "PL3D_RoadPiece.h"
-#include "TV3D_LargeObjectSplitter_StandIn.h"
+#include "TV3D_LargeObjectSplitter.h"
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
@@ -18,7 +18,9 @@
 #include "QR_Surface.h"
 #include "QR_TemplateObject.h"
 
+#include <algorithm>
 #include <strings.h>
+#include <vector>
 
 namespace
 {
@@ -109,45 +111,55 @@ PL3D_Rep* PL3D_World::CreateRoad(const char* aFile, const f32 (&aPosition)[3], c
 	QR_TemplateObject::Release(found);
 	if (!road)
 		return nullptr;
-	// 5.
-	std::vector<TV3D_LargeObjectSplitter_StandIn::Piece> pieces;
-	pieces.reserve(8);
+	// 5. The road cut into cell models about their centres.
+	std::vector<TV3D_SplitterCell> cells;
+	cells.reserve(8);
 	const PLCO_Map* map = PLCO_Map::GetInstance();
 	const f32 size = map ? f32(map->GetWidth() - 1) * 3.0f : 0.0f;
-	if (!TV3D_LargeObjectSplitter_StandIn::Split(*road, pieces, size) || pieces.empty())
+	TV3D_LargeObjectSplitter splitter;
+	const bool splitFlag = splitter.Split(*road, cells, size, 0.0f, 0.0f);
+	const bool anyFlag = std::any_of(cells.begin(), cells.end(), [](const TV3D_SplitterCell& aCell) {
+		return aCell.myModel != nullptr;
+	});
+	if (!splitFlag || !anyFlag)
 	{
 		QC_ERROR("TECHTEAM: PL3D_World::CreateRoad failed to split road mesh for \"%s\"", aFile);
+		for (TV3D_SplitterCell& cell : cells)
+			if (cell.myModel)
+				QR_TemplateObject::Release(cell.myModel);
 		delete road;
 		return nullptr;
 	}
-	// 6.
+	// 6. One piece a cell model, unturned at its centre; a cell the splitter
+	// could not make (it said why) is passed over.
+	static const f32 identity[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 	PL3D_Rep* last = nullptr;
-	for (TV3D_LargeObjectSplitter_StandIn::Piece& split : pieces)
+	bool boundFlag = true;
+	for (TV3D_SplitterCell& cell : cells)
 	{
-		QR_MainObject* model = PL3D_PlaceInstance(split.myTemplate, split.myRows, split.myPosition);
-		QR_TemplateObject::Release(split.myTemplate);
-		split.myTemplate = nullptr;
+		QR_TemplateObject* made = cell.myModel;
+		cell.myModel = nullptr;
+		if (!made)
+			continue;
+		QR_MainObject* model = boundFlag ? PL3D_PlaceInstance(made, identity, cell.myCentre) : nullptr;
+		QR_TemplateObject::Release(made);
 		if (!model)
 		{
+			boundFlag = false;
 			last = nullptr;
-			break;
+			continue;
 		}
 		PL3D_RoadPiece* piece = new PL3D_RoadPiece();
 		piece->myRep = new PL3D_Rep(PL3D_Rep::KIND_ROAD);
 		piece->myRep->SetModel(model);
 		piece->myRep->SetAnimationState(QR_MakeAnimationId("STND"), QI_Time::ourCurrentTime);
-		piece->myCell[0] = split.myCell[0];
-		piece->myCell[1] = split.myCell[1];
+		piece->myCell[0] = cell.myCell[0];
+		piece->myCell[1] = cell.myCell[1];
 		piece->myEnabledFlag = true;
 		piece->myZWriteFlag = zWriteFlag;
 		piece->myStaticFlag = staticFlag;
 		locAddRoadPiece(*this, piece, type);
 		last = piece->myRep;
-	}
-	for (TV3D_LargeObjectSplitter_StandIn::Piece& split : pieces)
-	{
-		if (split.myTemplate)
-			QR_TemplateObject::Release(split.myTemplate);
 	}
 	// 7.
 	delete road;

@@ -4,18 +4,23 @@
 // high-end water, the camera disc of
 // "Water.NewGeom" 0, and the low-end water of a world made with water
 // quality 0; then "Water.ReCreateWaterMesh" rebuilds at the next frame the
-// mesh the build's fixture wrote with the same builder. With
+// mesh the build's fixture wrote with the same builder, while the water
+// runs the frame's grass wind pass with a helicopter's spot. With
 // TVN_GOLDEN_FOLDER set each frame goes there for check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
+#include "PL3D_WindSource.h"
 #include "PL3D_World.h"
+#include "TV3D_GrassWind.h"
 #include "TV3D_Water.h"
 #include "TV3D_WaterTrail.h"
 
 #include "Ice.h"
 #include "QI_Time.h"
+#include "QR_MainObject.h"
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -133,7 +138,22 @@ TEST_F(PL3D_RenderFrameTest, TheHarborLakeShowsItsWaterAtEachQualityAndRebuildsI
 	water->myGroundYObject = &ground;
 	QR_Console::ourConsole->ExecCommand("Water.ReCreateWaterMesh 1", false);
 	EXPECT_TRUE(TV3D_Water::ourSwitches.myReCreateWaterMeshFlag);
+	// In the same frame a helicopter hovers over the lake: the world's frame
+	// hands its place to the grass wind and the water's draw runs the pass
+	// (the harbor has no grass yet), one spot.
+	TV3D_GrassWind* wind = TV3D_GrassWind::GetInstance();
+	ASSERT_NE(wind, nullptr);
+	QR_MainObject helicopter;
+	helicopter.myMatrix.m[3][0] = locLakeCamera[0] + 20.0f;
+	helicopter.myMatrix.m[3][1] = 40.0f;
+	helicopter.myMatrix.m[3][2] = locLakeCamera[2] + 30.0f;
+	auto downwash = std::make_unique<PL3D_WindSource>(&helicopter);
+	const u32 passes = wind->GetPassCount();
+	const u32 spots = wind->GetSpotCount();
 	(void)frame(nullptr);
+	EXPECT_EQ(wind->GetPassCount(), passes + 1);
+	EXPECT_EQ(wind->GetSpotCount(), spots + 1);
+	downwash.reset();
 	water->myGroundYObject = &water->myGroundYQuery;
 	EXPECT_FALSE(TV3D_Water::ourSwitches.myReCreateWaterMeshFlag);
 	EXPECT_TRUE(myLog.Contains("Entire water mesh built.")) << myLog.Joined();

@@ -1,11 +1,17 @@
 // "GeneratePropsMaskGPU" on GL (headless, llvmpipe) over the harbor with huts
 // standing in its cells: the drawn mask against the one "GeneratePropsMask"
 // works out on the processor for the same world (per pixel, at most 0.1 %
-// off), both 1024 x 1024 and mirrored alike.
+// off), both 1024 x 1024 and mirrored alike; and the harbor's trees drawn
+// as the outlines of their circles.
 #include "PL3D_RenderFrameFixture.h"
 
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
+#include "TV3D_MaskRendererGpu.h"
+#include "TV3D_SpeedTree.h"
+#include "TV3D_SpeedTreeForest.h"
+#include "TV3D_SpeedTreeObject.h"
+#include "TV3D_SpeedTreeTemplateData.h"
 
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
@@ -13,6 +19,8 @@
 #include "QR_Console.h"
 #include "QR_MainObject.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -94,4 +102,74 @@ TEST_F(PL3D_RenderFrameTest, TheGpuPropsMaskDrawsTheMaskTheProcessorWorksOut)
 	QC_Image::Delete(cpu);
 	for (PL3D_Rep* hut : huts)
 		delete hut;
+}
+
+TEST_F(PL3D_RenderFrameTest, TheGpuPropsMaskMarksTheTreesOutlines)
+{
+	PL3D_World* world = myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr);
+	ASSERT_NE(world, nullptr) << myLog.Joined();
+	ASSERT_TRUE(world->InitAndLoadSpeedTrees("maps/harbor/speedtree.ice"));
+	const TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance;
+	ASSERT_NE(trees, nullptr);
+	std::vector<const QR_ConsoleCommand*> commands;
+	ASSERT_EQ(QR_Console::ourConsole->FindCommands("GeneratePropsMaskGPU", commands), 1);
+	char text[QR_Console::TEXT_SIZE] = "gpu_trees.tga (2048,2048) (0,0,513,513) noProps noWater";
+	ASSERT_TRUE(commands[0]->myHandler(text)) << text << "\n" << myLog.Joined();
+	QC_Image* mask = QC_ImageFactory::LoadImage("gpu_trees.tga", 24, -1, -1);
+	ASSERT_NE(mask, nullptr);
+	ASSERT_EQ(mask->myWidth, 2048);
+	const f32 pixel = 1536.0f / 2048.0f;
+	// Each tree's circle: the pixels along its outline are marked, nothing
+	// else is.
+	struct Circle
+	{
+		f32 myX, myZ, myRadius;
+	};
+	std::vector<Circle> circles;
+	for (s32 f = 0; f < trees->GetForestCount(); ++f)
+		for (const TV3D_SpeedTreeObject* tree : trees->GetForest(f)->myTrees)
+		{
+			const f32* box = tree->GetTemplate()->myBoundingBox;
+			// The harbor's trees are about 7 units wide: circles of about
+			// two pixels across.
+			const f32 radius = std::max(box[3] - box[0], box[5] - box[2]) * tree->mySizeFactor
+				* TV3D_MaskRendererGpu::TREE_RADIUS_FACTOR * 0.5f;
+			circles.push_back({tree->myPosition[0], tree->myPosition[2], radius});
+		}
+	ASSERT_EQ(circles.size(), 8u);
+	auto marked = [&](s32 aColumn, s32 aRow) {
+		u8 rgba[4] = {};
+		return mask->GetPixelRGBA(aColumn, aRow, rgba) && rgba[0] == 255;
+	};
+	std::vector<s32> outline(circles.size(), 0);
+	s32 stray = 0;
+	for (s32 row = 0; row < 2048; ++row)
+		for (s32 column = 0; column < 2048; ++column)
+		{
+			if (!marked(column, row))
+				continue;
+			// Image column j stands for x = 1536 - K - j K.
+			const f32 x = 1536.0f - pixel - f32(column) * pixel;
+			const f32 z = f32(row) * pixel;
+			bool nearFlag = false;
+			for (size_t c = 0; c < circles.size(); ++c)
+			{
+				const f32 off = std::hypot(x - circles[c].myX, z - circles[c].myZ) - circles[c].myRadius;
+				if (std::fabs(off) <= 1.5f * pixel)
+				{
+					++outline[c];
+					nearFlag = true;
+				}
+			}
+			stray += nearFlag ? 0 : 1;
+		}
+	EXPECT_EQ(stray, 0);
+	for (size_t c = 0; c < circles.size(); ++c)
+	{
+		// The outline's length in pixels, give or take.
+		const f32 length = 2.0f * 3.14159265f * circles[c].myRadius / pixel;
+		EXPECT_GE(f32(outline[c]), 0.5f * length) << circles[c].myX << " " << circles[c].myZ << " r "
+												  << circles[c].myRadius;
+	}
+	QC_Image::Delete(mask);
 }

@@ -9,6 +9,7 @@
 #include "PL3D_StatCommands.h"
 #include "PL3D_World.h"
 #include "TV3D_BloomManager.h"
+#include "TV3D_Water.h"
 
 #include "PLCO_Map.h"
 #include "QR_Console.h"
@@ -77,7 +78,13 @@ TEST_F(PL3D_RenderFrameTest, StatisticsCommandsReportTheLastFrame)
 	EXPECT_TRUE(tight.myOverFlag);
 	EXPECT_EQ(tight.myFreeOrExcess, tight.myMesh + tight.myTexture + tight.myFrameBuffer - (s64(1) << 20));
 	EXPECT_EQ(RunCommand("QR_VRAMStats", "").rfind("VRAM: total: 1mb, free: -", 0), 0u);
-	EXPECT_EQ(RunCommand("MiscFXMemoryStats", "").rfind("MiscFXMemoryStats: SoftShadows(0.0mb) Bloom(0.0mb) Water(0.0mb)", 0), 0u);
+	// The water's share: what its set-up allocated (here its camera disc and
+	// textures, the map's water data not given), in megabytes.
+	TV3D_Water* water = TV3D_Water::GetInstance();
+	ASSERT_NE(water, nullptr);
+	EXPECT_GT(water->myMemoryUsed, 1 << 20);
+	water->myMemoryUsed = 5 << 19;
+	EXPECT_EQ(RunCommand("MiscFXMemoryStats", "").rfind("MiscFXMemoryStats: SoftShadows(0.0mb) Bloom(0.0mb) Water(2.5mb)", 0), 0u);
 }
 
 TEST_F(PL3D_RenderFrameTest, TuningCommandsChangeTheEnvironmentAndTheBloom)

@@ -1,77 +1,76 @@
 // The beatdown texture on the GL back end (llvmpipe): a line drawn white
 // into it around the camera, the texture kept while the camera moves 3
 // units, and after a move across the 8-unit lattice the old marks moved by
-// the whole units moved. The texture is read back through the back buffer.
+// the whole units moved. The texture is read back through the back buffer;
+// the read-backs are compared with the numpy model of the line's drawing in
+// tools/fixtures/track_recentre_reference.py.
 #include "TV3D_UnitTrackEmitter.h"
 #include "TV3D_UnitTrackTestSupport.h"
 #include "TV3D_UnitTracks.h"
 
-#include "Ice.h"
-#include "PLCO_DataDirectory.h"
-#include "PLCO_DemoMapFixture.h"
+#include "PL3D_ScriptVerdict.h"
+#include "PL3D_GlTargetTestSupport.h"
 #include "QR_D3D10TestDrawing.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace
 {
 	constexpr s32 theSize = TV3D_UnitTracks::TEXTURE_SIZE;
 
-	class TV3D_UnitTracksGlTest : public DemoMap
+	// The numpy model's files: the line's segments (newest first) and each
+	// read-back with its centre and whether the line itself was drawn in it.
+	void locWriteSegments(const std::string& aFolder, const TV3D_UnitTrackEmitter& anEmitter)
+	{
+		std::ofstream out(aFolder + "/segments.txt");
+		out.precision(9);
+		for (s32 age = 0; age < anEmitter.GetCount(); ++age)
+		{
+			const TV3D_UnitTrackSegment& segment = anEmitter.GetSegment(age);
+			out << segment.myLeft.x << ' ' << segment.myLeft.z << ' ' << segment.myRight.x << ' ' << segment.myRight.z << '\n';
+		}
+	}
+	void locWriteFrame(const std::string& aFolder, const char* aName, const std::vector<u32>& somePixels,
+		const f32* aCentre, bool aLineFlag)
+	{
+		std::ofstream(aFolder + "/" + aName, std::ios::binary)
+			.write(reinterpret_cast<const char*>(somePixels.data()), std::streamsize(somePixels.size() * sizeof(u32)));
+		std::ofstream(aFolder + "/frames.txt", std::ios::app)
+			<< aName << ' ' << aCentre[0] << ' ' << aCentre[2] << ' ' << (aLineFlag ? 1 : 0) << '\n';
+	}
+
+	class TV3D_UnitTracksGlTest : public TV3D_TrackDataTest
 	{
 	protected:
 		void SetUp() override
 		{
-			DemoMap::SetUp();
+			TV3D_TrackDataTest::SetUp();
 			ASSERT_NO_FATAL_FAILURE(QR_GlMakeFactoryRender(myRender, myOldSettings));
 			mySettings.myWidth = theSize;
 			mySettings.myHeight = theSize;
 			ASSERT_TRUE(myRender->Init(mySettings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
-			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			ASSERT_NE(directory, nullptr);
-			TV3D_UnitTracks::ourRenderFiles = Ice::GetMember(directory->GetDataRoot(), "myRenderFiles", Ice::FAIL_SILENT);
-			ASSERT_NE(TV3D_UnitTracks::ourRenderFiles, nullptr);
 		}
 		void TearDown() override
 		{
-			TV3D_UnitTracks::ourRenderFiles = nullptr;
 			QR_View::ourCurrentView = nullptr;
 			QR_GlReleaseFactoryRender(myOldSettings);
-			DemoMap::TearDown();
+			TV3D_TrackDataTest::TearDown();
 		}
 
 		// One frame's beatdown update with the camera at (anX, aZ).
 		void Frame(TV3D_UnitTracks& aTracks, f32 anX, f32 aZ)
 		{
-			QR_View view(nullptr);
-			view.myCamera.myWorldMatrix.m[3][0] = anX;
-			view.myCamera.myWorldMatrix.m[3][1] = 60.0f;
-			view.myCamera.myWorldMatrix.m[3][2] = aZ;
-			view.myCamera.SetViewport(0, 0, theSize, theSize, 0.0f);
-			view.myCamera.UpdateProjection(0.0f);
-			view.BeginFrame(false, 0);
-			view.Activate();
-			ASSERT_TRUE(myRender->BeginScene());
-			aTracks.Update();
-			myRender->EndScene();
-			view.EndFrame(false);
-			QR_View::ourCurrentView = nullptr;
+			PL3D_GlCameraFrame(*myRender, theSize, anX, aZ, [&aTracks] { aTracks.Update(); });
 		}
 
-		std::vector<u32> Read(QR_Texture* aTexture)
-		{
-			std::vector<u32> pixels(size_t(theSize) * size_t(theSize));
-			EXPECT_TRUE(myRender->BeginScene());
-			myRender->Clear(nullptr, QR_CLEAR_COLOR, 0xff0000ffu, 1.0f, 0);
-			EXPECT_TRUE(myRender->TextureToBackbuffer(aTexture, nullptr));
-			myRender->EndScene();
-			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
-			return pixels;
-		}
+		std::vector<u32> Read(QR_Texture* aTexture) { return PL3D_GlReadTarget(*myRender, aTexture, theSize); }
 
 		static s32 Marked(const std::vector<u32>& somePixels)
 		{
@@ -102,11 +101,14 @@ TEST_F(TV3D_UnitTracksGlTest, OldMarksMoveByTheWholeUnitsTheCentreMoved)
 		emitter->Lay();
 	}
 	ASSERT_GT(emitter->GetCount(), 30);
+	TestTempFolder folder;
+	locWriteSegments(folder.Path(), *emitter);
 
 	ASSERT_NO_FATAL_FAILURE(Frame(tracks, 1.0f, 2.0f));
 	EXPECT_EQ(tracks.GetCentre()[0], 0.0f);
 	EXPECT_EQ(tracks.GetCentre()[2], 0.0f);
 	const std::vector<u32> first = Read(tracks.GetCurrentTexture());
+	locWriteFrame(folder.Path(), "first.u32", first, tracks.GetCentre(), true);
 	// About 60 x 2.8 texels (the line drawn 15 % narrower on each side) and
 	// its end cap.
 	const s32 marked = Marked(first);
@@ -126,6 +128,7 @@ TEST_F(TV3D_UnitTracksGlTest, OldMarksMoveByTheWholeUnitsTheCentreMoved)
 	EXPECT_EQ(tracks.GetCentre()[0], 8.0f);
 	EXPECT_NE(tracks.GetCurrentTexture(), texture);
 	const std::vector<u32> moved = Read(tracks.GetCurrentTexture());
+	locWriteFrame(folder.Path(), "moved.u32", moved, tracks.GetCentre(), false);
 	EXPECT_EQ(Marked(moved), marked);
 	s32 differences = 0;
 	for (s32 row = 0; row < theSize; ++row)
@@ -137,10 +140,19 @@ TEST_F(TV3D_UnitTracksGlTest, OldMarksMoveByTheWholeUnitsTheCentreMoved)
 	ASSERT_NO_FATAL_FAILURE(Frame(tracks, 13.0f, 13.0f));
 	EXPECT_EQ(tracks.GetCentre()[2], 8.0f);
 	const std::vector<u32> down = Read(tracks.GetCurrentTexture());
+	locWriteFrame(folder.Path(), "down.u32", down, tracks.GetCentre(), false);
 	EXPECT_EQ(Marked(down), marked);
 	differences = 0;
 	for (s32 row = 0; row + 8 < theSize; ++row)
 		for (s32 column = 0; column < theSize; ++column)
 			differences += down[size_t((row + 8) * theSize + column)] != moved[size_t(row * theSize + column)] ? 1 : 0;
 	EXPECT_EQ(differences, 0);
+
+	// Each picture against the model: the line at the first centre, then
+	// the old marks where the line lies in the world, seen from the moved
+	// centres.
+	const std::string verdict = PL3D_ScriptVerdict(
+		std::string(TVN_SYSTEM_PYTHON) + " " + TVN_TRACK_RECENTRE_REFERENCE + " check '" + folder.Path() + "'");
+	EXPECT_EQ(verdict.rfind("OK", 0), 0u) << verdict;
+	RecordProperty("reference", verdict);
 }

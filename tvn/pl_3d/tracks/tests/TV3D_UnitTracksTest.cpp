@@ -4,9 +4,13 @@
 #include "TV3D_UnitTrackTestSupport.h"
 #include "TV3D_UnitTrackType.h"
 
+#include "QR_View.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -30,6 +34,13 @@ namespace
 		std::memcpy(&color, &aFloats[anIndex], 4);
 		return color;
 	}
+
+	// The harbor's data with the recording renderer.
+	class TV3D_UnitTracksRenderTest : public TV3D_TrackDataTest
+	{
+	protected:
+		TV3D_TrackTestRender myRender;
+	};
 }
 
 TEST(TV3D_UnitTracksTest, PackDirectionPacksTheUnitVectorAsAColour)
@@ -181,4 +192,52 @@ TEST(TV3D_UnitTracksTest, ALongLineIsDrawnOverSeveralLocksWithoutVertexPastALock
 			EXPECT_NE(call.find("type=1"), std::string::npos) << call;
 		}
 	}
+}
+
+// The "Render tracks" pass: the colour strip through the diffuse material,
+// then the same strip with each segment's packed tangent through the bump
+// material; the camera's near and far planes pushed out by near / 1500
+// while it draws and restored after; the first pass builds the terrain
+// texture.
+TEST_F(TV3D_UnitTracksRenderTest, ThePassDrawsTheColourThenTheBumpStripWithThePlanesPushedOut)
+{
+	TV3D_UnitTracks tracks(1);
+	ASSERT_TRUE(tracks.Init());
+	TV3D_TrackTestModel model;
+	TV3D_UnitTrackEmitter* emitter = locLine(tracks, model, -10.0f, 10.0f, 12);
+	ASSERT_EQ(tracks.GetTypes().size(), 1u);
+	ASSERT_NE(tracks.GetTypes()[0]->myDiffuseMaterial, nullptr);
+	ASSERT_NE(tracks.GetTypes()[0]->myBumpMaterial, nullptr);
+	EXPECT_TRUE(tracks.IsTerrainTextureDirty());
+
+	// 40 units south of the line and 20 above it, looking north.
+	QR_View view(nullptr);
+	view.myCamera.myWorldMatrix.m[3][0] = 0.0f;
+	view.myCamera.myWorldMatrix.m[3][1] = emitter->GetSegment(0).myLeft.y + 20.0f;
+	view.myCamera.myWorldMatrix.m[3][2] = -30.0f;
+	view.myCamera.SetViewport(0, 0, 640, 480, 0.0f);
+	view.myCamera.SetNearFar(1.5f, 3000.0f);
+	view.BeginFrame(false, 0);
+	view.Activate();
+	myRender.myDraws.clear();
+	tracks.Render(350.0f);
+
+	EXPECT_FALSE(tracks.IsTerrainTextureDirty());
+	ASSERT_EQ(myRender.myStrides, (std::vector<s32>{36, 40}));
+	for (f32 nearPlane : myRender.myNearPlanes)
+		EXPECT_FLOAT_EQ(nearPlane, 1.5f + 1.5f / 1500.0f);
+	EXPECT_EQ(view.myCamera.myNearPlane, 1.5f);
+	EXPECT_EQ(view.myCamera.myFarPlane, 3000.0f);
+	// The same vertices, the bump one with the tangent of its segment (the
+	// first vertex: the oldest segment's left corner, written twice).
+	const std::vector<f32>& colour = myRender.myDraws[0];
+	const std::vector<f32>& bump = myRender.myDraws[1];
+	ASSERT_EQ(colour.size() / 9, bump.size() / 10);
+	for (size_t v = 0; v < colour.size() / 9; ++v)
+	{
+		EXPECT_EQ(std::memcmp(&colour[v * 9], &bump[v * 10], 7 * sizeof(f32)), 0) << v;
+		EXPECT_EQ(std::memcmp(&colour[v * 9 + 7], &bump[v * 10 + 8], 2 * sizeof(f32)), 0) << v;
+	}
+	EXPECT_EQ(locColor(bump, 7), emitter->GetSegment(emitter->GetCount() - 1).myTangent);
+	view.EndFrame(false);
 }

@@ -2,10 +2,10 @@
 // type whose custom shaders have no class): a module is always made, its
 // shader failure is logged and stops the set-up, the world's reflection
 // test answers 0 without a mesh, the parameters keep their defaults and
-// each module holds one reference on the shared grass wind texture.
+// each module holds one reference on the shared grass wind.
 #include "TV3D_Water.h"
 
-#include "TV3D_GrassWindTexture.h"
+#include "TV3D_GrassWind.h"
 
 #include "LogCapture.h"
 
@@ -33,17 +33,17 @@ TEST(TV3D_WaterSetupTest, AModuleIsAlwaysMadeAndWithoutAShaderClassItHasNoMeshAn
 	EXPECT_EQ(TV3D_Water::ourNames.myNormalAndHeight, "effects/water/Water_Normal_And_Height.tga");
 	EXPECT_TRUE(TV3D_Water::ourNames.myWaterMeshFile.empty());
 
-	// Two modules (a world made while the last one goes) share one wind
-	// texture object, which goes with the last of them.
+	// Two modules (a world made while the last one goes) share one grass wind
+	// object, which goes with the last of them.
 	TV3D_Water* second = TV3D_Water::Create(nullptr, true, 0, nullptr);
 	EXPECT_EQ(TV3D_Water::GetInstance(), second);
 	EXPECT_TRUE(second->myVeryLowQualityFlag);
-	ASSERT_NE(TV3D_GrassWindTexture::GetInstance(), nullptr);
-	EXPECT_EQ(TV3D_GrassWindTexture::GetInstance()->myRefCount, 2);
+	ASSERT_NE(TV3D_GrassWind::GetInstance(), nullptr);
+	EXPECT_EQ(TV3D_GrassWind::GetInstance()->GetRefCount(), 2);
 	first->Destroy();
 	EXPECT_EQ(TV3D_Water::GetInstance(), second);
-	EXPECT_EQ(TV3D_GrassWindTexture::GetInstance()->myRefCount, 1);
+	EXPECT_EQ(TV3D_GrassWind::GetInstance()->GetRefCount(), 1);
 	second->Destroy();
 	EXPECT_EQ(TV3D_Water::GetInstance(), nullptr);
-	EXPECT_EQ(TV3D_GrassWindTexture::GetInstance(), nullptr);
+	EXPECT_EQ(TV3D_GrassWind::GetInstance(), nullptr);
 }

@@ -4,12 +4,18 @@
 // set (tools/fixtures/check_golden_images.py) the mask is also written there
 // as "harbor_props_mask.bmp"; run alone, the test checks that the crates and
 // the harbor's water are marked and dry open ground is not; and the
-// harbor's trees marked where they stand, unless left out ("noTrees").
+// harbor's trees marked where they stand, unless left out ("noTrees"), the
+// trees' mask equal to the numpy reference of their discs
+// (tools/fixtures/tree_mask_reference.py).
 #include "PL3D_WorldRepsTestSupport.h"
 
 #include "PL3D_Rep.h"
+#include "PL3D_ScriptVerdict.h"
 #include "TV3D_MaskRenderer.h"
 #include "TV3D_SpeedTree.h"
+#include "TV3D_SpeedTreeForest.h"
+#include "TV3D_SpeedTreeObject.h"
+#include "TV3D_SpeedTreeTemplateData.h"
 
 #include "PLCO_Map.h"
 #include "QC_BMPSaver.h"
@@ -19,6 +25,7 @@
 #include "QR_MainObject.h"
 #include "QR_Mesh.h"
 #include "QR_TemplateObject.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -188,6 +196,55 @@ TEST_F(PL3D_WorldRepsTest, TheHarborsTreesAreMarkedInThePropsMaskUnlessLeftOut)
 	EXPECT_TRUE(mask(area, 640.0f, 760.0f));
 	EXPECT_FALSE(mask(area, 820.0f, 580.0f));
 	EXPECT_FALSE(mask("harbor_trees_mask (1024,1024) (200,120,150,150) noTrees", 1000.0f, 400.0f));
+	if (factoryMadeFlag)
+		QC_ImageFactory::Destroy();
+}
+
+TEST_F(PL3D_WorldRepsTest, TheHarborsTreeMaskEqualsTheReferenceDiscs)
+{
+	const bool factoryMadeFlag = !QC_ImageFactory::GetInstance() && QC_ImageFactory::Create();
+	PL3D_World& world = LoadWorld();
+	ASSERT_TRUE(world.InitAndLoadSpeedTrees("maps/harbor/speedtree.ice"));
+	const TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance;
+	ASSERT_NE(trees, nullptr);
+	// The trees as the mask reads them, for the reference.
+	TestTempFolder folder;
+	{
+		std::ofstream out(folder.Path() + "/trees.txt");
+		for (s32 f = 0; f < trees->GetForestCount(); ++f)
+			for (const TV3D_SpeedTreeObject* tree : trees->GetForest(f)->myTrees)
+			{
+				if (!tree || !tree->GetTemplate())
+					continue;
+				const f32* box = tree->GetTemplate()->myBoundingBox;
+				char line[256];
+				std::snprintf(line, sizeof(line), "tree %.9g %.9g %.9g %.9g %.9g %.9g\n", tree->myPosition[0],
+					tree->myPosition[1], tree->myPosition[2], box[3] - box[0], box[5] - box[2], tree->mySizeFactor);
+				out << line;
+			}
+	}
+	std::vector<const QR_ConsoleCommand*> commands;
+	ASSERT_EQ(myConsole.FindCommands("GeneratePropsMask", commands), 1);
+	char text[QR_Console::TEXT_SIZE] = "tree_discs (1024,1024) (0,0,513,513) noProps noWater";
+	ASSERT_TRUE(commands[0]->myHandler(text)) << text;
+	QC_Image* mask = QC_ImageFactory::LoadImage("tree_discs.tga", 24, -1, -1);
+	ASSERT_NE(mask, nullptr);
+	ASSERT_EQ(mask->myWidth, 1024);
+	ASSERT_EQ(mask->myHeight, 1024);
+	std::vector<u8> red(size_t(1024) * 1024);
+	for (s32 y = 0; y < 1024; ++y)
+		for (s32 x = 0; x < 1024; ++x)
+		{
+			u8 rgba[4] = {};
+			EXPECT_TRUE(mask->GetPixelRGBA(x, y, rgba));
+			red[size_t(y) * 1024 + size_t(x)] = rgba[0];
+		}
+	QC_Image::Delete(mask);
+	std::ofstream(folder.Path() + "/mask.raw", std::ios::binary)
+		.write(reinterpret_cast<const char*>(red.data()), std::streamsize(red.size()));
+	const std::string verdict = PL3D_ScriptVerdict(
+		std::string(TVN_SYSTEM_PYTHON) + " " + TVN_TREE_MASK_REFERENCE + " check '" + folder.Path() + "'");
+	EXPECT_EQ(verdict.rfind("OK", 0), 0u) << verdict;
 	if (factoryMadeFlag)
 		QC_ImageFactory::Destroy();
 }

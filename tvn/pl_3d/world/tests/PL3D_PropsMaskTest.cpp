@@ -57,6 +57,7 @@ TEST_F(PL3D_WorldTest, PropsMaskCommandsReplyWithTheirUsageOrTheirResult)
 		const char* myCommand;
 		const char* myArguments;
 		const char* myReplyStart;
+		const char* myLogLine = nullptr;
 	} cases[] = {
 		{"GeneratePropsMask", "mask.tga", "usage example: GeneratePropsMask filename.tga (1024,1024) (x,y,w,h) "
 										  "(optional: noProps noTrees) (x,y,w,h is in 513 space)"},
@@ -66,10 +67,16 @@ TEST_F(PL3D_WorldTest, PropsMaskCommandsReplyWithTheirUsageOrTheirResult)
 			"of 1024)"},
 		// A mask image too wide to be made: the failure reply (with its typo).
 		{"GeneratePropsMask", "mask.tga (70000,16) (0,0,512,512) noProps",
-			"Faid! Search for \"GeneratePropsMask\" in TVN debug file..."},
+			"Faid! Search for \"GeneratePropsMask\" in TVN debug file...",
+			"GeneratePropsMask: a mask of 70000 x 16 pixels is larger than 16384 x 16384"},
 		// A GPU mask narrower than 512 (no tile): its failure reply.
 		{"GeneratePropsMaskGPU", "mask.tga (500,500) (0,0,512,512) textures",
 			"Failed! Search for \"GeneratePropsMask\" in TVN debug file..."},
+		// A GPU mask of 34 x 34 tiles of 2048 is refused before anything is
+		// drawn.
+		{"GeneratePropsMaskGPU", "mask.tga (70000,70000) (0,0,512,512)",
+			"Failed! Search for \"GeneratePropsMask\" in TVN debug file...",
+			"GeneratePropsMaskGPU: a mask 70000 wide asks for 69632 x 69632 pixels, more than 16384 x 16384"},
 	};
 	for (const auto& c : cases)
 	{
@@ -79,5 +86,7 @@ TEST_F(PL3D_WorldTest, PropsMaskCommandsReplyWithTheirUsageOrTheirResult)
 		std::snprintf(text, sizeof(text), "%s", c.myArguments);
 		EXPECT_FALSE(commands[0]->myHandler(text));
 		EXPECT_STREQ(text, c.myReplyStart) << c.myCommand << " " << c.myArguments;
+		if (c.myLogLine)
+			EXPECT_EQ(myLog.CountContaining(c.myLogLine), 1) << myLog.Joined();
 	}
 }

@@ -63,8 +63,9 @@ TEST_F(PL3D_WorldCreateRoadTest, RoadsAreListedByTheirSurfaceAndTheirNamesFlags)
 	EXPECT_TRUE(world.GetRoadsOneLayer()[1]->myEnabledFlag);
 	EXPECT_EQ(world.GetRoads().Count(), 2);
 	EXPECT_EQ(world.GetRoadsTwoLayers().Count(), 0);
-	// The piece lies in the cell of its position: 600 / (512 x 3 / 16).
-	EXPECT_EQ(world.GetRoadsOneLayer()[1]->myCell[0], 6);
+	// The road lies within one cell of the splitter's 8 x 8: 600 / (512 x 3 / 8).
+	EXPECT_EQ(world.GetRoadsOneLayer()[1]->myCell[0], 3);
+	EXPECT_EQ(world.GetRoadsOneLayer()[1]->myCell[1], 3);
 	// A road representation destroyed takes its piece out of the road lists.
 	delete plain;
 	ASSERT_EQ(world.GetRoadPieces().Count(), 1);

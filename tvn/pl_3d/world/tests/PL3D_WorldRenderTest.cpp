@@ -14,6 +14,7 @@
 #include "TV3D_BloomSetup.h"
 #include "QR_Surface.h"
 #include "TV3D_WarFilter.h"
+#include "TV3D_Water.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_MoodTestFiles.h"
 
@@ -763,4 +764,32 @@ TEST_F(PL3D_WorldRenderTest, HalfwayBetweenTheHarborsMoodsTheFogAndTheSunStandHa
 			EXPECT_NEAR(world.GetSunLight()->myColor[i] * 255.0f, stage.mySun[i], 0.01f) << i;
 	}
 	QI_Time::ourCurrentTime = savedTime;
+}
+
+// The cloud shadow's frame: set from the view's camera and the sun (the
+// frame's depth pass with cloud shadows calls it), and handed to the water
+// with the frame's draw.
+TEST_F(PL3D_WorldRenderTest, TheWaterDrawsWithTheWorldsCloudShadowFrame)
+{
+	PL3D_World& world = LoadAndPlace();
+	TV3D_Water* water = TV3D_Water::GetInstance();
+	ASSERT_NE(water, nullptr);
+	ASSERT_NE(world.GetSunLight(), nullptr);
+	world.UpdateCloudShadowFrame();
+	const f32(&m)[4][4] = world.GetView()->myCamera.myWorldMatrix.m;
+	const f32* sunDirection = world.GetSunLight()->myPosition;
+	f32 centre[3];
+	f32 axis1[3];
+	f32 axis2[3];
+	ASSERT_TRUE(PL3D_World::ComputeCloudShadowFrame({m[3][0], m[3][1], m[3][2]},
+		{sunDirection[0], sunDirection[1], sunDirection[2]}, centre, axis1, axis2));
+	world.Render();
+	const TV3D_WaterFrame& frame = water->myFrame;
+	for (s32 k = 0; k < 3; ++k)
+	{
+		EXPECT_EQ(frame.myCloudShadowCenter[k], centre[k]) << k;
+		EXPECT_EQ(frame.myCloudShadowAxis1[k], axis1[k]) << k;
+		EXPECT_EQ(frame.myCloudShadowAxis2[k], axis2[k]) << k;
+	}
+	EXPECT_LE(centre[1], 100.0f);
 }

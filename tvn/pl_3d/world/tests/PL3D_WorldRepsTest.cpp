@@ -4,6 +4,7 @@
 #include "PL3D_WorldRepsTestSupport.h"
 
 #include "PL3D_ModelDesc.h"
+#include "PL3D_WindSource.h"
 #include "TV3D_UnitTrackEmitter.h"
 #include "TV3D_UnitTrackType.h"
 
@@ -269,9 +270,21 @@ TEST_F(PL3D_WorldRepsTest, AUnitStandsOnTheGroundWithItsTrackAndMotionRecords)
 	// Facing its heading: the z axis leans towards (sin h, 0, cos h).
 	const QC_Matrix44& m = infantry->myModel->myMatrix;
 	EXPECT_GT(m.m[2][0] * std::sin(0.5f) + m.m[2][2] * std::cos(0.5f), 0.9f);
+	// Class 1, a helicopter, blows its downwash into the grass wind: its
+	// wind source follows the model, is off while hidden and goes with it.
+	ASSERT_NE(infantry->myWindSource, nullptr);
+	EXPECT_EQ(infantry->myWindSource->GetModel(), infantry->myModel);
+	infantry->SetVisible(false);
+	EXPECT_TRUE(infantry->myWindSource->IsSwitchedOff());
+	infantry->SetVisible(true);
+	EXPECT_FALSE(infantry->myWindSource->IsSwitchedOff());
+	const s32 sources = PL3D_WindSource::GetCount();
+	delete infantry;
+	EXPECT_EQ(PL3D_WindSource::GetCount(), sources - 1);
 	desc.myClass = 4;
 	PL3D_Rep* gun = world.CreateUnit(desc, locOrigin, 0.0f, 0.0f, 0.0f);
 	ASSERT_NE(gun, nullptr);
+	EXPECT_EQ(gun->myWindSource, nullptr);
 	EXPECT_FLOAT_EQ(gun->myMotionRecords->myParameters[0], gun->myModel->GetBoundingRadius(true) * 0.5f);
 	desc.myClass = 0;
 	EXPECT_EQ(world.CreateUnit(desc, locOrigin, 0.0f, 0.0f, 0.0f)->myMotionRecords, nullptr);
