@@ -44,6 +44,7 @@ TV3D_SpeedTree::TV3D_SpeedTree()
 	(void)mySwayWaves.Init(16, 16);
 	(void)myEffectTrees.Init(16, 16);
 	(void)myCellScratch.Init(32, 32);
+	(void)myCraterLists.Init(4, 8);
 }
 
 TV3D_SpeedTree::~TV3D_SpeedTree()

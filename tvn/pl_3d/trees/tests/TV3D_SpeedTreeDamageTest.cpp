@@ -4,12 +4,15 @@
 // the game keeps it; the game's states replayed show their end at once; the
 // fall plays to its end and a knocked tree fades away.
 #include "TV3D_SpeedTree.h"
+#include "TV3D_SpeedTreeCraterList.h"
 #include "TV3D_SpeedTreeDamage.h"
 #include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeObject.h"
 #include "TV3D_SpeedTreeTemplateData.h"
 #include "TV3D_SpeedTreeTestForest.h"
 
+#include "PL3D_Rep.h"
+#include "PLCO_MapOverlay.h"
 #include "QI_Time.h"
 
 #include <gtest/gtest.h>
@@ -173,4 +176,79 @@ TEST_F(TV3D_SpeedTreeDamageTest, TheGamesStatesApplyWithTheirEndShownAtOnce)
 	EXPECT_EQ(trees[3]->myFlags & TV3D_SpeedTreeObject::DAMAGE_STATE_MASK, TV3D_SpeedTreeObject::FLAG_BURNT);
 	manager.ApplyExplosion({160.0f, 0.0f, 100.0f}, 30.0f);
 	EXPECT_EQ(trees[3]->myFlags & TV3D_SpeedTreeObject::DAMAGE_STATE_MASK, TV3D_SpeedTreeObject::FLAG_BURNT);
+}
+
+// A crater's ground mark (20 x 20 cells of 3 units from cell (30, 30):
+// centre (120, 0, 120), radius 30) holds the trees it reaches until its ground change is
+// made; then a tree the sunk ground leaves floating fades out over 3 s and a
+// tree still on the ground is let go at once. A mark to skip holds none.
+TEST_F(TV3D_SpeedTreeDamageTest, ACratersTreesLeftFloatingFadeOutOnceItsGroundIsChanged)
+{
+	TV3D_SpeedTree& manager = *TV3D_SpeedTree::ourInstance;
+	TV3D_SpeedTreeObject* floating = Pine(130.0f, 120.0f, 0);
+	TV3D_SpeedTreeObject* grounded = Pine(120.0f, 140.0f, 0);
+	TV3D_SpeedTreeObject* far = Pine(200.0f, 200.0f, 0);
+	ASSERT_TRUE(floating && grounded && far);
+	// Without a map the ground stands at 0: the first tree stands above it.
+	floating->SetPosition(0.0f, 130.0f, 5.0f, 120.0f);
+	PLCO_MapOverlay* skipped = PLCO_MapOverlay::CreateCached("crater_skipped", PLCO_MapOverlay::KIND_CRATER, 20, 20);
+	PLCO_MapOverlay* mark = PLCO_MapOverlay::CreateCached("crater_test", PLCO_MapOverlay::KIND_CRATER, 20, 20);
+	ASSERT_TRUE(skipped && mark);
+	skipped->myNegligibleFlag = true;
+	for (PLCO_MapOverlay* overlay : {skipped, mark})
+	{
+		overlay->myFirstColumn = 30;
+		overlay->myFirstRow = 30;
+		manager.AddCrater(*overlay);
+	}
+	ASSERT_EQ(manager.myCraterLists.Count(), 1);
+	EXPECT_EQ(manager.myCraterLists[0]->myTrees.Count(), 2);
+	EXPECT_EQ(mark->myReferenceCount, 2);
+	// Not applied yet: untouched.
+	manager.UpdateCraters();
+	EXPECT_EQ(manager.myCraterLists[0]->myTrees.Count(), 2);
+	EXPECT_FLOAT_EQ(manager.myCraterLists[0]->myStartTime, -1.0f);
+	// Applied at 10 s: the grounded tree goes at once, the floating one
+	// fades with the time since.
+	mark->myFinishedFlag = true;
+	manager.UpdateCraters();
+	ASSERT_EQ(manager.myCraterLists[0]->myTrees.Count(), 1);
+	EXPECT_FLOAT_EQ(grounded->myFade, 1.0f);
+	QI_Time::ourCurrentTime = 11.5f;
+	manager.UpdateCraters();
+	EXPECT_NEAR(floating->myFade, 0.5f, 1e-4f);
+	QI_Time::ourCurrentTime = 13.0f;
+	manager.UpdateCraters();
+	EXPECT_FLOAT_EQ(floating->myFade, 0.0f);
+	EXPECT_EQ(manager.myCraterLists.Count(), 0);
+	EXPECT_EQ(mark->myReferenceCount, 1);
+	EXPECT_FLOAT_EQ(far->myFade, 1.0f);
+	mark->Release();
+	skipped->Release();
+}
+
+// The world deleting an effect model empties the slots holding it; emptying
+// the birds' slot readies the birds again; the first tree left with no model
+// leaves the effect trees (a faded one is no longer drawn).
+TEST_F(TV3D_SpeedTreeDamageTest, ARemovedEffectModelEmptiesItsSlotsAndTheTreeLeavesTheEffectTrees)
+{
+	TV3D_SpeedTree& manager = *TV3D_SpeedTree::ourInstance;
+	TV3D_SpeedTreeObject* tree = Pine(10.0f, 10.0f, 0);
+	ASSERT_NE(tree, nullptr);
+	PL3D_Rep birds, fire;
+	TV3D_SpeedTreeDamage& damage = tree->GetDamage();
+	damage.mySlots[TV3D_SpeedTreeDamage::SLOT_BIRDS] = &birds;
+	damage.mySlots[TV3D_SpeedTreeDamage::SLOT_FIRE] = &fire;
+	manager.AddEffectTree(tree);
+	manager.AddEffectTree(tree);
+	ASSERT_EQ(manager.myEffectTrees.Count(), 1);
+	tree->myFade = 0.0f;
+	manager.OnModelRemoved(&birds);
+	EXPECT_EQ(damage.mySlots[TV3D_SpeedTreeDamage::SLOT_BIRDS], nullptr);
+	EXPECT_EQ(tree->myFlags & locDamageBit(8), locDamageBit(8));
+	EXPECT_EQ(manager.myEffectTrees.Count(), 1);
+	EXPECT_TRUE(tree->HasDamageModel(locDamageBit(3)));
+	manager.OnModelRemoved(&fire);
+	EXPECT_EQ(manager.myEffectTrees.Count(), 0);
+	EXPECT_FALSE(tree->myMayBeVisibleFlag);
 }
