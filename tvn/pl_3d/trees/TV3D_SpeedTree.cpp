@@ -181,7 +181,9 @@ void TV3D_SpeedTree::SetCamera(const f32 (&aPosition)[3], const f32 (&aDirection
 
 void TV3D_SpeedTree::Update()
 {
-	// 1.
+	// The effect models the last frame's trees asked for, if no pass took
+	// them. 1.
+	SpawnPending();
 	CSpeedTreeRT::SetTime(QI_Time::ourCurrentTime.load());
 	// 2. - 3. The main camera.
 	f32 position[3] = {}, direction[3] = {0.0f, 0.0f, 1.0f};
@@ -332,6 +334,8 @@ void TV3D_SpeedTree::ClearLists()
 	(void)mySwayWaves.SetSize(0);
 	(void)myUnits.SetSize(0);
 	// Before the trees, which delete their effect models.
+	myPendingSpawns.clear();
+	myPendingFades.clear();
 	PrivClearDamageLists();
 	for (TV3D_SpeedTreeForest* forest : myForests)
 		delete forest;

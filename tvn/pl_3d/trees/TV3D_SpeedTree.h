@@ -20,6 +20,9 @@
 #include "TV3D_SpeedTreeOverrides.h"
 #include "TV3D_SpeedTreeUnit.h"
 
+#include <utility>
+#include <vector>
+
 class Ice;
 class PLCO_MapOverlay;
 class PL3D_Rep;
@@ -219,6 +222,17 @@ public:
 	// stands within its radius of it and the tree is not falling yet.
 	bool TryPushOver(TV3D_SpeedTreeObject& aTree, const TV3D_SpeedTreeUnit& aUnit);
 
+	// An effect model the trees' frame asks for (the push-over model, the
+	// birds): the frame may be a worker's job, so the model is spawned on
+	// the main thread by SpawnPending (from RenderPasses and Update), put
+	// into the tree's slot and faded out over aSeconds. A bird spawn that
+	// fails readies the tree's birds again.
+	void QueueSpawn(TV3D_SpeedTreeObject& aTree, s32 aSlot, const char* aModel, const f32 (&aPosition)[3],
+		const f32 (&aDirection)[3], f32 aSeconds);
+	// The same for fading a tree's slot models out (TryPushOver's).
+	void QueueFade(TV3D_SpeedTreeObject& aTree, u32 aMask);
+	void SpawnPending();
+
 	// The map's wind field the trees sway in (the player view's; null: the
 	// manager's wind alone). Every tree takes its wind from it while set.
 	void SetWindSystem(const TV3D_WindSystem* aSystem);
@@ -239,6 +253,17 @@ private:
 	void PrivClearDamageLists();
 
 	const TV3D_WindSystem* myWindSystem = nullptr;
+	struct PendingSpawn
+	{
+		TV3D_SpeedTreeObject* myTree;
+		s32 mySlot;
+		const char* myModel; // the template's name
+		f32 myPosition[3];
+		f32 myDirection[3];
+		f32 mySeconds;
+	};
+	std::vector<PendingSpawn> myPendingSpawns;
+	std::vector<std::pair<TV3D_SpeedTreeObject*, u32>> myPendingFades;
 
 	void PrivBuildFallbackGrid();
 	void PrivReleaseDrawing();

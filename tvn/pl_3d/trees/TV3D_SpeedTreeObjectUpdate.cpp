@@ -227,13 +227,8 @@ void TV3D_SpeedTreeObject::UpdateDeformation(u32 aMode)
 		const f32 along[3] = {damage.myTarget[0] - myPosition[0], damage.myTarget[1] - myPosition[1],
 			damage.myTarget[2] - myPosition[2]};
 		myFlags |= FLAG_PUSH_OVER_SPAWNED;
-		if (PL3D_Rep* model = TV3D_SpeedTreeSpawnModel(myTemplate->myPushOverModel.GetText(), damage.myTarget, along))
-		{
-			TV3D_SpeedTreeFadeOutModel(*model, 3.0f);
-			if (damage.IsEmpty())
-				manager->AddEffectTree(this);
-			damage.mySlots[TV3D_SpeedTreeDamage::SLOT_PUSH_OVER] = model;
-		}
+		manager->QueueSpawn(*this, TV3D_SpeedTreeDamage::SLOT_PUSH_OVER, myTemplate->myPushOverModel.GetText(), damage.myTarget,
+			along, 3.0f);
 	}
 	// 7. A unit pushes the tree over.
 	if (!(aMode & MODE_NO_EFFECTS) && (myFlags & FLAG_KNOCKABLE) && !myFallMotion && !(myFlags & FLAG_TALL) && units && manager)
@@ -268,17 +263,11 @@ void TV3D_SpeedTreeObject::UpdateDeformation(u32 aMode)
 				if (direction[0] == 0.0f && direction[1] == 0.0f && direction[2] == 0.0f)
 					direction[2] = 1.0f;
 				const f32 at[3] = {myPosition[0], myPosition[1] + h * myTemplate->myBirdHeightFraction, myPosition[2]};
-				if (PL3D_Rep* model = TV3D_SpeedTreeSpawnModel(myTemplate->myBirdModel.GetText(), at, direction))
-				{
-					myFlags &= ~FLAG_BIRD_READY;
-					timing[0] = now;
-					timing[3] = timing[1] + (timing[2] - timing[1]) * f32(manager->NextRandom()) / 32767.0f;
-					TV3D_SpeedTreeFadeOutModel(*model, myTemplate->myBirdFadeTime);
-					TV3D_SpeedTreeDamage& damage = GetDamage();
-					if (damage.IsEmpty())
-						manager->AddEffectTree(this);
-					damage.mySlots[TV3D_SpeedTreeDamage::SLOT_BIRDS] = model;
-				}
+				myFlags &= ~FLAG_BIRD_READY;
+				timing[0] = now;
+				timing[3] = timing[1] + (timing[2] - timing[1]) * f32(manager->NextRandom()) / 32767.0f;
+				manager->QueueSpawn(*this, TV3D_SpeedTreeDamage::SLOT_BIRDS, myTemplate->myBirdModel.GetText(), at, direction,
+					myTemplate->myBirdFadeTime);
 				break;
 			}
 	}

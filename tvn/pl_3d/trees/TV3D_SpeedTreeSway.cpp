@@ -166,8 +166,9 @@ bool TV3D_SpeedTree::TryPushOver(TV3D_SpeedTreeObject& aTree, const TV3D_SpeedTr
 	const f32 dz = aTree.myPosition[2] - aUnit.myPosition[2];
 	if (!(std::sqrt(dx * dx + dy * dy + dz * dz) < aUnit.myRadius))
 		return false;
-	// 3.
-	(void)aTree.FadeDamageModels(TV3D_SpeedTreeObject::SLOTS_ALL);
+	// 3. (The fade waits for the main thread: this runs in the trees'
+	// frame.)
+	QueueFade(aTree, TV3D_SpeedTreeObject::SLOTS_ALL);
 	aTree.myFallDuration = AnimationDuration(aTree, 2.5f);
 	aTree.myFallStartTime = locNow();
 	aTree.StartFallFrom(aUnit.myPosition, false);
@@ -181,4 +182,41 @@ void TV3D_SpeedTree::SetWindSystem(const TV3D_WindSystem* aSystem)
 		for (TV3D_SpeedTreeObject* tree : forest->myTrees)
 			if (tree)
 				tree->myWindSource = aSystem ? 1 : 0;
+}
+
+void TV3D_SpeedTree::QueueSpawn(TV3D_SpeedTreeObject& aTree, s32 aSlot, const char* aModel, const f32 (&aPosition)[3],
+	const f32 (&aDirection)[3], f32 aSeconds)
+{
+	PendingSpawn spawn{&aTree, aSlot, aModel, {aPosition[0], aPosition[1], aPosition[2]},
+		{aDirection[0], aDirection[1], aDirection[2]}, aSeconds};
+	myPendingSpawns.push_back(spawn);
+}
+
+void TV3D_SpeedTree::QueueFade(TV3D_SpeedTreeObject& aTree, u32 aMask)
+{
+	myPendingFades.emplace_back(&aTree, aMask);
+}
+
+void TV3D_SpeedTree::SpawnPending()
+{
+	for (const auto& [tree, mask] : myPendingFades)
+		(void)tree->FadeDamageModels(mask);
+	myPendingFades.clear();
+	for (const PendingSpawn& spawn : myPendingSpawns)
+	{
+		TV3D_SpeedTreeObject& tree = *spawn.myTree;
+		TV3D_SpeedTreeDamage& damage = tree.GetDamage();
+		PL3D_Rep* model = damage.mySlots[spawn.mySlot] ? nullptr : TV3D_SpeedTreeSpawnModel(spawn.myModel, spawn.myPosition, spawn.myDirection);
+		if (!model)
+		{
+			if (spawn.mySlot == TV3D_SpeedTreeDamage::SLOT_BIRDS && !damage.mySlots[spawn.mySlot])
+				tree.myFlags |= TV3D_SpeedTreeObject::FLAG_BIRD_READY;
+			continue;
+		}
+		TV3D_SpeedTreeFadeOutModel(*model, spawn.mySeconds);
+		if (damage.IsEmpty())
+			AddEffectTree(&tree);
+		damage.mySlots[spawn.mySlot] = model;
+	}
+	myPendingSpawns.clear();
 }

@@ -155,13 +155,20 @@ TEST_F(PL3D_RenderFrameTest, ATankDrivenThroughThePinesPushesOverKnockableTreesA
 	EXPECT_EQ(trees->myEffectTrees.Count(), 1);
 	// The fallen pines fade out after their falls, and the fire after its
 	// five seconds (10 frames of a second each later).
+	// The first pine's fallen trunk (its push-over model) lies beside it for
+	// a while at the end of its fall.
+	bool trunkFlag = false;
 	for (s32 frame = 0; frame < 10; ++frame)
 	{
 		now += 1.0f;
 		QI_Time::ourCurrentTime = now;
 		QI_Time::ourElapsedTime = 1.0f;
 		(void)DrawFrame();
+		const TV3D_SpeedTreeDamage* damage = pines[0]->FindDamage();
+		trunkFlag = trunkFlag || (damage && damage->mySlots[TV3D_SpeedTreeDamage::SLOT_PUSH_OVER]);
 	}
+	EXPECT_TRUE(trunkFlag) << myLog.Joined();
+	EXPECT_EQ(pines[0]->myFlags & TV3D_SpeedTreeObject::FLAG_PUSH_OVER_SPAWNED, TV3D_SpeedTreeObject::FLAG_PUSH_OVER_SPAWNED);
 	for (s32 i = 0; i < 3; ++i)
 	{
 		EXPECT_FLOAT_EQ(pines[i]->myFade, 0.0f) << i;
