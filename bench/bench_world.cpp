@@ -9,6 +9,7 @@
 // light shafts, the moods, the war filter (a fixed grade), the "default"
 // bloom set-up and the fog of war, whose worker sweeps on a thread of its
 // own over the units the frame gathers; its CPU time per frame is counted.
+// The harbor's forests stand in the world with their ground shadows.
 // The sun's occlusion query results that waited out their 200 ms are
 // counted too (the goal: none). The map's water is drawn with its
 // reflection, and a tideRunner circles on the lake with its wake; the clock
@@ -130,6 +131,10 @@ namespace
 			PL3D_Environment* environment = PL3D_Environment::Create();
 			if (!environment
 				|| !environment->Init(myHarbor.myMission.GetEnvironment(), myHarbor.myMission.GetWeathers()))
+				return;
+			// The harbor's forests, with their ground shadows.
+			myOptions.mySpeedTreeShadowsFlag.myValue = true;
+			if (!myWorld->InitAndLoadSpeedTrees("maps/harbor/speedtree.ice"))
 				return;
 			// The war filter's grade as a battle's mood gives it (the filter
 			// is not initialised, so the world's update keeps it).

@@ -10,6 +10,7 @@
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
+#include "QR_VertexShaderKey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,9 +70,12 @@ bool TV3D_SpeedTree::Init()
 	// 4. High-quality trees (multi-sector billboards) on shader level 2 and
 	// above when the option asks for them; the shader defines come with the
 	// tree shaders.
+	// The Direct3D 10 renderer (our GL back end) reports its shader level in
+	// the vertex shader settings alone.
 	const QR_Render* renderer = QR_Render::ourRenderer;
-	myHighQualityShadersFlag =
-		renderer && (renderer->myVertexShaderVersion >> 8) >= 2 && TV3D_SpeedTreeHighQualityOption();
+	const bool levelFlag = renderer
+		&& ((renderer->myVertexShaderVersion >> 8) >= 2 || QR_VertexShaderSettings::ourSettings.myDeviceGeneration >= 10);
+	myHighQualityShadersFlag = levelFlag && TV3D_SpeedTreeHighQualityOption();
 	// 5.
 	TV3D_SpeedTreeMapSize(myMapSize);
 	PrivBuildFallbackGrid();
@@ -164,11 +168,6 @@ bool TV3D_SpeedTree::AddForest(const Ice* aForestData, const char* aCompositeMap
 	if (myWindSystem)
 		SetWindSystem(myWindSystem);
 	return true;
-}
-
-void TV3D_SpeedTree::FinishLoading()
-{
-	// The trees' shadow modes and ground shadows come with the tree light.
 }
 
 void TV3D_SpeedTree::SetCamera(const f32 (&aPosition)[3], const f32 (&aDirection)[3])

@@ -27,7 +27,10 @@ class Ice;
 class PLCO_MapOverlay;
 class PL3D_Rep;
 class QR_CustomShader;
+class QR_IndexBuffer;
+class QR_VertexBuffer;
 class QR_SurfaceInstance;
+class QR_View;
 class TV3D_SpeedTreeForest;
 class TV3D_SpeedTreeObject;
 class TV3D_WindSystem;
@@ -64,7 +67,9 @@ public:
 	// Creates and loads a forest from one entry of the tree file; on
 	// success lists it as "SpeedTreeForest_Ingame_no%d" (its index).
 	bool AddForest(const Ice* aForestData, const char* aCompositeMap, const char* aCompositeShadowMap);
-	// After all forests: the trees' shadow modes (none yet).
+	// After all forests: each tree's ground-shadow flags (bits 0 and 7), and
+	// with shadows on the ground shadows built along the clamped sun and
+	// grouped into batches per tree type.
 	void FinishLoading();
 	// Once per frame before any tree pass.
 	void Update();
@@ -209,7 +214,9 @@ public:
 	// its square of half side 1.1 x radius overlaps.
 	void RegisterInCells(TV3D_SpeedTreeSource& aSource, s32 aList);
 	// The world's unit representations as unit records, listed in their
-	// cells (each frame, after Update and before UpdateVisibility).
+	// cells (each frame, after Update and before the visibility walk, which
+	// may be a worker's job: the records and the cells' lists stay as they
+	// are while it runs).
 	void RegisterUnits();
 	// The push of a wave on a tree (it starts the tree's disturbance
 	// impulse when it pushes).
@@ -245,6 +252,64 @@ public:
 	// This frame's unit records (rebuilt by RegisterUnits; the cells point
 	// into it until the next).
 	QC_GrowingArray<TV3D_SpeedTreeUnit> myUnits;
+	// The tree light and the ground shadows (TV3D_SpeedTreeLight.cpp).
+	// Fallback cells: visible when the world camera's volume, widened by
+	// the cell's radius, holds the centre (the world's own cell test); the
+	// camera distance to the centre.
+	void CullFallbackCells();
+	// The sun direction the ground shadows are built for: never steeper
+	// than y = -0.6667 of a unit vector (straight down leans towards +z).
+	static void ClampShadowDirection(f32& anX, f32& aY, f32& aZ);
+	// The shadows' direction (the clamped sun) and side axis: horizontal
+	// across it, (1, 0, 0) under a sun nearly straight down.
+	static void ShadowFrame(const f32 (&aSun)[3], f32 (&aDirectionOut)[3], f32 (&aSideOut)[3]);
+	// A tree's flag word after the shadow decision: in the simple mode bits
+	// 5 to 7 cleared and bit 0 set; with shadows off bit 7 cleared; then a
+	// tree with none of bits 0, 5, 6, 7 gets bit 7 with shadows on when it
+	// is over 15 units high or its type names a shadow picture, else bit 0.
+	static u32 GroundShadowFlags(u32 aFlags, f32 aHeight, bool aTextureFlag, bool aShadowsFlag, bool aSimpleFlag);
+	// The shadow pass, after the tree passes: each forest's visible types
+	// draw their shadow batches (not in the secondary view).
+	void RenderShadows();
+	// The lighting registers of a tree draw (c9 the light towards it in
+	// camera space, c10 the ambient, c11 the diffuse colour, see
+	// TV3D_SpeedTreeShaderText): the top light shines straight down with the
+	// view's ambient and the sun's colour (fronds); the tree light has the
+	// tree directional colour times the ambient-shadow constant and keeps
+	// the pass's ambient (branches, leaves).
+	void SetTopLight(f32 (*someRegisters)[4]) const;
+	void SetTreeLight(f32 (*someRegisters)[4]) const;
+	// The view the visibility walk tests against while it runs as a job
+	// (null: the current view).
+	const QR_View* myCullView = nullptr;
+	// Ground shadows: the graphics option (mySpeedTreeShadows) as the
+	// manager read it at loading, and the tree-shadow switch of the movie
+	// player.
+	bool myShadowsOptionFlag = true;
+	bool myTreeShadowFlag = true;
+	// The shadow direction and side axis FinishLoading built with.
+	f32 myShadowDirection[3] = {0.0f, -1.0f, 0.0f};
+	f32 myShadowSide[3] = {-1.0f, 0.0f, 0.0f};
+	QR_CustomShader* myShadowShader = nullptr;
+	bool myShadowShaderTriedFlag = false;
+	// Batches drawn by the last RenderShadows.
+	s32 myShadowDrawCount = 0;
+	// The billboards' image choice (TV3D_SpeedTreeBillboards.cpp): the
+	// sector registers of the placed billboards (see TV3D_SpeedTreeShaderText)
+	// and the top image's rectangle of aFirst's kit tree.
+	void FillBillboardSectorRegisters(const TV3D_SpeedTreeObject& aFirst, f32 (&aSectorOut)[4], f32 (&aTopRectOut)[4]) const;
+	// Mode 6: the forest's billboards in view built on the processor and
+	// drawn in batches of up to 4096 vertices; the number of draws.
+	s32 RenderProcessorBillboards(TV3D_SpeedTreeForest& aForest);
+	QR_CustomShader* myProcessorBillboardShader = nullptr;
+	QR_VertexBuffer* myProcessorBillboardVertices = nullptr;
+	QR_IndexBuffer* myProcessorBillboardIndices = nullptr;
+	bool myProcessorBillboardsTriedFlag = false;
+	void ReleaseProcessorBillboards();
+	// The water reflection's trees: the secondary view set around an
+	// update, the visibility walk (colour B only) and the passes (the
+	// billboards of every type), then the view flag as it was.
+	void RenderSecondaryView();
 
 private:
 	// The world cells of the square of half side aReach around a point,

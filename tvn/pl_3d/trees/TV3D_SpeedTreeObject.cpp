@@ -1,4 +1,5 @@
 #include "TV3D_SpeedTreeObject.h"
+#include "TV3D_SpeedTreeGroundShadow.h"
 
 #include "CSpeedTreeRT.h"
 #include "TV3D_SpeedTree.h"
@@ -333,10 +334,13 @@ bool TV3D_SpeedTreeObject::GetBillboardCorners(const TV3D_SpeedTreeTemplateData&
 																					  : myBillboardColor;
 	if (aSkipFlag || (color >> 24) == 0 || !geometry.myBillboard.myVisibleFlag)
 		return false;
+	const bool topFlag = TV3D_SpeedTree::ourInstance && TV3D_SpeedTree::ourInstance->myTopViewFlag;
 	f32 texCoords[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
 	if (aTemplate.myBillboardTextureNames[0].IsEmpty())
-		std::copy(geometry.myBillboard.myTexCoords, geometry.myBillboard.myTexCoords + 8, texCoords);
-	const bool topFlag = TV3D_SpeedTree::ourInstance && TV3D_SpeedTree::ourInstance->myTopViewFlag;
+	{
+		const f32* kitCoords = topFlag ? geometry.myBillboard.myTopTexCoords : geometry.myBillboard.myTexCoords;
+		std::copy(kitCoords, kitCoords + 8, texCoords);
+	}
 	const f32 height = (aTemplate.myBoundingBox[4] - aTemplate.myBoundingBox[1]) * mySizeFactor;
 	for (s32 c = 0; c < 4; ++c)
 	{
@@ -439,7 +443,8 @@ bool TV3D_SpeedTreeObject::IsVisible()
 
 bool TV3D_SpeedTreeObject::TestViewVolume() const
 {
-	const QR_View* view = QR_View::ourCurrentView;
+	const TV3D_SpeedTree* manager = TV3D_SpeedTree::ourInstance;
+	const QR_View* view = manager && manager->myCullView ? manager->myCullView : QR_View::ourCurrentView;
 	if (!view || !myTemplate)
 		return false;
 	const f32 local[3] = {myTemplate->myCenter[0] * mySizeFactor, myTemplate->myCenter[1] * mySizeFactor,

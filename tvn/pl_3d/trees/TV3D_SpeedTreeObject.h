@@ -18,6 +18,9 @@
 #include "QC_Matrix44.h"
 #include "QC_Types.h"
 
+#include <memory>
+#include <vector>
+
 class CSpeedTreeRT;
 class PL3D_Rep;
 class TV3D_SpeedTreeForest;
@@ -25,6 +28,8 @@ struct TV3D_SpeedTreeDamage;
 struct TV3D_SpeedTreeFall;
 class TV3D_SpeedTreeTemplateData;
 struct PL3D_WorldCell;
+struct TV3D_SpeedTreeGroundShadow;
+struct TV3D_SpeedTreeGroundShadowVertex;
 
 class TV3D_SpeedTreeObject
 {
@@ -225,6 +230,23 @@ public:
 	bool myVisibleFlag = false;
 	bool myMayBeVisibleFlag = true;
 	bool myMatrixStaleFlag = false;
+
+	// The tree's ground shadow (TV3D_SpeedTreeShadows.cpp): a grid on the
+	// ground from the foot of the tree along the light's horizontal
+	// direction as far as the shadow of its top reaches, built from aLight
+	// (a unit vector along which the light travels) and aSide (horizontal,
+	// across it) with the caller's scratch lists. A tree whose shadow finds
+	// no ground, or whose grid is empty or passes the 16-bit indices, casts
+	// none: flag bit 7 cleared, bit 0 set, no record.
+	bool BuildGroundShadow(std::vector<TV3D_SpeedTreeGroundShadowVertex>& someVertices, std::vector<u16>& someIndices,
+		const f32 (&aLight)[3], const f32 (&aSide)[3]);
+	std::unique_ptr<TV3D_SpeedTreeGroundShadow> myGroundShadow;
+	// The grid of a shadow whose top's shadow lies aHitDistance from the
+	// foot and whose half width is aHalfWidth: its length 1.25 max(10, F),
+	// rows every 6 units from 0 while below length + 6.06 frac(length / 6),
+	// columns every 6 from -half width alike; false when it would pass the
+	// 16-bit indices (or is not a number).
+	static bool GroundShadowGrid(f32 aHitDistance, f32 aHalfWidth, f32& aLengthOut, s32& aRowsOut, s32& aColumnsOut);
 
 private:
 	s32 PrivRandom();

@@ -371,6 +371,10 @@ public:
 	// footprint (grown by the margins) whose spheres reach into the main
 	// view are marked visible and listed; every cell's bounds are refreshed.
 	void UpdateCellVisibility();
+	// The cell test of UpdateCellVisibility: the cell's centre inside the
+	// main view's volume widened by 1.42 x its radius (times the cull scale)
+	// and between near and far widened by that radius.
+	bool IsCellInView(const PL3D_WorldCell& aCell) const;
 	// Grows the cell's bounds by a sphere (and the margins with them); true
 	// when a bound changed.
 	bool GrowCellBounds(PL3D_WorldCell& aCell, const f32 (&aPosition)[3], f32 aRadius);

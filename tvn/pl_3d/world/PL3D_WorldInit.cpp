@@ -417,6 +417,7 @@ bool PL3D_World::InitAndLoadSpeedTrees(const char* aForestFile)
 	TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance;
 	// 2.
 	trees->mySimpleModeFlag = locInitOptions().myVeryLowQualityFlag.myValue;
+	trees->myShadowsOptionFlag = locInitOptions().mySpeedTreeShadowsFlag.myValue;
 	trees->ClearOverrides();
 	// 3.
 	if (aForestFile)

@@ -1,6 +1,7 @@
 // The harbor's trees in the world's frame on GL: the world loads its
 // forests into its cells, and each frame gives the tree manager the world
-// camera, the sun and the wind.
+// camera, the sun and the wind, culls the fallback cells and walks the trees,
+// on the worker pool when there is one.
 #include "TV3D_SpeedTree.h"
 #include "TV3D_SpeedTreeDamage.h"
 #include "TV3D_SpeedTreeForest.h"
@@ -14,11 +15,13 @@
 #include "PL3D_World.h"
 #include "PLCO_Map.h"
 #include "QI_Time.h"
+#include "QT_Supervisor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 TEST_F(PL3D_RenderFrameTest, TheWorldsFrameGivesTheTreesItsCameraAndSun)
 {
@@ -64,12 +67,46 @@ TEST_F(PL3D_RenderFrameTest, TheWorldsFrameGivesTheTreesItsCameraAndSun)
 	EXPECT_NEAR(trees->myLightFrame.m[0][0] * trees->myLightFrame.m[2][0]
 			+ trees->myLightFrame.m[0][2] * trees->myLightFrame.m[2][2],
 		0.0f, 1e-5f);
+	// The fallback cells around the map are culled as the world's own cells
+	// are: the one beyond the map ahead of the camera is in view.
+	for (s32 i = 0; i < 9; ++i)
+	{
+		const PL3D_WorldCell* cell = trees->GetFallbackCell(f32(i % 3 - 1) * 1536.0f + 768.0f, f32(i / 3 - 1) * 1536.0f + 768.0f);
+		ASSERT_NE(cell, nullptr);
+		EXPECT_EQ(cell->myFlag, world->IsCellInView(*cell)) << i;
+		EXPECT_NEAR(cell->myCameraDistance,
+			std::sqrt((cell->myCenter[0] - camera.m[3][0]) * (cell->myCenter[0] - camera.m[3][0])
+				+ (cell->myCenter[1] - camera.m[3][1]) * (cell->myCenter[1] - camera.m[3][1])
+				+ (cell->myCenter[2] - camera.m[3][2]) * (cell->myCenter[2] - camera.m[3][2])),
+			0.01f)
+			<< i;
+	}
+	EXPECT_TRUE(trees->GetFallbackCell(768.0f, 2304.0f)->myFlag);
 	// The camera moved from nowhere: not static; the same place again: static.
 	EXPECT_FALSE(trees->myCameraStaticFlag);
 	(void)DrawFrame();
 	EXPECT_TRUE(trees->myCameraStaticFlag);
 	// The wind direction is a unit vector.
 	EXPECT_NEAR(std::hypot(trees->myWindDirection[0], trees->myWindDirection[2]), 1.0f, 1e-4f);
+
+	// With the worker pool the frame walks the trees as its job
+	// (SpeedTreeThreading), waited for before the passes: the same states as
+	// the walk on the drawing thread.
+	const bool supervisorFlag = QT_Supervisor::GetProcessSupervisor() == nullptr && QT_Supervisor::CreateProcessSupervisor();
+	ASSERT_NE(QT_Supervisor::GetProcessSupervisor(), nullptr);
+	ASSERT_TRUE(PL3D_World::ourGlobals.mySpeedTreeThreadingFlag);
+	(void)DrawFrame();
+	const TV3D_SpeedTreeForest* forest = trees->GetForest(0);
+	const std::vector<u32> pooled(forest->myTreeStates.begin(), forest->myTreeStates.end());
+	EXPECT_EQ(world->GetSpeedTreeJobs().myCount.load(), 0);
+	EXPECT_EQ(trees->myCullView, nullptr);
+	PL3D_World::ourGlobals.mySpeedTreeThreadingFlag = false;
+	(void)DrawFrame();
+	PL3D_World::ourGlobals.mySpeedTreeThreadingFlag = true;
+	EXPECT_EQ(std::vector<u32>(forest->myTreeStates.begin(), forest->myTreeStates.end()), pooled);
+	EXPECT_TRUE(pooled[0] & TV3D_SpeedTreeForest::STATE_IN_VIEW);
+	if (supervisorFlag)
+		QT_Supervisor::DestroyProcessSupervisor();
 }
 
 // A tank driven through the east forest in the world's frame: its unit
