@@ -18,8 +18,14 @@
 #include "QC_Random.h"
 #include "QC_Types.h"
 #include "TV3D_SpeedTreeOverrides.h"
+#include "TV3D_SpeedTreeUnit.h"
+
+#include <utility>
+#include <vector>
 
 class Ice;
+class PLCO_MapOverlay;
+class PL3D_Rep;
 class QR_CustomShader;
 class QR_IndexBuffer;
 class QR_VertexBuffer;
@@ -27,7 +33,11 @@ class QR_SurfaceInstance;
 class QR_View;
 class TV3D_SpeedTreeForest;
 class TV3D_SpeedTreeObject;
+class TV3D_WindSystem;
 struct PL3D_WorldCell;
+struct TV3D_SpeedTreeCraterList;
+struct TV3D_SpeedTreeSource;
+struct TV3D_SwayWave;
 
 class TV3D_SpeedTree
 {
@@ -167,6 +177,81 @@ public:
 	QR_CustomShader* myBillboardShader = nullptr;
 	QR_SurfaceInstance* mySurfaces[SURFACE_COUNT] = {};
 
+	// --- Damage, craters, sway waves, units and the wind field
+	// (TV3D_SpeedTreeDamage.cpp, TV3D_SpeedTreeSway.cpp) ---
+
+	// Damages the trees around an explosion of size x (nothing below 1): its
+	// type (the size's fraction: .1 type 1, .2 type 2, else 0) chooses the
+	// reach of destroying, knocking, burning and pushing over. A tree that
+	// already has a damage state (bits 24 to 27) is left as it is, as the
+	// game leaves it.
+	void ApplyExplosion(const f32 (&aPosition)[3], f32 aSize);
+	// A state from the game (a "SpeedTreeStateChange" record's state byte in
+	// the top byte, or a saved tree's flag word) on tree aTree of forest
+	// aForest, the fall already at its end; false when either index does not
+	// exist (nothing changes).
+	static bool ApplyTreeState(u16 aForest, TV3D_SpeedTree& aManager, u32 aFlags, u16 aTree, s16 aHeadingDegrees);
+	// Collects the trees a crater's ground mark reaches (a mark to skip is
+	// ignored); they sink away once the ground change is made.
+	void AddCrater(PLCO_MapOverlay& aMark);
+	void UpdateCraters();
+	// Burning trees' burn amount from their fire's fade.
+	void UpdateBurning();
+	// The world deleted aModel: every effect slot holding it is emptied.
+	void OnModelRemoved(const PL3D_Rep* aModel);
+	// Appends a tree carrying effect models (once).
+	void AddEffectTree(TV3D_SpeedTreeObject* aTree);
+	// Seconds a tree's fall takes: clamp((h x s x 0.01 + 1) x m, 0.2, 5).
+	static f32 AnimationDuration(const TV3D_SpeedTreeObject& aTree, f32 aFactor);
+
+	// Copies the wave (start now; the front from 0 to its radius over at
+	// least 0.1 s) into the sway list.
+	void AddSwayWave(const TV3D_SwayWave& aWave);
+	// Drops the waves whose duration has passed, grows the others' fronts
+	// and lists them in their cells.
+	void UpdateSwayWaves();
+	// Lists the source in list aList (0 waves, 1 units) of every world cell
+	// its square of half side 1.1 x radius overlaps.
+	void RegisterInCells(TV3D_SpeedTreeSource& aSource, s32 aList);
+	// The world's unit representations as unit records, listed in their
+	// cells (each frame, after Update and before the visibility walk, which
+	// may be a worker's job: the records and the cells' lists stay as they
+	// are while it runs).
+	void RegisterUnits();
+	// The push of a wave on a tree (it starts the tree's disturbance
+	// impulse when it pushes).
+	void GetWaveWind(const TV3D_SwayWave& aWave, TV3D_SpeedTreeObject& aTree, f32 (&aPushOut)[3]) const;
+	// The push of a wave at a point (the world sums a cell's).
+	void GetWaveForce(const f32 (&aPoint)[3], const TV3D_SwayWave& aWave, f32 (&aForceOut)[3]) const;
+	// (d / r)^8 for a unit of kind 0, else 1.
+	static f32 GetSquashFactor(const TV3D_SpeedTreeObject& aTree, const TV3D_SpeedTreeUnit& aUnit);
+	// Pushes the tree over away from the unit when the unit (kind 0)
+	// stands within its radius of it and the tree is not falling yet.
+	bool TryPushOver(TV3D_SpeedTreeObject& aTree, const TV3D_SpeedTreeUnit& aUnit);
+
+	// An effect model the trees' frame asks for (the push-over model, the
+	// birds): the frame may be a worker's job, so the model is spawned on
+	// the main thread by SpawnPending (from RenderPasses and Update), put
+	// into the tree's slot and faded out over aSeconds. A bird spawn that
+	// fails readies the tree's birds again.
+	void QueueSpawn(TV3D_SpeedTreeObject& aTree, s32 aSlot, const char* aModel, const f32 (&aPosition)[3],
+		const f32 (&aDirection)[3], f32 aSeconds);
+	// The same for fading a tree's slot models out (TryPushOver's).
+	void QueueFade(TV3D_SpeedTreeObject& aTree, u32 aMask);
+	void SpawnPending();
+
+	// The map's wind field the trees sway in (the player view's; null: the
+	// manager's wind alone). Every tree takes its wind from it while set.
+	void SetWindSystem(const TV3D_WindSystem* aSystem);
+	const TV3D_WindSystem* GetWindSystem() const { return myWindSystem; }
+
+	QC_GrowingArray<TV3D_SwayWave*> mySwayWaves; // owned
+	QC_GrowingArray<TV3D_SpeedTreeObject*> myEffectTrees;
+	QC_GrowingArray<TV3D_SpeedTreeCraterList*> myCraterLists; // owned
+	QC_GrowingArray<PL3D_WorldCell*> myCellScratch;
+	// This frame's unit records (rebuilt by RegisterUnits; the cells point
+	// into it until the next).
+	QC_GrowingArray<TV3D_SpeedTreeUnit> myUnits;
 	// The tree light and the ground shadows (TV3D_SpeedTreeLight.cpp).
 	// Fallback cells: visible when the world camera's volume, widened by
 	// the cell's radius, holds the centre (the world's own cell test); the
@@ -227,6 +312,24 @@ public:
 	void RenderSecondaryView();
 
 private:
+	// The world cells of the square of half side aReach around a point,
+	// each once, into myCellScratch.
+	void PrivCollectCells(const f32 (&aCentre)[3], f32 aReach);
+	void PrivClearDamageLists();
+
+	const TV3D_WindSystem* myWindSystem = nullptr;
+	struct PendingSpawn
+	{
+		TV3D_SpeedTreeObject* myTree;
+		s32 mySlot;
+		const char* myModel; // the template's name
+		f32 myPosition[3];
+		f32 myDirection[3];
+		f32 mySeconds;
+	};
+	std::vector<PendingSpawn> myPendingSpawns;
+	std::vector<std::pair<TV3D_SpeedTreeObject*, u32>> myPendingFades;
+
 	void PrivBuildFallbackGrid();
 	void PrivReleaseDrawing();
 

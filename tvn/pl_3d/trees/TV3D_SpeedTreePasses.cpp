@@ -154,6 +154,8 @@ void TV3D_SpeedTree::FillCommonRegisters(f32 (*someRegistersOut)[4]) const
 void TV3D_SpeedTree::RenderPasses()
 {
 	std::fill(std::begin(myPassDrawCounts), std::end(myPassDrawCounts), 0);
+	// The effect models the frame's trees asked for (main thread).
+	SpawnPending();
 	if (!QR_Render::ourRenderer || !QR_View::ourCurrentView)
 		return;
 	(void)PrepareDrawing();

@@ -651,6 +651,7 @@ void PL3D_World::Render()
 	if (TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance)
 	{
 		trees->Update();
+		trees->RegisterUnits();
 		(void)TV3D_SpeedTreeVisibilityJob::Start(*trees, myView,
 			ourGlobals.mySpeedTreeThreadingFlag ? QT_Supervisor::GetProcessSupervisor() : nullptr, mySpeedTreeJobs.myCount);
 	}

@@ -45,6 +45,7 @@
 #include "TVNP_FowThread.h"
 #include "TV3D_CameraHelpers.h"
 #include "TV3D_MoodManager.h"
+#include "TV3D_SpeedTree.h"
 #include "TV3D_WindSystem.h"
 
 #include <cmath>
@@ -87,6 +88,9 @@ bool PLP_Player::PrivStartThreads()
 			sizeX, sizeZ, QI_Time::ourCurrentTime);
 		if (!myWindSystem)
 			return false;
+		// The trees sway in it.
+		if (TV3D_SpeedTree::ourInstance)
+			TV3D_SpeedTree::ourInstance->SetWindSystem(myWindSystem);
 		PrivRecordCall("start wind thread");
 		myWindThread = TVNP_FowThread::CreateAndStart(
 			[](TVNP_FowThread& aThread, void* aView) { static_cast<PLP_Player*>(aView)->PrivWindThreadMain(aThread); }, this,
@@ -126,6 +130,8 @@ void PLP_Player::PrivStopThreads()
 	if (myWindThread)
 		myWindThread->StopAndDelete();
 	myWindThread = nullptr;
+	if (TV3D_SpeedTree::ourInstance && TV3D_SpeedTree::ourInstance->GetWindSystem() == myWindSystem)
+		TV3D_SpeedTree::ourInstance->SetWindSystem(nullptr);
 	delete myWindSystem;
 	myWindSystem = nullptr;
 }
