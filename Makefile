@@ -166,6 +166,13 @@ TSAN_TESTS := $(TSAN_TESTS)|^(DebrisThreadsTest|DebrisSceneTest|TV3D_RAdeziPrelo
 TSAN_TESTS := $(TSAN_TESTS)|^TV3D_FogOfWarThreadsTest\.
 # The wind field's updater, its calculation thread and the main thread's frames.
 TSAN_TESTS := $(TSAN_TESTS)|^TV3D_WindThreadsTest\.
+# The shadow volumes built in batches of eight on the worker pool while the
+# main thread queues, culls and finishes the unfinished batch.
+TSAN_TESTS := $(TSAN_TESTS)|^TV3D_ShadowVolumeTest\.
+# The forest visibility walk as a job of the worker pool beside the main thread's frame. The
+# 3D library's tests read the demo data, which the data tool readies for them.
+TSAN_TARGETS += datatool
+TSAN_TESTS := $(TSAN_TESTS)|^TV3D_SpeedTreeThreadsTest\.
 
 # The coverage of the matches alone. gcovr writes the report; the table, the
 # unreached list and the goal check come from its JSON through

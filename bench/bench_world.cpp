@@ -9,18 +9,27 @@
 // light shafts, the moods, the war filter (a fixed grade), the "default"
 // bloom set-up and the fog of war, whose worker sweeps on a thread of its
 // own over the units the frame gathers; its CPU time per frame is counted.
+// The harbor's forests stand in the world with their ground shadows.
 // The sun's occlusion query results that waited out their 200 ms are
 // counted too (the goal: none). The map's water is drawn with its
 // reflection, and a tideRunner circles on the lake with its wake; the clock
-// steps a thirtieth of a second a frame.
+// steps a thirtieth of a second a frame. The argument: 0 no shadows, 1 every
+// unit casting hard stencil shadows, 2 soft ones through the post effects'
+// blur; the bare loop then issues the frame's stencil draws with the stencil
+// test and the colour writes the frame's had, each over as many pixels as it
+// rasterized (its fragments: most of a volume's fail the depth test, and a
+// fill's the stencil test), and its full-screen passes as the draws they are.
 #include "PL3D_Environment.h"
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Render.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
+#include "PL3D_WorldConsole.h"
 #include "TV3D_BloomManager.h"
 #include "TV3D_FogOfWar.h"
+#include "TV3D_PostFX.h"
+#include "TV3D_ShadowManager.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_Water.h"
 #include "TV3D_WaterTrail.h"
@@ -82,6 +91,9 @@ namespace
 		u64 myTriangles = 0;
 		u64 mySamples = 0;
 		s32 myTextures = 0;
+		u64 myFragments = 0; // fragment shader invocations
+		bool myStencilFlag = false; // the stencil test was on
+		bool myColorFlag = true; // any colour channel was written
 	};
 
 	// What one world frame hands the GL: its draws and the textures alive
@@ -97,8 +109,10 @@ namespace
 	class HarborFrame
 	{
 	public:
-		HarborFrame()
+		// aShadows: 0 none, 1 hard stencil shadows, 2 soft.
+		explicit HarborFrame(s32 aShadows)
 		{
+			myShadows = aShadows;
 			(void)QC_Debug::Init(nullptr);
 			(void)QC_ImageFactory::Create();
 			const bool loadedFlag = myHarbor.Load();
@@ -118,6 +132,8 @@ namespace
 			SetHeadlessGlMachine(myOptions, theWidth, theHeight);
 			myOptions.myPostFXFlag.myValue = true;
 			myOptions.myPostFXBloomFlag.myValue = true;
+			myOptions.myShadowQuality.myValue = aShadows > 0 ? 1 : 0;
+			myOptions.myPostFXSoftShadowsFlag.myValue = aShadows == 2;
 			if (!PL3D_Render::CreateEngine(nullptr, &myOptions, "console", "14", nullptr))
 				return;
 			myRender = PL3D_Render::GetInstance();
@@ -130,6 +146,10 @@ namespace
 			PL3D_Environment* environment = PL3D_Environment::Create();
 			if (!environment
 				|| !environment->Init(myHarbor.myMission.GetEnvironment(), myHarbor.myMission.GetWeathers()))
+				return;
+			// The harbor's forests, with their ground shadows.
+			myOptions.mySpeedTreeShadowsFlag.myValue = true;
+			if (!myWorld->InitAndLoadSpeedTrees("maps/harbor/speedtree.ice"))
 				return;
 			// The war filter's grade as a battle's mood gives it (the filter
 			// is not initialised, so the world's update keeps it).
@@ -241,6 +261,33 @@ namespace
 			}
 			Ice::Delete(types);
 			PL3D_Render::PlaceCamera(myRender->GetCamera(), {305.0f, 85.0f, 270.0f}, 0.0f, 0.7f);
+			if (myShadows > 0)
+			{
+				// Every unit casts the shadow of its model's file.
+				TV3D_ShadowManager::ourShadowMode = 1;
+				PL3D_RenderTuning::ourTuning.myShadowsSoftEnabledFlag = myShadows == 2;
+				myWorld->myShadowsEnableFlag = true;
+				myWorld->myPostFXFlag = true;
+				for (PL3D_Rep* unit : myUnits)
+				{
+					if (!unit->myShadowInstance)
+						myWorld->AttachShadow(unit, 0);
+					if (!unit->myShadowInstance)
+						return false;
+				}
+				// The soft shadows' blur targets, as the options' post effects
+				// make them.
+				TV3D_PostFX* postFX = TV3D_PostFX::ourInstance;
+				if (myShadows == 2 && postFX && !postFX->IsCreated())
+				{
+					TV3D_PostFX::ourCapabilityFlag = true;
+					(void)postFX->Create();
+				}
+				if (myShadows == 2 && !(postFX && postFX->IsCreated()))
+					return false;
+			}
+			else
+				myWorld->myShadowsEnableFlag = false;
 			return s32(myUnits.size()) == theUnitCount;
 		}
 
@@ -315,6 +362,7 @@ namespace
 		PL3D_Rep* myBoat = nullptr; // one of myUnits
 		std::unique_ptr<TV3D_WaterTrail> myWake;
 		f32 myBoatAngle = 0.0f;
+		s32 myShadows = 0;
 	};
 
 	// The texture names alive in the context (names are handed out from 1
@@ -391,11 +439,13 @@ namespace
 		template <typename Draw>
 		void Record(Draw aDraw)
 		{
-			GLuint queries[2] = {};
-			glGenQueries(2, queries);
+			GLuint queries[3] = {};
+			glGenQueries(3, queries);
 			glBeginQuery(GL_PRIMITIVES_GENERATED, queries[0]);
 			glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
+			glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS, queries[2]);
 			aDraw();
+			glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS);
 			glEndQuery(GL_SAMPLES_PASSED);
 			glEndQuery(GL_PRIMITIVES_GENERATED);
 			DrawLoad load;
@@ -404,8 +454,17 @@ namespace
 			load.myTriangles = value;
 			glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &value);
 			load.mySamples = value;
-			glDeleteQueries(2, queries);
+			// The stencil draws' cost is the area they rasterize, most of
+			// which fails the depth or stencil test: their fragments count.
+			value = 0;
+			glGetQueryObjectui64v(queries[2], GL_QUERY_RESULT, &value);
+			load.myFragments = value;
+			glDeleteQueries(3, queries);
 			load.myTextures = PrivBoundTextures();
+			load.myStencilFlag = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
+			GLboolean mask[4] = {};
+			glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+			load.myColorFlag = mask[0] || mask[1] || mask[2] || mask[3];
 			myDraws.push_back(load);
 		}
 
@@ -472,12 +531,14 @@ namespace
 				const s32 side = std::max(1, s32(std::ceil(std::sqrt(f64(quads)))));
 				// A rectangle of the screen's shape with the draw's samples (the
 				// whole screen at most) at a place of its own.
-				const f64 share = std::sqrt(std::min(f64(draw.mySamples) / (f64(theWidth) * f64(theHeight)), 1.0));
+				const u64 area = draw.myStencilFlag ? std::max(draw.mySamples, draw.myFragments) : draw.mySamples;
+				const f64 share = std::sqrt(std::min(f64(area) / (f64(theWidth) * f64(theHeight)), 1.0));
 				const f32 extentX = f32(2.0 * share);
 				const f32 extentY = f32(2.0 * share);
 				const f32 left = -1.0f + (2.0f - extentX) * f32((d * 37) % 101) / 100.0f;
 				const f32 bottom = -1.0f + (2.0f - extentY) * f32((d * 53) % 101) / 100.0f;
-				myDraws.push_back({GLint(vertices.size() / 4), GLsizei(quads * 6), draw.myTextures});
+				myDraws.push_back(
+					{GLint(vertices.size() / 4), GLsizei(quads * 6), draw.myTextures, draw.myStencilFlag, draw.myColorFlag});
 				// Rows of quads over the rectangle, the last row's quads wider
 				// when it has fewer.
 				const s32 rows = (quads + side - 1) / side;
@@ -595,6 +656,17 @@ namespace
 			glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
 			GLboolean mask[4] = {};
 			glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+			// Both faces' stencil state and the stencil clear value.
+			const GLenum stencilNames[2][7] = {{GL_STENCIL_FUNC, GL_STENCIL_REF, GL_STENCIL_VALUE_MASK, GL_STENCIL_FAIL,
+													GL_STENCIL_PASS_DEPTH_FAIL, GL_STENCIL_PASS_DEPTH_PASS, GL_STENCIL_WRITEMASK},
+				{GL_STENCIL_BACK_FUNC, GL_STENCIL_BACK_REF, GL_STENCIL_BACK_VALUE_MASK, GL_STENCIL_BACK_FAIL,
+					GL_STENCIL_BACK_PASS_DEPTH_FAIL, GL_STENCIL_BACK_PASS_DEPTH_PASS, GL_STENCIL_BACK_WRITEMASK}};
+			GLint stencil[2][7] = {};
+			for (s32 face = 0; face < 2; ++face)
+				for (s32 k = 0; k < 7; ++k)
+					glGetIntegerv(stencilNames[face][k], &stencil[face][k]);
+			GLint stencilClear = 0;
+			glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencilClear);
 			const GLenum switches[4] = {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_BLEND, GL_CULL_FACE};
 			GLboolean enabled[4] = {};
 			for (s32 k = 0; k < 4; ++k)
@@ -608,7 +680,9 @@ namespace
 			glDisable(GL_CULL_FACE);
 			glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 			glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
-			glClear(GL_COLOR_BUFFER_BIT);
+			glClearStencil(32);
+			glStencilMask(0xFF);
+			glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 			glUseProgram(0);
 			glBindVertexArray(myArray);
 			glBindBufferBase(GL_UNIFORM_BUFFER, 0, myConstants);
@@ -624,6 +698,18 @@ namespace
 				if (!bound.empty())
 					glBindTextures(0, GLsizei(bound.size()), bound.data());
 				glBindProgramPipeline(myPipelines[size_t(draw.myTextures)]);
+				// The frame's stencil draws count into the stencil buffer, the
+				// volumes without colour writes.
+				if (draw.myStencilFlag)
+				{
+					glEnable(GL_STENCIL_TEST);
+					glStencilFunc(GL_ALWAYS, 0, 0xFF);
+					glStencilOp(GL_KEEP, GL_KEEP, GL_INCR_WRAP);
+				}
+				else
+					glDisable(GL_STENCIL_TEST);
+				const GLboolean colour = draw.myColorFlag ? GL_TRUE : GL_FALSE;
+				glColorMask(colour, colour, colour, colour);
 				glDrawArrays(GL_TRIANGLES, draw.myFirst, draw.myCount);
 			}
 
@@ -639,6 +725,14 @@ namespace
 				glBindTextureUnit(GLuint(unit), GLuint(savedTextures[unit]));
 			glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 			glClearColor(clear[0], clear[1], clear[2], clear[3]);
+			for (s32 face = 0; face < 2; ++face)
+			{
+				const GLenum side = face == 0 ? GL_FRONT : GL_BACK;
+				glStencilFuncSeparate(side, GLenum(stencil[face][0]), stencil[face][1], GLuint(stencil[face][2]));
+				glStencilOpSeparate(side, GLenum(stencil[face][3]), GLenum(stencil[face][4]), GLenum(stencil[face][5]));
+				glStencilMaskSeparate(side, GLuint(stencil[face][6]));
+			}
+			glClearStencil(stencilClear);
 			glColorMask(mask[0], mask[1], mask[2], mask[3]);
 			for (s32 k = 0; k < 4; ++k)
 			{
@@ -658,6 +752,8 @@ namespace
 			GLint myFirst;
 			GLsizei myCount;
 			s32 myTextures;
+			bool myStencilFlag;
+			bool myColorFlag;
 		};
 		std::vector<BareDraw> myDraws;
 		GLuint myVertices = 0;
@@ -691,7 +787,7 @@ extern "C" void glDrawElements(GLenum aMode, GLsizei aCount, GLenum aType, const
 
 static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 {
-	HarborFrame frame;
+	HarborFrame frame(s32(aState.range(0)));
 	if (!frame.IsReady())
 	{
 		aState.SkipWithError("the harbor's world did not load");
@@ -758,6 +854,16 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	aState.counters["samples"] = double(samples);
 	aState.counters["textures"] = double(load.myTextures);
 	aState.counters["draw_textures"] = double(sampled);
+	s64 stencilDraws = 0;
+	u64 stencilFragments = 0;
+	for (const DrawLoad& draw : load.myDraws)
+		if (draw.myStencilFlag)
+		{
+			++stencilDraws;
+			stencilFragments += draw.myFragments;
+		}
+	aState.counters["stencil_draws"] = double(stencilDraws);
+	aState.counters["stencil_fragments"] = double(stencilFragments);
 	aState.counters["texture_reads"] = double(reads);
 }
-BENCHMARK(BM_HarborFrameWith200UnitsAgainstBareGl)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_HarborFrameWith200UnitsAgainstBareGl)->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(0)->Arg(1)->Arg(2);

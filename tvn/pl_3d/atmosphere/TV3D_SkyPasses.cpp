@@ -2,7 +2,6 @@
 
 #include "TV3D_CloudsManager.h"
 #include "TV3D_MoodManager.h"
-#include "TV3D_PostFX_StandIn.h"
 #include "TV3D_Sun.h"
 
 #include "QI_Time.h"
@@ -62,18 +61,19 @@ void TV3D_SkyPasses::RenderSecond(TV3D_CloudsManager* aClouds, const TV3D_SkyFra
 		aClouds->Render(aFrame.myLightDirection, aFrame.myLightColor, 1);
 }
 
-void TV3D_SkyPasses::RenderLast(TV3D_CloudsManager* aClouds, TV3D_Sun* aSun, const TV3D_SkyFrame& aFrame)
+void TV3D_SkyPasses::RenderLast(TV3D_CloudsManager* aClouds, const TV3D_SkyFrame& aFrame)
 {
-	if (aClouds)
-	{
-		aClouds->Render(aFrame.myLightDirection, aFrame.myLightColor, 2);
-		if (aClouds->myAboveSecondFlag)
-			aClouds->Render(aFrame.myLightDirection, aFrame.myLightColor, 1);
-		if (aClouds->myAboveFirstFlag)
-			aClouds->Render(aFrame.myLightDirection, aFrame.myLightColor, 0);
-		if (aFrame.myShaftCutoff < 1.0f && !aFrame.myMegamapFlag)
-			TV3D_PostFX_StandIn::RenderLightShafts(aClouds->GetShaftTexture(), aFrame.myShaftIntensity, aFrame.myLightColor);
-	}
+	if (!aClouds)
+		return;
+	aClouds->Render(aFrame.myLightDirection, aFrame.myLightColor, 2);
+	if (aClouds->myAboveSecondFlag)
+		aClouds->Render(aFrame.myLightDirection, aFrame.myLightColor, 1);
+	if (aClouds->myAboveFirstFlag)
+		aClouds->Render(aFrame.myLightDirection, aFrame.myLightColor, 0);
+}
+
+void TV3D_SkyPasses::RenderFlares(TV3D_Sun* aSun)
+{
 	if (aSun)
 		aSun->RenderFlares(QI_Time::ourElapsedTime);
 }

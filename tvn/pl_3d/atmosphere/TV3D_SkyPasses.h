@@ -2,8 +2,9 @@
 // that the world calls each with one line at its place: the mood values
 // (the update), the light shafts (early), the clouds' first layers and the
 // sun disc (after the sky), the sun's occlusion pass (after the shadows),
-// the clouds' second layers (after the water), and the last layers, the
-// shafts over the view and the flares (after the transparent objects).
+// the clouds' second layers (after the water), and the last layers and the
+// flares (after the transparent objects; the world draws the shafts over the
+// view between them).
 // Either the sun or the clouds may be null. Main thread only.
 #pragma once
 
@@ -36,5 +37,6 @@ struct TV3D_SkyPasses
 	static void RenderFirst(TV3D_CloudsManager* aClouds, TV3D_Sun* aSun, const TV3D_SkyFrame& aFrame);
 	static void RenderSunOcclusion(TV3D_Sun* aSun);
 	static void RenderSecond(TV3D_CloudsManager* aClouds, const TV3D_SkyFrame& aFrame);
-	static void RenderLast(TV3D_CloudsManager* aClouds, TV3D_Sun* aSun, const TV3D_SkyFrame& aFrame);
+	static void RenderLast(TV3D_CloudsManager* aClouds, const TV3D_SkyFrame& aFrame);
+	static void RenderFlares(TV3D_Sun* aSun);
 };

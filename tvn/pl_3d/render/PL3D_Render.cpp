@@ -18,6 +18,7 @@
 #include "Ice.h"
 #include "TV3D_BloomManager.h"
 #include "TV3D_PostFX.h"
+#include "TV3D_Void_VShader.h"
 #include "TV3D_ShadowManager.h"
 #include "TV3D_UnitTracks.h"
 #include "TV3D_WarFilter.h"
@@ -143,6 +144,9 @@ PL3D_Render::~PL3D_Render()
 	if (myDistortShader)
 		myDistortShader->Release();
 	myDistortShader = nullptr;
+	if (myVoidShaderCreatedFlag && TV3D_Void_VShader::ourInstance)
+		TV3D_Void_VShader::ourInstance->Release();
+	myVoidShaderCreatedFlag = false;
 	if (PL3D_World::ourRenderBloomHook == &locRenderBloom)
 		PL3D_World::ourRenderBloomHook = nullptr;
 	if (TV3D_BloomManager::ourInstance == myBloom)
@@ -468,6 +472,9 @@ bool PL3D_Render::PrivFirstTimeDevice(QR_RenderSettings& aSettings, SDL_Window* 
 		myGetYCreatedFlag = PL3D_GetY_VShader::CreateInstance();
 	if (!PL3D_Distort_VShader::ourInstance)
 		myDistortShader = new PL3D_Distort_VShader();
+	// The void polygons' shader ("VOID_SHADER").
+	if (!TV3D_Void_VShader::ourInstance)
+		myVoidShaderCreatedFlag = TV3D_Void_VShader::Create();
 	// The bloom set-up the world's frame and "Bloom.Enable" reach.
 	if (!TV3D_BloomManager::ourInstance)
 	{
@@ -607,7 +614,8 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 			return value && value[0] ? value : aDefault;
 		};
 		myShadowsCreatedFlag = TV3D_ShadowManager::Create(name("myStencilSurface", "surfaces/game/stencil_shadow.sur"),
-			name("myDefaultBlobTexture", ""), name("myBlobSurface", ""));
+			name("myDefaultBlobTexture", "effects/shadows/blob_shadow.tga"),
+			name("myBlobSurface", "surfaces/game/blob_shadow.sur"));
 		if (!myShadowsCreatedFlag)
 			QC_LOG("TECHTEAM: PL3D_World::Init(): failed to init shadows container.");
 	}

@@ -409,6 +409,7 @@ private:
 	bool myRendererOwnedFlag = false; // Init made the device renderer
 	bool myGetYCreatedFlag = false;
 	PL3D_Distort_VShader* myDistortShader = nullptr; // made by the first set-up when none existed
+	bool myVoidShaderCreatedFlag = false; // the set-up made "VOID_SHADER"
 	TV3D_BloomManager* myBloom = nullptr; // likewise
 	TV3D_PostFX* myPostFX = nullptr; // owned
 	bool myShadowsCreatedFlag = false; // this owner made the shadow manager

@@ -120,6 +120,9 @@ public:
 	void SetTrackEnabled(bool anEnabledFlag);
 	PL3D_MotionRecords* myMotionRecords = nullptr; // owned, units of classes 1, 4 and 5
 	PL3D_WindSource* myWindSource = nullptr; // owned, helicopters' downwash; follows the model
+	// A unit's radius (its type's), within which it bends trees; 0: its
+	// model's bounding radius.
+	f32 myUnitRadius = 0.0f;
 
 	// --- Fades, the brightness pulse, alpha and orientation
 	// (objects/PL3D_RepFades.cpp) ---

@@ -212,11 +212,11 @@ void TV3D_PostFX::FillRect(f32 aX, f32 aY, f32 aWidth, f32 aHeight)
 	(void)TV3D_ScreenQuad::DrawColored(*renderer, rect, 0xFF000000u);
 }
 
-void TV3D_PostFX::PrivDrawBands(
-	QR_Render& aRenderer, QR_SurfaceInstance& anInstance, s32 aPass, const f32 (&aRect)[4], f32 aFadeFraction)
+void TV3D_PostFX::PrivDrawBands(QR_Render& aRenderer, QR_SurfaceInstance& anInstance, s32 aPass, const f32 (&aRect)[4],
+	f32 aFadeFraction, const QR_RenderStates* aStates)
 {
 	(void)aRenderer.SetScreenSpaceMode(true);
-	(void)aRenderer.SetRenderStates(*myStates, QR_RENDERSTATES_ALL);
+	(void)aRenderer.SetRenderStates(aStates ? *aStates : *myStates, QR_RENDERSTATES_ALL);
 	anInstance.myPassIndex = std::max(myPasses[aPass], 0);
 	aRenderer.SetObjectConstants(&anInstance, 0xFFFFFFFFu, -1.0f, -1);
 	void* pointer = nullptr;
@@ -294,6 +294,23 @@ void TV3D_PostFX::PrivSetFogConstants(QR_Render& aRenderer)
 		f32(colour & 0xFF) / 255.0f, f32(colour >> 24) / 255.0f);
 }
 
+void TV3D_PostFX::PrivSetCloudConstants(QR_Render& aRenderer)
+{
+	const QR_View* view = QR_View::ourCurrentView;
+	if (view)
+	{
+		const QC_Matrix44& camera = view->myCamera.myWorldMatrix;
+		locSetConstant(aRenderer, CONSTANT_CAMERA, camera.m[3][0], camera.m[3][1], camera.m[3][2], 1.0f);
+	}
+	locSetConstant(aRenderer, CONSTANT_CLOUD, myCloudVectors[0][0], myCloudVectors[0][1], myCloudVectors[0][2],
+		myCloudIntensity);
+	locSetConstant(aRenderer, CONSTANT_SUN, myCloudVectors[1][0], myCloudVectors[1][1], myCloudVectors[1][2],
+		myCloudVectors[1][3]);
+	locSetConstant(aRenderer, CONSTANT_EXTRA, myCloudVectors[2][0], myCloudVectors[2][1], myCloudVectors[2][2],
+		myCloudVectors[2][3]);
+	PrivSetFogConstants(aRenderer);
+}
+
 void TV3D_PostFX::RenderSoftShadows(bool aSkipCompositeFlag, const f32 (&aValues)[4])
 {
 	myLastKernelPasses = 0;
@@ -339,15 +356,40 @@ void TV3D_PostFX::RenderSoftShadows(bool aSkipCompositeFlag, const f32 (&aValues
 		renderer->SetViewport(s32(rect[0]), s32(rect[1]), s32(rect[2]), s32(rect[3]), 0.0f, 1.0f);
 		QR_SurfaceInstance& instance = *myBlurSurfaces[result == myBlur1 ? 0 : 1];
 		s32 pass = myToScreenPass;
+		QR_RenderStates states = *myStates;
 		if (myCloudShadowTexture)
 		{
+			// The cloud shadows darken the picture with the shadow term:
+			// the colour blends by the pass's alpha, the alpha is written.
 			pass = PASS_TO_SCREEN_WITH_CLOUDS;
 			(void)instance.SetTexture(4, myCloudShadowTexture);
-			locSetConstant(*renderer, CONSTANT_CLOUD, myCloudVectors[0][0], myCloudVectors[0][1],
-				myCloudVectors[0][2], myCloudIntensity);
-			PrivSetFogConstants(*renderer);
+			PrivSetCloudConstants(*renderer);
+			states.myBlendOverrideFlag = true;
+			states.mySrcBlend = QR_BLEND_SRC_ALPHA;
+			states.myDestBlend = QR_BLEND_INV_SRC_ALPHA;
+			states.mySeparateAlphaBlendFlag = true;
+			states.myAlphaSrcBlend = QR_BLEND_ONE;
+			states.myAlphaDestBlend = QR_BLEND_ZERO;
 		}
-		PrivDrawBands(*renderer, instance, pass, rect, fade);
+		PrivDrawBands(*renderer, instance, pass, rect, fade, &states);
+		if (myCloudShadowTexture)
+			(void)instance.SetTexture(4, nullptr);
+		// The cloud shadows into the blur target too: the view's queued
+		// objects, then the pass over them.
+		if (myCloudShadowTexture && myCloudToBlurFlag && PrivSetTarget(*renderer, myBlur1))
+		{
+			if (QR_View* view = QR_View::ourCurrentView)
+				view->RenderObjects();
+			QR_SurfaceInstance& blur = *myBlurSurfaces[0];
+			(void)blur.SetTexture(4, myCloudShadowTexture);
+			QR_RenderStates toBlur = *myStates;
+			toBlur.myBlendOverrideFlag = true;
+			toBlur.mySrcBlend = QR_BLEND_ONE;
+			toBlur.myDestBlend = QR_BLEND_ZERO;
+			const f32 whole[4] = {0.0f, 0.0f, f32(myBlur1->myWidth), f32(myBlur1->myHeight)};
+			PrivDrawBands(*renderer, blur, PASS_CLOUD_TO_BLUR, whole, 0.0f, &toBlur);
+			(void)blur.SetTexture(4, nullptr);
+		}
 	}
 	if (renderer->myRenderTarget != myFallbackTarget)
 		(void)renderer->SetRenderTarget(myFallbackTarget, false, false);
@@ -369,6 +411,8 @@ void TV3D_PostFX::RenderLightShafts(QR_Texture* aTexture, f32 anA, f32 aB, f32 a
 	locSetConstant(*renderer, CONSTANT_EXTRA, fade, aC, aD, 0.0f);
 	locSetConstant(*renderer, CONSTANT_SUN, myCloudVectors[1][0], myCloudVectors[1][1], myCloudVectors[1][2],
 		myCloudVectors[1][3]);
+	// The shafts take the sun's colour (the second sun vector).
+	locSetConstant(*renderer, CONSTANT_CLOUD, myCloudVectors[2][0], myCloudVectors[2][1], myCloudVectors[2][2], 1.0f);
 	PrivSetFogConstants(*renderer);
 	(void)mySurface->SetTexture(4, aTexture);
 	f32 rect[4];

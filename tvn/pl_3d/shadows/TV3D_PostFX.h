@@ -87,15 +87,22 @@ public:
 	QR_Texture* GetBlurTarget(s32 anIndex) const { return anIndex == 1 ? myBlur1 : anIndex == 2 ? myBlur2 : nullptr; }
 	s32 GetTargetMemory() const { return myTargetMemory; }
 
-	// The cloud shadows the world sets: drawn into the blur target as well.
+	// The cloud shadows the world sets (null: none): composited with the
+	// soft shadows, and with myCloudToBlurFlag drawn into the blur target as
+	// well. The vectors: the clouds' (x, y, z: their drift; the intensity is
+	// apart), the sun's direction and its colour.
 	bool myCloudToBlurFlag = false;
 	QR_Texture* myCloudShadowTexture = nullptr;
 	f32 myCloudIntensity = 0.7f;
 	f32 myCloudVectors[3][4] = {};
 
 private:
-	void PrivDrawBands(
-		QR_Render& aRenderer, QR_SurfaceInstance& anInstance, s32 aPass, const f32 (&aRect)[4], f32 aFadeFraction);
+	// aStates null: the module's state block.
+	void PrivDrawBands(QR_Render& aRenderer, QR_SurfaceInstance& anInstance, s32 aPass, const f32 (&aRect)[4],
+		f32 aFadeFraction, const struct QR_RenderStates* aStates = nullptr);
+	// The cloud shadows' constants: the camera, the cloud vector with the
+	// intensity, the sun's vectors and the fog.
+	void PrivSetCloudConstants(QR_Render& aRenderer);
 	void PrivDrawKernel(QR_Render& aRenderer, QR_Texture* aSource, QR_Texture* aTarget, f32 aFadeFraction);
 	bool PrivSetTarget(QR_Render& aRenderer, QR_Texture* aTarget);
 	void PrivSetFogConstants(QR_Render& aRenderer);

@@ -11,6 +11,7 @@
 #include "QR_RenderStates.h"
 #include "QR_View.h"
 #include "QT_PooledThread.h"
+#include "TV3D_ShadowBlobInstance.h"
 #include "TV3D_ShadowStencilInstance.h"
 #include "TV3D_ShadowStencilRenderer.h"
 #include "TV3D_ShadowStencilTemplate.h"
@@ -57,17 +58,6 @@ namespace
 		return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
 	}
 
-	// Whether the sphere lies outside the view (false without a view).
-	bool locCulled(const QR_View* aView, const f32 (&aCentre)[3], f32 aRadius)
-	{
-		if (!aView)
-			return false;
-		const f32 point[4] = {aCentre[0], aCentre[1], aCentre[2], 1.0f};
-		f32 clip[4];
-		aView->myCullViewProjection.MultiplyVector4(point, clip);
-		return aView->GetCamera().IsSphereCulled(clip, aRadius);
-	}
-
 	// Normalised screen y (0 at the top) of a world point, or -1 behind.
 	f32 locScreenY(const QR_View* aView, const f32 (&aPoint)[3])
 	{
@@ -99,6 +89,7 @@ void TV3D_ShadowManager::AddInstanceMemory(s32 aBytes)
 TV3D_ShadowManager::TV3D_ShadowManager()
 {
 	myRenderList.reserve(128);
+	myBlobItems.resize(BLOB_ITEMS);
 	static const f32 heights[SCISSOR_BANDS] = {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f};
 	for (s32 i = 0; i < SCISSOR_BANDS; ++i)
 	{
@@ -145,6 +136,17 @@ bool TV3D_ShadowManager::Init()
 {
 	myQueue.reserve(64);
 	myRenderer = new TV3D_ShadowStencilRenderer(myStencilSurfaceName);
+	myBlobItems.resize(BLOB_ITEMS);
+	myBlobRequestedCapacity = BLOB_ITEMS;
+	myBlobItemCount = 0;
+	// The blob pass: laid over the ground, never written to the depth
+	// buffer, either side up.
+	myBlobStates = new QR_RenderStates();
+	myBlobStates->myDepthWriteFlag = false;
+	myBlobStates->myCullMode = QR_CULL_NONE;
+	myBlobStates->myBlendOverrideFlag = true;
+	myBlobStates->mySrcBlend = QR_BLEND_SRC_ALPHA;
+	myBlobStates->myDestBlend = QR_BLEND_INV_SRC_ALPHA;
 	return myRenderer != nullptr;
 }
 
@@ -154,6 +156,7 @@ void TV3D_ShadowManager::Release()
 		std::this_thread::yield();
 	delete myRenderer;
 	myRenderer = nullptr;
+	PrivReleaseBlobs();
 	myQueue.clear();
 	myRenderList.clear();
 	myBatchCount = 0;
@@ -170,13 +173,7 @@ void TV3D_ShadowManager::AddForRendering(TV3D_ShadowInstance* anInstance, TV3D_S
 			return;
 		if (shadow->GetType() == TV3D_ShadowTemplate::TYPE_BLOB)
 		{
-			// Blob shadows wait in the queue for their own pass; the
-			// stencil passes pass them by.
-			TV3D_ShadowRenderEntry entry;
-			entry.myInstance = instance;
-			entry.myPart = aPart;
-			aManager->myQueue.push_back(entry);
-			++aManager->myQueuedEntries;
+			aManager->PrivQueueBlob(static_cast<TV3D_ShadowBlobInstance*>(instance));
 			return;
 		}
 		if (shadow->GetType() != TV3D_ShadowTemplate::TYPE_STENCIL)
@@ -317,6 +314,61 @@ void TV3D_ShadowManager::FinishUpdates()
 		std::this_thread::yield();
 }
 
+bool TV3D_ShadowManager::PrivCulled(const QR_View* aView, const f32 (&aCentre)[3], f32 aRadius)
+{
+	if (!aView)
+		return false;
+	const f32 point[4] = {aCentre[0], aCentre[1], aCentre[2], 1.0f};
+	f32 clip[4];
+	aView->myCullViewProjection.MultiplyVector4(point, clip);
+	return aView->GetCamera().IsSphereCulled(clip, aRadius);
+}
+
+bool TV3D_ShadowManager::PrivSweep(
+	const TV3D_ShadowRenderEntry& anEntry, f32 (&aCentre)[3], f32 (&anEnd)[3], f32& aRadius)
+{
+	auto* instance = static_cast<TV3D_ShadowStencilInstance*>(anEntry.myInstance);
+	const TV3D_ShadowFrameLight& light = ourFrameLight;
+	aRadius = locModelRadius(instance);
+	if (anEntry.myPart < 0)
+		locModelPosition(instance, aCentre);
+	else
+	{
+		const QR_MainObject* model = instance->GetModel();
+		const s32 bones = model ? s32(model->myBoneCountAtBind) : s32(instance->GetPartStates().size());
+		if (anEntry.myPart >= bones || anEntry.myPart >= s32(instance->GetPartStates().size()))
+			return false;
+		instance->GetPartPosition(anEntry.myPart, aCentre);
+		const std::vector<TV3D_ShadowPartLod>& lods = instance->GetStencilTemplate()->GetPartLods();
+		if (anEntry.myPart < s32(lods.size()))
+			aRadius = lods[std::size_t(anEntry.myPart)].mySwitchDistance;
+	}
+	f32 along[3];
+	if (light.myPointFlag)
+	{
+		for (s32 k = 0; k < 3; ++k)
+			along[k] = aCentre[k] - light.myLightPosition[k];
+		const f32 l = std::sqrt(along[0] * along[0] + along[1] * along[1] + along[2] * along[2]);
+		if (l > 0.0f)
+			for (f32& c : along)
+				c /= l;
+	}
+	else
+		std::memcpy(along, light.myLightDirection, sizeof(along));
+	f32 extrusion[3] = {along[0] * instance->myExtrusionLength, along[1] * instance->myExtrusionLength,
+		along[2] * instance->myExtrusionLength};
+	// A directional light's extrusion stops at the plane y = 0.
+	if (!light.myPointFlag && aCentre[1] > 0.0f && aCentre[1] + extrusion[1] < 0.0f)
+	{
+		const f32 cut = aCentre[1] / -extrusion[1];
+		for (f32& c : extrusion)
+			c *= cut;
+	}
+	for (s32 k = 0; k < 3; ++k)
+		anEnd[k] = aCentre[k] + extrusion[k];
+	return true;
+}
+
 void TV3D_ShadowManager::RenderStencil_Start(TV3D_ShadowManager* aManager, const TV3D_ShadowLight& aLight)
 {
 	if (!aManager)
@@ -361,48 +413,16 @@ void TV3D_ShadowManager::RenderStencil_Start(TV3D_ShadowManager* aManager, const
 			|| instance->GetTemplate()->GetType() != TV3D_ShadowTemplate::TYPE_STENCIL)
 			continue;
 		f32 centre[3];
-		f32 radius = locModelRadius(instance);
-		if (queued.myPart < 0)
-			locModelPosition(instance, centre);
-		else
+		f32 end[3];
+		f32 radius = 0.0f;
+		if (!PrivSweep(queued, centre, end, radius))
 		{
-			const QR_MainObject* model = instance->GetModel();
-			const s32 bones = model ? s32(model->myBoneCountAtBind) : s32(instance->GetPartStates().size());
-			if (queued.myPart >= bones || queued.myPart >= s32(instance->GetPartStates().size()))
-			{
-				QC_ERROR("Shadow bone index out of range: %d", queued.myPart);
-				continue;
-			}
-			instance->GetPartPosition(queued.myPart, centre);
-			const std::vector<TV3D_ShadowPartLod>& lods = instance->GetStencilTemplate()->GetPartLods();
-			if (queued.myPart < s32(lods.size()))
-				radius = lods[std::size_t(queued.myPart)].mySwitchDistance;
+			QC_ERROR("Shadow bone index out of range: %d", queued.myPart);
+			continue;
 		}
-		f32 along[3];
-		if (light.myPointFlag)
-		{
-			for (s32 k = 0; k < 3; ++k)
-				along[k] = centre[k] - light.myLightPosition[k];
-			const f32 l = std::sqrt(along[0] * along[0] + along[1] * along[1] + along[2] * along[2]);
-			if (l > 0.0f)
-				for (f32& c : along)
-					c /= l;
-		}
-		else
-			std::memcpy(along, light.myLightDirection, sizeof(along));
-		f32 extrusion[3] = {along[0] * instance->myExtrusionLength, along[1] * instance->myExtrusionLength,
-			along[2] * instance->myExtrusionLength};
-		if (!light.myPointFlag && centre[1] > 0.0f && centre[1] + extrusion[1] < 0.0f)
-		{
-			const f32 cut = centre[1] / -extrusion[1];
-			for (f32& c : extrusion)
-				c *= cut;
-		}
-		const f32 end[3] = {centre[0] + extrusion[0], centre[1] + extrusion[1], centre[2] + extrusion[2]};
 		const f32 middle[3] = {0.5f * (centre[0] + end[0]), 0.5f * (centre[1] + end[1]), 0.5f * (centre[2] + end[2])};
-		const f32 swept = radius + 0.5f * std::sqrt(extrusion[0] * extrusion[0] + extrusion[1] * extrusion[1]
-			+ extrusion[2] * extrusion[2]);
-		instance->myVisibleFlag = !locCulled(manager.myView, middle, swept);
+		const f32 swept = radius + 0.5f * std::sqrt(locDistanceSquared(centre, end));
+		instance->myVisibleFlag = !PrivCulled(manager.myView, middle, swept);
 		if (!instance->myVisibleFlag)
 			continue;
 		TV3D_ShadowRenderEntry entry = queued;

@@ -5,7 +5,9 @@
 // against the view, scissor buckets and the volume updates, whole instances
 // in batches of eight on the worker pool when threaded), and draws them
 // (RenderStencil: hard passes, and with soft shadows the alpha term for the
-// post-effect blur).
+// post-effect blur). Blob shadows queue their grids into the blob buckets
+// (one per texture) while their model is within the blob distance and are
+// drawn by RenderBlobs, fading out past 0.8 of that distance.
 //
 // It also owns the shadows' global settings: the shadow mode, the template
 // and instance memory, the default switch distance and the values of the
@@ -18,10 +20,13 @@
 
 #include "QC_Types.h"
 
+#include "TV3D_ShadowBlobBucket.h"
+
 #include <atomic>
 #include <vector>
 
 class QR_View;
+class TV3D_ShadowBlobInstance;
 class TV3D_ShadowInstance;
 class TV3D_ShadowStencilRenderer;
 
@@ -74,7 +79,13 @@ public:
 	{
 		BATCH_SIZE = 8,
 		SCISSOR_BANDS = 10,
+		BLOB_ITEMS = 64, // the blob item array at start
+		// Grids drawn in one lock of the dynamic buffers (16-bit indices).
+		BLOB_GRIDS_PER_DRAW = 128,
 	};
+	// Beyond it no blob is queued; the fade starts at 0.8 of it.
+	static constexpr f32 BLOB_DISTANCE = 600.0f;
+	static inline f32 ourBlobFadeStart = 0.8f * BLOB_DISTANCE;
 
 	// The shadow mode: 0 no shadows (no file is read), 1 stencil shadows.
 	static inline s32 ourShadowMode = 1;
@@ -95,6 +106,10 @@ public:
 	// The ground height under a point (the screen fade), or null.
 	typedef bool (*GroundHeightFunction)(f32 aX, f32 aZ, f32& aHeightOut);
 	static inline GroundHeightFunction ourGroundHeight = nullptr;
+	// The height a blob lies on: the higher of the ground objects and the
+	// map's height field (its shadow grid when asked), or false without a map.
+	typedef bool (*BlobGroundFunction)(f32 aX, f32 aZ, bool aShadowGridFlag, f32& aHeightOut);
+	static inline BlobGroundFunction ourBlobGroundHeight = nullptr;
 
 	static TV3D_ShadowManager* GetInstance() { return ourInstance; }
 	// Keeps the names; true when the manager exists, else constructs and
@@ -110,6 +125,24 @@ public:
 	// The screen fade band (fractions of the viewport height) of the current
 	// view: (0, 0) when off.
 	static void GetScreenFade(f32& aStartOut, f32& aStopOut);
+	// The blob pass: every bucket with items in one draw per
+	// BLOB_GRIDS_PER_DRAW grids, the grids' alpha from aColor's alpha faded
+	// by distance; then the buckets and the items are emptied.
+	static void RenderBlobs(TV3D_ShadowManager* aManager, u32 aColor);
+	// The debug views: the volumes' layers added up in alpha and shown in red
+	// over aTarget (null: the current target) ("DebugShadowOverdraw"; it
+	// starts and draws the frame's queue again, which the caller kept), and
+	// the swept cylinders and the casters' triangles of the visible entries
+	// as debug lines ("DebugShadowBounds", "DebugShadowGeometry").
+	static void RenderOverdrawDebug(TV3D_ShadowManager* aManager, const TV3D_ShadowLight& aLight, f32 anAlpha,
+		s32 aMaxLayers, class QR_Texture* aTarget);
+	static void DrawDebugBounds(TV3D_ShadowManager* aManager, const TV3D_ShadowLight& aLight);
+	static void DrawDebugGeometry(TV3D_ShadowManager* aManager, const TV3D_ShadowLight& aLight);
+	// "Shadows.ScissorStats": the non-zero counts of the bands, each
+	// "(band: count), ", into aText (empty when none).
+	void FormatScissorStats(char* aText, s32 aSize) const;
+	// A blob's alpha at aDistance from the camera.
+	static u32 BlobAlpha(u32 anAlpha, f32 aDistance);
 	static void GetScreenFadeFor(const f32 (&aViewDirection)[3], f32 aCameraHeight, bool aGroundFlag,
 		f32 aGroundHeight, f32& aStartOut, f32& aStopOut);
 
@@ -141,6 +174,16 @@ public:
 	TV3D_ShadowStencilRenderer* GetRenderer() const { return myRenderer; }
 	void ClearQueue() { myQueue.clear(); }
 	const char* GetStencilSurfaceName() const { return myStencilSurfaceName; }
+	const char* GetBlobTextureName() const { return myBlobTextureName; }
+	// The index of the bucket of a texture (its name without extension),
+	// made with the blob surface when new; -1 when the surface cannot be
+	// made.
+	s32 GetBlobBucket(const char* aTexture);
+	const std::vector<TV3D_ShadowBlobBucket*>& GetBlobBuckets() const { return myBlobBuckets; }
+	s32 GetBlobItemCount() const { return myBlobItemCount; }
+	s32 GetBlobCapacity() const { return s32(myBlobItems.size()); }
+	s32 GetBlobRequestedCapacity() const { return myBlobRequestedCapacity; }
+	const TV3D_ShadowBlobItem& GetBlobItem(s32 anIndex) const { return myBlobItems[std::size_t(anIndex)]; }
 
 	bool myBlobEnabledFlag = true;
 	bool myStencilEnabledFlag = true;
@@ -157,6 +200,9 @@ public:
 	s32 myQueuedEntries = 0;
 	s32 myStartCount = 0;
 	s32 myRenderedEntries = 0;
+	// Blob draws and blob vertices of the last blob pass.
+	s32 myBlobDraws = 0;
+	s32 myBlobVertices = 0;
 	// Jobs posted and entries updated by FinishUpdates this frame.
 	s32 myPostedJobs = 0;
 	s32 myFinishedEntries = 0;
@@ -170,6 +216,14 @@ private:
 	static void PrivRunJob(class QT_PooledThread* aThread, void* anArgument);
 	void PrivPostBatch();
 	void PrivRenderPass(s32 aPass, s32 aVertexSet, bool aSoftFlag, bool aScissorFlag, s32& aLastRect);
+	// An entry's swept segment: its centre, the extrusion's end and the
+	// radius; false when its part is out of the model's bones.
+	// Whether the sphere lies outside the view (false without a view).
+	static bool PrivCulled(const QR_View* aView, const f32 (&aCentre)[3], f32 aRadius);
+	static bool PrivSweep(const TV3D_ShadowRenderEntry& anEntry, f32 (&aCentre)[3], f32 (&anEnd)[3], f32& aRadius);
+	void PrivQueueBlob(TV3D_ShadowBlobInstance* anInstance);
+	void PrivReleaseBlobs();
+	void PrivDrawBlobBucket(const TV3D_ShadowBlobBucket& aBucket, u32 aColor);
 
 	TV3D_ShadowStencilRenderer* myRenderer = nullptr;
 	std::vector<TV3D_ShadowRenderEntry> myRenderList;
@@ -181,4 +235,10 @@ private:
 	char myStencilSurfaceName[256] = {};
 	char myBlobTextureName[256] = {};
 	char myBlobSurfaceName[256] = {};
+	std::vector<TV3D_ShadowBlobBucket*> myBlobBuckets; // owned
+	std::vector<TV3D_ShadowBlobItem> myBlobItems;
+	s32 myBlobItemCount = 0;
+	s32 myBlobRequestedCapacity = BLOB_ITEMS;
+	s32 myBlobPassCount = 0; // blob passes since construction
+	struct QR_RenderStates* myBlobStates = nullptr;
 };

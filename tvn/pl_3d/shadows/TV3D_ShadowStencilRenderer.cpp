@@ -57,6 +57,12 @@ TV3D_ShadowStencilRenderer::TV3D_ShadowStencilRenderer(const char* aStencilSurfa
 		if (myHardSurface)
 			myHardInstance = QR_Surface::GetInstance(myHardSurface, 0, nullptr, nullptr);
 		mySoftSurface = QR_Surface::GetSurface(nullptr, SOFT_SURFACE);
+		if (mySoftSurface)
+		{
+			mySoftInstance = QR_Surface::GetInstance(mySoftSurface, 0, nullptr, nullptr);
+			myOverdrawPasses[0] = QR_Surface::GetPassIndex(mySoftSurface, "DebugOverdrawPass1");
+			myOverdrawPasses[1] = QR_Surface::GetPassIndex(mySoftSurface, "DebugOverdrawPass2");
+		}
 	}
 	myVertices.reserve(std::size_t(MAX_VERTICES) * 4);
 	myIndices.reserve(MAX_INDICES);
@@ -65,6 +71,7 @@ TV3D_ShadowStencilRenderer::TV3D_ShadowStencilRenderer(const char* aStencilSurfa
 TV3D_ShadowStencilRenderer::~TV3D_ShadowStencilRenderer()
 {
 	delete myHardInstance;
+	delete mySoftInstance;
 	if (myHardSurface)
 		QR_Surface::Release(myHardSurface);
 	if (mySoftSurface)
@@ -91,7 +98,37 @@ void TV3D_ShadowStencilRenderer::BeginVolumes()
 		shader->SetConstants(nullptr);
 	}
 	renderer->SelectTexture(nullptr, 0);
-	renderer->SetObjectConstants(nullptr, locVolumeColor, -1.0f, -1);
+	// The overdraw view adds each layer's share to the alpha channel.
+	QR_SurfaceInstance* instance = myOverdrawDebugFlag && myOverdrawPasses[0] >= 0 ? mySoftInstance : nullptr;
+	if (instance)
+		instance->myPassIndex = myOverdrawPasses[0];
+	renderer->SetObjectConstants(instance, locVolumeColor, -1.0f, -1);
+}
+
+void TV3D_ShadowStencilRenderer::DrawOverdrawResult(QR_Texture* aTarget)
+{
+	QR_Render* renderer = QR_Render::ourRenderer;
+	if (!renderer)
+		return;
+	if (aTarget)
+		(void)renderer->SetRenderTarget(aTarget, false, false);
+	QR_RenderStates states;
+	TV3D_ScreenQuad::ScreenStates(states, QR_BLEND_DEST_ALPHA, QR_BLEND_INV_DEST_ALPHA);
+	states.myColorWriteMask = 7;
+	(void)renderer->SetScreenSpaceMode(false);
+	(void)renderer->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	QR_SurfaceInstance* instance = myOverdrawPasses[1] >= 0 ? mySoftInstance : nullptr;
+	if (instance)
+		instance->myPassIndex = myOverdrawPasses[1];
+	renderer->SetObjectConstants(instance, 0xFFFFFFFFu, -1.0f, -1);
+	const s32 width = renderer->myRenderTarget ? renderer->myRenderTarget->myWidth : renderer->mySettings.myWidth;
+	const s32 height = renderer->myRenderTarget ? renderer->myRenderTarget->myHeight : renderer->mySettings.myHeight;
+	const f32 rect[4] = {0.0f, 0.0f, f32(width), f32(height)};
+	(void)TV3D_ScreenQuad::DrawColored(*renderer, rect, 0xFFFFFFFFu);
+	// The technique is forgotten again.
+	if (instance)
+		instance->myPassIndex = -1;
+	(void)renderer->SetRenderStates(QR_RenderStates(), QR_RENDERSTATES_ALL);
 }
 
 void TV3D_ShadowStencilRenderer::AppendVolume(const TV3D_ShadowStencilPartState& aPart, s32 aVertexSet,

@@ -34,6 +34,8 @@ public:
 		ERROR_NONE = 0,
 		ERROR_TOO_LARGE = 1,
 		ERROR_LOCK = 2,
+		// The custom constant of the overdraw view (256 / layers, 0, 0, alpha).
+		CONSTANT_OVERDRAW = 10,
 	};
 	static constexpr const char* SOFT_SURFACE = "surfaces/game/stencil_softshad2.sur";
 
@@ -50,6 +52,10 @@ public:
 	void BeginVolumes();
 	void FillShadow(u32 aColor, bool aWriteColorFlag, bool aWriteAlphaFlag, s32 aTarget);
 	void ClearTarget(s32 aWidth, s32 aHeight);
+	// The overdraw view's result: a full-screen quad through the soft
+	// surface's "DebugOverdrawPass2" into aTarget (null: the current target),
+	// red where the volumes' layers added up in the alpha channel.
+	void DrawOverdrawResult(QR_Texture* aTarget);
 
 	// The eight fill vertices' colours (rows top to bottom, two each) for a
 	// target and colour.
@@ -74,6 +80,8 @@ private:
 	QR_Surface* myHardSurface = nullptr;
 	QR_Surface* mySoftSurface = nullptr;
 	QR_SurfaceInstance* myHardInstance = nullptr; // of the hard surface
+	QR_SurfaceInstance* mySoftInstance = nullptr; // of the soft surface (the overdraw view)
+	s32 myOverdrawPasses[2] = {-1, -1}; // "DebugOverdrawPass1" and "2"
 	// The batch, gathered here and copied into the renderer's dynamic
 	// buffers in one lock when it is flushed.
 	std::vector<f32> myVertices; // x, y, z, colour word

@@ -5,6 +5,7 @@
 #include "QF_File.h"
 #include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
+#include "TV3D_ShadowBlobTemplate.h"
 #include "TV3D_ShadowFileReader.h"
 #include "TV3D_ShadowManager.h"
 #include "TV3D_ShadowStencilInstance.h"
@@ -120,18 +121,17 @@ TV3D_ShadowTemplate* TV3D_ShadowTemplate::Read(const char* aPath, const u8* aDat
 	}
 	if (TV3D_ShadowManager::ourShadowMode != 1)
 		return nullptr;
-	if (sectionType == SECTION_BLOB)
-	{
-		QC_ERROR("TV3D_ShadowTemplate::Get '%s': blob shadow sections are not read yet", aPath);
-		return nullptr;
-	}
 	// A section that claims more than the file holds ends with the file: its
 	// reads then fail as a short file.
 	const u32 left = words.BytesLeft();
 	TV3D_ShadowFileReader section(aData + 12, sectionSize < left ? sectionSize : left, swappedFlag);
-	TV3D_ShadowStencilTemplate* shadow = new TV3D_ShadowStencilTemplate();
+	TV3D_ShadowTemplate* shadow = nullptr;
+	if (sectionType == SECTION_BLOB)
+		shadow = new TV3D_ShadowBlobTemplate();
+	else
+		shadow = new TV3D_ShadowStencilTemplate();
 	shadow->PrivSetName(aPath);
-	if (!static_cast<TV3D_ShadowTemplate*>(shadow)->Load(section, version, aModelName))
+	if (!shadow->Load(section, version, aModelName))
 	{
 		shadow->Release();
 		return nullptr;

@@ -4,11 +4,13 @@
 #include "TV3D_SpeedTreeCells.h"
 #include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeObject.h"
+#include "TV3D_SwayWave.h"
 
 #include "Ice.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
+#include "QR_VertexShaderKey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +42,10 @@ void TV3D_SpeedTree::Destroy()
 TV3D_SpeedTree::TV3D_SpeedTree()
 {
 	(void)myForests.Init(4, 4);
+	(void)mySwayWaves.Init(16, 16);
+	(void)myEffectTrees.Init(16, 16);
+	(void)myCellScratch.Init(32, 32);
+	(void)myCraterLists.Init(4, 8);
 }
 
 TV3D_SpeedTree::~TV3D_SpeedTree()
@@ -64,9 +70,12 @@ bool TV3D_SpeedTree::Init()
 	// 4. High-quality trees (multi-sector billboards) on shader level 2 and
 	// above when the option asks for them; the shader defines come with the
 	// tree shaders.
+	// The Direct3D 10 renderer (our GL back end) reports its shader level in
+	// the vertex shader settings alone.
 	const QR_Render* renderer = QR_Render::ourRenderer;
-	myHighQualityShadersFlag =
-		renderer && (renderer->myVertexShaderVersion >> 8) >= 2 && TV3D_SpeedTreeHighQualityOption();
+	const bool levelFlag = renderer
+		&& ((renderer->myVertexShaderVersion >> 8) >= 2 || QR_VertexShaderSettings::ourSettings.myDeviceGeneration >= 10);
+	myHighQualityShadersFlag = levelFlag && TV3D_SpeedTreeHighQualityOption();
 	// 5.
 	TV3D_SpeedTreeMapSize(myMapSize);
 	PrivBuildFallbackGrid();
@@ -155,12 +164,10 @@ bool TV3D_SpeedTree::AddForest(const Ice* aForestData, const char* aCompositeMap
 	char name[64];
 	std::snprintf(name, sizeof(name), "SpeedTreeForest_Ingame_no%d", myForests.Count() - 1);
 	forest->myName = name;
+	// Its trees sway in the wind field too, when there is one.
+	if (myWindSystem)
+		SetWindSystem(myWindSystem);
 	return true;
-}
-
-void TV3D_SpeedTree::FinishLoading()
-{
-	// The trees' shadow modes and ground shadows come with the tree light.
 }
 
 void TV3D_SpeedTree::SetCamera(const f32 (&aPosition)[3], const f32 (&aDirection)[3])
@@ -173,7 +180,9 @@ void TV3D_SpeedTree::SetCamera(const f32 (&aPosition)[3], const f32 (&aDirection
 
 void TV3D_SpeedTree::Update()
 {
-	// 1.
+	// The effect models the last frame's trees asked for, if no pass took
+	// them. 1.
+	SpawnPending();
 	CSpeedTreeRT::SetTime(QI_Time::ourCurrentTime.load());
 	// 2. - 3. The main camera.
 	f32 position[3] = {}, direction[3] = {0.0f, 0.0f, 1.0f};
@@ -267,9 +276,13 @@ void TV3D_SpeedTree::Update()
 	GetBacklight(backlight);
 	std::copy(backlight, backlight + 3, myBacklight);
 	myBacklight[3] = myOverrides.myOverrideBacklightFlag ? myOverrides.myBackLightStrength : 0.5f;
-	// 10. The wind constants.
+	// 10. The sway waves, the burning trees and the craters; the wind
+	// constants.
 	if (!mySecondaryViewFlag)
 	{
+		UpdateSwayWaves();
+		UpdateBurning();
+		UpdateCraters();
 		f32 windX = 0.0f, windZ = 0.0f, strength = 0.0f;
 		TV3D_SpeedTreeEnvironmentWind(windX, windZ, strength);
 		myWindStrength = std::min(strength, 10.0f);
@@ -315,6 +328,14 @@ void TV3D_SpeedTree::GetBacklight(f32 (&aColorOut)[3]) const
 
 void TV3D_SpeedTree::ClearLists()
 {
+	for (TV3D_SwayWave* wave : mySwayWaves)
+		delete wave;
+	(void)mySwayWaves.SetSize(0);
+	(void)myUnits.SetSize(0);
+	// Before the trees, which delete their effect models.
+	myPendingSpawns.clear();
+	myPendingFades.clear();
+	PrivClearDamageLists();
 	for (TV3D_SpeedTreeForest* forest : myForests)
 		delete forest;
 	myForests.SetSize(0);

@@ -18,13 +18,26 @@
 #include "QC_Random.h"
 #include "QC_Types.h"
 #include "TV3D_SpeedTreeOverrides.h"
+#include "TV3D_SpeedTreeUnit.h"
+
+#include <utility>
+#include <vector>
 
 class Ice;
+class PLCO_MapOverlay;
+class PL3D_Rep;
 class QR_CustomShader;
+class QR_IndexBuffer;
+class QR_VertexBuffer;
 class QR_SurfaceInstance;
+class QR_View;
 class TV3D_SpeedTreeForest;
 class TV3D_SpeedTreeObject;
+class TV3D_WindSystem;
 struct PL3D_WorldCell;
+struct TV3D_SpeedTreeCraterList;
+struct TV3D_SpeedTreeSource;
+struct TV3D_SwayWave;
 
 class TV3D_SpeedTree
 {
@@ -54,7 +67,9 @@ public:
 	// Creates and loads a forest from one entry of the tree file; on
 	// success lists it as "SpeedTreeForest_Ingame_no%d" (its index).
 	bool AddForest(const Ice* aForestData, const char* aCompositeMap, const char* aCompositeShadowMap);
-	// After all forests: the trees' shadow modes (none yet).
+	// After all forests: each tree's ground-shadow flags (bits 0 and 7), and
+	// with shadows on the ground shadows built along the clamped sun and
+	// grouped into batches per tree type.
 	void FinishLoading();
 	// Once per frame before any tree pass.
 	void Update();
@@ -162,7 +177,159 @@ public:
 	QR_CustomShader* myBillboardShader = nullptr;
 	QR_SurfaceInstance* mySurfaces[SURFACE_COUNT] = {};
 
+	// --- Damage, craters, sway waves, units and the wind field
+	// (TV3D_SpeedTreeDamage.cpp, TV3D_SpeedTreeSway.cpp) ---
+
+	// Damages the trees around an explosion of size x (nothing below 1): its
+	// type (the size's fraction: .1 type 1, .2 type 2, else 0) chooses the
+	// reach of destroying, knocking, burning and pushing over. A tree that
+	// already has a damage state (bits 24 to 27) is left as it is, as the
+	// game leaves it.
+	void ApplyExplosion(const f32 (&aPosition)[3], f32 aSize);
+	// A state from the game (a "SpeedTreeStateChange" record's state byte in
+	// the top byte, or a saved tree's flag word) on tree aTree of forest
+	// aForest, the fall already at its end; false when either index does not
+	// exist (nothing changes).
+	static bool ApplyTreeState(u16 aForest, TV3D_SpeedTree& aManager, u32 aFlags, u16 aTree, s16 aHeadingDegrees);
+	// Collects the trees a crater's ground mark reaches (a mark to skip is
+	// ignored); they sink away once the ground change is made.
+	void AddCrater(PLCO_MapOverlay& aMark);
+	void UpdateCraters();
+	// Burning trees' burn amount from their fire's fade.
+	void UpdateBurning();
+	// The world deleted aModel: every effect slot holding it is emptied.
+	void OnModelRemoved(const PL3D_Rep* aModel);
+	// Appends a tree carrying effect models (once).
+	void AddEffectTree(TV3D_SpeedTreeObject* aTree);
+	// Seconds a tree's fall takes: clamp((h x s x 0.01 + 1) x m, 0.2, 5).
+	static f32 AnimationDuration(const TV3D_SpeedTreeObject& aTree, f32 aFactor);
+
+	// Copies the wave (start now; the front from 0 to its radius over at
+	// least 0.1 s) into the sway list.
+	void AddSwayWave(const TV3D_SwayWave& aWave);
+	// Drops the waves whose duration has passed, grows the others' fronts
+	// and lists them in their cells.
+	void UpdateSwayWaves();
+	// Lists the source in list aList (0 waves, 1 units) of every world cell
+	// its square of half side 1.1 x radius overlaps.
+	void RegisterInCells(TV3D_SpeedTreeSource& aSource, s32 aList);
+	// The world's unit representations as unit records, listed in their
+	// cells (each frame, after Update and before the visibility walk, which
+	// may be a worker's job: the records and the cells' lists stay as they
+	// are while it runs).
+	void RegisterUnits();
+	// The push of a wave on a tree (it starts the tree's disturbance
+	// impulse when it pushes).
+	void GetWaveWind(const TV3D_SwayWave& aWave, TV3D_SpeedTreeObject& aTree, f32 (&aPushOut)[3]) const;
+	// The push of a wave at a point (the world sums a cell's).
+	void GetWaveForce(const f32 (&aPoint)[3], const TV3D_SwayWave& aWave, f32 (&aForceOut)[3]) const;
+	// (d / r)^8 for a unit of kind 0, else 1.
+	static f32 GetSquashFactor(const TV3D_SpeedTreeObject& aTree, const TV3D_SpeedTreeUnit& aUnit);
+	// Pushes the tree over away from the unit when the unit (kind 0)
+	// stands within its radius of it and the tree is not falling yet.
+	bool TryPushOver(TV3D_SpeedTreeObject& aTree, const TV3D_SpeedTreeUnit& aUnit);
+
+	// An effect model the trees' frame asks for (the push-over model, the
+	// birds): the frame may be a worker's job, so the model is spawned on
+	// the main thread by SpawnPending (from RenderPasses and Update), put
+	// into the tree's slot and faded out over aSeconds. A bird spawn that
+	// fails readies the tree's birds again.
+	void QueueSpawn(TV3D_SpeedTreeObject& aTree, s32 aSlot, const char* aModel, const f32 (&aPosition)[3],
+		const f32 (&aDirection)[3], f32 aSeconds);
+	// The same for fading a tree's slot models out (TryPushOver's).
+	void QueueFade(TV3D_SpeedTreeObject& aTree, u32 aMask);
+	void SpawnPending();
+
+	// The map's wind field the trees sway in (the player view's; null: the
+	// manager's wind alone). Every tree takes its wind from it while set.
+	void SetWindSystem(const TV3D_WindSystem* aSystem);
+	const TV3D_WindSystem* GetWindSystem() const { return myWindSystem; }
+
+	QC_GrowingArray<TV3D_SwayWave*> mySwayWaves; // owned
+	QC_GrowingArray<TV3D_SpeedTreeObject*> myEffectTrees;
+	QC_GrowingArray<TV3D_SpeedTreeCraterList*> myCraterLists; // owned
+	QC_GrowingArray<PL3D_WorldCell*> myCellScratch;
+	// This frame's unit records (rebuilt by RegisterUnits; the cells point
+	// into it until the next).
+	QC_GrowingArray<TV3D_SpeedTreeUnit> myUnits;
+	// The tree light and the ground shadows (TV3D_SpeedTreeLight.cpp).
+	// Fallback cells: visible when the world camera's volume, widened by
+	// the cell's radius, holds the centre (the world's own cell test); the
+	// camera distance to the centre.
+	void CullFallbackCells();
+	// The sun direction the ground shadows are built for: never steeper
+	// than y = -0.6667 of a unit vector (straight down leans towards +z).
+	static void ClampShadowDirection(f32& anX, f32& aY, f32& aZ);
+	// The shadows' direction (the clamped sun) and side axis: horizontal
+	// across it, (1, 0, 0) under a sun nearly straight down.
+	static void ShadowFrame(const f32 (&aSun)[3], f32 (&aDirectionOut)[3], f32 (&aSideOut)[3]);
+	// A tree's flag word after the shadow decision: in the simple mode bits
+	// 5 to 7 cleared and bit 0 set; with shadows off bit 7 cleared; then a
+	// tree with none of bits 0, 5, 6, 7 gets bit 7 with shadows on when it
+	// is over 15 units high or its type names a shadow picture, else bit 0.
+	static u32 GroundShadowFlags(u32 aFlags, f32 aHeight, bool aTextureFlag, bool aShadowsFlag, bool aSimpleFlag);
+	// The shadow pass, after the tree passes: each forest's visible types
+	// draw their shadow batches (not in the secondary view).
+	void RenderShadows();
+	// The lighting registers of a tree draw (c9 the light towards it in
+	// camera space, c10 the ambient, c11 the diffuse colour, see
+	// TV3D_SpeedTreeShaderText): the top light shines straight down with the
+	// view's ambient and the sun's colour (fronds); the tree light has the
+	// tree directional colour times the ambient-shadow constant and keeps
+	// the pass's ambient (branches, leaves).
+	void SetTopLight(f32 (*someRegisters)[4]) const;
+	void SetTreeLight(f32 (*someRegisters)[4]) const;
+	// The view the visibility walk tests against while it runs as a job
+	// (null: the current view).
+	const QR_View* myCullView = nullptr;
+	// Ground shadows: the graphics option (mySpeedTreeShadows) as the
+	// manager read it at loading, and the tree-shadow switch of the movie
+	// player.
+	bool myShadowsOptionFlag = true;
+	bool myTreeShadowFlag = true;
+	// The shadow direction and side axis FinishLoading built with.
+	f32 myShadowDirection[3] = {0.0f, -1.0f, 0.0f};
+	f32 myShadowSide[3] = {-1.0f, 0.0f, 0.0f};
+	QR_CustomShader* myShadowShader = nullptr;
+	bool myShadowShaderTriedFlag = false;
+	// Batches drawn by the last RenderShadows.
+	s32 myShadowDrawCount = 0;
+	// The billboards' image choice (TV3D_SpeedTreeBillboards.cpp): the
+	// sector registers of the placed billboards (see TV3D_SpeedTreeShaderText)
+	// and the top image's rectangle of aFirst's kit tree.
+	void FillBillboardSectorRegisters(const TV3D_SpeedTreeObject& aFirst, f32 (&aSectorOut)[4], f32 (&aTopRectOut)[4]) const;
+	// Mode 6: the forest's billboards in view built on the processor and
+	// drawn in batches of up to 4096 vertices; the number of draws.
+	s32 RenderProcessorBillboards(TV3D_SpeedTreeForest& aForest);
+	QR_CustomShader* myProcessorBillboardShader = nullptr;
+	QR_VertexBuffer* myProcessorBillboardVertices = nullptr;
+	QR_IndexBuffer* myProcessorBillboardIndices = nullptr;
+	bool myProcessorBillboardsTriedFlag = false;
+	void ReleaseProcessorBillboards();
+	// The water reflection's trees: the secondary view set around an
+	// update, the visibility walk (colour B only) and the passes (the
+	// billboards of every type), then the view flag as it was.
+	void RenderSecondaryView();
+
 private:
+	// The world cells of the square of half side aReach around a point,
+	// each once, into myCellScratch.
+	void PrivCollectCells(const f32 (&aCentre)[3], f32 aReach);
+	void PrivClearDamageLists();
+
+	const TV3D_WindSystem* myWindSystem = nullptr;
+	struct PendingSpawn
+	{
+		TV3D_SpeedTreeObject* myTree;
+		s32 mySlot;
+		const char* myModel; // the template's name
+		f32 myPosition[3];
+		f32 myDirection[3];
+		f32 mySeconds;
+	};
+	std::vector<PendingSpawn> myPendingSpawns;
+	std::vector<std::pair<TV3D_SpeedTreeObject*, u32>> myPendingFades;
+
 	void PrivBuildFallbackGrid();
 	void PrivReleaseDrawing();
 

@@ -155,6 +155,13 @@ void TV3D_SpeedTreeRegisterInCell(PL3D_WorldCell& aCell, TV3D_SpeedTreeObject* a
 		aTree->myPosition[2] + centre[2]};
 	const TV3D_SpeedTreeTemplateData* shared = aTree->GetTemplate();
 	const f32 radius = shared ? shared->myRadius * aTree->mySizeFactor : 0.0f;
+	TV3D_SpeedTreeGrowCell(aCell, position, radius);
+}
+
+void TV3D_SpeedTreeGrowCell(PL3D_WorldCell& aCell, const f32 (&aPosition)[3], f32 aRadius)
+{
+	const f32(&position)[3] = aPosition;
+	const f32 radius = aRadius;
 	if (!aCell.myTreeBoundsValidFlag)
 	{
 		std::copy(aCell.myRects[1], aCell.myRects[1] + 4, aCell.myRects[2]);
@@ -208,4 +215,18 @@ bool TV3D_SpeedTreeCellVisible(const PL3D_WorldCell* aCell)
 f32 TV3D_SpeedTreeCellCameraDistance(const PL3D_WorldCell* aCell)
 {
 	return aCell ? aCell->myCameraDistance : 0.0f;
+}
+
+void TV3D_SpeedTreeCullCell(PL3D_WorldCell& aCell)
+{
+	const PL3D_World* world = PL3D_World::ourInstance;
+	const QR_View* view = world ? world->GetView() : nullptr;
+	aCell.myFlag = world && world->IsCellInView(aCell);
+	if (view)
+	{
+		const f32* eye = view->myCamera.myWorldMatrix.m[3];
+		aCell.myCameraDistance =
+			std::sqrt((aCell.myCenter[0] - eye[0]) * (aCell.myCenter[0] - eye[0]) + (aCell.myCenter[1] - eye[1]) * (aCell.myCenter[1] - eye[1])
+				+ (aCell.myCenter[2] - eye[2]) * (aCell.myCenter[2] - eye[2]));
+	}
 }

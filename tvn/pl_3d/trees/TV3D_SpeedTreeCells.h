@@ -43,6 +43,10 @@ void TV3D_SpeedTreeEnvironmentWind(f32& aDirectionXOut, f32& aDirectionZOut, f32
 // Appends the tree to the cell's tree list and grows the cell's tree
 // bounds (and with them its bounds and radius) to the tree's circle.
 void TV3D_SpeedTreeRegisterInCell(PL3D_WorldCell& aCell, TV3D_SpeedTreeObject* aTree);
+// Grows the cell's tree bounds (and with them its bounds and radius) to the
+// square around a circle: a world cell through the world's growth, which
+// keeps its largest overhang.
+void TV3D_SpeedTreeGrowCell(PL3D_WorldCell& aCell, const f32 (&aPosition)[3], f32 aRadius);
 // Takes the tree off the cell's tree list.
 void TV3D_SpeedTreeUnregisterFromCell(PL3D_WorldCell& aCell, TV3D_SpeedTreeObject* aTree);
 // Cell anIndex of an array of cells.
@@ -58,3 +62,6 @@ bool TV3D_SpeedTreeCellVisible(const PL3D_WorldCell* aCell);
 // The cell's distance to the camera as the world's culling left it (0 for
 // no cell).
 f32 TV3D_SpeedTreeCellCameraDistance(const PL3D_WorldCell* aCell);
+// A fallback cell's visible byte by the world's own cell test of its main
+// view (not visible without a world) and its distance to the camera.
+void TV3D_SpeedTreeCullCell(PL3D_WorldCell& aCell);

@@ -3,6 +3,7 @@
 #include "CSpeedTreeRT.h"
 #include "TV3D_SpeedTree.h"
 #include "TV3D_SpeedTreeCells.h"
+#include "TV3D_SpeedTreeEffects.h"
 #include "TV3D_SpeedTreeObject.h"
 #include "TV3D_SpeedTreeTemplateData.h"
 
@@ -182,6 +183,14 @@ bool TV3D_SpeedTreeForest::CreateForest(const Ice* aForestData)
 	const bool simpleFlag = TV3D_SpeedTree::ourInstance && TV3D_SpeedTree::ourInstance->mySimpleModeFlag;
 	s32 loaded = 0;
 	TV3D_SpeedTreeTemplateData* previous = nullptr;
+	// 2. The root stubs, the file's when it names them.
+	const char* stub = locForestText(aForestData, "myTreeStubQRB");
+	myRootStubModels[0] = stub[0] ? stub : "speedtrees/effect_models/Speedtree_Roots/Speedtree_Roots.qrb";
+	myRootStubModels[1] = stub[0] ? locForestText(aForestData, "myTreeStubBurnedQRB")
+								  : "speedtrees/effect_models/Speedtree_Roots/Speedtree_Roots_Burned.qrb";
+	if (typeCount > 0)
+		for (const QC_Str<char>& name : myRootStubModels)
+			TV3D_SpeedTreePrecacheModel(name.GetText());
 	for (u32 t = 0; t < typeCount; ++t)
 	{
 		const Ice* type = Ice::GetMemberAtIndex(types, t);
@@ -198,6 +207,8 @@ bool TV3D_SpeedTreeForest::CreateForest(const Ice* aForestData)
 		const char* birdModel = locForestText(bird, "myBirdFilename");
 		const char* sideTexture = locForestText(type, "myBBSideTexture");
 		const bool sideFlag = sideTexture[0] != 0;
+		for (const char* model : {burnModel, pushOverModel, explodeModel, birdModel})
+			TV3D_SpeedTreePrecacheModel(model);
 		const f32 size = Ice::GetMemberValueFloat(locForestSilent, "mySize", type);
 		const f32 variance = Ice::GetMemberValueFloat(locForestSilent, "mySizeVariance", type);
 		// 3.
@@ -259,9 +270,12 @@ bool TV3D_SpeedTreeForest::CreateForest(const Ice* aForestData)
 		shared.myBirdHeightFraction = birdOffset != 0.0f ? birdOffset : 0.75f;
 		shared.myBirdFadeTime = birdFade != 0.0f ? birdFade : 12.0f;
 		shared.myNames[0] = fileName;
-		// 8. - 9.
+		// 8. - 9. The damage bits of each place are those the game reads
+		// for it, so that an explosion changes a tree here as it does there.
+		const bool placeFlagsFlag = locForestHas(ownPlace, "myBitFlags");
 		const ForestPlace place = locForestReadPlace(ownPlace, ownPlace);
 		locForestApplyPlace(*own, place, flags);
+		own->SetGameFlags(burnFlag ? 12u : 4u, burnFlag);
 		if (!AddTree(own))
 		{
 			delete own;
@@ -279,8 +293,18 @@ bool TV3D_SpeedTreeForest::CreateForest(const Ice* aForestData)
 			const u32 seed = at.mySeedFlag ? at.mySeed
 										   : u32(TV3D_SpeedTree::ourInstance ? TV3D_SpeedTree::ourInstance->NextRandom() : 0);
 			TV3D_SpeedTreeObject* instance = TV3D_SpeedTreeObject::MakeInstance(seed, *own);
+			u32 gameFlags = 12u;
+			if (placeFlagsFlag)
+			{
+				gameFlags = u32(Ice::GetMemberValueInt(locForestSilent, "myBitFlags", entry));
+				if (gameFlags == 0)
+					gameFlags = 12u;
+			}
 			if (instance)
+			{
 				locForestApplyPlace(*instance, at, flags);
+				instance->SetGameFlags(gameFlags, burnFlag);
+			}
 			if (!AddTree(instance))
 				delete instance;
 		}

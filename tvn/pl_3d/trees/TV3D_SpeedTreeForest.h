@@ -72,6 +72,9 @@ public:
 	// disk while the forest lives (empty: none).
 	QC_Str<char> myPackedFiles;
 	QC_Str<char> myTextureNames[3];
+	// The root stubs a fallen tree leaves, standing and burnt (precached
+	// with the damaged trees' models).
+	QC_Str<char> myRootStubModels[2];
 	QC_GrowingArray<TV3D_SpeedTreeObject*> myTrees;
 	QC_GrowingArray<u32> myTreeStates;
 	QC_GrowingArray<u32> myTreeColorsA;

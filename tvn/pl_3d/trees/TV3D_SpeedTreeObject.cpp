@@ -1,8 +1,10 @@
 #include "TV3D_SpeedTreeObject.h"
+#include "TV3D_SpeedTreeGroundShadow.h"
 
 #include "CSpeedTreeRT.h"
 #include "TV3D_SpeedTree.h"
 #include "TV3D_SpeedTreeCells.h"
+#include "TV3D_SpeedTreeDamage.h"
 #include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeTemplateData.h"
 
@@ -64,6 +66,9 @@ TV3D_SpeedTreeObject::~TV3D_SpeedTreeObject()
 	if (!myIsInstanceFlag)
 		delete myTemplate;
 	delete myKitTree;
+	delete myFallMotion;
+	DeleteDamageModels();
+	delete myDamage;
 }
 
 s32 TV3D_SpeedTreeObject::PrivRandom()
@@ -285,9 +290,13 @@ void TV3D_SpeedTreeObject::SetLodDistances(bool aForceFlag, f32 aFactor)
 void TV3D_SpeedTreeObject::Reset()
 {
 	myFlags = myTemplate ? myTemplate->myDefaultFlags : 0u;
+	myGameFlags = myLoadedGameFlags;
 	myFade = 1.0f;
 	myLeafAmount = 1.0f;
 	SetBurnState(0.0f);
+	delete myFallMotion;
+	myFallMotion = nullptr;
+	myMatrixStaleFlag = true;
 	myFallStartTime = 0.0f;
 	myFallDuration = -1.0f;
 	myFallHeading = 0;
@@ -325,10 +334,13 @@ bool TV3D_SpeedTreeObject::GetBillboardCorners(const TV3D_SpeedTreeTemplateData&
 																					  : myBillboardColor;
 	if (aSkipFlag || (color >> 24) == 0 || !geometry.myBillboard.myVisibleFlag)
 		return false;
+	const bool topFlag = TV3D_SpeedTree::ourInstance && TV3D_SpeedTree::ourInstance->myTopViewFlag;
 	f32 texCoords[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
 	if (aTemplate.myBillboardTextureNames[0].IsEmpty())
-		std::copy(geometry.myBillboard.myTexCoords, geometry.myBillboard.myTexCoords + 8, texCoords);
-	const bool topFlag = TV3D_SpeedTree::ourInstance && TV3D_SpeedTree::ourInstance->myTopViewFlag;
+	{
+		const f32* kitCoords = topFlag ? geometry.myBillboard.myTopTexCoords : geometry.myBillboard.myTexCoords;
+		std::copy(kitCoords, kitCoords + 8, texCoords);
+	}
 	const f32 height = (aTemplate.myBoundingBox[4] - aTemplate.myBoundingBox[1]) * mySizeFactor;
 	for (s32 c = 0; c < 4; ++c)
 	{
@@ -431,7 +443,8 @@ bool TV3D_SpeedTreeObject::IsVisible()
 
 bool TV3D_SpeedTreeObject::TestViewVolume() const
 {
-	const QR_View* view = QR_View::ourCurrentView;
+	const TV3D_SpeedTree* manager = TV3D_SpeedTree::ourInstance;
+	const QR_View* view = manager && manager->myCullView ? manager->myCullView : QR_View::ourCurrentView;
 	if (!view || !myTemplate)
 		return false;
 	const f32 local[3] = {myTemplate->myCenter[0] * mySizeFactor, myTemplate->myCenter[1] * mySizeFactor,
@@ -445,45 +458,6 @@ bool TV3D_SpeedTreeObject::TestViewVolume() const
 	for (s32 k = 0; k < 4; ++k)
 		clip[k] = centre[0] * m.m[0][k] + centre[1] * m.m[1][k] + centre[2] * m.m[2][k] + m.m[3][k];
 	return !view->myCamera.IsSphereCulled(clip, myTemplate->myRadius * mySizeFactor);
-}
-
-void TV3D_SpeedTreeObject::UpdateWind()
-{
-	// 1. The manager's wind swept over the map by a slow wave (the wind
-	// field and the cells' disturbances come with the wind room).
-	const TV3D_SpeedTree* manager = TV3D_SpeedTree::ourInstance;
-	const f32 now = QI_Time::ourCurrentTime.load();
-	const f32 strength = manager ? manager->myWindStrength : 0.0f;
-	const f32 r = std::sqrt(myPosition[0] * myPosition[0] + myPosition[2] * myPosition[2]);
-	const f32 g = (std::sin(std::sin(r * 0.02f) * 3.926991f + now) + 1.0f) * 0.75f - 0.5f;
-	// 6.
-	const f32 scale = (myFlags & FLAG_NO_WIND) || !myTemplate
-		? 0.0f
-		: g * (strength + 1.0f) * std::min(1.0f, 4.0f * myLod) * myTemplate->myWindFactor;
-	for (s32 k = 0; k < 3; ++k)
-		myWind[k] = manager ? manager->myWindDirection[k] * scale : 0.0f;
-	// 7.
-	f32 sway[3] = {myWind[0], myWind[1], myWind[2]};
-	if (myHeading != 0.0f)
-		for (s32 i = 0; i < 3; ++i)
-			sway[i] = myBaseMatrix.m[i][0] * myWind[0] + myBaseMatrix.m[i][1] * myWind[1] + myBaseMatrix.m[i][2] * myWind[2];
-	QC_Matrix44 translation;
-	translation.m[3][0] = sway[0];
-	translation.m[3][1] = sway[1];
-	translation.m[3][2] = sway[2];
-	QC_Matrix44::Multiply(mySwayedWorldMatrix, translation, myWorldMatrix);
-}
-
-void TV3D_SpeedTreeObject::UpdateDeformation(u32 aMode)
-{
-	(void)aMode;
-	// Squashing, falls and their effect models come with the damage work:
-	// a standing tree's world matrix is its base matrix.
-	if (myMatrixStaleFlag)
-	{
-		myWorldMatrix = myBaseMatrix;
-		myMatrixStaleFlag = false;
-	}
 }
 
 f32 TV3D_SpeedTreeObject::GetFrondAlpha() const

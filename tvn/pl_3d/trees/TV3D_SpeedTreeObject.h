@@ -18,10 +18,18 @@
 #include "QC_Matrix44.h"
 #include "QC_Types.h"
 
+#include <memory>
+#include <vector>
+
 class CSpeedTreeRT;
+class PL3D_Rep;
 class TV3D_SpeedTreeForest;
+struct TV3D_SpeedTreeDamage;
+struct TV3D_SpeedTreeFall;
 class TV3D_SpeedTreeTemplateData;
 struct PL3D_WorldCell;
+struct TV3D_SpeedTreeGroundShadow;
+struct TV3D_SpeedTreeGroundShadowVertex;
 
 class TV3D_SpeedTreeObject
 {
@@ -41,6 +49,25 @@ public:
 		FLAG_PUSH_OVER_SPAWNED = 1u << 15,
 		FLAG_PUSH_OVER_STARTED = 1u << 25,
 		FLAG_FIXED_LOD = 1u << 27,
+		// Damage (bits 24 to 27 are the damage state the game also keeps:
+		// destroyed, knocked, burnt, pushed over).
+		FLAG_DESTROYABLE = 1u << 2,
+		FLAG_BURNABLE = 1u << 3,
+		FLAG_CAN_FALL = 1u << 9,
+		FLAG_FALLEN = FLAG_NO_WIND,
+		FLAG_NEVER_KNOCKED = FLAG_TALL,
+		FLAG_DESTROYED = 1u << 24,
+		FLAG_KNOCKED = FLAG_PUSH_OVER_STARTED,
+		FLAG_BURNT = 1u << 26,
+		FLAG_PUSHED_OVER = FLAG_FIXED_LOD,
+		DAMAGE_STATE_MASK = 0x0F000000u,
+	};
+	// The forest's state word's mode bits the deformation update reads.
+	enum : u32
+	{
+		MODE_EFFECTS = 1u << 0,
+		MODE_SQUASH = 1u << 2,
+		MODE_NO_EFFECTS = 1u << 3,
 	};
 	// One corner of a billboard in the forest's own billboard list.
 	struct BillboardVertex
@@ -86,6 +113,14 @@ public:
 	// (the factor clamped to [0.01, 100], far at least 1 above near).
 	void SetLodDistances(bool aForceFlag, f32 aFactor);
 	void Reset();
+	// The game's flag word of the tree's place (the place's "myBitFlags" as
+	// the game reads it; without a burn model it cannot burn), by which
+	// explosions damage the tree as they damage it in the game. Reset
+	// restores it.
+	void SetGameFlags(u32 aGameFlags, bool aBurnModelFlag);
+	// The flag word explosions test: the game's, or the tree's own flags
+	// when none was set.
+	u32& GetDamageFlags() { return myGameFlags != ~0u ? myGameFlags : myFlags; }
 	void SetBurnState(f32 anAmount);
 	// The billboard's four corners in the world (in the manager's top view
 	// laid flat above the tree), coloured from the forest's first colour
@@ -123,6 +158,41 @@ public:
 	f32 GetHeight(bool aScaledFlag) const;
 	void GetScaledCenter(f32 (&aCenterOut)[3]) const;
 
+	// --- Falls and effect models (TV3D_SpeedTreeDamage.cpp) ---
+
+	// Starts the fall along heading aHeading (radians; with aGroundFlag
+	// towards the ground half the tree's height away) from myFallStartTime
+	// over myFallDuration.
+	void StartFall(f32 aHeading, bool aGroundFlag);
+	// The same away from a point (the heading kept in whole degrees).
+	void StartFallFrom(const f32 (&aSource)[3], bool aGroundFlag);
+	bool HasFallMotion() const { return myFallMotion != nullptr; }
+	const TV3D_SpeedTreeFall* GetFallMotion() const { return myFallMotion; }
+	// The effect models' record, made on the first call.
+	TV3D_SpeedTreeDamage& GetDamage();
+	TV3D_SpeedTreeDamage* FindDamage() const { return myDamage; }
+	// Fades the slot models the mask selects (bit 3 slot 0, 4 slot 1, 2
+	// slot 2, 8 slot 3) out over 0.5 s; true when any was selected and held.
+	bool FadeDamageModels(u32 aMask);
+	bool HasDamageModel(u32 aMask) const;
+	// Empties the slot holding aModel (emptying the birds' slot readies the
+	// birds again); true when one held it.
+	bool RemoveDamageModel(const PL3D_Rep* aModel);
+	void DeleteDamageModels();
+	enum : u32
+	{
+		SLOTS_ALL = (1u << 3) | (1u << 4) | (1u << 2) | (1u << 8),
+	};
+
+	// The disturbance impulse (a sway wave's push, played out by UpdateWind).
+	f32 myImpulseStartTime = 0.0f;
+	f32 myImpulseMagnitude = 0.0f;
+	f32 myImpulseDuration = 0.0f;
+	f32 myImpulseDirection[3] = {};
+	bool myImpulseActiveFlag = false;
+	// UpdateWind's shadow wind offset (x, y).
+	f32 myShadowWindOffset[2] = {};
+
 	CSpeedTreeRT* GetKitTree() const { return myKitTree; }
 	TV3D_SpeedTreeTemplateData* GetTemplate() const { return myTemplate; }
 	TV3D_SpeedTreeObject* GetSource() const { return mySource; }
@@ -142,6 +212,8 @@ public:
 	u8 myWindSource = 0;
 	PL3D_WorldCell* myCell = nullptr;
 	u32 myFlags = 0;
+	u32 myGameFlags = ~0u; // ~0: none
+	u32 myLoadedGameFlags = ~0u;
 	s32 mySerialNumber = 0;
 	u32 myPackedColor = 0xFFFFFFFFu;
 	u32 myBillboardColor = 0xFFFFFFFFu;
@@ -159,10 +231,29 @@ public:
 	bool myMayBeVisibleFlag = true;
 	bool myMatrixStaleFlag = false;
 
+	// The tree's ground shadow (TV3D_SpeedTreeShadows.cpp): a grid on the
+	// ground from the foot of the tree along the light's horizontal
+	// direction as far as the shadow of its top reaches, built from aLight
+	// (a unit vector along which the light travels) and aSide (horizontal,
+	// across it) with the caller's scratch lists. A tree whose shadow finds
+	// no ground, or whose grid is empty or passes the 16-bit indices, casts
+	// none: flag bit 7 cleared, bit 0 set, no record.
+	bool BuildGroundShadow(std::vector<TV3D_SpeedTreeGroundShadowVertex>& someVertices, std::vector<u16>& someIndices,
+		const f32 (&aLight)[3], const f32 (&aSide)[3]);
+	std::unique_ptr<TV3D_SpeedTreeGroundShadow> myGroundShadow;
+	// The grid of a shadow whose top's shadow lies aHitDistance from the
+	// foot and whose half width is aHalfWidth: its length 1.25 max(10, F),
+	// rows every 6 units from 0 while below length + 6.06 frac(length / 6),
+	// columns every 6 from -half width alike; false when it would pass the
+	// 16-bit indices (or is not a number).
+	static bool GroundShadowGrid(f32 aHitDistance, f32 aHalfWidth, f32& aLengthOut, s32& aRowsOut, s32& aColumnsOut);
+
 private:
 	s32 PrivRandom();
 
 	CSpeedTreeRT* myKitTree = nullptr;
+	TV3D_SpeedTreeFall* myFallMotion = nullptr; // owned
+	TV3D_SpeedTreeDamage* myDamage = nullptr; // owned
 	TV3D_SpeedTreeObject* mySource = nullptr;
 	TV3D_SpeedTreeTemplateData* myTemplate = nullptr;
 	bool myIsInstanceFlag = false;

@@ -116,6 +116,10 @@ void TV3D_SpeedTree::PrivReleaseDrawing()
 	delete myLeafShader;
 	delete myBillboardShader;
 	myBranchShader = myLeafShader = myBillboardShader = nullptr;
+	ReleaseProcessorBillboards();
+	delete myShadowShader;
+	myShadowShader = nullptr;
+	myShadowShaderTriedFlag = false;
 	for (QR_SurfaceInstance*& surface : mySurfaces)
 	{
 		delete surface;
@@ -150,6 +154,8 @@ void TV3D_SpeedTree::FillCommonRegisters(f32 (*someRegistersOut)[4]) const
 void TV3D_SpeedTree::RenderPasses()
 {
 	std::fill(std::begin(myPassDrawCounts), std::end(myPassDrawCounts), 0);
+	// The effect models the frame's trees asked for (main thread).
+	SpawnPending();
 	if (!QR_Render::ourRenderer || !QR_View::ourCurrentView)
 		return;
 	(void)PrepareDrawing();
@@ -197,7 +203,11 @@ void TV3D_SpeedTreeForest::RenderPasses()
 				index = shared->myNextTypeIndex;
 			}
 		}
-		// Mode 6 (the billboards built on the processor) is not drawn yet.
+		if (readyFlag && mode == 6)
+		{
+			locTreeStates();
+			manager->myPassDrawCounts[0] += manager->RenderProcessorBillboards(*this);
+		}
 	}
 	// 3.
 	{
@@ -301,6 +311,10 @@ bool TV3D_SpeedTreeTemplateData::PrivDrawStrips(const TV3D_SpeedTreeObject& anOb
 		return false;
 	f32 registers[TV3D_SpeedTreeShaderText::BRANCH_REGISTERS][4];
 	manager->FillCommonRegisters(registers);
+	if (aFrondsFlag)
+		manager->SetTopLight(registers);
+	else
+		manager->SetTreeLight(registers);
 	locTransposed(anObject.mySwayedWorldMatrix, &registers[12]);
 	locColor(anObject.myPackedColor, registers[16]);
 	registers[16][3] = alpha;
@@ -379,6 +393,7 @@ bool TV3D_SpeedTreeTemplateData::RenderLeaves(const TV3D_SpeedTreeObject& anObje
 	const s32 entries = std::min(myLeafClusterCount, s32(TV3D_SpeedTreeShaderText::LEAF_TABLE_ENTRIES));
 	f32 registers[TV3D_SpeedTreeShaderText::LEAF_TABLE_REGISTER][4];
 	manager->FillCommonRegisters(registers);
+	manager->SetTreeLight(registers);
 	locTransposed(anObject.mySwayedWorldMatrix, &registers[12]);
 	f32 alphas[3] = {};
 	auto put = [&alphas](s32 aLevel, f32 anAlpha) {
@@ -454,6 +469,7 @@ bool TV3D_SpeedTreeTemplateData::RenderBillboardsGPUPlaced()
 		const f32 up = corner[1];
 		locSet(registers[15 + k], g * across, g * up * c, g * up * s, 1.0f);
 	}
+	manager->FillBillboardSectorRegisters(*first, registers[19], registers[20]);
 	// 5. The colours of the objects, chunk by chunk.
 	const QC_GrowingArray<u32>& colors = manager->mySecondaryViewFlag ? myOwnerForest->myTreeColorsB : myOwnerForest->myTreeColorsA;
 	QR_SurfaceInstance* surface = manager->mySurfaces[TV3D_SpeedTree::SURFACE_BILLBOARDS];

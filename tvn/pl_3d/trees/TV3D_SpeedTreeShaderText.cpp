@@ -19,6 +19,7 @@ namespace
 								  "\tfloat oFog : FOG;\n"
 								  "\tfloat4 oD0 : COLOR0;\n"
 								  "\tfloat4 oT0 : TEXCOORD0;\n"
+								  "\tfloat4 oT1 : TEXCOORD1;\n"
 								  "};\n"
 								  "float TreeFog(float3 aView)\n"
 								  "{\n"
@@ -93,6 +94,8 @@ namespace
 		"float4 myUp : register(c13);\n"
 		"float4 myForward : register(c14);\n"
 		"float4 myCorners[4] : register(c15);\n"
+		"float4 mySector : register(c19);\n"
+		"float4 myTopRect : register(c20);\n"
 		"struct VSINPUT\n"
 		"{\n"
 		"\tfloat3 myPosition : POSITION;\n"
@@ -107,15 +110,87 @@ namespace
 		"\tint corner = clamp(int(vsin.myCornerAndSize.x + 0.5) - 3, 0, 3);\n"
 		"\tfloat4 c = myCorners[corner] * vsin.myCornerAndSize.y;\n"
 		"\tfloat3 world = vsin.myPosition + myRight.xyz * c.x + myUp.xyz * c.y + myForward.xyz * c.z;\n"
+		"\tif (mySector.w > 0.5)\n"
+		"\t\tworld = vsin.myPosition + myRight.xyz * c.x + myForward.xyz * (abs(c.x) * (corner >= 2 ? -1.0 : 1.0))\n"
+		"\t\t\t+ myUp.xyz * (length(myCorners[0].yz) * vsin.myCornerAndSize.y + 1.0);\n"
 		"\tfloat4 view = mul(float4(world, 1.0), myWorldToCamera);\n"
 		"\tvsout.oPos = mul(view, myProjection);\n"
 		"\tfloat shade = vsin.myShade.r;\n"
 		"\tfloat3 light = (myAmbient.rgb + myDirectional.rgb * 0.8) * shade;\n"
 		"\tvsout.oD0 = float4(light * vsin.myColor.rgb, vsin.myColor.a);\n"
-		"\tvsout.oT0 = float4(vsin.myUV, 0.0, 1.0);\n"
+		"\tfloat across = (corner == 1 || corner == 2) ? 1.0 : 0.0;\n"
+		"\tfloat down = corner >= 2 ? 1.0 : 0.0;\n"
+		"\tfloat2 first = vsin.myUV;\n"
+		"\tfloat2 second = vsin.myUV;\n"
+		"\tfloat weight = 1.0;\n"
+		"\tif (mySector.w > 0.5)\n"
+		"\t{\n"
+		"\t\tfirst = float2(lerp(myTopRect.x, myTopRect.z, across), lerp(myTopRect.y, myTopRect.w, down));\n"
+		"\t\tsecond = first;\n"
+		"\t}\n"
+		"\telse if (mySector.x < 0.5)\n"
+		"\t{\n"
+		"\t\tfloat start = frac(floor(frac(mySector.y + vsin.myShade.b) * 8.0 + 0.5) * 0.125);\n"
+		"\t\tfloat next = frac(start + 0.125);\n"
+		"\t\tfirst = float2(start + across * 0.125, vsin.myUV.y);\n"
+		"\t\tsecond = float2(next + across * 0.125, vsin.myUV.y);\n"
+		"\t\tweight = mySector.z;\n"
+		"\t}\n"
+		"\tvsout.oT0 = float4(first, 0.0, 1.0);\n"
+		"\tvsout.oT1 = float4(second, weight, 1.0);\n"
 		"\tvsout.oFog = TreeFog(view.xyz);\n"
 		"\treturn vsout;\n"
 		"}\n";
+
+	const char* const locProcessorBillboards = "struct VSINPUT\n"
+											   "{\n"
+											   "\tfloat3 myPosition : POSITION;\n"
+											   "\tfloat4 myColor : COLOR0;\n"
+											   "\tfloat2 myUV : TEXCOORD0;\n"
+											   "};\n"
+											   "VSOUT main(VSINPUT vsin)\n"
+											   "{\n"
+											   "\tVSOUT vsout = (VSOUT) 0;\n"
+											   "\tfloat4 view = mul(float4(vsin.myPosition, 1.0), myWorldToCamera);\n"
+											   "\tvsout.oPos = mul(view, myProjection);\n"
+											   "\tfloat3 light = myAmbient.rgb + myDirectional.rgb * 0.8;\n"
+											   "\tvsout.oD0 = float4(light * vsin.myColor.rgb, vsin.myColor.a);\n"
+											   "\tvsout.oT0 = float4(vsin.myUV, 0.0, 1.0);\n"
+											   "\tvsout.oT1 = float4(vsin.myUV, 1.0, 1.0);\n"
+											   "\tvsout.oFog = TreeFog(view.xyz);\n"
+											   "\treturn vsout;\n"
+											   "}\n";
+
+	const char* const locGroundShadows = "HLSL (vs_1_1, main) \n"
+										 "float4x4 ourWorldToCamera : register(c0);\n"
+										 "float4x4 ourProjection : register(c4);\n"
+										 "float4 ourFourConstants : register(c8);\n"
+										 "float4 ourCamPos : register(c9);\n"
+										 "float4 ourWorldPosTo01Scale : register(c10);\n"
+										 "float4 ourTreeConstants[64] : register(c11);\n"
+										 "struct VSINPUT\n"
+										 "{\n"
+										 "\tfloat3 myPosition : POSITION;\n"
+										 "\tfloat4 myShadow : TEXCOORD0;\n"
+										 "\tfloat4 myAlpha : COLOR0;\n"
+										 "};\n"
+										 "struct VSOUT\n"
+										 "{\n"
+										 "\tfloat4 oPos : POSITION;\n"
+										 "\tfloat4 oD0 : COLOR0;\n"
+										 "\tfloat4 oT0 : TEXCOORD0;\n"
+										 "};\n"
+										 "VSOUT main(VSINPUT vsin)\n"
+										 "{\n"
+										 "\tVSOUT vsout = (VSOUT) 0;\n"
+										 "\tint slot = clamp(int(vsin.myShadow.z + 0.5), 0, 63);\n"
+										 "\tfloat3 world = vsin.myPosition + ourTreeConstants[slot].xyz * vsin.myShadow.w;\n"
+										 "\tfloat4 view = mul(float4(world, 1.0), ourWorldToCamera);\n"
+										 "\tvsout.oPos = mul(view, ourProjection);\n"
+										 "\tvsout.oD0 = float4(1.0, 1.0, 1.0, vsin.myAlpha.a);\n"
+										 "\tvsout.oT0 = float4(vsin.myShadow.xy, 0.0, 1.0);\n"
+										 "\treturn vsout;\n"
+										 "}\n";
 
 	constexpr QR_VertexElement locBranchLayout[] = {{0, QR_DXGI_R32G32B32_FLOAT, QR_SEMANTIC_POSITION, 0},
 		{0, QR_DXGI_R32G32_FLOAT, QR_SEMANTIC_BLENDWEIGHT, 0}, {0, QR_DXGI_R8G8B8A8_UINT, QR_SEMANTIC_BLENDINDICES, 0},
@@ -130,6 +205,12 @@ namespace
 	constexpr QR_VertexElement locBillboardLayout[] = {{0, QR_DXGI_R32G32B32_FLOAT, QR_SEMANTIC_POSITION, 0},
 		{0, QR_DXGI_R32G32_FLOAT, QR_SEMANTIC_TEXCOORD, 0}, {0, QR_DXGI_R32G32_FLOAT, QR_SEMANTIC_TEXCOORD, 1},
 		{0, QR_DXGI_B8G8R8A8_UNORM, QR_SEMANTIC_COLOR, 0}, {1, QR_DXGI_B8G8R8A8_UNORM, QR_SEMANTIC_COLOR, 1},
+		{QR_VertexElement::END_STREAM, 0, 0, 0}};
+	constexpr QR_VertexElement locProcessorBillboardLayout[] = {{0, QR_DXGI_R32G32B32_FLOAT, QR_SEMANTIC_POSITION, 0},
+		{0, QR_DXGI_B8G8R8A8_UNORM, QR_SEMANTIC_COLOR, 0}, {0, QR_DXGI_R32G32_FLOAT, QR_SEMANTIC_TEXCOORD, 0},
+		{0, QR_DXGI_B8G8R8A8_UNORM, QR_SEMANTIC_COLOR, 1}, {QR_VertexElement::END_STREAM, 0, 0, 0}};
+	constexpr QR_VertexElement locGroundShadowLayout[] = {{0, QR_DXGI_R32G32B32_FLOAT, QR_SEMANTIC_POSITION, 0},
+		{0, QR_DXGI_R32G32B32A32_FLOAT, QR_SEMANTIC_TEXCOORD, 0}, {1, QR_DXGI_B8G8R8A8_UNORM, QR_SEMANTIC_COLOR, 0},
 		{QR_VertexElement::END_STREAM, 0, 0, 0}};
 }
 
@@ -161,4 +242,24 @@ const QR_VertexElement* TV3D_SpeedTreeShaderText::LeafLayout()
 const QR_VertexElement* TV3D_SpeedTreeShaderText::BillboardLayout()
 {
 	return locBillboardLayout;
+}
+
+std::string TV3D_SpeedTreeShaderText::GroundShadows()
+{
+	return locGroundShadows;
+}
+
+const QR_VertexElement* TV3D_SpeedTreeShaderText::GroundShadowLayout()
+{
+	return locGroundShadowLayout;
+}
+
+std::string TV3D_SpeedTreeShaderText::ProcessorBillboards()
+{
+	return std::string(locHeader) + locCommon + locProcessorBillboards;
+}
+
+const QR_VertexElement* TV3D_SpeedTreeShaderText::ProcessorBillboardLayout()
+{
+	return locProcessorBillboardLayout;
 }

@@ -1,4 +1,5 @@
 #include "TV3D_SpeedTreeTemplateData.h"
+#include "TV3D_SpeedTreeGroundShadow.h"
 
 #include "TV3D_SpeedTree.h"
 #include "TV3D_SpeedTreeForest.h"
@@ -72,6 +73,8 @@ TV3D_SpeedTreeTemplateData::TV3D_SpeedTreeTemplateData() = default;
 TV3D_SpeedTreeTemplateData::~TV3D_SpeedTreeTemplateData()
 {
 	PrivReleaseBuffers();
+	PrivReleaseShadowBatches();
+	ReleaseShadowSurface();
 }
 
 void TV3D_SpeedTreeTemplateData::PrivReleaseBuffers()

@@ -29,7 +29,10 @@
 #include "CSpeedTreeRT.h"
 
 class QR_IndexBuffer;
+class QR_SurfaceInstance;
+class QR_Texture;
 class QR_VertexBuffer;
+struct TV3D_SpeedTreeShadowBatch;
 class TV3D_SpeedTreeForest;
 class TV3D_SpeedTreeObject;
 
@@ -194,9 +197,34 @@ public:
 	bool myShadowVisibleThisFrameFlag = false;
 	bool myLeafTableUploadedFlag = false;
 
+	// Ground shadows (TV3D_SpeedTreeShadows.cpp). The shadow texture (the
+	// type's rendered shadow texture, else the dummy) and the surface
+	// "surfaces/game/speedtree.sur" with its "ShadowPass"; nothing when the
+	// type has one. Without a renderer the texture is not looked up and the
+	// surface stays null.
+	void CreateShadowSurface();
+	void ReleaseShadowSurface();
+	// The type's shadowed trees (flag bit 7) from its first object on, in
+	// batches of up to 64 trees and 65,535 vertices; false when a batch's
+	// buffers could not be made (the batches made so far stay).
+	bool BuildShadowBatches();
+	bool AddShadowBatch(const std::vector<TV3D_SpeedTreeObject*>& someTrees);
+	void UpdateStaticGPUBuffersForShadows();
+	// Draws the type's batches; the number of batches drawn.
+	s32 RenderShadowsGPUBatched();
+	// A tree's shadow alpha: fade x leaf amount x the strength, fading out
+	// from a cell distance of 200 to 300; 0 unless in view, 0 when fallen.
+	static f32 GroundShadowAlpha(f32 aCellDistance, f32 aStrength, f32 aFade, f32 aLeafAmount, u32 aState);
+	std::vector<TV3D_SpeedTreeShadowBatch> myShadowBatches;
+	QR_Texture* myShadowTexture = nullptr;
+	QR_SurfaceInstance* myShadowSurface = nullptr;
+	s32 myShadowPassIndex = -1;
+	bool myShadowSurfaceTriedFlag = false;
+
 private:
 	void PrivFillStrips(CSpeedTreeRT& aKitTree, bool aFrondsFlag);
 	bool PrivRefreshFor(const TV3D_SpeedTreeObject& anObject);
 	bool PrivDrawStrips(const TV3D_SpeedTreeObject& anObject, bool aFrondsFlag);
 	void PrivReleaseBuffers();
+	void PrivReleaseShadowBatches();
 };

@@ -15,7 +15,6 @@
 #include "AutoProp.h"
 #include "PL3D_CableContainer.h"
 #include "TV3D_CloudsManager.h"
-#include "TV3D_PostFX_StandIn.h"
 #include "TV3D_GrassManager.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_ShadowManager.h"
@@ -420,7 +419,6 @@ void PL3D_World::PrivTearDown()
 	myClouds = nullptr;
 	delete mySun;
 	mySun = nullptr;
-	TV3D_PostFX_StandIn::Release();
 	delete MapRenderer::ourInstance;
 	myMapRenderer = nullptr;
 	// 18.

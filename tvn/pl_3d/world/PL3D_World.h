@@ -55,6 +55,8 @@ class TV3D_Sun;
 class TV3D_UnitTracks;
 class TV3D_VerletIntegrator;
 class TV3D_Water;
+struct TV3D_SkyFrame;
+struct TV3D_VoidPolygonRecord;
 struct PL3D_AddonList;
 struct PL3D_ModelDesc;
 struct PL3D_DeathObject;
@@ -374,6 +376,10 @@ public:
 	// footprint (grown by the margins) whose spheres reach into the main
 	// view are marked visible and listed; every cell's bounds are refreshed.
 	void UpdateCellVisibility();
+	// The cell test of UpdateCellVisibility: the cell's centre inside the
+	// main view's volume widened by 1.42 x its radius (times the cull scale)
+	// and between near and far widened by that radius.
+	bool IsCellInView(const PL3D_WorldCell& aCell) const;
 	// Grows the cell's bounds by a sphere (and the margins with them); true
 	// when a bound changed.
 	bool GrowCellBounds(PL3D_WorldCell& aCell, const f32 (&aPosition)[3], f32 aRadius);
@@ -974,6 +980,17 @@ private:
 	void PrivStartStencilShadows(bool aSoftFlag);
 	void PrivRenderStencilShadows(u32 aShadowColor);
 	void PrivBlurSoftShadows(const f32 (&aShadowColor)[4]);
+	// The clouds' light shafts over the view through the post effects (while
+	// the environment's cutoff is below 1, not in the overview).
+	void PrivRenderLightShafts(const TV3D_SkyFrame& aSky);
+	// The blob shadows in black at the shadow colour's alpha.
+	void PrivRenderBlobShadows(u32 aShadowColor);
+	// The ground a blob lies on: the height field (its deformed grid for the
+	// shadow grid) or a ground object standing higher; false without a map.
+	static bool BlobGroundHeight(f32 aX, f32 aZ, bool aShadowGridFlag, f32& aHeightOut);
+	// The void shader's meshes onto the current world's void polygons (the
+	// whole mesh placed by its matrix).
+	static void AppendVoidPolygon(const TV3D_VoidPolygonRecord& aRecord);
 	bool PrivIsFar(const PL3D_Rep* aRep) const;
 	void PrivDrawUnitsAndProps(s32 aPass, s32 aMask, const f32 (&aSunColor)[3], bool aFarOnlyFlag, bool aFarValue);
 	void PrivDrawVoid(QC_GrowingArray<PL3D_Rep*>& aList, bool aSwitchFlag, s32 aPass, const f32 (&aSunColor)[3]);

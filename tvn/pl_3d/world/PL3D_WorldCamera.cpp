@@ -2,6 +2,7 @@
 // camera of a frame, world-to-screen and screen-to-ray, and the 16 x 16 grid
 // of cells into which props, trees and decals are sorted.
 #include "PL3D_World.h"
+#include "TV3D_SpeedTree.h"
 #include "PL3D_WorldFrame.h"
 
 #include "MapRenderer.h"
@@ -355,9 +356,6 @@ void PL3D_World::UpdateCellVisibility()
 	const s32 firstRow = std::clamp(s32(rect[1] * myInverseCellSizeZ), 0, myCellCountZ - 1);
 	const s32 lastRow = std::clamp(s32(rect[3] * myInverseCellSizeZ), 0, myCellCountZ - 1);
 
-	const QC_Matrix44& view = myView->myViewMatrix;
-	const f32 scaleX = camera.myProjection.m[0][0];
-	const f32 scaleY = camera.myProjection.m[1][1];
 	for (s32 row = firstRow; row <= lastRow; ++row)
 	{
 		for (s32 column = firstColumn; column <= lastColumn; ++column)
@@ -366,17 +364,7 @@ void PL3D_World::UpdateCellVisibility()
 			const f32* bounds = cell.myRects[0];
 			if (bounds[2] < rect[0] || bounds[0] > rect[2] || bounds[3] < rect[1] || bounds[1] > rect[3])
 				continue;
-			f32 center[4];
-			locTransform(view, cell.myCenter, center);
-			const f32 radius = cell.myRadius * 1.42f * myCellCullScale;
-			const f32 x = center[0] * scaleX;
-			const f32 y = center[1] * scaleY;
-			const f32 z = center[2];
-			const f32 sideX = radius * scaleX;
-			const f32 sideY = radius * scaleY;
-			if (x + sideX < -z || x - sideX > z || y + sideY < -z || y - sideY > z)
-				continue;
-			if (z + radius < camera.myNearPlane || z - radius > camera.myFarPlane)
+			if (!IsCellInView(cell))
 				continue;
 			cell.myFlag = true;
 			(void)myVisibleCells.Add(&cell);
@@ -385,6 +373,29 @@ void PL3D_World::UpdateCellVisibility()
 
 	for (s32 i = 0; i < cellCount; ++i)
 		UpdateCellBounds(myCells[i]);
+	// The trees' fallback cells outside the map, by the same test.
+	if (TV3D_SpeedTree::ourInstance)
+		TV3D_SpeedTree::ourInstance->CullFallbackCells();
+}
+
+bool PL3D_World::IsCellInView(const PL3D_WorldCell& aCell) const
+{
+	if (!myView)
+		return false;
+	const QR_Camera& camera = myView->myCamera;
+	const f32 scaleX = camera.myProjection.m[0][0];
+	const f32 scaleY = camera.myProjection.m[1][1];
+	f32 center[4];
+	locTransform(myView->myViewMatrix, aCell.myCenter, center);
+	const f32 radius = aCell.myRadius * 1.42f * myCellCullScale;
+	const f32 x = center[0] * scaleX;
+	const f32 y = center[1] * scaleY;
+	const f32 z = center[2];
+	const f32 sideX = radius * scaleX;
+	const f32 sideY = radius * scaleY;
+	if (x + sideX < -z || x - sideX > z || y + sideY < -z || y - sideY > z)
+		return false;
+	return !(z + radius < camera.myNearPlane || z - radius > camera.myFarPlane);
 }
 
 void PL3D_World::RemoveFromCellLists(const void* aFirst, const void* aSecond)

@@ -21,6 +21,7 @@
 #include "TV3D_VerletIntegrator.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_Water.h"
+#include "TV3D_Void_VShader.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -282,6 +283,8 @@ bool PL3D_World::Init(const PLCO_Map* aMap, const char* anEnvMapName, const Ice*
 	}
 	// 18.
 	myShadowManager = TV3D_ShadowManager::GetInstance();
+	TV3D_ShadowManager::ourBlobGroundHeight = &BlobGroundHeight;
+	TV3D_Void_VShader::ourAppend = &AppendVoidPolygon;
 	// 19.
 	myVerletIntegrator = new TV3D_VerletIntegrator();
 	PrivSetVerletHeightHooks();
@@ -406,6 +409,7 @@ bool PL3D_World::InitAndLoadSpeedTrees(const char* aForestFile)
 	TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance;
 	// 2.
 	trees->mySimpleModeFlag = locInitOptions().myVeryLowQualityFlag.myValue;
+	trees->myShadowsOptionFlag = locInitOptions().mySpeedTreeShadowsFlag.myValue;
 	trees->ClearOverrides();
 	// 3.
 	if (aForestFile)

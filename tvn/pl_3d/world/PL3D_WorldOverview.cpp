@@ -115,6 +115,8 @@ void PL3D_World::AddCrater(const PL3D_Crater& aCrater)
 	PLCO_MapOverlay* heightOverlay = nullptr;
 	if (myMapRenderer)
 		(void)myMapRenderer->AddCrater(aCrater.myPosition, aCrater.myRadius, aCrater.myType, &heightOverlay);
+	if (TV3D_SpeedTree::ourInstance && heightOverlay)
+		TV3D_SpeedTree::ourInstance->AddCrater(*heightOverlay);
 	// 3. The grass goes inside half the radius and thins out to the rim.
 	if (TV3D_GrassManager* grass = TV3D_GrassManager::GetInstance())
 		grass->RemoveInCrater(QC_Vector3f(aCrater.myPosition[0], aCrater.myPosition[1], aCrater.myPosition[2]),

@@ -11,6 +11,7 @@
 #include "PL3D_DeathObjects.h"
 #include "PL3D_Environment.h"
 #include "PL3D_Rep.h"
+#include "TV3D_SpeedTree.h"
 
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
@@ -295,6 +296,9 @@ void PL3D_World::RenderWaterReflection()
 	(void)myDeathEffectDrawList.SetSize(0);
 	if (mySunLight)
 		std::memcpy(mySunLight->myColor, sunColor, sizeof(sunColor));
+	// 13. The trees in the secondary view: their billboards.
+	if (TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance)
+		trees->RenderSecondaryView();
 
 	// 14. The sun direction into the first light, and the opaque objects
 	// flushed.

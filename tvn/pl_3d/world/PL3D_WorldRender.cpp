@@ -26,6 +26,7 @@
 #include "TV3D_SkyPasses.h"
 #include "TV3D_SpeedTree.h"
 #include "TV3D_GrassManager.h"
+#include "TV3D_SpeedTreeVisibilityJob.h"
 #include "TV3D_UnitTracks.h"
 #include "TV3D_VerletIntegrator.h"
 #include "PL3D_WindSource.h"
@@ -650,6 +651,15 @@ void PL3D_World::Render()
 		movie->UpdateModelsAndEmitters(myView);
 	std::memcpy(myFrameCameraPosition, myView->myCamera.myWorldMatrix.m[3], sizeof(myFrameCameraPosition));
 	UpdateCellVisibility();
+	// The trees' frame update; their visibility walk runs as a job of the
+	// worker pool with SpeedTreeThreading, waited for before the tree passes.
+	if (TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance)
+	{
+		trees->Update();
+		trees->RegisterUnits();
+		(void)TV3D_SpeedTreeVisibilityJob::Start(*trees, myView,
+			ourGlobals.mySpeedTreeThreadingFlag ? QT_Supervisor::GetProcessSupervisor() : nullptr, mySpeedTreeJobs.myCount);
+	}
 	if (TV3D_SpeedTree::ourInstance)
 		LoadPendingModels();
 	if (environment)
@@ -781,11 +791,10 @@ void PL3D_World::Render()
 	// 26. - 28.
 	{
 		PL3D_Marker marker(L"Render speed trees");
-		if (TV3D_SpeedTree::ourInstance)
+		if (TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance)
 		{
-			TV3D_SpeedTree::ourInstance->Update();
-			TV3D_SpeedTree::ourInstance->UpdateVisibility();
-			TV3D_SpeedTree::ourInstance->RenderPasses();
+			TV3D_SpeedTreeVisibilityJob::Wait(*trees, mySpeedTreeJobs.myCount);
+			trees->RenderPasses();
 		}
 	}
 	{
@@ -801,6 +810,9 @@ void PL3D_World::Render()
 			myMapRenderer->Render(false);
 		}
 	}
+	// The trees' ground shadows lie on the landscape.
+	if (TV3D_SpeedTree::ourInstance)
+		TV3D_SpeedTree::ourInstance->RenderShadows();
 
 	// 29. The two-layer roads and the roads' depth.
 	if (!myRoadsDisableAllFlag)
@@ -827,6 +839,7 @@ void PL3D_World::Render()
 	{
 		{
 			PL3D_Marker marker(L"Render blob shadows");
+			PrivRenderBlobShadows(packedShadow);
 		}
 		if (stencilShadows)
 		{
@@ -951,7 +964,9 @@ void PL3D_World::Render()
 	}
 	myView->RenderZFeatherPass(myView->myFlareLights);
 	// 46. - 48. The clouds' last layers, the light shafts and the flares.
-	TV3D_SkyPasses::RenderLast(myClouds, mySun, sky);
+	TV3D_SkyPasses::RenderLast(myClouds, sky);
+	PrivRenderLightShafts(sky);
+	TV3D_SkyPasses::RenderFlares(mySun);
 
 	// 49. The strategic map's 3D state darkens what the viewer does not see.
 	if (myMegamap3DFlag && fogOfWar)

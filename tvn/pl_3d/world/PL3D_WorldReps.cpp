@@ -9,6 +9,7 @@
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Rep.h"
 #include "PL3D_WindSource.h"
+#include "TV3D_SpeedTree.h"
 #include "TV3D_UnitTracks.h"
 
 #include "Ice.h"
@@ -79,6 +80,8 @@ void PL3D_World::UnregisterRep(PL3D_Rep* aRep)
 		return;
 	if (myExplosionDebris)
 		myExplosionDebris->RemoveHouse(aRep);
+	if (TV3D_SpeedTree::ourInstance)
+		TV3D_SpeedTree::ourInstance->OnModelRemoved(aRep);
 	QC_GrowingArray<PL3D_Rep*>* lists[] = {&myProjectileReps, &myUnitReps, &mySurroundMeshReps, &myPropReps,
 		&myModelReps, &mySpecialMeshReps, &myExplosionReps, &myRoads, &myFadingReps, &mySpawnedReps};
 	for (QC_GrowingArray<PL3D_Rep*>* list : lists)

@@ -156,8 +156,43 @@ void PL3D_World::PrivStartStencilShadows(bool aSoftFlag)
 
 void PL3D_World::PrivRenderStencilShadows(u32 aShadowColor)
 {
-	if (myShadowManager)
-		TV3D_ShadowManager::RenderStencil(myShadowManager, locLight, aShadowColor, false);
+	TV3D_ShadowManager* manager = myShadowManager;
+	if (!manager)
+		return;
+	// The debug views: the swept cylinders and the casters' triangles first,
+	// the overdraw view over the picture after the shadows (it draws the
+	// frame's queue again).
+	if (myDebugShadowBoundsFlag)
+		TV3D_ShadowManager::DrawDebugBounds(manager, locLight);
+	if (myDebugShadowGeometry)
+		TV3D_ShadowManager::DrawDebugGeometry(manager, locLight);
+	TV3D_ShadowManager::RenderStencil(manager, locLight, aShadowColor, myDebugShadowOverdrawFlag);
+	if (TV3D_ShadowManager::ourSettings.myScissorStatsFlag)
+	{
+		char counts[256];
+		manager->FormatScissorStats(counts, s32(sizeof(counts)));
+		QC_LOG("SciBckts: %s", counts);
+	}
+	if (myDebugShadowOverdrawFlag)
+		TV3D_ShadowManager::RenderOverdrawDebug(
+			manager, locLight, myDebugShadowOverdrawAlpha, myDebugShadowOverdrawMaxLayers, nullptr);
+}
+
+bool PL3D_World::BlobGroundHeight(f32 aX, f32 aZ, bool aShadowGridFlag, f32& aHeightOut)
+{
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (!map)
+		return false;
+	const u16* grid = aShadowGridFlag && map->GetDeformedHeightMap() ? map->GetDeformedHeightMap() : map->GetHeightMap();
+	aHeightOut = std::max(map->GetY(grid, aX, aZ, false, false), map->GetY(map->GetHeightMap(), aX, aZ, false, true));
+	return true;
+}
+
+void PL3D_World::PrivRenderBlobShadows(u32 aShadowColor)
+{
+	if (!myShadowManager)
+		return;
+	TV3D_ShadowManager::RenderBlobs(myShadowManager, aShadowColor & 0xFF000000u);
 }
 
 void PL3D_World::PrivBlurSoftShadows(const f32 (&aShadowColor)[4])

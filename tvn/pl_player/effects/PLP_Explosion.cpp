@@ -10,6 +10,8 @@
 #include "QG_GuiDrawer.h"
 #include "QI_Time.h"
 #include "QR_MainObject.h"
+#include "TV3D_SpeedTree.h"
+#include "TV3D_SwayWave.h"
 
 namespace
 {
@@ -123,8 +125,23 @@ PLP_Explosion* PLP_Explosion::CreateFromEffectType(const PLP_EffectContext& aCon
 	const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, const QC_Vector3f& aNormal, bool aFadesFlag)
 {
 	PLP_Explosion* explosion = new PLP_Explosion(aContext, anEntry.myTimeToLive, aFadesFlag);
-	// 1. - 2. The gust needs the wind field, which the effects do not reach
-	// yet; the debris push goes to the world.
+	// 1. The gust through the trees (none in the trees' simple mode); 2.
+	// the debris push goes to the world.
+	TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance;
+	if (anEntry.myWindTime > 0.0f && trees && !trees->mySimpleModeFlag)
+	{
+		TV3D_SwayWave wave;
+		wave.myPosition[0] = aPosition.x;
+		wave.myPosition[1] = aPosition.y;
+		wave.myPosition[2] = aPosition.z;
+		wave.myRadius = anEntry.myWindRadius;
+		wave.myStrength = anEntry.myWindSpeed;
+		wave.myAmplitude = 0.1f;
+		wave.myFrequency = 1.0f;
+		wave.myDuration = anEntry.myWindTime;
+		wave.myExpansionTime = anEntry.myWindExpandTime * 5.0f;
+		trees->AddSwayWave(wave);
+	}
 	if (anEntry.myWindTime > 0.0f && anEntry.myDebrisRadius > 0.0f && anEntry.myDebrisSpreadSpeed > 0.0f && aContext.myWorld)
 	{
 		PLP_EffectWorld::DebrisPush push;

@@ -45,6 +45,7 @@
 #include "TVNP_FowThread.h"
 #include "TV3D_CameraHelpers.h"
 #include "TV3D_MoodManager.h"
+#include "TV3D_SpeedTree.h"
 #include "TV3D_WindSystem.h"
 #include "PL3D_WindHooks.h"
 
@@ -90,6 +91,9 @@ bool PLP_Player::PrivStartThreads()
 			return false;
 		// The world's objects (the verlet wires) read the field through its hooks.
 		PL3D_WindHooks::Install(myWindSystem, sizeX, sizeZ);
+		// The trees sway in it.
+		if (TV3D_SpeedTree::ourInstance)
+			TV3D_SpeedTree::ourInstance->SetWindSystem(myWindSystem);
 		PrivRecordCall("start wind thread");
 		myWindThread = TVNP_FowThread::CreateAndStart(
 			[](TVNP_FowThread& aThread, void* aView) { static_cast<PLP_Player*>(aView)->PrivWindThreadMain(aThread); }, this,
@@ -131,6 +135,8 @@ void PLP_Player::PrivStopThreads()
 	myWindThread = nullptr;
 	if (myWindSystem)
 		PL3D_WindHooks::Uninstall();
+	if (TV3D_SpeedTree::ourInstance && TV3D_SpeedTree::ourInstance->GetWindSystem() == myWindSystem)
+		TV3D_SpeedTree::ourInstance->SetWindSystem(nullptr);
 	delete myWindSystem;
 	myWindSystem = nullptr;
 }

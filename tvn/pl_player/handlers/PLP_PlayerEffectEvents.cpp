@@ -32,6 +32,7 @@
 #include "QC_Debug.h"
 #include "QF_Path.h"
 #include "QI_Time.h"
+#include "TV3D_SpeedTree.h"
 #include "TV3D_WarFilter.h"
 #include "TVNO_SplinePath.h"
 #include "TVNO_SupportManager.h"
@@ -210,8 +211,12 @@ bool PLP_Player::BindGenericModelSoundToBone(s32 anId, const char* aSoundName, c
 bool PLP_Player::PrivSpawnExplosion(const QC_Vector3f& aPosition, f32 aRadius, f32 aForce, f32 aForestDestroyRadius)
 {
 	// 1. - 2. The fluid wind map and the explosion density grid wait for
-	// their subsystems. 3. The fences within reach fall (the forest waits
-	// for its subsystem).
+	// their subsystems. 3. The trees and the fences within reach.
+	if (TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance)
+	{
+		const f32 position[3] = {aPosition.x, aPosition.y, aPosition.z};
+		trees->ApplyExplosion(position, aForestDestroyRadius);
+	}
 	if (myFences)
 		myFences->KnockFencesByExplosion(aPosition, aRadius, aForestDestroyRadius);
 	// 4.

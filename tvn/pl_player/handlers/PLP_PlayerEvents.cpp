@@ -22,6 +22,7 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
+#include "TV3D_SpeedTree.h"
 #include "TVNO_Hull.h"
 #include "TVNO_DeployableType.h"
 #include "TVNP_Deployable.h"
@@ -1611,7 +1612,10 @@ bool PLP_Player::SpeedTreeStateChange(u8 aForestIndex, u16 aTreeIndexInForest, s
 {
 	PrivArrive(218);
 	PrivRecord(PLP_DemoEvent(218).Add(aForestIndex).Add(aTreeIndexInForest).Add(aHeading).Add(aChangeFlags).Add(anExtraInfo));
-	return PrivNotBuilt(218);
+	// The game's state byte is the top byte of the trees' flag word.
+	if (TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance)
+		(void)TV3D_SpeedTree::ApplyTreeState(aForestIndex, *trees, u32(aChangeFlags) << 24, aTreeIndexInForest, aHeading);
+	return true;
 }
 
 bool PLP_Player::NukeGroundEffectBeforeJoin(f32 aX, f32 aY, f32 aZ, f32 anInnerRadius, f32 anOuterRadius, s32 aHitEffectIndex, s32 aCraterBrushIndex)

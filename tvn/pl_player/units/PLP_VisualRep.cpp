@@ -116,6 +116,8 @@ bool PLP_VisualRep::Init(const Ice* aRepData)
 			std::snprintf(desc.myModelFile, sizeof(desc.myModelFile), "%s", model);
 		desc.myClass = GetLodClass(type.GetKind(), type.GetUnitCategory());
 		myRep = world->CreateUnit(desc, position, myUnit.myHeading, 0.0f, 0.0f);
+		if (myRep)
+			myRep->myUnitRadius = type.GetRadius();
 	}
 	// The demo's unit types name no models (or models the data does not
 	// have; the world logged that): such a unit is shown by a representation

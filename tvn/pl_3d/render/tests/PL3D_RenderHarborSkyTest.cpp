@@ -2,7 +2,8 @@
 // towards the sun: its disc, its glow and halo flares as the occlusion
 // queries let them grow (alone first, "harbor_sun"), then the two cloud layers of the map's clouds data (low
 // grouped billboards and a thin high flat layer) and the light shafts past
-// them ("harbor_sky"). With TVN_GOLDEN_FOLDER set the frames go there for
+// them through the post effects ("harbor_sky"), then the sun low behind the
+// low clouds with its shafts ("harbor_light_shafts"). With TVN_GOLDEN_FOLDER set the frames go there for
 // check_golden_images.py. And the sky's console variables leave the
 // developer tweaker's list with their owners.
 #include "PL3D_RenderFrameFixture.h"
@@ -12,6 +13,7 @@
 #include "PL3D_World.h"
 #include "TV3D_CloudLayer.h"
 #include "TV3D_CloudsManager.h"
+#include "TV3D_PostFX.h"
 #include "TV3D_Sun.h"
 
 #include "QC_CommandLine.h"
@@ -67,11 +69,35 @@ TEST_F(PL3D_RenderFrameTest, TheHarborsSkyShowsTheSunItsFlaresAndTwoCloudLayers)
 	environment->myLightShaftCutoff = cutoff;
 	for (const auto& layer : clouds->myLayers)
 		layer->myDefinition.myDisableFlag = 0;
+	// The light shafts go over the view through the post effects.
+	TV3D_PostFX* postFX = TV3D_PostFX::ourInstance;
+	ASSERT_NE(postFX, nullptr);
+	TV3D_PostFX::ourCapabilityFlag = true;
+	ASSERT_TRUE(postFX->Create()) << myLog.Joined();
+	world->myPostFXFlag = true;
 	for (s32 frame = 0; frame < 8; ++frame)
 	{
 		PL3D_Render::PlaceCamera(myRender->GetCamera(), position, heading, pitch);
 		(void)DrawFrame(frame == 7 ? "harbor_sky" : nullptr);
 	}
+	EXPECT_NE(clouds->GetShaftTexture(), nullptr);
+
+	// The sun low in the west behind the low clouds: the shafts stream from
+	// it past their edges ("harbor_light_shafts").
+	const f32 savedSun[3] = {light[0], light[1], light[2]};
+	const f32 low[3] = {0.9f, -0.2f, 0.35f};
+	world->SetSunDirection(low);
+	const f32* sunLight = world->GetSunLight()->myPosition;
+	const f32 sunLength = std::sqrt(sunLight[0] * sunLight[0] + sunLight[1] * sunLight[1] + sunLight[2] * sunLight[2]);
+	const f32 toLow[3] = {-sunLight[0] / sunLength, -sunLight[1] / sunLength, -sunLight[2] / sunLength};
+	const f32 lowHeading = std::atan2(toLow[0], toLow[2]);
+	const f32 lowPitch = -std::asin(toLow[1]);
+	for (s32 frame = 0; frame < 8; ++frame)
+	{
+		PL3D_Render::PlaceCamera(myRender->GetCamera(), position, lowHeading, lowPitch);
+		(void)DrawFrame(frame == 7 ? "harbor_light_shafts" : nullptr);
+	}
+	world->SetSunDirection(savedSun);
 	QI_Time::ourElapsedTime = savedElapsed;
 	const f32 factor = *static_cast<const f32*>(visibility->myAddress);
 	const auto count = [](const char* aName) {
@@ -81,7 +107,6 @@ TEST_F(PL3D_RenderFrameTest, TheHarborsSkyShowsTheSunItsFlaresAndTwoCloudLayers)
 	EXPECT_GT(factor, 0.3f) << count("Sun.myFullVisibilityPixelCount") << " "
 							<< count("Sun.myOccludedVisibilityPixelCount");
 	EXPECT_LE(factor, 1.0f);
-	EXPECT_NE(clouds->GetShaftTexture(), nullptr);
 }
 
 // The tweaker keeps copies of the variables it watches: the sun's and the

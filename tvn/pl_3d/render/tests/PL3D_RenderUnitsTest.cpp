@@ -3,8 +3,10 @@
 // type's rep names it), stood in rows on the harbor's ground and seen from a
 // strategy camera, lit by the harbor's environment; then the same rows casting
 // their stencil shadows (the box hulls of their ".sdw" files), hard and then
-// soft through the post effects' blur. With TVN_GOLDEN_FOLDER set the frames
-// go there for check_golden_images.py.
+// soft through the post effects' blur, and close to an infantry unit lying on
+// its blob shadow; then the shadows' debug views switched on by their console
+// variables. With TVN_GOLDEN_FOLDER set the frames go there for
+// check_golden_images.py.
 #include "PL3D_RenderFrameFixture.h"
 
 #include "PL3D_ModelDesc.h"
@@ -14,11 +16,18 @@
 #include "TV3D_PostFX.h"
 #include "TV3D_ShadowInstance.h"
 #include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowStencilRenderer.h"
+#include "TV3D_ShadowStencilTemplate.h"
 
 #include "Ice.h"
+#include "QR_Console.h"
+#include "QR_MainObject.h"
 #include "QR_Render.h"
+#include "QR_TemplateObject.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 TEST_F(PL3D_RenderFrameTest, EveryHarborUnitTypesModelStandsOnTheGround)
@@ -77,6 +86,8 @@ TEST_F(PL3D_RenderFrameTest, EveryHarborUnitTypesModelStandsOnTheGround)
 	myRender->Render(true, false);
 	EXPECT_TRUE(SaveFrameForGolden("harbor_units_hard")) << myLog.Joined();
 	EXPECT_GT(TV3D_ShadowManager::GetInstance()->myRenderedEntries, 0);
+	// The infantry beyond its stencil shadow's reach lies on its blob.
+	EXPECT_GT(TV3D_ShadowManager::GetInstance()->myBlobDraws, 0) << myLog.Joined();
 	// Soft: the shadow term goes through the blur targets.
 	TV3D_PostFX* postFX = TV3D_PostFX::ourInstance;
 	ASSERT_NE(postFX, nullptr);
@@ -89,6 +100,45 @@ TEST_F(PL3D_RenderFrameTest, EveryHarborUnitTypesModelStandsOnTheGround)
 	EXPECT_TRUE(SaveFrameForGolden("harbor_units_soft")) << myLog.Joined();
 	EXPECT_EQ(postFX->GetLastKernelPasses(), 3);
 	tuning.myShadowsSoftEnabledFlag = savedSoftFlag;
+
+	// Close to the first infantry unit, its blob instead of its stencil
+	// shadow (the switch distance drawn in): the soft spot under the figure.
+	PL3D_Rep* infantry = nullptr;
+	for (PL3D_Rep* unit : units)
+		if (!infantry && std::strstr(unit->myModel->myTemplate->myName, "rifles"))
+			infantry = unit;
+	ASSERT_NE(infantry, nullptr);
+	auto* stencil = static_cast<TV3D_ShadowStencilTemplate*>(infantry->myShadowInstance->GetTemplate());
+	ASSERT_NE(stencil->GetCompanion(), nullptr);
+	const f32 savedSwitch = stencil->mySwitchDistance;
+	stencil->mySwitchDistance = 1.0f;
+	const f32* at = infantry->myModel->myMatrix.m[3];
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), {at[0], at[1] + 3.0f, at[2] - 3.5f}, 0.0f, 0.65f);
+	myRender->UpdateCamera(false);
+	myRender->Render(true, false);
+	EXPECT_TRUE(SaveFrameForGolden("harbor_units_blob")) << myLog.Joined();
+	EXPECT_GT(TV3D_ShadowManager::GetInstance()->myBlobDraws, 0);
+	stencil->mySwitchDistance = savedSwitch;
+
+	// The debug views by their console variables: the swept cylinders and
+	// the casters' triangles as debug lines, the overdraw view over the
+	// frame and the scissor bands' counts in the log.
+	QR_Console* console = QR_Console::ourConsole;
+	ASSERT_NE(console, nullptr);
+	const char* const views[4] = {"Shadows.ScissorStats", "DebugShadowOverdraw", "DebugShadowBounds", "DebugShadowGeometry"};
+	for (const char* view : views)
+		console->ExecCommand((std::string(view) + " 1").c_str(), false);
+	PL3D_Render::PlaceCamera(myRender->GetCamera(), {300.0f, 75.0f, 290.0f}, 0.0f, 0.75f);
+	myRender->UpdateCamera(false);
+	myLog.Clear();
+	QR_Render::ourRenderer->myLineVertices.clear();
+	myRender->Render(true, false);
+	EXPECT_GT(myLog.CountContaining("SciBckts: ("), 0) << myLog.Joined();
+	EXPECT_GT(QR_Render::ourRenderer->myLineVertices.size(), 0u);
+	EXPECT_FALSE(TV3D_ShadowManager::GetInstance()->GetRenderer()->myOverdrawDebugFlag);
+	EXPECT_TRUE(TV3D_ShadowManager::GetInstance()->GetQueue().empty());
+	for (const char* view : views)
+		console->ExecCommand((std::string(view) + " 0").c_str(), false);
 	myOptions.myShadowQuality.myValue = savedQuality;
 	TV3D_ShadowManager::ourShadowMode = savedMode;
 

@@ -1,7 +1,8 @@
 // The stencil shadows on the recording renderer: the fill's three bands and
 // colours with the screen fade, the volume batch's draws without two-sided
-// stencil and its refusal of oversized parts, and the post effects' blur
-// targets and kernel passes.
+// stencil and its refusal of oversized parts, the post effects' blur
+// targets and kernel passes with the cloud shadows, and the overdraw view and
+// the scissor bands' line.
 #include "QR_RecordingRender.h"
 #include "QR_Texture.h"
 #include "TV3D_PostFX.h"
@@ -170,6 +171,16 @@ TEST_F(TV3D_ShadowRenderTest, TheBlurTargetsFollowTheScreenAndTheKernelPassesThe
 			// The downsample, the kernels and the composite.
 			EXPECT_EQ(Count("DrawIndexedVertexBuffer"), c.myPasses + 2) << c.myBlurs;
 		}
+		// With the cloud shadows the composite blends their term, and with
+		// the cloud-to-blur flag one more pass draws them into blur 1.
+		postFX.myCloudShadowTexture = postFX.GetBlurTarget(2);
+		postFX.myCloudToBlurFlag = true;
+		myRender.myLog.myLines.clear();
+		postFX.RenderSoftShadows(false, {0.0f, 0.0f, 0.0f, 0.5f});
+		EXPECT_EQ(Count("DrawIndexedVertexBuffer"), 3 + 2 + 1);
+		EXPECT_FLOAT_EQ(myRender.myCustomConstants[TV3D_PostFX::CONSTANT_CLOUD][3], 0.7f);
+		postFX.myCloudShadowTexture = nullptr;
+		postFX.myCloudToBlurFlag = false;
 		TV3D_PostFX::ourSoftNumBlurs = savedBlurs;
 		// Without the capability nothing is made.
 		TV3D_PostFX::ourCapabilityFlag = false;
@@ -177,6 +188,34 @@ TEST_F(TV3D_ShadowRenderTest, TheBlurTargetsFollowTheScreenAndTheKernelPassesThe
 		EXPECT_TRUE(none.Create());
 		EXPECT_FALSE(none.IsCreated());
 		TV3D_PostFX::ourCapabilityFlag = true;
+	}
+	std::filesystem::current_path(previous);
+}
+
+TEST_F(TV3D_ShadowRenderTest, TheOverdrawViewAddsLayersInAlphaAndTheScissorBandsAreCounted)
+{
+	// The soft surface (its overdraw passes) comes from the data folder.
+	const std::filesystem::path previous = std::filesystem::current_path();
+	std::filesystem::current_path(std::filesystem::path(TVN_DEMO_MAP_FOLDER) / ".." / "..");
+	{
+		TV3D_ShadowManager manager;
+		ASSERT_TRUE(manager.Init());
+		myRender.myLog.myLines.clear();
+		TV3D_ShadowManager::RenderOverdrawDebug(&manager, TV3D_ShadowLight(), 0.25f, 4, nullptr);
+		// The alpha cleared, the result quad drawn over it; 256 / 4 per layer.
+		EXPECT_EQ(Count("DrawIndexedVertexBuffer"), 2);
+		const f32* overdraw = myRender.myCustomConstants[TV3D_ShadowStencilRenderer::CONSTANT_OVERDRAW];
+		EXPECT_FLOAT_EQ(overdraw[0], 64.0f);
+		EXPECT_FLOAT_EQ(overdraw[3], 0.25f);
+		EXPECT_FALSE(manager.GetRenderer()->myOverdrawDebugFlag);
+
+		char line[128];
+		manager.FormatScissorStats(line, s32(sizeof(line)));
+		EXPECT_STREQ(line, "");
+		manager.myScissorCounts[6] = 2;
+		manager.myScissorCounts[9] = 1;
+		manager.FormatScissorStats(line, s32(sizeof(line)));
+		EXPECT_STREQ(line, "(6: 2), (9: 1), ");
 	}
 	std::filesystem::current_path(previous);
 }

@@ -1,42 +1,28 @@
 // Shadow templates made in memory for the tests of the shadows' users: a
 // stencil template with given distances and parts, and a blob template
-// (whose section no file can carry yet) with its instance. Each instance
+// with its instance. Each instance
 // holds its template's one reference: deleting the instance deletes the
 // template. Test code only.
 #pragma once
 
+#include "TV3D_ShadowBlobInstance.h"
+#include "TV3D_ShadowBlobTemplate.h"
 #include "TV3D_ShadowInstance.h"
 #include "TV3D_ShadowStencilInstance.h"
 #include "TV3D_ShadowStencilTemplate.h"
 
 #include <vector>
 
-class TV3D_TestBlobTemplate : public TV3D_ShadowTemplate
+// A blob shadow instance on aModel (may be null): one whole-model part of
+// 2 x 2 around the model, in the bucket aBucket (-1: none, so it is never
+// drawn).
+inline TV3D_ShadowInstance* TV3D_MakeTestBlob(QR_MainObject* aModel = nullptr, s32 aBucket = -1)
 {
-public:
-	TV3D_TestBlobTemplate() { myType = TYPE_BLOB; }
-	TV3D_ShadowInstance* CreateInstance(QR_MainObject* aModel) override;
-
-protected:
-	bool Load(TV3D_ShadowFileReader&, s32, const char*) override { return false; }
-};
-
-class TV3D_TestBlobInstance : public TV3D_ShadowInstance
-{
-public:
-	TV3D_TestBlobInstance(QR_MainObject* aModel, TV3D_ShadowTemplate* aTemplate) : TV3D_ShadowInstance(aModel, aTemplate) {}
-	void Update(s32) override {}
-};
-
-inline TV3D_ShadowInstance* TV3D_TestBlobTemplate::CreateInstance(QR_MainObject* aModel)
-{
-	return new TV3D_TestBlobInstance(aModel, this);
-}
-
-// A blob shadow instance on aModel (may be null).
-inline TV3D_ShadowInstance* TV3D_MakeTestBlob(QR_MainObject* aModel = nullptr)
-{
-	return (new TV3D_TestBlobTemplate())->CreateInstance(aModel);
+	TV3D_ShadowBlobPart part;
+	part.myBucket = aBucket;
+	part.myRect[0] = part.myRect[1] = -1.0f;
+	part.myRect[2] = part.myRect[3] = 1.0f;
+	return new TV3D_ShadowBlobInstance(aModel, new TV3D_ShadowBlobTemplate({part}));
 }
 
 // A stencil template of aParts with the switch distance aSwitch (its parts

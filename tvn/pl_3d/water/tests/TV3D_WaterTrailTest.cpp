@@ -8,6 +8,7 @@
 #include "TV3D_WaterTrailVertex.h"
 
 #include "LogCapture.h"
+#include "QI_Time.h"
 
 #include <gtest/gtest.h>
 

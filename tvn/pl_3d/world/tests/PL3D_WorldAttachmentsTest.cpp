@@ -42,7 +42,8 @@ namespace
 			return rep;
 		}
 
-		static const std::vector<TV3D_ShadowRenderEntry>& Queued() { return TV3D_ShadowManager::GetInstance()->GetQueue(); }
+		// Shadows handed to the manager (blob shadows go to its blob items).
+		static s32 Queued() { return TV3D_ShadowManager::GetInstance()->myQueuedEntries; }
 	};
 }
 
@@ -94,10 +95,11 @@ TEST_F(PL3D_WorldAttachmentsTest, AddonsGoToTheirListAndQueueTheirShadows)
 	world.UpdateAddonReps(list, false);
 	EXPECT_EQ(world.GetVisiblePropReps().Count(), 1);
 	EXPECT_EQ(world.GetVoidPropReps().Count(), 1);
-	EXPECT_TRUE(Queued().empty()) << "no stencil shadows this frame";
+	EXPECT_EQ(Queued(), 0) << "no stencil shadows this frame";
 	world.UpdateAddonReps(list, true);
-	ASSERT_EQ(Queued().size(), 1u);
-	EXPECT_EQ(Queued()[0].myInstance, visible->myShadowInstance);
+	ASSERT_EQ(Queued(), 1);
+	// The visible crate's blob was the one queued: its grid was laid down.
+	EXPECT_EQ(static_cast<TV3D_ShadowBlobInstance*>(visible->myShadowInstance)->GetGrids()[0].myUpdateCount, 1);
 	// Switched off, in the overview or for a representation without shadow
 	// nothing more is queued.
 	world.myMegamap3DFlag = true;
@@ -108,7 +110,7 @@ TEST_F(PL3D_WorldAttachmentsTest, AddonsGoToTheirListAndQueueTheirShadows)
 	world.myShadowsEnableFlag = true;
 	visible->myFlags |= PL3D_Rep::FLAG_NO_SHADOW;
 	world.QueueShadow(visible, true);
-	EXPECT_EQ(Queued().size(), 1u);
+	EXPECT_EQ(Queued(), 1);
 
 	list.myState = 4;
 	list.myTime = 100.0f;

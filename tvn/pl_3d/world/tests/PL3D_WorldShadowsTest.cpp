@@ -48,20 +48,20 @@ TEST(PL3D_WorldShadowsTest, BlobShadowsAreQueuedUpTo600UnitsAndOnlyWhenVisible)
 	TV3D_ShadowInstance& instance = *blob;
 	TV3D_ShadowManager manager;
 	PL3D_QueueShadow(locQuery(instance, 599.9f), manager);
-	EXPECT_EQ(manager.GetQueue().size(), 1u);
+	EXPECT_EQ(manager.myQueuedEntries, 1);
 	PL3D_QueueShadow(locQuery(instance, 600.0f), manager);
-	EXPECT_EQ(manager.GetQueue().size(), 1u);
+	EXPECT_EQ(manager.myQueuedEntries, 1);
 	PL3D_ShadowQuery hidden = locQuery(instance, 10.0f);
 	hidden.myVisibleFlag = false;
 	PL3D_QueueShadow(hidden, manager);
-	EXPECT_EQ(manager.GetQueue().size(), 1u);
+	EXPECT_EQ(manager.myQueuedEntries, 1);
 	PL3D_ShadowQuery switchedOff = locQuery(instance, 10.0f);
 	switchedOff.myShadowsEnabledFlag = false;
 	PL3D_QueueShadow(switchedOff, manager);
 	switchedOff = locQuery(instance, 10.0f);
 	switchedOff.myMegamapFlag = true;
 	PL3D_QueueShadow(switchedOff, manager);
-	EXPECT_EQ(manager.GetQueue().size(), 1u);
+	EXPECT_EQ(manager.myQueuedEntries, 1);
 }
 
 TEST(PL3D_WorldShadowsTest, StencilDrawDistancesAreCappedAt500InNormalPlayOnly)
@@ -103,7 +103,7 @@ TEST(PL3D_WorldShadowsTest, StencilDrawDistancesAreCappedAt500InNormalPlayOnly)
 	PL3D_ShadowQuery query = locQuery(instance, 700.0f);
 	query.myCullOptimize2Flag = true;
 	PL3D_QueueShadow(query, manager);
-	ASSERT_EQ(manager.GetQueue().size(), 1u);
+	ASSERT_EQ(manager.myQueuedEntries, 1);
 	EXPECT_EQ(manager.GetQueue()[0].myPart, 0);
 }
 

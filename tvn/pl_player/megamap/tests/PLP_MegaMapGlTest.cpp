@@ -8,6 +8,7 @@
 // PLP_MegaMapMatchGlTest.)
 #include "PLP_MegaMapFrameReadBack.h"
 
+#include "PL3D_World.h"
 #include "PLCO_DataDirectory.h"
 #include "PLP_MegaMapOverlay.h"
 #include "PLP_MegaMapState.h"
