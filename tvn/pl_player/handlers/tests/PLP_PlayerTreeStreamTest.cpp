@@ -1,13 +1,15 @@
 // The view's trees never change the match: a short single-player harbor
 // match on a stepped clock, played twice, once with the view's world loading
 // the map's forests and once loading none (as for a map without a tree
-// file), with explosions through both forests, gives the program's event
-// stream (the "-events" watcher in the last slot) and the whole persistent
-// state, the match's two random generators among it, byte for byte the same.
-// Each explosion takes the game's own road: the game's tree container, then
-// the event to every player; each step runs the trees' part of the view's
-// frame (update, units, visibility walk, the models it spawns); halfway the
-// game's tree records ("SpeedTreeStateChange") reach the view as well.
+// file), with explosions through both forests and the harbor barrage over
+// the east one (its shells' spread drawn from the match's generator between
+// the blasts), gives the program's event stream (the "-events" watcher in
+// the last slot) and the whole persistent state, the match's two random
+// generators among it, byte for byte the same. Each explosion takes the
+// game's own road: the game's tree container, then the event to every
+// player; each step runs the trees' part of the view's frame (update, units,
+// visibility walk, the models it spawns); halfway the game's tree records
+// ("SpeedTreeStateChange") reach the view as well.
 #include "PLP_HarborMatchTestSupport.h"
 
 #include "PL3D_Render.h"
@@ -15,10 +17,13 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistentStateDump.h"
 #include "PLG_Game.h"
+#include "PLG_Player.h"
+#include "PLG_Support.h"
 #include "PLG_RecordingPlayer.h"
 #include "PLP_EffectContainer.h"
 #include "PLP_Player.h"
 #include "PLP_UnitContainer.h"
+#include "QC_Hash.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
 #include "QR_MeshTestSupport.h"
@@ -42,6 +47,7 @@ namespace
 {
 	constexpr f32 locTreeStreamStep = 0.25f;
 	constexpr s32 locStateRecordsStep = 20;
+	constexpr s32 locBarrageStep = 2;
 
 	struct TreeStreamBlast
 	{
@@ -145,6 +151,15 @@ namespace
 				QI_Time::ourElapsedTime = locTreeStreamStep;
 				QI_Time::ourCurrentTime = f32(step) * locTreeStreamStep;
 				code = game->Update();
+				// The harbor barrage over the east forest: its shells' spread is
+				// drawn from the match's generator as they fire, between the
+				// blasts, so any draw of the view's moves where they land.
+				if (step == locBarrageStep)
+				{
+					PLG_Player* owner = game->GetPlayers().GetSlot(0);
+					EXPECT_TRUE(owner && owner->GetSupport().UseAsSpecialAbility(QC_HashString("harborBarrage"),
+						QC_Vector3f(1000.0f, 45.0f, 420.0f), QC_Vector3f(0.0f, 0.0f, 1.0f), false)) << myLog.Joined();
+				}
 				for (const TreeStreamBlast& blast : locBlasts)
 				{
 					if (blast.myStep != step)
@@ -229,11 +244,11 @@ TEST_F(PLP_PlayerTreeStreamTest, ASinglePlayerMatchsEventStreamAndStateAreTheSam
 	EXPECT_GT(with.myChangedViewTrees, 0);
 	EXPECT_EQ(with.myChangedViewTrees, with.myChangedGameTrees);
 	EXPECT_EQ(with.myChangedGameTrees, without.myChangedGameTrees);
-	// Every blast is in the stream.
+	// Every blast is in the stream, and the first barrage shells.
 	s32 blasts = 0;
 	for (const std::string& line : with.myLines)
 		blasts += line.find("SpawnExplosion(") != std::string::npos ? 1 : 0;
-	EXPECT_EQ(blasts, s32(std::size(locBlasts)));
+	EXPECT_GT(blasts, s32(std::size(locBlasts)));
 
 	ASSERT_EQ(with.myLines.size(), without.myLines.size());
 	for (size_t i = 0; i < with.myLines.size(); ++i)
