@@ -281,28 +281,26 @@ def loading(s):
 @step("the team and role screens (if they ask; else the change-team key, the dot)")
 def team_and_role(s):
     s.frames(5)
-    asked = s.shown_gui("SelectTeam")
     s.shot("team_role")
-    if not asked:
-        # The match did not ask: the change-faction key opens the screen.
+    # Whether the match asked cannot be told from the GUI's widgets (they
+    # keep their status while the GUI is off): the team is read from the
+    # log; without one the change-faction key (the dot) asks for it.
+    if not re.search(r"Player 0 joined team", s.log()):
         s.pointer.key(0x2E)
         s.frames(5)
         s.shot("select_team")
-    if not s.shown_gui("SelectTeam"):
-        raise RuntimeError("no team screen (SelectTeam), neither at the start nor by the change-faction key")
     # The bots play team 1 (players against bots): the player joins team 2.
     s.click_at(widget_centre((552, 172, 260, 48)), 1)
     s.frames(10)
     s.shot("team_chosen")
-    role = s.shown_gui("SelectRole")
-    if role:
-        s.click_at(widget_centre((212, 96, 600, 42)), 1)
-        s.frames(10)
-        s.shot("role_chosen")
-    team = local_team(s)
-    return "the team screen %s; team %d joined; the role screen %s" % (
-        "asked" if asked else "did not ask (opened by the dot key)", team, "asked, its first role chosen" if role
-        else "did not ask")
+    s.click_at(widget_centre((212, 96, 600, 42)), 1)
+    s.frames(10)
+    s.shot("role_chosen")
+    joined = re.findall(r"Player 0 joined team (\d+)", s.log())
+    if not joined:
+        raise RuntimeError("the local player joined no team: the match opened no team screen (SelectTeam), and the "
+                           "dot key with a click on Team 2 joined none")
+    return "the local player joined team %s" % joined[-1]
 
 
 def local_team(s):
@@ -404,6 +402,8 @@ def order_to_point(s):
 @step("a group stored and recalled by its keys (Ctrl+1, 1)")
 def group_keys(s):
     before = s.selection
+    if not before:
+        raise RuntimeError("nothing is selected to store as a group (the drag selected nothing)")
     s.pointer.key(KEY_CONTROL_L, True)
     s.frames(1)
     s.pointer.key(KEY_1)
@@ -460,17 +460,21 @@ def minimap(s):
 
 @step("the strategic map opens and closes (Space)")
 def strategic_map(s):
+    from check_window_hud import changed, picture
+    s.pointer.move(*gui(REST))
+    s.frames(3)
+    before = picture(s.capture())
     s.pointer.key(KEY_SPACE)
     s.frames(10)
-    s.shot("strategic_map")
-    opened = s.widget("MegaMap", "myPlate_MegaMapFilters")
+    opened = picture(s.shot("strategic_map"))
     s.pointer.key(KEY_SPACE)
     s.frames(10)
-    closed = s.widget("MegaMap", "myPlate_MegaMapFilters")
-    s.shot("strategic_map_closed")
-    if not opened or opened[0] == "2" or (closed and closed[0] != "2"):
-        raise RuntimeError("the strategic map's filters: %s open, %s closed" % (opened, closed))
-    return "the strategic map's filter plate %s open, %s closed" % (opened[0], closed[0] if closed else "gone")
+    closed = picture(s.shot("strategic_map_closed"))
+    whole = (0, 0, WIDTH, HEIGHT)
+    shown, back = changed(before, opened, whole), changed(before, closed, whole)
+    if shown < 0.3:
+        raise RuntimeError("Space did not open the strategic map (%.0f %% of the window changed)" % (shown * 100))
+    return "%.0f %% of the window changed with the map open, %.0f %% after it closed" % (shown * 100, back * 100)
 
 
 @step("a reinforcement bought from the reinforcements menu and its drop zone placed")
@@ -601,7 +605,7 @@ def game_end(s):
             if found:
                 return int(found.group(1))
         return None
-    team = s.wait(winner, 900.0, "the match found no winner")
+    team = s.wait(winner, 180.0, "the match found no winner within 180 s of the sped-up clock")
     time.sleep(2.0)
     s.settle_frames(5, False)
     s.shot("game_end")
