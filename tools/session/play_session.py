@@ -64,6 +64,7 @@ import check_window_orders as orders  # noqa: E402
 # additions (taken before they are imported).
 SERVER_PROBE = orders.SERVER_PROBE.replace("if _check_step[0] == %d:" % orders.DROP_STEP, "if False:")
 import check_window_lan as lan  # noqa: E402
+import check_window_lan_join as lan_join  # noqa: E402
 import check_window_reinforcements as reinforcements  # noqa: E402
 from check_window import NO_BUTTON, YES_BUTTON, start_xvfb  # noqa: E402
 from tvn_process import Scratch, capture_frame  # noqa: E402
@@ -76,7 +77,9 @@ SCALE = HEIGHT / VIRTUAL[1]
 GUI_LEFT = (WIDTH - VIRTUAL[0] * SCALE) / 2
 KEY_PRINT, KEY_RETURN, KEY_ESCAPE = 0xFF61, 0xFF0D, 0xFF1B
 KEY_CONTROL_L, KEY_SPACE, KEY_M, KEY_Q, KEY_COMMA, KEY_1 = 0xFFE3, 0x20, 0x6D, 0x71, 0x2C, 0x31
-KEY_GRAVE, KEY_F11 = 0x60, 0xFFC8
+KEY_GRAVE, KEY_F11, KEY_O = 0x60, 0xFFC8, 0x6F
+# A point inside each team's deployment zone (tools/fixtures/make_zone_masks.py).
+DEPLOYMENT_ZONES = {1: (120.0, 140.0), 2: (446.0, 215.0)}
 STEP_RATE = 30
 FRAME_LIMIT = 60.0
 START_LIMIT = 400.0
@@ -278,29 +281,44 @@ def loading(s):
     return "loaded; the match runs with bots on slots %s" % [slot for _, slot in bots]
 
 
-@step("the team and role screens (if they ask; else the change-team key, the dot)")
+@step("the team and role screens (if they ask; else Escape twice, as the escape chain brings them)")
 def team_and_role(s):
     s.frames(5)
-    s.shot("team_role")
-    # Whether the match asked cannot be told from the GUI's widgets (they
-    # keep their status while the GUI is off): the team is read from the
-    # log; without one the change-faction key (the dot) asks for it.
-    if not re.search(r"Player 0 joined team", s.log()):
-        s.pointer.key(0x2E)
-        s.frames(5)
-        s.shot("select_team")
+    s.shot("match_start")
+    asked = "Side choice shown" in s.log()
+    if not asked:
+        # The match did not ask: the in-game menu opened and closed by
+        # Escape brings the side choice of a player without a team.
+        s.pointer.key(KEY_ESCAPE)
+        s.frames(3)
+        s.pointer.key(KEY_ESCAPE)
+        s.wait(lambda: "Side choice shown" in s.log(), 20.0, "Escape twice brought no side choice")
+    s.frames(5)
+    s.shot("side_choice")
     # The bots play team 1 (players against bots): the player joins team 2.
     s.click_at(widget_centre((552, 172, 260, 48)), 1)
-    s.frames(10)
+    s.wait(lambda: "Side choice sent: team" in s.log(), 20.0, "the click on Team 2 sent no side choice")
+    s.wait(lambda: "Player 0 joined team" in s.log(), 30.0, "the side choice was not answered")
+    # The role choice follows the team (within some seconds).
+    try:
+        s.wait(lambda: "Role choice shown" in s.log(), 40.0, "no role choice")
+    except RuntimeError:
+        pass
+    s.frames(5)
     s.shot("team_chosen")
-    s.click_at(widget_centre((212, 96, 600, 42)), 1)
-    s.frames(10)
-    s.shot("role_chosen")
+    role = re.findall(r"Role choice shown \((\d+) roles\)", s.log())
+    if role:
+        # A corner of the first role's slot clear of its labels.
+        s.click_at(widget_centre(lan_join.FIRST_ROLE, 0.97, 0.15), 1)
+        s.wait(lambda: "Role chosen" in s.log(), 20.0, "the click on the first role chose none")
+        s.frames(10)
+        s.shot("role_chosen")
     joined = re.findall(r"Player 0 joined team (\d+)", s.log())
-    if not joined:
-        raise RuntimeError("the local player joined no team: the match opened no team screen (SelectTeam), and the "
-                           "dot key with a click on Team 2 joined none")
-    return "the local player joined team %s" % joined[-1]
+    chosen = re.findall(r"Role chosen: (-?\d+)", s.log())
+    return "the side choice %s; %s; team %s joined; the role screen %s" % (
+        "asked at the start" if asked else "did not ask at the start (Escape twice brought it)",
+        re.findall(r"Side choice sent: team \d+", s.log())[-1], joined[-1] if joined else "none",
+        "listed %s roles, role %s chosen" % (role[-1], chosen[-1] if chosen else "none") if role else "did not ask")
 
 
 def local_team(s):
@@ -335,9 +353,48 @@ def selected(s):
     return sorted(state[1]) if state else []
 
 
+def zone_pixel(s, point):
+    """The strategic map's pixel of a ground point: first at height 0,
+    then at the height of the ground found under that pixel (the overview
+    looks down at a slant), as the reinforcements check finds it."""
+    spot = s.screen_of(point, 0.0)
+    if spot:
+        s.pointer.move(*spot)
+        s.frames(3)
+        ground = reinforcements.ground_under_pointer(s, True)
+        spot = s.screen_of(point, ground[2] if ground else 0.0)
+    if not spot:
+        raise RuntimeError("the point %s of the team's deployment zone is off the strategic map" % (point,))
+    s.pointer.move(*spot)
+    s.frames(3)
+    print("  the ground point %s at the pixel %d, %d (the ground under it: %s)"
+          % (point, spot[0], spot[1], reinforcements.ground_under_pointer(s)))
+    return spot
+
+
 @step("a box drag selects the starting squads")
 def drag_select(s):
-    s.wait(lambda: own_units(s), 60.0, "the local player has no units (no starting squads came)")
+    if not own_units(s):
+        # The starting squads land at the drop zone: the drop-zone key (O)
+        # opens the strategic map's choice, a click inside the team's
+        # deployment zone sets it.
+        s.pointer.key(KEY_O)
+        s.frames(40)
+        s.shot("starting_drop_zone_choice")
+        spot = zone_pixel(s, DEPLOYMENT_ZONES.get(local_team(s), DEPLOYMENT_ZONES[1]))
+        lines = len(s.events())
+        s.click_at(spot, 1)
+        s.frames(10)
+        s.shot("starting_drop_zone_set")
+        print("  the drop zone click at %d, %d: %s" % (spot[0], spot[1], events_since(s, lines)[:8]))
+    try:
+        s.wait(lambda: own_units(s), 30.0, "no starting squads came")
+    except RuntimeError:
+        # None came (see the report): the squads of a first reinforcement,
+        # bought from the menu, stand in for them.
+        print("  no starting squads came to the local player; a reinforcement is bought for the drag")
+        print("  " + buy_and_drop(s, "first"))
+        s.wait(lambda: own_units(s), 90.0, "the local player has no units")
     s.steps(60)
     # The camera to the own units by its key (End: the next unit group).
     s.pointer.move(*gui(REST))
@@ -479,33 +536,38 @@ def strategic_map(s):
 
 @step("a reinforcement bought from the reinforcements menu and its drop zone placed")
 def reinforcement(s):
+    return buy_and_drop(s, "second")
+
+
+def buy_and_drop(s, name):
     menu = reinforcements.MENU
+    # The drops the reinforcements check reads are those of the local team.
+    reinforcements.LOCAL_TEAM = local_team(s)
     if not s.shown_gui(menu):
         s.pointer.key(KEY_Q)
         s.frames(5)
     texts = reinforcements.widgets(s, ["myText_AllUnitsPrices%d" % i for i in range(10)])
     prices = {i: int(texts["myText_AllUnitsPrices%d" % i][1]) for i in range(10)
               if texts.get("myText_AllUnitsPrices%d" % i, ("", ""))[1].strip().isdigit()}
-    s.shot("reinforcements_menu")
+    s.shot(name + "_" + "reinforcements_menu")
     if not prices:
         raise RuntimeError("the menu offers no unit: %s" % texts)
     slot = min(prices, key=lambda i: prices[i])
     s.click_at(gui(reinforcements.buy_button(slot)), 1)
     bought = reinforcements.widgets(s, ["myTextLabel_OrderedUnitCount0"])["myTextLabel_OrderedUnitCount0"][1]
-    s.shot("reinforcement_bought")
+    s.shot(name + "_" + "reinforcement_bought")
     lines = len(s.events())
     s.click_at(gui(reinforcements.DEPLOY_BUTTON), 1)
     s.frames(8)
-    s.shot("drop_zone_choice")
-    inside = s.screen_of(reinforcements.INSIDE_ZONE, 15.0)
-    if not inside:
-        raise RuntimeError("the point %s inside the zone is off the strategic map" % (reinforcements.INSIDE_ZONE,))
+    s.shot(name + "_" + "drop_zone_choice")
+    s.frames(30)
+    inside = zone_pixel(s, DEPLOYMENT_ZONES.get(local_team(s), DEPLOYMENT_ZONES[1]))
     s.click_at(inside, 1)
     try:
         s.wait(lambda: reinforcements.drops(s, lines), FRAME_LIMIT * 2, "no drop after the click in the zone")
     finally:
         s.frames(10)
-        s.shot("dropped")
+        s.shot(name + "_" + "dropped")
     drop = reinforcements.drops(s, lines)[0]
     return "slot %d at %d bought (ordered %s); the drop at %.0f, %.0f with %d units" % (
         slot, prices[slot], bought, drop[0], drop[1], drop[2])
