@@ -67,7 +67,7 @@ import check_window_lan as lan  # noqa: E402
 import check_window_lan_join as lan_join  # noqa: E402
 import check_window_reinforcements as reinforcements  # noqa: E402
 from check_window import NO_BUTTON, YES_BUTTON, start_xvfb  # noqa: E402
-from tvn_process import Scratch, capture_frame  # noqa: E402
+from tvn_process import Scratch, capture_frame, stop_process  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 720
 # The GUIs are authored at 1024 x 768 and shown at the window's height,
@@ -482,24 +482,32 @@ def group_keys(s):
 MOVE_BUTTON_BOX = (800, 670, 858, 700)
 
 
-@step("the order palette by its key (M: the move mode)")
-def palette_key(s):
+def held_look(s, press, release, name, area, least, what):
+    """The share of area (window pixels) that changed between the capture
+    before press() and the step's shot while it holds, and between before
+    and the capture after release(); RuntimeError(what) when the first is
+    under least."""
     from check_window_hud import changed, picture
     s.pointer.move(*gui(REST))
-    s.frames(2)
+    s.frames(3)
     before = picture(s.capture())
-    s.pointer.key(KEY_M, True)
-    s.frames(3)
-    s.shot("palette_move_mode")
-    during = picture(s.capture())
-    s.pointer.key(KEY_M, False)
-    s.frames(3)
-    after = picture(s.capture())
-    scaled = tuple(int(v) for v in gui(MOVE_BUTTON_BOX[:2]) + gui(MOVE_BUTTON_BOX[2:]))
-    lit, back = changed(before, during, scaled), changed(before, after, scaled)
-    if lit < 0.05:
-        raise RuntimeError("the move key did not light the palette's Move button (%.0f %% changed)" % (lit * 100))
-    return "the palette's Move button: %.0f %% changed while M was held, %.0f %% after" % (lit * 100, back * 100)
+    press()
+    s.frames(10)
+    during = picture(s.shot(name))
+    release()
+    s.frames(10)
+    held, back = changed(before, during, area), changed(before, picture(s.capture()), area)
+    if held < least:
+        raise RuntimeError("%s (%.0f %% changed)" % (what, held * 100))
+    return held * 100, back * 100
+
+
+@step("the order palette by its key (M: the move mode)")
+def palette_key(s):
+    area = tuple(int(v) for v in gui(MOVE_BUTTON_BOX[:2]) + gui(MOVE_BUTTON_BOX[2:]))
+    shares = held_look(s, lambda: s.pointer.key(KEY_M, True), lambda: s.pointer.key(KEY_M, False), "palette_move_mode",
+                       area, 0.05, "the move key did not light the palette's Move button")
+    return "the palette's Move button: %.0f %% changed while M was held, %.0f %% after" % shares
 
 
 @step("a minimap click moves the camera")
@@ -517,21 +525,9 @@ def minimap(s):
 
 @step("the strategic map opens and closes (Space)")
 def strategic_map(s):
-    from check_window_hud import changed, picture
-    s.pointer.move(*gui(REST))
-    s.frames(3)
-    before = picture(s.capture())
-    s.pointer.key(KEY_SPACE)
-    s.frames(10)
-    opened = picture(s.shot("strategic_map"))
-    s.pointer.key(KEY_SPACE)
-    s.frames(10)
-    closed = picture(s.shot("strategic_map_closed"))
-    whole = (0, 0, WIDTH, HEIGHT)
-    shown, back = changed(before, opened, whole), changed(before, closed, whole)
-    if shown < 0.3:
-        raise RuntimeError("Space did not open the strategic map (%.0f %% of the window changed)" % (shown * 100))
-    return "%.0f %% of the window changed with the map open, %.0f %% after it closed" % (shown * 100, back * 100)
+    shares = held_look(s, lambda: s.pointer.key(KEY_SPACE), lambda: s.pointer.key(KEY_SPACE), "strategic_map",
+                       (0, 0, WIDTH, HEIGHT), 0.3, "Space did not open the strategic map")
+    return "%.0f %% of the window changed with the map open, %.0f %% after it closed" % shares
 
 
 @step("a reinforcement bought from the reinforcements menu and its drop zone placed")
@@ -849,13 +845,7 @@ def run(args):
     finally:
         if session.pointer:
             session.pointer.close()
-        if session.process and session.process.poll() is None:
-            session.process.terminate()
-            try:
-                session.process.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                session.process.kill()
-                session.process.wait(timeout=60)
+        stop_process(session.process)
         if server:
             server.terminate()
             server.wait(timeout=30)
