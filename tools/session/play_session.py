@@ -66,7 +66,7 @@ SERVER_PROBE = orders.SERVER_PROBE.replace("if _check_step[0] == %d:" % orders.D
 import check_window_lan as lan  # noqa: E402
 import check_window_lan_join as lan_join  # noqa: E402
 import check_window_reinforcements as reinforcements  # noqa: E402
-from check_window import NO_BUTTON, YES_BUTTON, start_xvfb  # noqa: E402
+from check_window import YES_BUTTON, start_xvfb  # noqa: E402
 from tvn_process import Scratch, capture_frame, stop_process  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 720
@@ -594,7 +594,6 @@ SAVE_NAME = "session"
 
 @step("the in-game menu saves the game, the load-game pop-up loads it")
 def save_and_load(s):
-    from check_window_hud import picture
     s.pointer.move(*gui(REST))
     for _ in range(4):
         s.pointer.key(KEY_ESCAPE)
@@ -676,7 +675,6 @@ def game_end(s):
 
 @step("back to the main menu")
 def back_to_menu(s):
-    from check_window_hud import picture
     # The game end screen's Save replay first, then its leave button.
     s.click_at(gui((48 + 100, 700 + 20)), 1, False)
     s.settle_frames(3, False)
