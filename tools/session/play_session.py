@@ -79,7 +79,7 @@ KEY_PRINT, KEY_RETURN, KEY_ESCAPE = 0xFF61, 0xFF0D, 0xFF1B
 KEY_CONTROL_L, KEY_SPACE, KEY_M, KEY_Q, KEY_COMMA, KEY_1 = 0xFFE3, 0x20, 0x6D, 0x71, 0x2C, 0x31
 KEY_GRAVE, KEY_F11, KEY_O = 0x60, 0xFFC8, 0x6F
 # A point inside each team's deployment zone (tools/fixtures/make_zone_masks.py).
-DEPLOYMENT_ZONES = {1: (120.0, 140.0), 2: (446.0, 215.0)}
+DEPLOYMENT_ZONES = {1: (120.0, 140.0), 2: (446.0, 200.0)}
 STEP_RATE = 30
 FRAME_LIMIT = 60.0
 START_LIMIT = 400.0
@@ -387,6 +387,10 @@ def drag_select(s):
         s.frames(10)
         s.shot("starting_drop_zone_set")
         print("  the drop zone click at %d, %d: %s" % (spot[0], spot[1], events_since(s, lines)[:8]))
+        # A right click leaves the choice if the click did not place (with
+        # nothing selected it orders nothing).
+        s.click_at(spot, 3)
+        s.frames(20)
     try:
         s.wait(lambda: own_units(s), 30.0, "no starting squads came")
     except RuntimeError:
@@ -582,6 +586,10 @@ def tactical_aid(s):
     s.click_at(gui(AIM), 1)
     s.frames(5)
     s.shot("tactical_aid_aimed")
+    if s.shown_gui("TacticalAids"):
+        # The screen stays open without an aid to aim: its key closes it.
+        s.pointer.key(KEY_COMMA)
+        s.frames(3)
     used = [line for line in s.events()[lines:] if "SupportThing" in line]
     if not used:
         raise RuntimeError("no tactical aid was fired (no SupportThing event; the player's points: %s)"
@@ -594,13 +602,27 @@ SAVE_NAME = "session"
 
 @step("the in-game menu saves the game, the load-game pop-up loads it")
 def save_and_load(s):
+    from check_window_hud import picture
     s.pointer.move(*gui(REST))
+    # Escape closes what is open over the match first, then opens the
+    # menu: until its back plate's strip left of the buttons shows dark.
+    x0, y0 = gui(reinforcements.MENU_STRIP[:2], True)
+    x1, y1 = gui(reinforcements.MENU_STRIP[2:], True)
     for _ in range(4):
         s.pointer.key(KEY_ESCAPE)
         s.frames(3)
-        if s.shown_gui("Ingame_Main"):
+        strip = picture(s.capture()).crop((int(x0), int(y0), int(x1), int(y1)))
+        if all(max(pixel) < 80 for pixel in strip.getdata()):
             break
+    else:
+        s.shot("no_ingame_menu")
+        raise RuntimeError("Escape did not open the in-game menu")
     s.shot("ingame_menu")
+    save_button = s.widget("Ingame_Main", "myButton_Save")
+    if save_button and save_button[0] == "1":
+        s.pointer.key(KEY_ESCAPE)
+        s.frames(3)
+        raise RuntimeError("the in-game menu's Save and Load are disabled in this match (a hosted multiplayer match)")
     s.click_at(gui(reinforcements.MENU_SAVE, True), 1, False)
     s.settle_frames(2, False)
     s.shot("save_popup")
