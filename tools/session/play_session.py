@@ -437,6 +437,8 @@ def minimap_pixel(point):
 def order_to_point(s):
     table = s.units()
     units = [u for u in s.selection if u in table]
+    if not units:
+        raise RuntimeError("nothing is selected to order (the drag selected nothing)")
     middle = orders.centre(table, units)
     name, point = min(COMMAND_POINTS.items(), key=lambda item: math.hypot(item[1][0] - middle[0], item[1][1] - middle[1]))
     height = sum(table[u][4] for u in units) / len(units)
