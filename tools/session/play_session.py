@@ -661,6 +661,7 @@ def console(s, command):
     """The console (its key, the grave) with one command typed."""
     s.pointer.key(KEY_GRAVE)
     s.frames(2)
+    s.shot("console")
     for letter in command:
         keysym = {" ": 0x20, ".": 0x2E}.get(letter, ord(letter.lower()))
         if letter.isupper():
@@ -671,8 +672,11 @@ def console(s, command):
             s.pointer.key(keysym)
     s.pointer.key(KEY_RETURN)
     s.frames(2)
-    s.pointer.key(KEY_GRAVE)
-    s.frames(2)
+    # The key steps the console through its small and its large view to
+    # hidden.
+    for _ in range(2):
+        s.pointer.key(KEY_GRAVE)
+        s.frames(2)
 
 
 @step("play on to the game end screen and the score sheet")
