@@ -599,26 +599,30 @@ def tactical_aid(s):
     return "the aid's events: %s" % used[:3]
 
 
+def open_ingame_menu(s):
+    """Escape closes what is open over the match first, then opens the
+    in-game menu: pressed until the menu's back plate's strip left of its
+    buttons shows dark."""
+    from check_window_hud import picture
+    s.pointer.move(*gui(REST))
+    x0, y0 = gui(reinforcements.MENU_STRIP[:2], True)
+    x1, y1 = gui(reinforcements.MENU_STRIP[2:], True)
+    for _ in range(4):
+        s.pointer.key(KEY_ESCAPE)
+        s.settle_frames(3, False)
+        strip = picture(s.capture()).crop((int(x0), int(y0), int(x1), int(y1)))
+        if all(max(pixel) < 80 for pixel in strip.getdata()):
+            return
+    s.shot("no_ingame_menu")
+    raise RuntimeError("Escape did not open the in-game menu")
+
+
 SAVE_NAME = "session"
 
 
 @step("the in-game menu saves the game, the load-game pop-up loads it")
 def save_and_load(s):
-    from check_window_hud import picture
-    s.pointer.move(*gui(REST))
-    # Escape closes what is open over the match first, then opens the
-    # menu: until its back plate's strip left of the buttons shows dark.
-    x0, y0 = gui(reinforcements.MENU_STRIP[:2], True)
-    x1, y1 = gui(reinforcements.MENU_STRIP[2:], True)
-    for _ in range(4):
-        s.pointer.key(KEY_ESCAPE)
-        s.frames(3)
-        strip = picture(s.capture()).crop((int(x0), int(y0), int(x1), int(y1)))
-        if all(max(pixel) < 80 for pixel in strip.getdata()):
-            break
-    else:
-        s.shot("no_ingame_menu")
-        raise RuntimeError("Escape did not open the in-game menu")
+    open_ingame_menu(s)
     s.shot("ingame_menu")
     save_button = s.widget("Ingame_Main", "myButton_Save")
     if save_button and save_button[0] == "1":
@@ -690,7 +694,7 @@ def game_end(s):
             if found:
                 return int(found.group(1))
         return None
-    team = s.wait(winner, 180.0, "the match found no winner within 180 s of the sped-up clock")
+    team = s.wait(winner, 120.0, "the match found no winner within 120 s")
     time.sleep(2.0)
     s.settle_frames(5, False)
     s.shot("game_end")
@@ -703,22 +707,21 @@ def game_end(s):
 
 @step("back to the main menu")
 def back_to_menu(s):
-    # The game end screen's Save replay first, then its leave button.
-    s.click_at(gui((48 + 100, 700 + 20)), 1, False)
-    s.settle_frames(3, False)
-    s.shot("save_replay")
-    for letter in "session":
-        s.pointer.key(ord(letter))
-    s.click_at(gui((406 + 100, 410 + 20)), 1, False)
-    s.settle_frames(3, False)
     mark = len(s.log())
-    s.click_at(gui((776 + 100, 700 + 20)), 1, False)
-    s.settle_frames(3, False)
+    if any("] TeamWins(" in line for line in s.events()):
+        # The game end screen's Save replay first, then its leave button.
+        s.click_at(gui((48 + 100, 700 + 20)), 1, False)
+        s.settle_frames(3, False)
+        s.shot("save_replay")
+        for letter in "session":
+            s.pointer.key(ord(letter))
+        s.click_at(gui((406 + 100, 410 + 20)), 1, False)
+        s.settle_frames(3, False)
+        s.click_at(gui((776 + 100, 700 + 20)), 1, False)
+        s.settle_frames(3, False)
     if "self leaving game" not in s.log()[mark:]:
         # The in-game menu's way out.
-        s.pointer.key(KEY_ESCAPE)
-        s.settle_frames(3, False)
-        s.click_at(gui(lan.INGAME_EXIT[:2], True), 1, False)
+        open_ingame_menu(s)
         s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
         s.click_at(widget_centre(lan.INGAME_EXIT_TO_MENU, centred=True), 1, False)
         s.click_at(gui(YES_BUTTON, True), 1, False)
