@@ -764,9 +764,16 @@ def options(s):
     s.settle_frames(2, False)
     s.click_at(gui(OPTIONS_MENU_CONTROLS, True), 1, False)
     s.settle_frames(3, False)
-    s.click_at(widget_centre((470, 464, 170, 30)), 1, False)
-    s.settle_frames(2, False)
+    # The binding button waits for the next key: no capture (the
+    # screenshot key) between its click and the T.
+    s.pointer.move(*widget_centre((470, 464, 170, 30)))
+    time.sleep(0.2)
+    s.pointer.button(1, True)
+    time.sleep(0.1)
+    s.pointer.button(1, False)
+    time.sleep(2.0)
     s.pointer.key(0x74)  # t
+    time.sleep(1.0)
     s.settle_frames(2, False)
     s.shot("forward_bound_to_t")
     s.click_at(gui(OPTIONS_MENU_MOD, True), 1, False)
@@ -893,12 +900,16 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--display", help="the X display to play on (default: an Xvfb server of 1280 x 720)")
     parser.add_argument("--until", type=int, default=0, help="stop after this step (0: all)")
+    parser.add_argument("--only", help="the steps to play, by number (e.g. 1,16,17)")
     args = parser.parse_args()
     if not args.display and not shutil.which("Xvfb"):
         print("skipped: no display given and Xvfb is missing")
         return 0
     if args.until:
         del STEPS[args.until:]
+    if args.only:
+        keep = [int(n) for n in args.only.split(",")]
+        STEPS[:] = [entry for number, entry in enumerate(STEPS, 1) if number in keep]
     return run(args)
 
 
