@@ -332,6 +332,10 @@ run: build
 	@echo "== The steps' logs (and the debug logs tvn names in them) hold no error line (tools/check_run_logs.py)"
 	@/usr/bin/python3 tools/check_run_logs.py $(addprefix $(abspath $(BUILD_DIR))/,tvn_start.txt tvn_match.txt tvn_benchmark.txt) \
 	  $(MATCH_LOG) $(DEMOSCENE_LOG) || { echo "make run's logs hold error lines (above)"; exit 1; }
+	@echo "== A person's session in a window (tools/session/play_session.py): tvn at 1280 x 720 under Xvfb, driven through the X server only, from the main menu through a LAN match against bots to its replay; its pictures in $(BUILD_DIR)/session"
+	@/usr/bin/python3 tools/session/play_session.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) \
+	  $(abspath $(BUILD_DIR))/testtmp/tvn_session $(abspath $(BUILD_DIR))/session \
+	  || { echo "the session in the window failed (see above)"; exit 1; }
 
 # The program from the data folder, its working folder, as the launcher starts it.
 play: build

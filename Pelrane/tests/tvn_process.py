@@ -174,3 +174,16 @@ def match_golden(picture, golden, what, kept):
     with Image.open(golden) as expected:
         problem = compare_pictures(picture, expected.convert("RGB"))
     return None if problem is None else "%s against its golden picture: %s (the picture: %s)" % (what, problem, kept)
+
+
+def stop_process(process, limit=60):
+    """Ends a program started with subprocess.Popen: terminated, killed
+    when it outlives limit seconds."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=limit)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=limit)

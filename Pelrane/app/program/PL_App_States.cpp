@@ -176,6 +176,11 @@ bool PL_App::PrivSetPlayState(bool aReplayFlag, const PLCO_Campaign::Item* aCamp
 	setup.mySaveName = &myCurrentSaveName;
 	setup.myLocalTeam = myLocalTeam;
 	setup.myHeadlessFlag = myWindow == nullptr;
+	// "-events" writes the events of every match the program plays, the
+	// ones the menus start too (the match options set it up before).
+	char eventsFile[1024];
+	if (myEventsFile.empty() && QC_CommandLine::GetStringValue("events", eventsFile, sizeof(eventsFile)) && eventsFile[0])
+		myEventsFile = eventsFile;
 	setup.myEventsFile = myEventsFile.empty() ? nullptr : myEventsFile.c_str();
 	setup.myGameSetup = &myGameSetup;
 	setup.myMatchMaps = &myMatchMaps;
