@@ -87,6 +87,10 @@ void QT_ThreadInternal::InstallSignalHandlers()
 {
 	static std::once_flag once;
 	std::call_once(once, [] {
+		// The registry exists before the first thread starts: a new thread
+		// never runs its initialisation (which allocates) itself.
+		(void)GetRegistryMutex();
+		(void)GetRegistry();
 		ourSuspendSignal = SIGRTMIN + 3;
 		ourResumeSignal = SIGRTMIN + 4;
 
@@ -182,15 +186,17 @@ void* QT_ThreadInternal::Entry(void* aThread)
 	if (thread->mySystemName[0])
 		pthread_setname_np(pthread_self(), thread->mySystemName);
 
-	// Start blocked the suspend signals so that none arrives before the
-	// handler can find this thread.
-	ChangeSuspendSignals(SIG_UNBLOCK, nullptr);
-
+	// The thread starts with the suspend signals blocked, and takes them only
+	// while it runs its work: a suspension asked for while it registers (or
+	// unregisters) waits until it is past the registry's lock, so that a
+	// suspended thread never holds it (the next thread to start would wait for
+	// it for ever).
 	Register(thread);
+	ChangeSuspendSignals(SIG_UNBLOCK, nullptr);
 	thread->Run();
+	ChangeSuspendSignals(SIG_BLOCK, nullptr);
 	Unregister(thread);
 
-	ChangeSuspendSignals(SIG_BLOCK, nullptr);
 	ourCurrentThread = nullptr;
 	// Last touch of the object: its owner may delete it from here on.
 	thread->myRunningFlag.store(false, std::memory_order_release);

@@ -90,6 +90,12 @@ TEST(TV3D_WindThreadsTest, StoppingTheUpdaterInTheMiddleOfAFieldReturnsAtOnceAnd
 	ASSERT_TRUE(system);
 	TV3D_WindCalculationThread* calculation = system->GetCalculationThread();
 	calculation->Suspend();
+	// Resumed on every way out, so that the system's end can join it.
+	struct Resumer
+	{
+		TV3D_WindCalculationThread* myThread;
+		~Resumer() { myThread->Resume(); }
+	} resumer{calculation};
 	locUpdater* updater = new locUpdater(*system);
 	ASSERT_TRUE(updater->Start());
 	ASSERT_TRUE(TestYieldUntil([&] { return system->IsWaitingForCalculation(); }));
@@ -103,7 +109,6 @@ TEST(TV3D_WindThreadsTest, StoppingTheUpdaterInTheMiddleOfAFieldReturnsAtOnceAnd
 	updater->StopAndDelete();
 	EXPECT_EQ(system->GetFieldCount(), 0u);
 	EXPECT_FALSE(system->SwapBuffers(nullptr));
-	calculation->Resume();
 }
 
 // A calculation thread that ended (or never started): the updater computes
