@@ -1,4 +1,4 @@
-// The normal-mesh assembly program: the Part's hand-checked cases, and the
+// The normal-mesh assembly program: the hand-checked cases, and the
 // golden texts of a table of keys (every variant each key has, vs_1_1 and
 // vs_2_0). There is no assembler on Linux, so the goldens are read by eye
 // when written. Write them again with

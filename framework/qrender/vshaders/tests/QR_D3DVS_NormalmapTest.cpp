@@ -1,4 +1,4 @@
-// The normal-map program: output lookup, the cache's match rule, the Part's
+// The normal-map program: output lookup, the cache's match rule, the worked
 // cases, golden assembly and HLSL texts over a table of keys, and every HLSL
 // text compiles through glslang's HLSL front end. Write the goldens again with
 //   TVN_WRITE_GOLDEN=1 build/framework/qrender/qrender_tests --gtest_filter='QR_D3DVS_Normalmap.*'

@@ -31,7 +31,7 @@ namespace
 	};
 }
 
-// Each script runs from the same pose; the check names what the Part's
+// Each script runs from the same pose; the check names what the camera's
 // rules make of it.
 TEST_F(PLP_TvnCameraInputTest, InputScriptsLeaveThePosesTheirRulesGive)
 {
