@@ -17,6 +17,7 @@
 #include "QR_Surface.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
+#include "TV3D_ShaderRegisters.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,13 +43,6 @@ namespace
 		if (QR_RenderFactory::ourDirect3D10ActiveFlag)
 			return QR_CustomShader::ourD3D10Constructor != nullptr;
 		return QR_Render::ourRendererType == QR_RENDERER_D3D9 && QR_CustomShader::ourD3D9Constructor != nullptr;
-	}
-
-	void locTransposed(const QC_Matrix44& aMatrix, f32 (*anOut)[4])
-	{
-		for (s32 row = 0; row < 4; ++row)
-			for (s32 column = 0; column < 4; ++column)
-				anOut[row][column] = aMatrix.m[column][row];
 	}
 
 	// A texture of the name, or one of a single colour made under that name
@@ -233,13 +227,13 @@ bool MapRenderer::PrivBeginDraw()
 		return false;
 	if (const QR_View* view = QR_View::ourCurrentView)
 	{
-		locTransposed(view->myViewMatrix, &myVertexConstants[0]);
+		TV3D_SetTransposedRegisters(view->myViewMatrix, &myVertexConstants[0]);
 		// The projection with the near plane x (1 + "Ground.ZPlaneZBias") and
 		// the far plane moved by as much; the view's own camera stays.
 		QR_Camera camera = view->myCamera;
 		const f32 shift = camera.myNearPlane * myZPlaneZBias;
 		camera.SetNearFar(camera.myNearPlane + shift, camera.myFarPlane + shift);
-		locTransposed(camera.myRenderProjection, &myVertexConstants[4]);
+		TV3D_SetTransposedRegisters(camera.myRenderProjection, &myVertexConstants[4]);
 		myLightScale = view->myLightScale > 0.0f ? view->myLightScale : 1.0f;
 		const u32 fog = view->myFogColor;
 		const f32 fogColor[4] = {f32((fog >> 16) & 0xffu) / 255.0f, f32((fog >> 8) & 0xffu) / 255.0f, f32(fog & 0xffu) / 255.0f, 1.0f};

@@ -6,6 +6,7 @@
 #include "TV3D_SpeedTreeObject.h"
 #include "TV3D_SpeedTreeShaderText.h"
 #include "TV3D_SpeedTreeTemplateData.h"
+#include "TV3D_ShaderRegisters.h"
 
 #include "QC_Debug.h"
 #include "QI_Time.h"
@@ -26,25 +27,9 @@ namespace
 		"surfaces/game/speedtree_fronds.sur", "surfaces/game/speedtree_leaves.sur",
 		"surfaces/game/speedtree_billboards.sur"};
 
-	void locSet(f32* aRegister, f32 anX, f32 aY, f32 aZ, f32 aW)
-	{
-		aRegister[0] = anX;
-		aRegister[1] = aY;
-		aRegister[2] = aZ;
-		aRegister[3] = aW;
-	}
-
-	// A row-vector matrix as four registers for the shaders' mul(v, M).
-	void locTransposed(const QC_Matrix44& aMatrix, f32 (*someRegisters)[4])
-	{
-		for (s32 r = 0; r < 4; ++r)
-			for (s32 c = 0; c < 4; ++c)
-				someRegisters[r][c] = aMatrix.m[c][r];
-	}
-
 	void locColor(u32 aWord, f32* aRegister)
 	{
-		locSet(aRegister, f32((aWord >> 16) & 0xFFu) / 255.0f, f32((aWord >> 8) & 0xFFu) / 255.0f, f32(aWord & 0xFFu) / 255.0f,
+		TV3D_SetRegister(aRegister, f32((aWord >> 16) & 0xFFu) / 255.0f, f32((aWord >> 8) & 0xFFu) / 255.0f, f32(aWord & 0xFFu) / 255.0f,
 			f32(aWord >> 24) / 255.0f);
 	}
 
@@ -132,22 +117,22 @@ void TV3D_SpeedTree::FillCommonRegisters(f32 (*someRegistersOut)[4]) const
 {
 	const QR_View* view = QR_View::ourCurrentView;
 	for (s32 r = 0; r < 12; ++r)
-		locSet(someRegistersOut[r], 0.0f, 0.0f, 0.0f, 0.0f);
+		TV3D_SetRegister(someRegistersOut[r], 0.0f, 0.0f, 0.0f, 0.0f);
 	if (!view)
 		return;
-	locTransposed(view->myViewMatrix, &someRegistersOut[0]);
-	locTransposed(view->GetCamera().myRenderProjection, &someRegistersOut[4]);
+	TV3D_SetTransposedRegisters(view->myViewMatrix, &someRegistersOut[0]);
+	TV3D_SetTransposedRegisters(view->GetCamera().myRenderProjection, &someRegistersOut[4]);
 	const f32 range = std::max(view->myFogEnd - view->myFogStart, 1.0f);
-	locSet(someRegistersOut[8], -1.0f / range, view->myFogEnd / range, 0.0f, 0.0f);
+	TV3D_SetRegister(someRegistersOut[8], -1.0f / range, view->myFogEnd / range, 0.0f, 0.0f);
 	const QC_Matrix44& m = view->myViewMatrix;
 	f32 light[3];
 	for (s32 k = 0; k < 3; ++k)
 		light[k] = myLightDirection[0] * m.m[0][k] + myLightDirection[1] * m.m[1][k] + myLightDirection[2] * m.m[2][k];
 	const f32 length = std::sqrt(light[0] * light[0] + light[1] * light[1] + light[2] * light[2]);
 	const f32 inverse = length > 0.0f ? 1.0f / length : 0.0f;
-	locSet(someRegistersOut[9], light[0] * inverse, light[1] * inverse, light[2] * inverse, 0.0f);
-	locSet(someRegistersOut[10], myAmbientColor[0], myAmbientColor[1], myAmbientColor[2], 1.0f);
-	locSet(someRegistersOut[11], myDirectionalColor[0] * myOverbright, myDirectionalColor[1] * myOverbright,
+	TV3D_SetRegister(someRegistersOut[9], light[0] * inverse, light[1] * inverse, light[2] * inverse, 0.0f);
+	TV3D_SetRegister(someRegistersOut[10], myAmbientColor[0], myAmbientColor[1], myAmbientColor[2], 1.0f);
+	TV3D_SetRegister(someRegistersOut[11], myDirectionalColor[0] * myOverbright, myDirectionalColor[1] * myOverbright,
 		myDirectionalColor[2] * myOverbright, 1.0f);
 }
 
@@ -315,7 +300,7 @@ bool TV3D_SpeedTreeTemplateData::PrivDrawStrips(const TV3D_SpeedTreeObject& anOb
 		manager->SetTopLight(registers);
 	else
 		manager->SetTreeLight(registers);
-	locTransposed(anObject.mySwayedWorldMatrix, &registers[12]);
+	TV3D_SetTransposedRegisters(anObject.mySwayedWorldMatrix, &registers[12]);
 	locColor(anObject.myPackedColor, registers[16]);
 	registers[16][3] = alpha;
 	QR_SurfaceInstance* surface = manager->mySurfaces[aFrondsFlag ? TV3D_SpeedTree::SURFACE_FRONDS : TV3D_SpeedTree::SURFACE_BRANCHES];
@@ -394,7 +379,7 @@ bool TV3D_SpeedTreeTemplateData::RenderLeaves(const TV3D_SpeedTreeObject& anObje
 	f32 registers[TV3D_SpeedTreeShaderText::LEAF_TABLE_REGISTER][4];
 	manager->FillCommonRegisters(registers);
 	manager->SetTreeLight(registers);
-	locTransposed(anObject.mySwayedWorldMatrix, &registers[12]);
+	TV3D_SetTransposedRegisters(anObject.mySwayedWorldMatrix, &registers[12]);
 	f32 alphas[3] = {};
 	auto put = [&alphas](s32 aLevel, f32 anAlpha) {
 		if (aLevel >= 0)
@@ -402,7 +387,7 @@ bool TV3D_SpeedTreeTemplateData::RenderLeaves(const TV3D_SpeedTreeObject& anObje
 	};
 	put(lods.myFirst, lods.myFirstAlpha);
 	put(lods.mySecond, lods.mySecondAlpha);
-	locSet(registers[16], alphas[0], alphas[1], alphas[2], anObject.mySizeFactor);
+	TV3D_SetRegister(registers[16], alphas[0], alphas[1], alphas[2], anObject.mySizeFactor);
 	locColor(anObject.myBillboardColor | 0xFF000000u, registers[17]);
 	QR_SurfaceInstance* surface = manager->mySurfaces[TV3D_SpeedTree::SURFACE_LEAVES];
 	if (surface)
@@ -456,9 +441,9 @@ bool TV3D_SpeedTreeTemplateData::RenderBillboardsGPUPlaced()
 		fx = 0.0f;
 		fz = 1.0f;
 	}
-	locSet(registers[12], fz, 0.0f, -fx, 0.0f);
-	locSet(registers[13], 0.0f, 1.0f, 0.0f, 0.0f);
-	locSet(registers[14], fx, 0.0f, fz, 0.0f);
+	TV3D_SetRegister(registers[12], fz, 0.0f, -fx, 0.0f);
+	TV3D_SetRegister(registers[13], 0.0f, 1.0f, 0.0f, 0.0f);
+	TV3D_SetRegister(registers[14], fx, 0.0f, fz, 0.0f);
 	// 3. The type's corners in the billboard's own plane: the signed half
 	// width across, the height up, tilted about the horizontal axis.
 	const f32 c = std::cos(tilt), s = std::sin(tilt);
@@ -467,7 +452,7 @@ bool TV3D_SpeedTreeTemplateData::RenderBillboardsGPUPlaced()
 		const f32* corner = myBillboardCorners + k * 4;
 		const f32 across = std::sqrt(corner[0] * corner[0] + corner[2] * corner[2]) * (k == 0 || k == 3 ? -1.0f : 1.0f);
 		const f32 up = corner[1];
-		locSet(registers[15 + k], g * across, g * up * c, g * up * s, 1.0f);
+		TV3D_SetRegister(registers[15 + k], g * across, g * up * c, g * up * s, 1.0f);
 	}
 	manager->FillBillboardSectorRegisters(*first, registers[19], registers[20]);
 	// 5. The colours of the objects, chunk by chunk.

@@ -8,6 +8,7 @@
 #include "TV3D_SpeedTreeObject.h"
 #include "TV3D_SpeedTreeShaderText.h"
 #include "TV3D_SpeedTreeTemplateData.h"
+#include "TV3D_ShaderRegisters.h"
 
 #include "PLCO_Map.h"
 #include "QC_Debug.h"
@@ -387,12 +388,8 @@ s32 TV3D_SpeedTreeTemplateData::RenderShadowsGPUBatched()
 			continue;
 		// 4. The constants, the shadow colour and the draw.
 		f32 registers[TV3D_SpeedTreeShaderText::GROUND_SHADOW_REGISTERS][4] = {};
-		for (s32 r = 0; r < 4; ++r)
-			for (s32 c = 0; c < 4; ++c)
-			{
-				registers[r][c] = view->myViewMatrix.m[c][r];
-				registers[4 + r][c] = view->GetCamera().myRenderProjection.m[c][r];
-			}
+		TV3D_SetTransposedRegisters(view->myViewMatrix, registers);
+		TV3D_SetTransposedRegisters(view->GetCamera().myRenderProjection, registers + 4);
 		const f32 four[4] = {1.0f, 0.4f, 2.5f, 10.0f};
 		std::copy(four, four + 4, registers[8]);
 		const f32* eye = view->myCamera.myWorldMatrix.m[3];

@@ -17,6 +17,7 @@
 #include "QR_View.h"
 #include "TV3D_GrassWind.h"
 #include "TV3D_MoodManager.h"
+#include "TV3D_ShaderRegisters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,32 +30,17 @@ namespace
 
 	typedef f32 locRegisters[TV3D_Water::SHADER_REGISTERS][4];
 
-	void locSet(f32* aRegister, f32 aX, f32 aY, f32 aZ, f32 aW)
-	{
-		aRegister[0] = aX;
-		aRegister[1] = aY;
-		aRegister[2] = aZ;
-		aRegister[3] = aW;
-	}
-
-	void locTransposed(const QC_Matrix44& aMatrix, f32 (*anOut)[4])
-	{
-		for (s32 row = 0; row < 4; ++row)
-			for (s32 column = 0; column < 4; ++column)
-				anOut[row][column] = aMatrix.m[column][row];
-	}
-
 	// The forward and right axes of a layer at anAngle degrees.
 	void locAxes(f32 anAngle, f32* aForward, f32* aRight)
 	{
 		const f32 a = anAngle * locDegrees;
-		locSet(aForward, std::cos(a), 0.0f, -std::sin(a), 0.0f);
-		locSet(aRight, -std::sin(a), 0.0f, -std::cos(a), 0.0f);
+		TV3D_SetRegister(aForward, std::cos(a), 0.0f, -std::sin(a), 0.0f);
+		TV3D_SetRegister(aRight, -std::sin(a), 0.0f, -std::cos(a), 0.0f);
 	}
 
 	void locScaleAndOffset(f32* aRegister, f32 aScale, f32 aSpeed, f32 aTime)
 	{
-		locSet(aRegister, aScale, aScale, 0.0f, aTime * aSpeed * aScale);
+		TV3D_SetRegister(aRegister, aScale, aScale, 0.0f, aTime * aSpeed * aScale);
 	}
 
 	// The view's camera: its position and forward direction.
@@ -79,21 +65,21 @@ namespace
 	// The shared view rows: matrices and fog (registers c0 to c8).
 	void locViewRegisters(const QR_View& aView, locRegisters& aConstants)
 	{
-		locTransposed(aView.myViewMatrix, &aConstants[0]);
-		locTransposed(aView.GetCamera().myRenderProjection, &aConstants[4]);
+		TV3D_SetTransposedRegisters(aView.myViewMatrix, &aConstants[0]);
+		TV3D_SetTransposedRegisters(aView.GetCamera().myRenderProjection, &aConstants[4]);
 		const f32 range = std::max(aView.myFogEnd - aView.myFogStart, 1.0f);
-		locSet(aConstants[8], -1.0f / range, aView.myFogEnd / range, 1.0f, 2.0f);
+		TV3D_SetRegister(aConstants[8], -1.0f / range, aView.myFogEnd / range, 1.0f, 2.0f);
 	}
 
 	void locFogRegister2(const QR_View& aView, f32* aRegister)
 	{
 		const f32 threshold = std::clamp(aView.myFogMinimum, 0.0f, 1.0f);
-		locSet(aRegister, threshold, 1.0f - threshold, aView.myFogExponent, 0.0f);
+		TV3D_SetRegister(aRegister, threshold, 1.0f - threshold, aView.myFogExponent, 0.0f);
 	}
 
 	void locWindRegister(f32* aRegister, const f32* aDirection, f32 aLength, f32 aSpeed, f32 aTime)
 	{
-		locSet(aRegister, aDirection[0] / aLength, 0.0f, aDirection[1] / aLength, aTime * aSpeed / aLength);
+		TV3D_SetRegister(aRegister, aDirection[0] / aLength, 0.0f, aDirection[1] / aLength, aTime * aSpeed / aLength);
 	}
 }
 
@@ -106,24 +92,24 @@ void TV3D_Water::PrivHighEndConstants(locRegisters& c, bool aDomeFlag)
 	const locCamera camera = locReadCamera(view);
 	std::memset(c, 0, sizeof(c));
 	locViewRegisters(view, c);
-	locSet(c[9], -view.mySunDirection[0], -view.mySunDirection[1], -view.mySunDirection[2], 1.0f);
-	locSet(c[10], camera.myPosition[0], camera.myPosition[1], camera.myPosition[2], 0.0f);
-	locSet(c[11], level, 0.09622787f, camera.myPosition[1] - level, 1.0f);
-	locSet(c[12], camera.myForward[0], camera.myForward[1], camera.myForward[2], 0.0f);
+	TV3D_SetRegister(c[9], -view.mySunDirection[0], -view.mySunDirection[1], -view.mySunDirection[2], 1.0f);
+	TV3D_SetRegister(c[10], camera.myPosition[0], camera.myPosition[1], camera.myPosition[2], 0.0f);
+	TV3D_SetRegister(c[11], level, 0.09622787f, camera.myPosition[1] - level, 1.0f);
+	TV3D_SetRegister(c[12], camera.myForward[0], camera.myForward[1], camera.myForward[2], 0.0f);
 	if (aDomeFlag)
-		locSet(c[13], camera.myPosition[0], level, camera.myPosition[2], 0.0f);
-	locSet(c[14], 0.0f, 0.5f, 0.25f, p.myWaveReflection);
+		TV3D_SetRegister(c[13], camera.myPosition[0], level, camera.myPosition[2], 0.0f);
+	TV3D_SetRegister(c[14], 0.0f, 0.5f, 0.25f, p.myWaveReflection);
 	locFogRegister2(view, c[15]);
-	locSet(c[17], p.myWaveHeight[0] * 10.3f, p.myWaveHeight[1] * 10.3f, 0.0f, 0.0f);
-	locSet(c[18], 2.0f, 2.0f, 2.0f, 2.0f);
-	locSet(c[19], 3.0f, 3.0f, 3.0f, 3.0f);
+	TV3D_SetRegister(c[17], p.myWaveHeight[0] * 10.3f, p.myWaveHeight[1] * 10.3f, 0.0f, 0.0f);
+	TV3D_SetRegister(c[18], 2.0f, 2.0f, 2.0f, 2.0f);
+	TV3D_SetRegister(c[19], 3.0f, 3.0f, 3.0f, 3.0f);
 	locWindRegister(c[20], p.myWindDir1, p.myWaveLength[0], p.myTravelSpeed[0], t);
 	locWindRegister(c[21], p.myWindDir2, p.myWaveLength[1], p.myTravelSpeed[1], t);
 	locScaleAndOffset(c[22], p.myWaterScale[0], p.myWaterSpeed[0], t);
 	locScaleAndOffset(c[23], p.myWaterScale[1], p.myWaterSpeed[1], t);
-	locSet(c[24], 0.00065231574f, 0.00065231574f, 0.0f, 0.0f);
-	locSet(c[25], p.myFoamScale[0], p.myFoamScale[1], t * p.myFoamSpeed[0] * p.myFoamScale[0], t * p.myFoamSpeed[1] * p.myFoamScale[1]);
-	locSet(c[26], p.myFoamScale[2], p.myFoamScale[3], t * p.myFoamSpeed[2] * p.myFoamScale[2], t * p.myFoamSpeed[3] * p.myFoamScale[3]);
+	TV3D_SetRegister(c[24], 0.00065231574f, 0.00065231574f, 0.0f, 0.0f);
+	TV3D_SetRegister(c[25], p.myFoamScale[0], p.myFoamScale[1], t * p.myFoamSpeed[0] * p.myFoamScale[0], t * p.myFoamSpeed[1] * p.myFoamScale[1]);
+	TV3D_SetRegister(c[26], p.myFoamScale[2], p.myFoamScale[3], t * p.myFoamSpeed[2] * p.myFoamScale[2], t * p.myFoamSpeed[3] * p.myFoamScale[3]);
 	locAxes(p.myWaterAngle1, c[28], c[29]);
 	locScaleAndOffset(c[30], p.myWaterScale[2], p.myWaterSpeed[2], t);
 	locScaleAndOffset(c[31], p.myWaterScale[3], p.myWaterSpeed[3], t);
@@ -134,13 +120,13 @@ void TV3D_Water::PrivHighEndConstants(locRegisters& c, bool aDomeFlag)
 	locScaleAndOffset(c[40], p.myWaveFoamMaskScale[0], p.myWaveFoamMaskSpeed[0], t);
 	locAxes(p.myWaterAngle1 + p.myWaveFoamMaskRelDir[1], c[41], c[42]);
 	locScaleAndOffset(c[43], p.myWaveFoamMaskScale[1], p.myWaveFoamMaskSpeed[1], t);
-	locSet(c[44], 0.5f - camera.myPosition[0] / 512.0f, camera.myPosition[2] / 512.0f + 0.5f, 1.0f / 512.0f, -1.0f / 512.0f);
+	TV3D_SetRegister(c[44], 0.5f - camera.myPosition[0] / 512.0f, camera.myPosition[2] / 512.0f + 0.5f, 1.0f / 512.0f, -1.0f / 512.0f);
 	if (myFrame.myValidFlag)
 	{
 		const TV3D_WaterFrame& f = myFrame;
-		locSet(c[45], f.myCloudShadowCenter[0], f.myCloudShadowCenter[1], f.myCloudShadowCenter[2], 1.0f);
-		locSet(c[46], f.myCloudShadowAxis1[0], f.myCloudShadowAxis1[1], f.myCloudShadowAxis1[2], 1.0f);
-		locSet(c[47], f.myCloudShadowAxis2[0], f.myCloudShadowAxis2[1], f.myCloudShadowAxis2[2], 1.0f);
+		TV3D_SetRegister(c[45], f.myCloudShadowCenter[0], f.myCloudShadowCenter[1], f.myCloudShadowCenter[2], 1.0f);
+		TV3D_SetRegister(c[46], f.myCloudShadowAxis1[0], f.myCloudShadowAxis1[1], f.myCloudShadowAxis1[2], 1.0f);
+		TV3D_SetRegister(c[47], f.myCloudShadowAxis2[0], f.myCloudShadowAxis2[1], f.myCloudShadowAxis2[2], 1.0f);
 	}
 }
 
@@ -151,7 +137,7 @@ void TV3D_Water::PrivTrailConstants(locRegisters& c)
 	locViewRegisters(view, c);
 	locFogRegister2(view, c[9]);
 	// The noise picture repeats every 20 units.
-	locSet(c[10], 0.05f, 0.0f, 0.0f, 0.0f);
+	TV3D_SetRegister(c[10], 0.05f, 0.0f, 0.0f, 0.0f);
 }
 
 void TV3D_Water::PrivLowEndConstants(locRegisters& c, bool aDomeFlag)
@@ -162,20 +148,20 @@ void TV3D_Water::PrivLowEndConstants(locRegisters& c, bool aDomeFlag)
 	const locCamera camera = locReadCamera(view);
 	std::memset(c, 0, sizeof(c));
 	locViewRegisters(view, c);
-	locSet(c[8] + 0, c[8][0], c[8][1], 0.0f, 0.0f);
+	TV3D_SetRegister(c[8] + 0, c[8][0], c[8][1], 0.0f, 0.0f);
 	locFogRegister2(view, c[9]);
-	locSet(c[10], camera.myPosition[0], camera.myPosition[1], camera.myPosition[2], 0.0f);
+	TV3D_SetRegister(c[10], camera.myPosition[0], camera.myPosition[1], camera.myPosition[2], 0.0f);
 	if (aDomeFlag)
-		locSet(c[11], camera.myPosition[0], myWaterY, camera.myPosition[2], 0.0f);
-	locSet(c[12], p.myWaveHeight[0] * 10.3f, p.myWaveHeight[1] * 10.3f, 0.0f, 0.0f);
+		TV3D_SetRegister(c[11], camera.myPosition[0], myWaterY, camera.myPosition[2], 0.0f);
+	TV3D_SetRegister(c[12], p.myWaveHeight[0] * 10.3f, p.myWaveHeight[1] * 10.3f, 0.0f, 0.0f);
 	locWindRegister(c[13], p.myWindDir1, p.myWaveLength[0], p.myTravelSpeed[0], t);
 	locWindRegister(c[14], p.myWindDir2, p.myWaveLength[1], p.myTravelSpeed[1], t);
 	locScaleAndOffset(c[15], p.myLowWaterScale[0], p.myLowWaterSpeed[0], t);
 	locAxes(p.myLowWaterAngle1, c[16], c[17]);
 	locScaleAndOffset(c[18], p.myLowWaterScale[1], p.myLowWaterSpeed[1], t);
 	locAxes(p.myLowWaterAngle1 + p.myLowRelDir2, c[19], c[20]);
-	locSet(c[21], p.myLowAlphaExponent, p.myLowAlphaExponent * 0.5f - p.myLowAlphaBase, p.myLowReflectionStrength, 0.0f);
-	locSet(c[22], p.myLowFresnelBase, p.myLowFresnelExponent, p.myLowFresnelScale, 1.0f);
+	TV3D_SetRegister(c[21], p.myLowAlphaExponent, p.myLowAlphaExponent * 0.5f - p.myLowAlphaBase, p.myLowReflectionStrength, 0.0f);
+	TV3D_SetRegister(c[22], p.myLowFresnelBase, p.myLowFresnelExponent, p.myLowFresnelScale, 1.0f);
 	// The water plane's tangent frame for layer 1's mapping: three points of
 	// the plane and their layer-1 coordinates.
 	const QC_Vector3f points[3] = {QC_Vector3f(0.0f, myWaterY, 0.0f), QC_Vector3f(100.0f, myWaterY, 0.0f),
@@ -187,8 +173,8 @@ void TV3D_Water::PrivLowEndConstants(locRegisters& c, bool aDomeFlag)
 	QC_Vector3f tangent;
 	QC_Vector3f binormal;
 	QR_MathUtil::TangentBasis(points, uvs, tangent, binormal);
-	locSet(c[23], tangent.x, tangent.y, tangent.z, 1.0f);
-	locSet(c[24], binormal.x, binormal.y, binormal.z, 1.0f);
+	TV3D_SetRegister(c[23], tangent.x, tangent.y, tangent.z, 1.0f);
+	TV3D_SetRegister(c[24], binormal.x, binormal.y, binormal.z, 1.0f);
 }
 
 void TV3D_Water::PrivHighEndPixelConstants()
@@ -213,31 +199,31 @@ void TV3D_Water::PrivHighEndPixelConstants()
 	const f32 a2 = (p.myWaterAngle1 + p.myRelDir[0]) * locDegrees;
 	const f32 a3 = (p.myWaterAngle1 + p.myRelDir[1]) * locDegrees;
 	const f32 a4 = (p.myWaterAngle1 + p.myRelDir[2]) * locDegrees;
-	locSet(e[0], -std::cos(a1), 0.0f, -std::sin(a1), p.myAlphaExponent * 0.5f - p.myAlphaBase);
-	locSet(e[1], std::sin(a1), 0.0f, -std::cos(a1), p.myAlphaExponent);
-	locSet(e[2], p.myRefractShallowColor[0] * scale[0], p.myRefractShallowColor[1] * scale[1], p.myRefractShallowColor[2] * scale[2],
+	TV3D_SetRegister(e[0], -std::cos(a1), 0.0f, -std::sin(a1), p.myAlphaExponent * 0.5f - p.myAlphaBase);
+	TV3D_SetRegister(e[1], std::sin(a1), 0.0f, -std::cos(a1), p.myAlphaExponent);
+	TV3D_SetRegister(e[2], p.myRefractShallowColor[0] * scale[0], p.myRefractShallowColor[1] * scale[1], p.myRefractShallowColor[2] * scale[2],
 		p.myRefractShallowColor[3]);
-	locSet(e[3], p.myRefractDeepColor[0] * scale[0], p.myRefractDeepColor[1] * scale[1], p.myRefractDeepColor[2] * scale[2],
+	TV3D_SetRegister(e[3], p.myRefractDeepColor[0] * scale[0], p.myRefractDeepColor[1] * scale[1], p.myRefractDeepColor[2] * scale[2],
 		p.myRefractDeepColor[3]);
-	locSet(e[4], -std::cos(a4), 0.0f, -std::sin(a4), 0.0f);
-	locSet(e[5], -std::cos(a2), 0.0f, -std::sin(a2), p.myReflectionStrength);
+	TV3D_SetRegister(e[4], -std::cos(a4), 0.0f, -std::sin(a4), 0.0f);
+	TV3D_SetRegister(e[5], -std::cos(a2), 0.0f, -std::sin(a2), p.myReflectionStrength);
 	const QR_View* view = QR_View::ourCurrentView;
-	locSet(e[6], view ? view->mySunColor[0] : 1.0f, view ? view->mySunColor[1] : 1.0f, view ? view->mySunColor[2] : 1.0f, 1.0f);
-	locSet(e[7], p.myFresnelBase, p.myFresnelExponent, p.myFresnelScale, p.myMeanReflectionDist);
-	locSet(e[8], p.myReflectedColorScale[0] * scale[0], p.myReflectedColorScale[1] * scale[1], p.myReflectedColorScale[2] * scale[2],
+	TV3D_SetRegister(e[6], view ? view->mySunColor[0] : 1.0f, view ? view->mySunColor[1] : 1.0f, view ? view->mySunColor[2] : 1.0f, 1.0f);
+	TV3D_SetRegister(e[7], p.myFresnelBase, p.myFresnelExponent, p.myFresnelScale, p.myMeanReflectionDist);
+	TV3D_SetRegister(e[8], p.myReflectedColorScale[0] * scale[0], p.myReflectedColorScale[1] * scale[1], p.myReflectedColorScale[2] * scale[2],
 		p.myReflectedColorScaleAlpha);
 	const f32 sum = std::max(p.myRippleScaler[0] + p.myRippleScaler[1] + p.myRippleScaler[2] + p.myRippleScaler[3], 0.0001f);
-	locSet(e[9], p.myRippleScaler[0] * 4.0f / sum, p.myRippleScaler[1] * 4.0f / sum, p.myRippleScaler[2] * 4.0f / sum,
+	TV3D_SetRegister(e[9], p.myRippleScaler[0] * 4.0f / sum, p.myRippleScaler[1] * 4.0f / sum, p.myRippleScaler[2] * 4.0f / sum,
 		p.myRippleScaler[3] * 4.0f / sum);
-	locSet(e[11], std::sin(a2), 0.0f, -std::cos(a2), specular);
-	locSet(e[12], -std::cos(a3), 0.0f, -std::sin(a3), sunReflection);
-	locSet(e[13], std::sin(a3), 0.0f, -std::cos(a3), softener);
-	locSet(e[14], std::sin(a4), 0.0f, -std::cos(a4), p.myRippleReflectionScale);
+	TV3D_SetRegister(e[11], std::sin(a2), 0.0f, -std::cos(a2), specular);
+	TV3D_SetRegister(e[12], -std::cos(a3), 0.0f, -std::sin(a3), sunReflection);
+	TV3D_SetRegister(e[13], std::sin(a3), 0.0f, -std::cos(a3), softener);
+	TV3D_SetRegister(e[14], std::sin(a4), 0.0f, -std::cos(a4), p.myRippleReflectionScale);
 	if (myFrame.myValidFlag)
 	{
 		const TV3D_WaterFrame& f = myFrame;
 		const f32 s2 = f.myShadowFactor * f.myShadowFactor;
-		locSet(e[15], (1.0f - f32(f.myShadowColor[0]) / 255.0f) * s2, (1.0f - f32(f.myShadowColor[1]) / 255.0f) * s2,
+		TV3D_SetRegister(e[15], (1.0f - f32(f.myShadowColor[0]) / 255.0f) * s2, (1.0f - f32(f.myShadowColor[1]) / 255.0f) * s2,
 			(1.0f - f32(f.myShadowColor[2]) / 255.0f) * s2, f.myCloudShadowDensity);
 	}
 }
@@ -253,14 +239,14 @@ void TV3D_Water::PrivLowEndPixelConstants()
 		for (f32& channel : scale)
 			channel /= 256.0f;
 	}
-	locSet(e[2], p.myLowRefractShallowColor[0] * scale[0], p.myLowRefractShallowColor[1] * scale[1],
+	TV3D_SetRegister(e[2], p.myLowRefractShallowColor[0] * scale[0], p.myLowRefractShallowColor[1] * scale[1],
 		p.myLowRefractShallowColor[2] * scale[2], p.myLowRefractShallowColor[3]);
-	locSet(e[3], p.myLowRefractDeepColor[0] * scale[0], p.myLowRefractDeepColor[1] * scale[1], p.myLowRefractDeepColor[2] * scale[2],
+	TV3D_SetRegister(e[3], p.myLowRefractDeepColor[0] * scale[0], p.myLowRefractDeepColor[1] * scale[1], p.myLowRefractDeepColor[2] * scale[2],
 		p.myLowRefractDeepColor[3]);
-	locSet(e[4], p.myLowReflectedColorScale[0] * scale[0], p.myLowReflectedColorScale[1] * scale[1],
+	TV3D_SetRegister(e[4], p.myLowReflectedColorScale[0] * scale[0], p.myLowReflectedColorScale[1] * scale[1],
 		p.myLowReflectedColorScale[2] * scale[2], p.myLowReflectedColorScaleAlpha);
 	const f32 alpha = p.myLowReflectedColorScaleAlpha;
-	locSet(e[5], alpha, alpha, alpha, 0.0f);
+	TV3D_SetRegister(e[5], alpha, alpha, alpha, 0.0f);
 }
 
 void TV3D_Water::PrivFoamPixelConstants(bool aWaveFoamFlag)
@@ -271,7 +257,7 @@ void TV3D_Water::PrivFoamPixelConstants(bool aWaveFoamFlag)
 	e[9][1] = p.myFoamAlphaScale;
 	e[9][2] = p.myFoamDepthOffset;
 	if (aWaveFoamFlag)
-		locSet(e[2], p.myWaveFoamScale[0], p.myWaveFoamScale[1], p.myWaveFoamScale[2], p.myWaveFoamScale[3]);
+		TV3D_SetRegister(e[2], p.myWaveFoamScale[0], p.myWaveFoamScale[1], p.myWaveFoamScale[2], p.myWaveFoamScale[3]);
 }
 
 void TV3D_Water::Render()
