@@ -36,8 +36,10 @@
 #               functions no match reached in $(COVERAGE_BUILD_DIR)/coverage/unreached.txt,
 #               every file line by line in $(COVERAGE_BUILD_DIR)/coverage/index.html;
 #               then, from zero, the program's reach over $(COVERAGE_PROGRAM_FOLDERS)
-#               from make run's runs of tvn and the demo scene, with a goal line per
-#               folder, in $(COVERAGE_BUILD_DIR)/coverage/program/
+#               from make run's runs of tvn and the demo scene and a person's session
+#               in a window (tools/session/play_session.py), with a goal line per
+#               folder (reached or accounted) and, for $(COVERAGE_REACH_FOLDERS),
+#               a second one (reached alone), in $(COVERAGE_BUILD_DIR)/coverage/program/
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -188,7 +190,18 @@ COVERAGE_DATA := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/matchsim-data
 # the hosted match and its replay in the benchmark mode) and the demo scene,
 # from zero after the matches' report, over these folders (goal lines each).
 COVERAGE_PROGRAM_FOLDERS := Pelrane tvn/pl_replication tvn/pl_3d tvn/pl_player framework/qrender framework/qgui \
-	framework/qsound framework/qvoip framework/qphysics platform
+	framework/qsound framework/qvoip framework/qphysics platform tvn/frontend
+# The folders a person plays through (the program, the view, the 3D world,
+# the front end, the GUIs and the renderer): a second goal line each, the
+# share of their functions the runs reach themselves (accounted ones count
+# as not reached).
+COVERAGE_REACH_FOLDERS := Pelrane tvn/pl_player tvn/pl_3d tvn/frontend framework/qgui framework/qrender
+# The session's steps that make coverage plays (play_session.py's --only;
+# empty: all of them, a step the program cannot do yet is said so and the
+# session goes on). The game's LAN port is one per machine: the runs that
+# host a match hold this lock while they play.
+COVERAGE_SESSION_STEPS ?=
+GAME_PORT_LOCK ?= flock /tmp/tvn_game_port.lock
 COVERAGE_PROGRAM_OUT := $(abspath $(COVERAGE_OUT))/program
 COVERAGE_TVN := $(abspath $(COVERAGE_BUILD_DIR))/Pelrane/tvn
 COVERAGE_TVN_TMP := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/tvn_coverage
@@ -431,7 +444,8 @@ coverage: deps
 	  --html-details $(COVERAGE_PROGRAM_OUT)/index.html --html-title 'Torvane: what the program reaches' || exit 1; \
 	/usr/bin/python3 tools/coverage/coverage_report.py $(COVERAGE_PROGRAM_OUT)/gcovr.json tools/coverage/accounted.txt \
 	  $(COVERAGE_PROGRAM_OUT) --folders $(subst $(eval) ,$(comma),$(COVERAGE_PROGRAM_FOLDERS)) \
-	  --goal $(subst $(eval) ,$(comma),$(COVERAGE_PROGRAM_FOLDERS)) --what "the program's runs"; \
+	  --goal $(subst $(eval) ,$(comma),$(COVERAGE_PROGRAM_FOLDERS)) \
+	  --reach $(subst $(eval) ,$(comma),$(COVERAGE_REACH_FOLDERS)) --what "the program's runs"; \
 	echo "the program's report: $(COVERAGE_PROGRAM_OUT)/index.html"; \
 	[ -z "$$failed" ] || { echo "FAILED:$$failed (see $(COVERAGE_OUT)/ctest.txt, $(COVERAGE_OUT)/bot_match_*.txt, $(COVERAGE_PROGRAM_OUT)/*.txt)"; exit 1; }; \
 	exit $$status
@@ -443,10 +457,13 @@ coverage: deps
 # in the benchmark mode
 # (the matches' player has turned the explosion debris on in the game
 # options, as a user may: it is off in every graphics preset),
-# the demo scene, and the hosted match that two tvn processes join (make
+# the demo scene, the hosted match that two tvn processes join (make
 # run HOST=2; every process leaves by itself, so that each writes its counts
 # at its exit; the files the clients are given are named relative to the
-# data folder of links); their output in $(COVERAGE_PROGRAM_OUT).
+# data folder of links), and make run's session in a window (its last
+# program is ended by the driver: in a window the end request is the
+# window's close, and the program writes its counts as it leaves); their
+# output in $(COVERAGE_PROGRAM_OUT).
 coverage-program-runs:
 	@rm -rf $(COVERAGE_TVN_TMP) && mkdir -p $(COVERAGE_PROGRAM_OUT) $(COVERAGE_TVN_TMP)/data/benchmark $(COVERAGE_TVN_CACHE) \
 	  $(COVERAGE_TVN_TMP)/start/Documents/Torvane $(COVERAGE_TVN_TMP)/match/Documents/Torvane $(COVERAGE_TVN_TMP)/bench/Documents/Torvane \
@@ -465,7 +482,7 @@ coverage-program-runs:
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
 	  -map harbor -bots 2 -frames 400 > $(COVERAGE_PROGRAM_OUT)/tvn_single_player.txt 2>&1
 	@echo "== tvn: the hosted harbor match (2 bots a side) recording its replay and writing its events"
-	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(COVERAGE_TVN) -keepworkdir -headless -console \
+	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/match) $(GAME_PORT_LOCK) $(COVERAGE_TVN) -keepworkdir -headless -console \
 	  -mmap harbor -bots 2 -noinitialdelay -events $(COVERAGE_PROGRAM_OUT)/tvn_match_events.txt -quickreplay -exitaftermatch \
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_host.txt 2>&1
 	@cp $(COVERAGE_TVN_TMP)/match/Documents/Torvane/Replay/demo01.tvndemo $(COVERAGE_TVN_TMP)/data/benchmark/harbor.tvndemo
@@ -477,10 +494,16 @@ coverage-program-runs:
 	@$(abspath $(COVERAGE_BUILD_DIR))/tools/demoscene/demoscene -width 640 -height 480 -steps 240 -frames 30,90,239 \
 	  -data data -out $(COVERAGE_TVN_TMP)/demoscene > $(COVERAGE_PROGRAM_OUT)/demoscene.txt 2>&1
 	@echo "== tvn: a hosted harbor match that two tvn processes join (teams 1 and 2), each dropping a squad, giving a player's orders, moving it and attacking; the clients and the host leave after the match"
-	@/usr/bin/python3 Pelrane/tests/check_join.py $(COVERAGE_TVN) $(COVERAGE_TVN_TMP)/data $(COVERAGE_TVN_TMP)/hosted 2 --teams 1,2 --move --play \
+	@$(GAME_PORT_LOCK) /usr/bin/python3 Pelrane/tests/check_join.py $(COVERAGE_TVN) $(COVERAGE_TVN_TMP)/data $(COVERAGE_TVN_TMP)/hosted 2 --teams 1,2 --move --play \
 	  --replays all --host-leaves --seconds $(COVERAGE_HOSTED_SECONDS) --size $(COVERAGE_MATCH_WIDTH)x$(COVERAGE_MATCH_HEIGHT) \
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_hosted.txt 2>&1 \
 	  || { echo "the hosted match failed (see $(COVERAGE_PROGRAM_OUT)/tvn_hosted.txt)"; exit 1; }
+	@echo "== tvn: a person's session in a window (tools/session/play_session.py: 1280 x 720 under Xvfb, driven through the X server only; its pictures in $(COVERAGE_PROGRAM_OUT)/session)"
+	@$(GAME_PORT_LOCK) /usr/bin/python3 tools/session/play_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/session \
+	  $(COVERAGE_PROGRAM_OUT)/session $(if $(COVERAGE_SESSION_STEPS),--only $(COVERAGE_SESSION_STEPS)) \
+	  > $(COVERAGE_PROGRAM_OUT)/tvn_session.txt 2>&1 \
+	  || { echo "the session failed (see $(COVERAGE_PROGRAM_OUT)/tvn_session.txt)"; exit 1; }
+	@sed -n '/^== the session:/,$$p' $(COVERAGE_PROGRAM_OUT)/tvn_session.txt
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_CHECK_BUILD_DIR)

@@ -2,7 +2,7 @@
 """Turns gcovr's JSON report of the matches into the per-folder table, the list
 of the functions no match reached and the check of the goal.
 
-    coverage_report.py <gcovr.json> <accounted.txt> <output folder> [--folders F,G --goal F,G --what TEXT]
+    coverage_report.py <gcovr.json> <accounted.txt> <output folder> [--folders F,G --goal F,G --reach F,G --what TEXT]
 
 Writes <output folder>/summary.txt (the table, the goal line) and
 <output folder>/unreached.txt (every function no match reached, marked
@@ -13,7 +13,10 @@ By default the table holds the matches' folders and the goal counts
 tvn/pl_game and tvn/pl_ai; --folders names the top folders of the table
 instead, --goal those whose functions the goal counts (each with its own goal
 line) and --what what reached them, for the lines of the summary ("the
-matches" by default).
+matches" by default). --reach names the folders that have a second goal
+line each, beside the first: the share of their functions the runs reach
+themselves (the accounted ones count as not reached), with the files that
+hold the most functions neither reached nor accounted.
 
 The accounted list holds the functions no match reaches on purpose. A line
 "reason: <text>" opens a group; each line "<file>: <function>" under it
@@ -36,6 +39,12 @@ TOP_FOLDERS = ["tvn/pl_game", "tvn/pl_ai", "tvn/scripting", "tools/matchsim"]
 # Folders whose functions the goal counts, and the share it asks.
 GOAL_FOLDERS = ["tvn/pl_game", "tvn/pl_ai"]
 GOAL_SHARE = 0.90
+# Folders whose functions the runs themselves must reach (--reach), and the
+# share that asks.
+REACH_FOLDERS = []
+REACH_SHARE = 0.75
+# The files named under each missed reach goal (the most unreached first).
+REACH_FILES_SHOWN = 8
 
 
 class Counts:
@@ -111,7 +120,7 @@ def find_reason(accounted, key):
 
 def parse_options(arguments):
     """The options after the three positional arguments; None when malformed."""
-    global TOP_FOLDERS, GOAL_FOLDERS
+    global TOP_FOLDERS, GOAL_FOLDERS, REACH_FOLDERS
     what = "the matches"
     if len(arguments) % 2:
         return None
@@ -121,11 +130,13 @@ def parse_options(arguments):
             TOP_FOLDERS = folders
         elif name == "--goal" and folders:
             GOAL_FOLDERS = folders
+        elif name == "--reach" and folders:
+            REACH_FOLDERS = folders
         elif name == "--what" and value:
             what = value
         else:
             return None
-    if any(folder not in TOP_FOLDERS for folder in GOAL_FOLDERS):
+    if any(folder not in TOP_FOLDERS for folder in GOAL_FOLDERS + REACH_FOLDERS):
         return None
     return what
 
@@ -196,6 +207,22 @@ def main(argv):
             lines.append(row("  " + key[1], sub_rows[key]))
     lines.append("")
 
+    def reached_share(counts):
+        return counts.functions_reached / counts.functions if counts.functions else 0.0
+
+    def reach_line(top, counts):
+        met = counts.functions > 0 and reached_share(counts) >= REACH_SHARE
+        return (f"reach {'MET' if met else 'MISSED'}: {top}: {counts.functions_reached} of {counts.functions} "
+                f"functions reached ({percent(counts.functions_reached, counts.functions)}, the goal "
+                f"{REACH_SHARE:.0%}; accounted not counted)")
+
+    def open_files(top):
+        counted = {}
+        for path, _, _, reason in unreached:
+            if reason is None and top_folder(path) == top:
+                counted[path] = counted.get(path, 0) + 1
+        return sorted(counted.items(), key=lambda item: (-item[1], item[0]))[:REACH_FILES_SHOWN]
+
     goal_met = True
     for top in GOAL_FOLDERS:
         counts = rows[top]
@@ -205,8 +232,22 @@ def main(argv):
         goal_met = goal_met and met
         lines.append(f"goal {'MET' if met else 'MISSED'}: {top}: {covered} of {counts.functions} functions "
                      f"reached or accounted ({percent(covered, counts.functions)}, the goal {GOAL_SHARE:.0%})")
+        if top in REACH_FOLDERS:
+            lines.append(reach_line(top, counts))
+    for top in REACH_FOLDERS:
+        if top not in GOAL_FOLDERS:
+            lines.append(reach_line(top, rows[top]))
     lines.append(f"THE GOAL IS {'MET' if goal_met else 'MISSED'}: at least {GOAL_SHARE:.0%} of the functions of "
                  f"{' and of '.join(GOAL_FOLDERS)} reached by {what} or accounted for")
+    reach_met = True
+    if REACH_FOLDERS:
+        reach_met = all(reached_share(rows[top]) >= REACH_SHARE for top in REACH_FOLDERS)
+        lines.append(f"THE REACH GOAL IS {'MET' if reach_met else 'MISSED'}: at least {REACH_SHARE:.0%} of the "
+                     f"functions of {', '.join(REACH_FOLDERS)} reached by {what} themselves")
+        for top in REACH_FOLDERS:
+            if reached_share(rows[top]) < REACH_SHARE:
+                lines.append(f"the files of {top} with the most functions neither reached nor accounted:")
+                lines += [f"  {count:>5}  {path}" for path, count in open_files(top)]
     open_count = sum(1 for u in unreached if u[3] is None and top_folder(u[0]) in GOAL_FOLDERS)
     accounted_count = sum(1 for u in unreached if u[3] is not None)
     lines.append(f"accounted list: {len(accounted)} entries for {accounted_count} unreached functions; "
@@ -230,7 +271,7 @@ def main(argv):
     print(f"the list of unreached functions: {out / 'unreached.txt'}")
     if errors:
         return 2
-    return 0 if goal_met else 1
+    return 0 if goal_met and reach_met else 1
 
 
 if __name__ == "__main__":
