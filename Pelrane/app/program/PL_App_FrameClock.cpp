@@ -2,6 +2,7 @@
 // and "dev" options, and the custom single-player match of the options.
 #include "PL_App.h"
 
+#include "PL3D_Render.h"
 #include "PL_AppState.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"

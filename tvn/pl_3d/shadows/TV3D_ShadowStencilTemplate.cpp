@@ -4,6 +4,7 @@
 #include "QC_Debug.h"
 #include "QF_File.h"
 #include "TV3D_ShadowFileReader.h"
+#include "TV3D_ShadowManager.h"
 
 #include <algorithm>
 #include <cfloat>

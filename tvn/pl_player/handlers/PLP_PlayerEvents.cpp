@@ -11,6 +11,7 @@
 
 #include "PL3D_Environment.h"
 #include "PLCO_BitArray.h"
+#include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_ChatManager.h"

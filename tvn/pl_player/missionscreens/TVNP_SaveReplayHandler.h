@@ -14,6 +14,7 @@
 #include "QG_Handler.h"
 
 #include <functional>
+#include <string>
 
 class QG_Button;
 class QG_Manager;
