@@ -215,11 +215,15 @@ coverage_tvn_env = $(call tvn_user_env,$(1)) XDG_CACHE_HOME=$(COVERAGE_TVN_CACHE
 COVERAGE_HOSTED_SECONDS ?= 2400
 # The demo content the build writes into data/ (models, the landscape's
 # files, pictures, sounds, movies, camera paths, the harbor's cover file and
-# deployment zones, the armoured units' physics), which the program's runs read
-# as make run's do.
+# deployment zones, the armoured units' physics, the cursors, the front end's
+# pictures, the tracks, grass, trees, shadows, water, sky and clouds), which
+# the program's runs read as make run's do, with the content's sources
+# compiled by the instrumented datatool as make run compiles them.
 COVERAGE_DATA_TARGETS := world_objects_fixtures landscape_fixtures unit_model_files road_files minimap_pictures \
 	demo_presentation campath_fixtures debris_physics_fixtures effect_model_files object_model_files announcer_sounds \
-	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds cover_fixtures zone_fixtures unit_physics_fixtures
+	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds cover_fixtures zone_fixtures unit_physics_fixtures \
+	cursor_pictures frontend_pictures track_texture_fixtures grass_content_fixtures tree_model_files tree_texture_files \
+	tree_shadow_texture_file harbor_shadow_files water_fixtures sky_content_files wind_clouds_files
 # The matches' headless frames are drawn small: every step of a match draws
 # a frame, and drawing (llvmpipe) takes most of an instrumented match's time.
 COVERAGE_MATCH_WIDTH := 320
@@ -409,6 +413,7 @@ coverage: deps
 	  -DTVN_COVERAGE=ON
 	cmake --build $(COVERAGE_BUILD_DIR) -j $(JOBS) --target matchsim datatool tvn demoscene $(COVERAGE_DATA_TARGETS)
 	@/usr/bin/python3 tools/coverage/drop_stale_notes.py $(COVERAGE_BUILD_DIR) .
+	@/usr/bin/python3 tools/fixtures/copy_data_sources.py --compile data $(abspath $(COVERAGE_BUILD_DIR))/tools/datatool
 	@find $(COVERAGE_BUILD_DIR) -name '*.gcda' -delete
 	@rm -rf $(COVERAGE_OUT) && mkdir -p $(COVERAGE_OUT)
 	@start=$$(date +%s); failed=""; \
