@@ -19,7 +19,9 @@ the session, and the driver plays, in order:
 11. a reinforcement bought from the reinforcements menu (Q) and its drop
     zone placed on the strategic map;
 12. a tactical aid (comma) aimed on the ground;
-13. the in-game menu's Save, and the load-game pop-up's Load;
+13. the in-game menu's Save, and the load-game pop-up's Load (a hosted
+    match has them off: they are played in a single-player match on the
+    harbor, "tvn -map harbor -bots 1", left by Exit to Windows);
 14. play on (the match's speed raised on the console, as a person may) to
     the game end screen and the score sheet;
 15. back to the main menu;
