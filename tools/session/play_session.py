@@ -727,15 +727,13 @@ def leave_program(s):
     s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
     s.click_at(widget_centre(INGAME_EXIT_TO_WINDOWS, centred=True), 1, False)
     s.shot("exit_question")
+    # Yes ends the program: no frame is waited for after the click.
     s.pointer.move(*gui(YES_BUTTON, True))
     time.sleep(0.1)
     s.pointer.button(1, True)
     s.pointer.button(1, False)
-    try:
-        s.process.wait(timeout=120)
-    except subprocess.TimeoutExpired as error:
-        raise RuntimeError("the single-player run did not end after Exit to Windows and Yes") from error
-    return s.process.returncode
+    s.wait(lambda: not s.alive(), 120.0, "the single-player run did not end after Exit to Windows and Yes")
+    return s.process.wait()
 
 
 @step("the in-game menu saves the game, the load-game pop-up loads it")
