@@ -19,7 +19,20 @@
 // test and the colour writes the frame's had, each over as many pixels as it
 // rasterized (its fragments: most of a volume's fail the depth test, and a
 // fill's the stencil test), and its full-screen passes as the draws they are.
+// Argument 3 is the whole harbor as a player sees it: the soft shadows of 2,
+// the map's grass, the tracks and the decals switched on, the strategy
+// camera 30 over the meadow by the palm grove with the 200 units on the
+// meadow before it, driving north at walking pace (their tracks laid), and
+// the in-game HUD and input in the frame: the GUI manager with the demo's
+// in-game screens in the play layout, the combat screen, the order palette,
+// the UI handler (no selection) and the cursor, fed each frame a pointer
+// moving over the screen, a click now and then and a key press; their CPU
+// time per frame is counted (hud_ms: the screens' update and drawing,
+// input_ms: the devices, the key bindings, the cursor and the handler), and
+// their draws are among the frame's. The run ends with a note of the whole
+// harbor's ratio, draws and triangles and of the HUD's and input's share.
 #include "PL3D_Environment.h"
+#include "PL3D_Grass.h"
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_Render.h"
@@ -28,6 +41,7 @@
 #include "PL3D_WorldConsole.h"
 #include "TV3D_BloomManager.h"
 #include "TV3D_FogOfWar.h"
+#include "TV3D_GrassLayerDesc.h"
 #include "TV3D_PostFX.h"
 #include "TV3D_ShadowManager.h"
 #include "TV3D_WarFilter.h"
@@ -35,18 +49,34 @@
 #include "TV3D_WaterTrail.h"
 
 #include "Ice.h"
+#include "PLCO_ControllerOptions.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_GameActions.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
+#include "PLP_CombatGuiHandler.h"
+#include "PLP_Cursor.h"
+#include "PLP_OrderPaletteHandler.h"
+#include "PLP_UIHandler.h"
+#include "PLP_ViewWidgets.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QC_GrowingArray.h"
 #include "QC_ImageFactory.h"
+#include "QG_Factory.h"
+#include "QG_GuiDrawer.h"
+#include "QG_GuiModel.h"
+#include "QG_Manager.h"
+#include "QI_Input.h"
+#include "QI_InputDInput.h"
 #include "QI_Time.h"
 #include "QR_GlApi.h"
 #include "QR_Render.h"
 #include "QR_RenderD3D10.h"
 #include "QR_RenderFactory.h"
 
+#include "FakeInputSource.h"
 #include "PL3D_HeadlessGlMachine.h"
 #include "PLCO_DemoHarborMission.h"
 
@@ -84,6 +114,212 @@ namespace
 		return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - aStart).count();
 	}
 
+	// The calling thread's CPU time so far (milliseconds).
+	double ThreadMilliseconds()
+	{
+		timespec time{};
+		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+		return double(time.tv_sec) * 1000.0 + double(time.tv_nsec) / 1e6;
+	}
+
+	// The modes of the argument.
+	enum : s32
+	{
+		MODE_NO_SHADOWS = 0,
+		MODE_HARD_SHADOWS = 1,
+		MODE_SOFT_SHADOWS = 2,
+		MODE_WHOLE_HARBOR = 3,
+	};
+	// The whole harbor's units drive north at this speed (units a second).
+	constexpr f32 theDriveSpeed = 2.5f;
+
+	// The in-game HUD and input of a match over the renderer owner's GUI
+	// drawer: the demo's in-game GUIs in the play layout, the combat screen,
+	// the order palette, the UI handler and the cursor over a scripted
+	// keyboard and window pointer. One at a time (it owns the process's
+	// input and cursor while it lives).
+	class BenchHud
+	{
+	public:
+		BenchHud()
+		{
+			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+			const Ice* root = directory ? directory->GetDataRoot() : nullptr;
+			const Ice* playerData = root ? Ice::GetMember(root, "myPlayState.myPlayer", Ice::FAIL_SILENT) : nullptr;
+			if (!playerData)
+				return;
+			// The GUI drawer with the player's skin, as the program makes it.
+			const char* skin = Ice::GetMemberValue(playerData, "myEffects.myDrawerSkinFile", Ice::FAIL_SILENT);
+			if (!skin || !QG_GuiDrawer::Create(skin))
+				return;
+			myDrawerFlag = true;
+			// The GUI models (the domination bar's team models), as the
+			// program installs them.
+			QG_GuiModel::Install();
+			QI_InputDInput::SetSource(&mySource);
+			mySource.AddKeyboard();
+			if (!QI_InputDInput::Create(FakeWindow()))
+				return;
+			myInputFlag = true;
+			myControls.ResetToDefaults();
+			for (size_t k = 0; k < std::size(theKeys); ++k)
+				(void)myControls.SetMapping(theKeys[k].myAction, false, 0, theKeys[k].myKey, PLCO_ControllerOptions::KIND_BUTTON_DOWN);
+			myControls.SetReady(true);
+			ourPointer[0] = theWidth / 2;
+			ourPointer[1] = theHeight / 2;
+			PLP_Cursor::ourWindowPointer = [](s32& aXOut, s32& aYOut, s32& aWidthOut, s32& aHeightOut) {
+				aXOut = ourPointer[0];
+				aYOut = ourPointer[1];
+				aWidthOut = theWidth;
+				aHeightOut = theHeight;
+				return true;
+			};
+			myCursor.reset(PLP_Cursor::Create(QR_Render::ourRenderer, &myControls,
+				Ice::GetMember(root, "myGuiMouse", Ice::FAIL_SILENT), true));
+			myFactory.RegisterDefaultKinds();
+			PLP_RegisterViewWidgets(myFactory);
+			myManager = std::make_unique<QG_Manager>(myFactory);
+			if (!myCursor || !myManager->LoadScript("gui/ingameslim.ice", false))
+				return;
+			PLP_UIHandler::Setup setup;
+			setup.myGuiManager = myManager.get();
+			setup.myControls = &myControls;
+			setup.myTextData = playerData;
+			setup.myTangibleData = Ice::GetMember(playerData, "myTangibleUI", Ice::FAIL_SILENT);
+			// (Without the view's unit table the unit icons and the unit bar
+			// are not made: the data root is left out.)
+			myHandler.reset(PLP_UIHandler::Create(setup));
+			PLP_CombatGuiHandler::Setup combat;
+			combat.myGuiManager = myManager.get();
+			combat.myCursor = myCursor.get();
+			combat.myInput = &myControls;
+			combat.myData = playerData;
+			myCombat.reset(PLP_CombatGuiHandler::Create(combat));
+			myPalette.reset(PLP_OrderPaletteHandler::Create(myManager.get(), nullptr, playerData, myCursor.get(),
+				Ice::GetMember(root, "myPlayState", Ice::FAIL_SILENT), nullptr));
+			if (!myHandler || !myCombat || !myPalette)
+				return;
+			myHandler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
+			myReadyFlag = myHandler->Update();
+			ourInstance = this;
+			PL3D_Render::ourRenderGuiHook = [](bool /*aSecondScreenFlag*/) {
+				const double start = ThreadMilliseconds();
+				ourInstance->Draw();
+				ourDrawMilliseconds += ThreadMilliseconds() - start;
+				// The GUI drawer's flush follows; the frame's present ends it.
+				ourFlushStart = ThreadMilliseconds();
+			};
+		}
+		~BenchHud()
+		{
+			PL3D_Render::ourRenderGuiHook = nullptr;
+			ourInstance = nullptr;
+			// The screens go before their manager.
+			myPalette.reset();
+			myCombat.reset();
+			myHandler.reset();
+			myManager.reset();
+			myCursor.reset();
+			PLP_Cursor::ourWindowPointer = nullptr;
+			if (myInputFlag)
+				QI_Input::Destroy();
+			QI_InputDInput::SetSource(nullptr);
+			if (myDrawerFlag)
+				QG_GuiDrawer::Destroy();
+			QG_DrawerModel::ourGetModel = nullptr;
+		}
+		BenchHud(const BenchHud&) = delete;
+		BenchHud& operator=(const BenchHud&) = delete;
+
+		bool IsReady() const { return myReadyFlag; }
+
+		// The frame's input: the pointer a step further along its loop over
+		// the screen, every 20th frame a left click where it stands and a key
+		// of the list down (up the frame after), then the devices, the key
+		// bindings, the cursor and the handler's input and update, as the
+		// program's frame runs them.
+		void Input()
+		{
+			++myFrame;
+			const f32 angle = 0.05f * f32(myFrame);
+			ourPointer[0] = s32(f32(theWidth) * (0.5f + 0.35f * std::cos(angle)));
+			ourPointer[1] = s32(f32(theHeight) * (0.45f + 0.3f * std::sin(1.3f * angle)));
+			const bool pressFlag = myFrame % 20 == 0;
+			const bool releaseFlag = myFrame % 20 == 1;
+			const s32 key = theKeys[size_t(myFrame / 20) % std::size(theKeys)].myKey;
+			if (pressFlag || releaseFlag)
+			{
+				mySource.Device(0).PushButton(key, pressFlag);
+				(void)myCursor->QueueClick(ourPointer[0], ourPointer[1], 0, pressFlag);
+			}
+			// The input update steps the frame clock; the frame keeps its own.
+			const f32 now = QI_Time::ourCurrentTime;
+			QI_Input::GetInstance()->Update();
+			QI_Time::ourCurrentTime = now;
+			myControls.Update();
+			myCursor->Update();
+			myHandler->HandleInput();
+			(void)myHandler->Update();
+		}
+
+		// The screens' update before the frame: the GUI manager's with the
+		// cursor, the combat screen's and the palette's, and the handler's
+		// in-world interface.
+		void Update()
+		{
+			(void)myManager->Update(myCursor.get(), true);
+			(void)myCombat->Update();
+			(void)myPalette->Update();
+			myHandler->Render();
+		}
+		// In the frame, over the world (the renderer owner's GUI hook, as
+		// the program's): the GUIs, the handler's overlays over them and the
+		// cursor, which the GUI drawer's flush then draws.
+		void Draw()
+		{
+			myManager->Draw();
+			myHandler->RenderOverGuis();
+			myCursor->Draw();
+		}
+
+	private:
+		struct Key
+		{
+			s32 myAction;
+			s32 myKey;
+		};
+		// Keys a player presses in a match without a selection: the score
+		// sheet, a group, stop, the order palette's attack and move.
+		static constexpr Key theKeys[] = {{PLCO_GameActions::SHOW_SCORE, 2}, {PLCO_GameActions::SELECT_SQUAD_1, 3},
+			{PLCO_GameActions::STOP_UNITS, 4}, {PLCO_GameActions::ATTACK, 5}, {PLCO_GameActions::MOVE, 6}};
+		static inline s32 ourPointer[2] = {0, 0};
+		static inline BenchHud* ourInstance = nullptr;
+
+	public:
+		// The CPU time of the GUIs' drawing in the frames so far, and of the
+		// GUI drawer's flush (from the hook's end to the frame's present,
+		// which flushes the GL: the flush and the overlays and console after
+		// it); ourFlushStart is negative outside that stretch.
+		static inline double ourDrawMilliseconds = 0.0;
+		static inline double ourFlushMilliseconds = 0.0;
+		static inline double ourFlushStart = -1.0;
+
+	private:
+
+		FakeInputSource mySource;
+		PLCO_ControllerOptions myControls;
+		std::unique_ptr<PLP_Cursor> myCursor;
+		QG_Factory myFactory;
+		std::unique_ptr<QG_Manager> myManager;
+		std::unique_ptr<PLP_UIHandler> myHandler;
+		std::unique_ptr<PLP_CombatGuiHandler> myCombat;
+		std::unique_ptr<PLP_OrderPaletteHandler> myPalette;
+		s64 myFrame = 0;
+		bool myDrawerFlag = false;
+		bool myInputFlag = false;
+		bool myReadyFlag = false;
+	};
+
 	// One draw of the world frame: the triangles the vertex stage made, the
 	// samples that passed the depth test and the textures its shaders sample.
 	struct DrawLoad
@@ -109,9 +345,11 @@ namespace
 	class HarborFrame
 	{
 	public:
-		// aShadows: 0 none, 1 hard stencil shadows, 2 soft.
-		explicit HarborFrame(s32 aShadows)
+		// aMode: MODE_...
+		explicit HarborFrame(s32 aMode)
 		{
+			myWholeFlag = aMode == MODE_WHOLE_HARBOR;
+			const s32 aShadows = myWholeFlag ? 2 : aMode;
 			myShadows = aShadows;
 			(void)QC_Debug::Init(nullptr);
 			(void)QC_ImageFactory::Create();
@@ -151,6 +389,22 @@ namespace
 			myOptions.mySpeedTreeShadowsFlag.myValue = true;
 			if (!myWorld->InitAndLoadSpeedTrees("maps/harbor/speedtree.ice"))
 				return;
+			// The whole harbor: the map's grass as the player view loads it,
+			// and the grass, the tracks and the decals drawn.
+			if (myWholeFlag)
+			{
+				const Ice* grassData = Ice::GetMember(myHarbor.myMission.GetMapData(), "myGrassData", Ice::FAIL_SILENT);
+				QC_GrowingArray<TV3D_GrassLayerDesc> grass;
+				(void)grass.Init(2, 2);
+				if (!grassData)
+					return;
+				PL3D_ReadGrassTypes(grassData, grass);
+				if (grass.Count() == 0 || !myWorld->LoadGrassLayers(grass))
+					return;
+				myWorld->myRenderGrassFlag = true;
+				myWorld->myRenderTracksFlag = true;
+				myWorld->myRenderDecalsFlag = true;
+			}
 			// The war filter's grade as a battle's mood gives it (the filter
 			// is not initialised, so the world's update keeps it).
 			TV3D_WarFilter* warFilter = TV3D_WarFilter::GetInstance();
@@ -162,6 +416,11 @@ namespace
 				return;
 			myFog->SetMap(PLCO_Map::GetInstance());
 			myReadyFlag = PrivPlaceUnits() && PrivLaunchBoat();
+			if (myReadyFlag && myWholeFlag)
+			{
+				myHud = std::make_unique<BenchHud>();
+				myReadyFlag = myHud->IsReady();
+			}
 			if (myReadyFlag)
 				myWorker = std::thread([this] {
 					// As "UpdateFOWThread" runs it: a pass, then 1 ms asleep.
@@ -178,6 +437,7 @@ namespace
 			if (myWorker.joinable())
 				myWorker.join();
 			myWake.reset();
+			myHud.reset();
 			for (PL3D_Rep* unit : myUnits)
 				delete unit;
 			if (myRender)
@@ -202,12 +462,33 @@ namespace
 		{
 			QI_Time::ourElapsedTime = theFrameStep;
 			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + theFrameStep;
+			if (myHud)
+			{
+				const double start = ThreadMilliseconds();
+				myHud->Input();
+				myInputMilliseconds += ThreadMilliseconds() - start;
+			}
 			PrivMoveBoat();
+			PrivDriveUnits();
 			const TV3D_FowViewer viewer;
 			myFog->GatherUnits(mySamples, viewer, QI_Time::ourCurrentTime);
 			myRender->UpdateCamera(false);
+			if (myHud)
+			{
+				const double start = ThreadMilliseconds();
+				myHud->Update();
+				myHudMilliseconds += ThreadMilliseconds() - start;
+			}
 			myRender->Render(true, false);
 		}
+
+		// The HUD's and the input's CPU time so far (milliseconds; 0 without
+		// them).
+		double HudMilliseconds() const
+		{
+			return myHudMilliseconds + BenchHud::ourDrawMilliseconds + BenchHud::ourFlushMilliseconds;
+		}
+		double InputMilliseconds() const { return myInputMilliseconds; }
 
 		// The fog of war worker's CPU time so far (milliseconds) and its
 		// sweeps.
@@ -243,7 +524,8 @@ namespace
 				if (!model)
 					continue;
 				std::snprintf(desc.myModelFile, sizeof(desc.myModelFile), "%s", model);
-				f32 at[3] = {230.0f + 8.0f * f32(k % 20), 0.0f, 330.0f + 8.0f * f32(k / 20)};
+				const f32 origin[2] = {myWholeFlag ? 530.0f : 230.0f, myWholeFlag ? 590.0f : 330.0f};
+				f32 at[3] = {origin[0] + 8.0f * f32(k % 20), 0.0f, origin[1] + 8.0f * f32(k / 20)};
 				at[1] = map->GetY(map->GetHeightMap(), at[0], at[2], true, false);
 				if (PL3D_Rep* unit = myWorld->CreateUnit(desc, at, 0.7853982f * f32(k % 8), 0.0f, 0.0f))
 					myUnits.push_back(unit);
@@ -260,7 +542,16 @@ namespace
 				sample.myPosition[2] = at[2];
 			}
 			Ice::Delete(types);
-			PL3D_Render::PlaceCamera(myRender->GetCamera(), {305.0f, 85.0f, 270.0f}, 0.0f, 0.7f);
+			if (myWholeFlag)
+			{
+				// 30 over the meadow, south of the units, looking north and
+				// down over them to the palm grove.
+				const f32 eye[2] = {605.0f, 540.0f};
+				const f32 ground = map->GetY(map->GetHeightMap(), eye[0], eye[1], true, false);
+				PL3D_Render::PlaceCamera(myRender->GetCamera(), {eye[0], ground + 30.0f, eye[1]}, 0.0f, 0.45f);
+			}
+			else
+				PL3D_Render::PlaceCamera(myRender->GetCamera(), {305.0f, 85.0f, 270.0f}, 0.0f, 0.7f);
 			if (myShadows > 0)
 			{
 				// Every unit casts the shadow of its model's file.
@@ -348,6 +639,27 @@ namespace
 			myWake->myRight = QC_Vector3f(forward[2], 0.0f, -forward[0]);
 		}
 
+		// The whole harbor's units (not the boat) a frame's step north on the
+		// ground, facing north, their fog of war samples with them.
+		void PrivDriveUnits()
+		{
+			if (!myWholeFlag)
+				return;
+			const PLCO_Map* map = PLCO_Map::GetInstance();
+			const f32 north[3] = {0.0f, 0.0f, 1.0f};
+			for (size_t k = 0; k < myUnits.size(); ++k)
+			{
+				PL3D_Rep* unit = myUnits[k];
+				if (unit == myBoat)
+					continue;
+				TV3D_FowUnitSample& sample = mySamples[k];
+				sample.myPosition[2] += theDriveSpeed * QI_Time::ourElapsedTime;
+				sample.myPosition[1] = map->GetY(map->GetHeightMap(), sample.myPosition[0], sample.myPosition[2], true, false);
+				unit->SetPosition(sample.myPosition);
+				unit->SetDirection(north);
+			}
+		}
+
 		PLCO_DemoHarborMission myHarbor;
 		PLCO_GameOptions myOptions;
 		PL3D_Render* myRender = nullptr;
@@ -363,6 +675,10 @@ namespace
 		std::unique_ptr<TV3D_WaterTrail> myWake;
 		f32 myBoatAngle = 0.0f;
 		s32 myShadows = 0;
+		bool myWholeFlag = false;
+		std::unique_ptr<BenchHud> myHud;
+		double myHudMilliseconds = 0.0;
+		double myInputMilliseconds = 0.0;
 	};
 
 	// The texture names alive in the context (names are handed out from 1
@@ -785,6 +1101,19 @@ extern "C" void glDrawElements(GLenum aMode, GLsizei aCount, GLenum aType, const
 		DrawRecorder::RealDrawElements()(aMode, aCount, aType, anIndices);
 }
 
+// The frame's present flushes the GL: the end of the GUI drawer's flush in
+// the whole harbor's frames.
+extern "C" void glFlush()
+{
+	static const auto real = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "glFlush"));
+	if (BenchHud::ourFlushStart >= 0.0)
+	{
+		BenchHud::ourFlushMilliseconds += ThreadMilliseconds() - BenchHud::ourFlushStart;
+		BenchHud::ourFlushStart = -1.0;
+	}
+	real();
+}
+
 static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 {
 	HarborFrame frame(s32(aState.range(0)));
@@ -813,10 +1142,15 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	s64 frames = 0;
 	const double fogStart = frame.FogWorkerMilliseconds();
 	const u64 sweepsStart = frame.FogSweeps();
+	const double hudStart = frame.HudMilliseconds();
+	const double inputStart = frame.InputMilliseconds();
+	double threadTotal = 0.0;
 	for (auto _ : aState)
 	{
 		auto start = std::chrono::steady_clock::now();
+		const double threadStart = ThreadMilliseconds();
 		frame.Draw();
+		threadTotal += ThreadMilliseconds() - threadStart;
 		cpuTotal += BenchMilliseconds(start);
 		glFinish();
 		frameTotal += BenchMilliseconds(start);
@@ -828,6 +1162,9 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 		++frames;
 	}
 	aState.counters["frame_cpu_ms"] = cpuTotal / double(frames);
+	// The calling thread's CPU time in the frame (the rest of frame_ms is
+	// the GL's rasterizer threads).
+	aState.counters["frame_thread_ms"] = threadTotal / double(frames);
 	aState.counters["frame_ms"] = frameTotal / double(frames);
 	aState.counters["bare_ms"] = bareTotal / double(frames);
 	aState.counters["ratio"] = bareTotal > 0.0 ? frameTotal / bareTotal : 0.0;
@@ -865,5 +1202,23 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	aState.counters["stencil_draws"] = double(stencilDraws);
 	aState.counters["stencil_fragments"] = double(stencilFragments);
 	aState.counters["texture_reads"] = double(reads);
+	if (aState.range(0) == MODE_WHOLE_HARBOR)
+	{
+		// The HUD's and the input's CPU time per frame and their share of
+		// the frame.
+		const double hud = (frame.HudMilliseconds() - hudStart) / double(frames);
+		const double input = (frame.InputMilliseconds() - inputStart) / double(frames);
+		const double frameMs = frameTotal / double(frames);
+		aState.counters["hud_ms"] = hud;
+		aState.counters["input_ms"] = input;
+		aState.counters["hud_share"] = frameMs > 0.0 ? hud / frameMs : 0.0;
+		aState.counters["input_share"] = frameMs > 0.0 ? input / frameMs : 0.0;
+		std::printf("The whole harbor (water with its reflection, soft shadows, fog of war, clouds, sun, trees, grass, "
+					"tracks, 200 units and a boat, the HUD and the input): frame %.1f ms, bare GL loop %.1f ms, ratio %.2f "
+					"(goal 1.25); %zu draws, %llu triangles; HUD %.2f ms (%.1f %%), input %.2f ms (%.1f %%) a frame\n",
+			frameMs, bareTotal / double(frames), bareTotal > 0.0 ? frameTotal / bareTotal : 0.0, load.myDraws.size(),
+			static_cast<unsigned long long>(triangles), hud, 100.0 * hud / frameMs, input, 100.0 * input / frameMs);
+		std::fflush(stdout);
+	}
 }
-BENCHMARK(BM_HarborFrameWith200UnitsAgainstBareGl)->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_HarborFrameWith200UnitsAgainstBareGl)->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(MODE_NO_SHADOWS)->Arg(MODE_HARD_SHADOWS)->Arg(MODE_SOFT_SHADOWS)->Arg(MODE_WHOLE_HARBOR);

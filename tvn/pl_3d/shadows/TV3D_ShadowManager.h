@@ -25,7 +25,10 @@
 #include <atomic>
 #include <vector>
 
+class QR_D3DVS_NormalMesh;
+class QR_VertexShader;
 class QR_View;
+struct QR_VertexShaderEntry;
 class TV3D_ShadowBlobInstance;
 class TV3D_ShadowInstance;
 class TV3D_ShadowStencilRenderer;
@@ -241,4 +244,11 @@ private:
 	s32 myBlobRequestedCapacity = BLOB_ITEMS;
 	s32 myBlobPassCount = 0; // blob passes since construction
 	struct QR_RenderStates* myBlobStates = nullptr;
+	// The blob pass's vertex shader entry, kept with one reference from the
+	// first pass to PrivReleaseBlobs while the default shader is the
+	// generated one that made it.
+	QR_D3DVS_NormalMesh* myBlobShader = nullptr;
+	QR_VertexShaderEntry* myBlobShaderEntry = nullptr;
+	QR_VertexShaderEntry* PrivBlobShaderEntry(QR_VertexShader& aShader);
+	void PrivReleaseBlobShaderEntry();
 };

@@ -58,8 +58,44 @@ s32 TV3D_ShadowManager::GetBlobBucket(const char* aTexture)
 	return s32(myBlobBuckets.size()) - 1;
 }
 
+QR_VertexShaderEntry* TV3D_ShadowManager::PrivBlobShaderEntry(QR_VertexShader& aShader)
+{
+	// The kept entry only while it is still one of the default shader's (a
+	// renderer made anew deleted the old shader's entries with it).
+	auto* generated = dynamic_cast<QR_D3DVS_NormalMesh*>(&aShader);
+	if (myBlobShaderEntry && (!generated || generated != myBlobShader
+		|| std::find(generated->GetEntries().begin(), generated->GetEntries().end(), myBlobShaderEntry) == generated->GetEntries().end()))
+		myBlobShaderEntry = nullptr;
+	if (myBlobShaderEntry)
+		return myBlobShaderEntry;
+	QR_VertexShaderKey key;
+	key.myStreamCount = 1;
+	key.myStreamFormats[0] = locBlobFormat;
+	key.myTexSourceCount = 1;
+	key.myTexSources[0] = 0;
+	QR_VertexShaderEntry* entry = aShader.GetCompiledShader(key);
+	// Another shader's entries are taken and released pass by pass.
+	if (entry && generated)
+	{
+		myBlobShader = generated;
+		myBlobShaderEntry = entry;
+	}
+	return entry;
+}
+
+void TV3D_ShadowManager::PrivReleaseBlobShaderEntry()
+{
+	auto* generated = dynamic_cast<QR_D3DVS_NormalMesh*>(QR_VertexShader::GetDefaultShader());
+	if (myBlobShaderEntry && generated && generated == myBlobShader
+		&& std::find(generated->GetEntries().begin(), generated->GetEntries().end(), myBlobShaderEntry) != generated->GetEntries().end())
+		generated->ReleaseCompiledShader(myBlobShaderEntry);
+	myBlobShaderEntry = nullptr;
+	myBlobShader = nullptr;
+}
+
 void TV3D_ShadowManager::PrivReleaseBlobs()
 {
+	PrivReleaseBlobShaderEntry();
 	for (TV3D_ShadowBlobBucket* bucket : myBlobBuckets)
 	{
 		delete bucket->mySurface;
@@ -195,12 +231,9 @@ void TV3D_ShadowManager::RenderBlobs(TV3D_ShadowManager* aManager, u32 aColor)
 		QR_VertexShaderEntry* entry = nullptr;
 		if (shader)
 		{
-			QR_VertexShaderKey key;
-			key.myStreamCount = 1;
-			key.myStreamFormats[0] = locBlobFormat;
-			key.myTexSourceCount = 1;
-			key.myTexSources[0] = 0;
-			entry = shader->GetCompiledShader(key);
+			// The pass's entry is kept from frame to frame (compiling its
+			// variants again every frame is what a release would cause).
+			entry = manager.PrivBlobShaderEntry(*shader);
 			if (entry)
 			{
 				(void)shader->Activate(entry);
@@ -214,7 +247,7 @@ void TV3D_ShadowManager::RenderBlobs(TV3D_ShadowManager* aManager, u32 aColor)
 		for (const TV3D_ShadowBlobBucket* bucket : manager.myBlobBuckets)
 			if (bucket->myFirstItem >= 0 && bucket->mySurface)
 				manager.PrivDrawBlobBucket(*bucket, aColor);
-		if (shader && entry)
+		if (shader && entry && !manager.myBlobShaderEntry)
 			shader->ReleaseCompiledShader(entry);
 		(void)renderer->SetRenderStates(QR_RenderStates(), QR_RENDERSTATES_ALL);
 	}

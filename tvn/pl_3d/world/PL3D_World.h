@@ -933,6 +933,10 @@ private:
 	f32 myCellMarginX = 0.0f;
 	f32 myCellMarginZ = 0.0f;
 	QR_Texture* my3DViewTexture = nullptr;
+	// The post effects' copy into my3DViewTexture holds the picture as it
+	// stands (nothing drawn since): the distortion pass's whole-view copy is
+	// left out; RenderDistortions clears it.
+	bool my3DViewFreshFlag = false;
 	// "surfaces/game/postfx_heathaze.sur" sampling the copy (owned).
 	QR_SurfaceInstance* myHeatHazeSurface = nullptr;
 	QC_GrowingArray<HeatHazeRect> myHeatHazeRects;

@@ -89,7 +89,9 @@ void PL3D_World::PrivCopyWholeView()
 	myHeatHazeRectCount = 0;
 	if (!my3DViewTexture || !QR_Render::ourRenderer)
 		return;
-	(void)QR_Render::ourRenderer->BackbufferToTexture(my3DViewTexture, nullptr);
+	// A copy the post effects made of this very picture is not made again.
+	if (!my3DViewFreshFlag)
+		(void)QR_Render::ourRenderer->BackbufferToTexture(my3DViewTexture, nullptr);
 	myHeatHazePixelCount = myHeatHazeWidth * myHeatHazeHeight;
 	myHeatHazeRectCount = 1;
 }
@@ -147,6 +149,8 @@ void PL3D_World::RenderDistortions()
 	}
 	// 5.
 	PL3D_DistortionList::Clear();
+	// The distortions drew over the picture: the copy is not this picture's.
+	my3DViewFreshFlag = false;
 }
 
 void PL3D_World::GatherQueuedDistortionRects()

@@ -991,7 +991,8 @@ void PL3D_World::Render()
 		{
 			if (nonMultisampledFlag)
 				(void)renderer->ResolveScreen(true, true);
-			(void)renderer->BackbufferToTexture(my3DViewTexture, nullptr);
+			// The distortion pass finds the picture copied already.
+			my3DViewFreshFlag = renderer->BackbufferToTexture(my3DViewTexture, nullptr);
 		}
 		RenderDistortions();
 		if (copyFlag && warFilterFlag)

@@ -1,7 +1,7 @@
 // The normal-mesh shader: key preparation, the compiled-program cache,
 // register bases and bone limits, on a recording back end.
 #include "QR_D3DVS_NormalMesh.h"
-#include "QR_RecordingCompiledData.h"
+#include "QR_RecordingNormalMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -9,27 +9,6 @@
 
 namespace
 {
-	class QR_RecordingNormalMesh : public QR_D3DVS_NormalMesh
-	{
-	public:
-		QR_D3DVS_CompiledVertexShaderData* CreateCompiledData() override { return new QR_RecordingCompiledData(myFailFlag); }
-		bool SetDeviceShader(s32 /*aVariant*/) override { return true; }
-		bool Activate(QR_VertexShaderEntry* anEntry) override
-		{
-			myCurrentEntry = anEntry;
-			return true;
-		}
-		bool SetConstants(const QR_DrawObjectRecord* /*anObject*/) override { return true; }
-		bool AddMesh(QR_Mesh* /*aMesh*/) override { return true; }
-		bool DrawMesh(QR_Mesh* /*aMesh*/, f32 /*aDistance*/, u32 /*aRandom*/) override { return true; }
-		void GetVertexPosition(const QR_Mesh* /*aMesh*/, s32 /*anIndex*/, f32 aPositionOut[3]) override
-		{
-			aPositionOut[0] = aPositionOut[1] = aPositionOut[2] = 0.0f;
-		}
-
-		bool myFailFlag = false;
-	};
-
 	QR_VertexShaderKey QR_LitKey()
 	{
 		QR_VertexShaderKey key;

@@ -1,8 +1,8 @@
 // Blob shadows on the recording renderer: the harbor infantry's blob file as
 // its stencil shadow's companion, blob sections in memory (shared buckets,
 // the refused ones, a missing bone), grids that follow their unit, the fade
-// with distance in the drawn vertices, and the item array that grows a frame
-// late.
+// with distance in the drawn vertices, the item array that grows a frame
+// late, and the one vertex shader entry the blob pass keeps over its frames.
 #include "QC_Matrix44.h"
 #include "QR_MainObject.h"
 #include "QR_RecordingRender.h"
@@ -13,6 +13,7 @@
 #include "TV3D_ShadowStencilTemplate.h"
 
 #include "LogCapture.h"
+#include "QR_RecordingNormalMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -304,4 +305,34 @@ TEST_F(TV3D_ShadowBlobTest, MoreGridsThanItemsWaitAFrameAndBigBucketsSplit)
 	EXPECT_EQ(Manager().myBlobVertices, 300 * 64);
 	EXPECT_EQ(Manager().GetBlobBuckets()[0]->myFirstItem, -1);
 	instance.reset();
+}
+
+// The blob pass compiles its vertex shader once and keeps the entry over its
+// frames (released with the blobs), where taking and releasing it every pass
+// deleted it and compiled it again each frame.
+TEST_F(TV3D_ShadowBlobTest, ThePassKeepsItsShaderEntryFromFrameToFrame)
+{
+	// The generated shader is the default one while it lives.
+	QR_RecordingNormalMesh shader;
+	ASSERT_EQ(QR_VertexShader::GetDefaultShader(), &shader);
+	TV3D_ShadowTemplate* blob = Read("unit.sdw", locBlobFile({{"", "", {-1, -2, 1, 2}}}));
+	ASSERT_NE(blob, nullptr);
+	QR_MainObject model;
+	std::unique_ptr<TV3D_ShadowInstance> owned(blob->CreateInstance(&model));
+	ASSERT_NE(owned, nullptr);
+	static_cast<TV3D_ShadowBlobInstance&>(*owned).Update(-1);
+	PlaceCamera(-100.0f);
+	for (s32 frame = 0; frame < 3; ++frame)
+	{
+		TV3D_ShadowManager::AddForRendering(owned.get(), &Manager(), -1);
+		TV3D_ShadowManager::RenderBlobs(&Manager(), 0x80000000u);
+		EXPECT_EQ(Manager().myBlobDraws, 1) << frame;
+		EXPECT_EQ(shader.myCompiles, 1) << frame;
+		ASSERT_EQ(shader.GetEntries().size(), 1u) << frame;
+		EXPECT_EQ(shader.GetEntries()[0]->myRefCount, 1) << frame;
+	}
+	owned.reset();
+	// The manager's end gives the entry back.
+	TV3D_ShadowManager::Destroy();
+	EXPECT_TRUE(shader.GetEntries().empty());
 }
