@@ -645,17 +645,18 @@ TEST_F(PLP_UnitBodyTest, ATankDrivesOnItsBodyAndAVehicleWithoutAPhysicsDescripti
 
 namespace
 {
-	// The values of every member named aName under aNode, at any depth.
+	// The values of every member named aName under aNode, at any depth
+	// (empty ones name no bone); a reference (another type) is not followed.
 	void locCollectValues(const Ice* aNode, const char* aName, std::vector<std::string>& aValuesOut)
 	{
-		const u32 count = Ice::GetNumMembers(aNode, true);
+		const u32 count = Ice::GetNumMembers(aNode, false);
 		for (u32 i = 0; i < count; ++i)
 		{
 			const Ice* member = Ice::GetMemberAtIndex(aNode, i);
 			const char* value = Ice::GetValue(member);
-			if (value && Ice::HasName(member, aName))
+			if (value && value[0] && Ice::HasName(member, aName))
 				aValuesOut.push_back(value);
-			else if (!value)
+			else if (!value && !Ice::IsReference(member))
 				locCollectValues(member, aName, aValuesOut);
 		}
 	}
@@ -679,7 +680,7 @@ TEST_F(PLP_UnitBodyTest, TheBonesAHarborUnitAimsAndTheInfantrysPosturesAreInItsM
 		locCollectValues(unit->myUnitType->GetNode(), "myPitchAimingChild", children);
 		EXPECT_FALSE(children.empty());
 		for (const std::string& child : children)
-			EXPECT_GE(unit->GetVisualRep()->GetBoneIndex(child.c_str()), 0) << child;
+			EXPECT_GE(unit->GetVisualRep()->GetBoneIndex(child.c_str()), 0) << "bone " << child;
 	}
 	// The soldier has each animation the infantry table names; kneeling his
 	// head is lower than standing, and lying lower still.
