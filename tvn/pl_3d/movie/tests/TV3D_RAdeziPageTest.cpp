@@ -162,7 +162,9 @@ TEST_F(TV3D_RAdeziPreloadTest, APageLoadsOnAWorkerAndThePresentationsFirstPageTa
 	const std::vector<u32> frame = DrawFrame();
 	PL3D_Render::ourRenderGuiHook = nullptr;
 	locPlayer = nullptr;
-	EXPECT_GT(RedPixels(frame), 20000) << myLog.Joined();
+	// The tank's red hull and turret (its tracks are dark) over the page's
+	// blue backdrop.
+	EXPECT_GT(RedPixels(frame), 6000) << myLog.Joined();
 
 	// The page's own preload event brings the next page's movie (the same
 	// scene) back in the background.

@@ -33,7 +33,7 @@ TEST(TVNP_AnimationManager, TheDemoTableGivesEachPostureItsEntriesAndUnknownActi
 	// An entry without an action is the empty one (11); "fire" in lower case
 	// is no action: names compare by their hashes.
 	const Row rows[] = { { 0, 0, 0, "WALK", "STND" }, { 0, 1, 8, "WALK", "STND" }, { 0, 2, 9, "STND", "STND" }, { 0, 3, 11, "WALK", "STND" },
-		{ 1, 0, 0, "WALK", "STND" }, { 1, 1, 9, "STND", "STND" }, { 2, 0, 0, "WALK", "STND" }, { 2, 1, 12, "WALK", "STND" } };
+		{ 1, 0, 0, "WALK", "CRCH" }, { 1, 1, 9, "CRCH", "CRCH" }, { 2, 0, 0, "WALK", "PRON" }, { 2, 1, 12, "WALK", "PRON" } };
 	const s32 counts[] = { 4, 2, 2, 0 };
 	for (s32 posture = 0; posture < TVNP_AnimationSet::NUM_POSTURES; ++posture)
 		EXPECT_EQ(set->myEntries[size_t(posture)].Count(), counts[posture]) << posture;

@@ -643,6 +643,70 @@ TEST_F(PLP_UnitBodyTest, ATankDrivesOnItsBodyAndAVehicleWithoutAPhysicsDescripti
 	EXPECT_EQ(plain->myHalfLength, crawler->myUnitType->GetRadius());
 }
 
+namespace
+{
+	// The values of every member named aName under aNode, at any depth
+	// (empty ones name no bone); a reference (another type) is not followed.
+	void locCollectValues(const Ice* aNode, const char* aName, std::vector<std::string>& aValuesOut)
+	{
+		const u32 count = Ice::GetNumMembers(aNode, false);
+		for (u32 i = 0; i < count; ++i)
+		{
+			const Ice* member = Ice::GetMemberAtIndex(aNode, i);
+			const char* value = Ice::GetValue(member);
+			if (value && value[0] && Ice::HasName(member, aName))
+				aValuesOut.push_back(value);
+			else if (!value && !Ice::IsReference(member))
+				locCollectValues(member, aName, aValuesOut);
+		}
+	}
+}
+
+TEST_F(PLP_UnitBodyTest, TheBonesAHarborUnitAimsAndTheInfantrysPosturesAreInItsModel)
+{
+	// Every aiming child a shooter of the type names is a bone of its model
+	// (a name the model lacks turns nothing: the turret would stand still).
+	const char* const types[] = { "quayTank", "duneTank", "breakwaterTank", "duneHowitzer", "pierRifles", "pierMarksmen" };
+	u16 id = 3;
+	for (const char* name : types)
+	{
+		SCOPED_TRACE(name);
+		PLP_Unit* unit = Make(id, name, QC_Vector3f(300.0f + 20.0f * f32(id), 0.0f, 300.0f));
+		++id;
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		ASSERT_NE(unit->GetVisualRep()->GetMainObject(), nullptr) << myLog.Joined();
+		std::vector<std::string> children;
+		locCollectValues(unit->myUnitType->GetNode(), "myHeadingAimingChild", children);
+		locCollectValues(unit->myUnitType->GetNode(), "myPitchAimingChild", children);
+		EXPECT_FALSE(children.empty());
+		for (const std::string& child : children)
+			EXPECT_GE(unit->GetVisualRep()->GetBoneIndex(child.c_str()), 0) << "bone " << child;
+	}
+	// The soldier has each animation the infantry table names; kneeling his
+	// head is lower than standing, and lying lower still.
+	PLP_Unit* soldier = Make(id, "pierRifles", QC_Vector3f(300.0f, 0.0f, 340.0f));
+	ASSERT_NE(soldier, nullptr) << myLog.Joined();
+	QR_MainObject& model = *soldier->GetVisualRep()->GetMainObject();
+	const s32 head = model.GetBoneIndex("b30");
+	ASSERT_GE(head, 0);
+	f32 heights[3] = {};
+	const char* const postures[3] = { "STND", "CRCH", "PRON" };
+	for (s32 k = 0; k < 3; ++k)
+	{
+		EXPECT_TRUE(model.PlayAnimation(QR_MakeAnimationId(postures[k]), -1, false, false)) << postures[k];
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 1.0f;
+		++QR_MainObject::ourRenderFrame;
+		model.Update(model.myMatrix, false);
+		QC_Matrix44 bone;
+		ASSERT_TRUE(model.GetBoneMatrix(head, bone));
+		heights[k] = bone.m[3][1] - model.myMatrix.m[3][1];
+	}
+	EXPECT_TRUE(model.PlayAnimation(QR_MakeAnimationId("WALK"), -1, false, false));
+	EXPECT_GT(heights[0], 1.5f);
+	EXPECT_LT(heights[1], heights[0] - 0.3f);
+	EXPECT_LT(heights[2], heights[1] - 0.3f);
+}
+
 // The demo's animation table names only animations the harbor's infantry
 // model has, so that a soldier of a match walks and stands on his model: in
 // a world with models, walking plays the model's "WALK" on every animated
