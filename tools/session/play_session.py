@@ -281,44 +281,33 @@ def loading(s):
     return "loaded; the match runs with bots on slots %s" % [slot for _, slot in bots]
 
 
-@step("the team and role screens (if they ask; else Escape twice, as the escape chain brings them)")
+@step("the team and role screens, asked at the match's start")
 def team_and_role(s):
-    s.frames(5)
-    s.shot("match_start")
-    asked = "Side choice shown" in s.log()
-    if not asked:
-        # The match did not ask: the in-game menu opened and closed by
-        # Escape brings the side choice of a player without a team.
-        s.pointer.key(KEY_ESCAPE)
-        s.frames(3)
-        s.pointer.key(KEY_ESCAPE)
-        s.wait(lambda: "Side choice shown" in s.log(), 20.0, "Escape twice brought no side choice")
+    # A player of a LAN match on no team starts on the side choice.
+    s.wait(lambda: "Side choice shown" in s.log(), 30.0, "the match's start asked for no side")
     s.frames(5)
     s.shot("side_choice")
+    if "Side choice sent" in s.log():
+        raise RuntimeError("the side choice chose a team by itself")
     # The bots play team 1 (players against bots): the player joins team 2.
     s.click_at(widget_centre((552, 172, 260, 48)), 1)
     s.wait(lambda: "Side choice sent: team" in s.log(), 20.0, "the click on Team 2 sent no side choice")
     s.wait(lambda: "Player 0 joined team" in s.log(), 30.0, "the side choice was not answered")
-    # The role choice follows the team (within some seconds).
-    try:
-        s.wait(lambda: "Role choice shown" in s.log(), 40.0, "no role choice")
-    except RuntimeError:
-        pass
+    # The role choice follows the host's answer.
+    s.wait(lambda: "Role choice shown" in s.log(), 40.0, "the team joined brought no role choice")
     s.frames(5)
     s.shot("team_chosen")
     role = re.findall(r"Role choice shown \((\d+) roles\)", s.log())
-    if role:
-        # A corner of the first role's slot clear of its labels.
-        s.click_at(widget_centre(lan_join.FIRST_ROLE, 0.97, 0.15), 1)
-        s.wait(lambda: "Role chosen" in s.log(), 20.0, "the click on the first role chose none")
-        s.frames(10)
-        s.shot("role_chosen")
+    # A corner of the first role's slot clear of its labels.
+    s.click_at(widget_centre(lan_join.FIRST_ROLE, 0.97, 0.15), 1)
+    s.wait(lambda: "Role chosen" in s.log(), 20.0, "the click on the first role chose none")
+    s.frames(10)
+    s.shot("role_chosen")
     joined = re.findall(r"Player 0 joined team (\d+)", s.log())
     chosen = re.findall(r"Role chosen: (-?\d+)", s.log())
-    return "the side choice %s; %s; team %s joined; the role screen %s" % (
-        "asked at the start" if asked else "did not ask at the start (Escape twice brought it)",
-        re.findall(r"Side choice sent: team \d+", s.log())[-1], joined[-1] if joined else "none",
-        "listed %s roles, role %s chosen" % (role[-1], chosen[-1] if chosen else "none") if role else "did not ask")
+    return "the side choice asked at the start; %s; team %s joined; the role screen listed %s roles, role %s chosen" % (
+        re.findall(r"Side choice sent: team \d+", s.log())[-1], joined[-1], role[-1] if role else "?",
+        chosen[-1] if chosen else "none")
 
 
 def local_team(s):

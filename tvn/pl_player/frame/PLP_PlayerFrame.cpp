@@ -501,11 +501,11 @@ bool PLP_Player::PrivIsMatchRunning() const
 
 void PLP_Player::PrivStartMatchPresentation()
 {
-	// The match starts in the play layout; a player of a network match who
-	// is on no team yet starts on the side choice (the role choice follows
-	// the host's answer). The end layouts come when the match ends
-	// (PrivEndMatchLayout).
-	const bool sideChoiceFlag = myNetworkPlayFlag && !myReplayFlag && myUIHandler && !myUIHandler->HasJoinedTeam();
+	// The match starts in the play layout; a player of a multiplayer match
+	// (hosting or joined) who is on no team yet starts on the side choice
+	// (the role choice follows the answer). The end layouts come when the
+	// match ends (PrivEndMatchLayout).
+	const bool sideChoiceFlag = myMultiplayerFlag && !myReplayFlag && myUIHandler && !myUIHandler->HasJoinedTeam();
 	PrivRecordCall("clear modes and close menus");
 	PrivRecordCall(sideChoiceFlag ? "ui layout 7" : "ui layout 1");
 	if (myUIHandler)

@@ -147,14 +147,15 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 		}
 		if (myTacticalAidScreen)
 			myTacticalAidScreen->RebuildSlots(false);
-		if (myReplayFlag || !myNetworkPlayFlag)
+		if (myReplayFlag || !myMultiplayerFlag)
 		{
 			if (myUIHandler)
 				myUIHandler->SetTeamJoined();
 		}
 		else
 		{
-			// The side choice the host answered closes.
+			// The side choice the host answered closes (the host's own
+			// player hears the answer at once).
 			QG_Handler* handler =
 				myGuiManager ? myGuiManager->GetHandler(s32(QC_HashString(TVNP_ChoseTeamHandler::ourGuiName))) : nullptr;
 			if (auto* team = dynamic_cast<TVNP_ChoseTeamHandler*>(handler))
