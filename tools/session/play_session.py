@@ -363,25 +363,11 @@ def zone_pixel(s, point):
 
 @step("a box drag selects the starting squads")
 def drag_select(s):
-    if not own_units(s):
-        # The starting squads land at the drop zone: the drop-zone key (O)
-        # opens the strategic map's choice, a click inside the team's
-        # deployment zone sets it.
-        s.pointer.key(KEY_O)
-        s.frames(40)
-        s.shot("starting_drop_zone_choice")
-        spot = zone_pixel(s, DEPLOYMENT_ZONES.get(local_team(s), DEPLOYMENT_ZONES[1]))
-        lines = len(s.events())
-        s.click_at(spot, 1)
-        s.frames(10)
-        s.shot("starting_drop_zone_set")
-        print("  the drop zone click at %d, %d: %s" % (spot[0], spot[1], events_since(s, lines)[:8]))
-        # A right click leaves the choice if the click did not place (with
-        # nothing selected it orders nothing).
-        s.click_at(spot, 3)
-        s.frames(20)
+    # The starting squads come when the match starts (its start delay runs
+    # from the player's team on), for the team and the role chosen.
     try:
-        s.wait(lambda: own_units(s), 30.0, "no starting squads came")
+        s.wait(lambda: own_units(s), 90.0, "no starting squads came")
+        print("  the starting squads: %s" % own_units(s))
     except RuntimeError:
         # None came (see the report): the squads of a first reinforcement,
         # bought from the menu, stand in for them.
@@ -440,15 +426,22 @@ def order_to_point(s):
     if spot is None:
         raise RuntimeError("the command point %s at %s is not on the screen" % (name, point))
     lines = len(s.events())
+    mark = len(s.log())
     s.click_at(spot, 3)
     s.frames(20)
+    s.steps(90)
     s.shot("order_to_%s" % name)
-    answers = events_since(s, lines, units)
+    # The match's own bookkeeping names every slot and unit number: left out.
+    routine = {"SetScore", "SetGameModeData_Float", "SetGameModeData_Int", "UpdateBalanceFactor", "UpdateTickSpeed",
+               "UpdateLOS", "UnitFrame"}
+    answers = [e for e in events_since(s, lines, units) if e not in routine]
     moved = s.units()
     went = [round(math.hypot(moved[u][3] - table[u][3], moved[u][5] - table[u][5]), 1) for u in units if u in moved]
-    if not answers:
-        raise RuntimeError("no event for the selected units after the right click on %s" % name)
-    return "right click on %s %s: the events for the selection %s; moved %s" % (name, point, answers[:8], went)
+    refused = re.findall(r"\): (PLG_Game::\w+\(\): [^\n]*)", s.log()[mark:])
+    if not any(w > 1.0 for w in went):
+        raise RuntimeError("the right click on %s %s moved none of the selection (moved %s; the game: %s; events %s)"
+                           % (name, point, went, refused[:2] or "no refusal", answers[:8]))
+    return "right click on %s %s: the selection moved %s; the events for it %s" % (name, point, went, answers[:8])
 
 
 @step("a group stored and recalled by its keys (Ctrl+1, 1)")
