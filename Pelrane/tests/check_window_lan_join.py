@@ -7,9 +7,9 @@ window: Multiplayer, Local network; the host is listed within two seconds
 (the browser logs each new host); it leaves the list about ten seconds
 after its last announcement once the host is stopped; a host started again
 is listed again, and a double click on its row joins it: the joined harbor
-match starts in the window. There Escape twice (the in-game menu opened
-and closed) brings the side choice of a player without a team, which waits for a click on a team; the choice reaches the host and
-its answer closes the screen. The second host is a match-mode server
+match starts in the window on the side choice of a player without a team,
+which waits for a click on a team; the choice reaches the host and its
+answer closes the screen. The second host is a match-mode server
 ("-matchmode", no bots, a start delay of 2.5 s in the run's data): the team
 joined, its ready check opens; the ready button reaches the host
 (PlayerSetMatchReady in its log) and closes the check; the start counts
@@ -60,7 +60,6 @@ KEY_PERIOD = 0x2E
 DEMO_ROLES = 4
 # The match-mode host's start delay (seconds).
 START_DELAY = 2.5
-KEY_ESCAPE = 0xFF1B
 # A host is listed within this many seconds of the browser opening.
 APPEAR_LIMIT = 2.0
 # A silent host leaves the list ten seconds after its last announcement;
@@ -303,15 +302,11 @@ def main():
         if "PL_MultiPlayerJoinMode" not in running.log() and "join" not in running.log().lower():
             failures.append("the match is not a joined one")
 
-        # The side choice: on the joined client without a team, Escape
-        # opens the in-game menu and Escape again closes it onto the side
-        # choice; it waits for a click on a team, which reaches the host,
-        # whose answer closes it.
-        pointer.key(KEY_ESCAPE)
-        running.frame(pointer)
-        pointer.key(KEY_ESCAPE)
+        # The side choice: the joined client without a team starts on it;
+        # it waits for a click on a team, which reaches the host, whose
+        # answer closes it.
         if not running.wait_log("Side choice shown", 20.0):
-            failures.append("the side choice did not open")
+            failures.append("the side choice did not open at the match's start")
         else:
             for _ in range(5):
                 running.frame(pointer)

@@ -283,44 +283,33 @@ def loading(s):
     return "loaded; the match runs with bots on slots %s" % [slot for _, slot in bots]
 
 
-@step("the team and role screens (if they ask; else Escape twice, as the escape chain brings them)")
+@step("the team and role screens, asked at the match's start")
 def team_and_role(s):
-    s.frames(5)
-    s.shot("match_start")
-    asked = "Side choice shown" in s.log()
-    if not asked:
-        # The match did not ask: the in-game menu opened and closed by
-        # Escape brings the side choice of a player without a team.
-        s.pointer.key(KEY_ESCAPE)
-        s.frames(3)
-        s.pointer.key(KEY_ESCAPE)
-        s.wait(lambda: "Side choice shown" in s.log(), 20.0, "Escape twice brought no side choice")
+    # A player of a LAN match on no team starts on the side choice.
+    s.wait(lambda: "Side choice shown" in s.log(), 30.0, "the match's start asked for no side")
     s.frames(5)
     s.shot("side_choice")
+    if "Side choice sent" in s.log():
+        raise RuntimeError("the side choice chose a team by itself")
     # The bots play team 1 (players against bots): the player joins team 2.
     s.click_at(widget_centre((552, 172, 260, 48)), 1)
     s.wait(lambda: "Side choice sent: team" in s.log(), 20.0, "the click on Team 2 sent no side choice")
     s.wait(lambda: "Player 0 joined team" in s.log(), 30.0, "the side choice was not answered")
-    # The role choice follows the team (within some seconds).
-    try:
-        s.wait(lambda: "Role choice shown" in s.log(), 40.0, "no role choice")
-    except RuntimeError:
-        pass
+    # The role choice follows the host's answer.
+    s.wait(lambda: "Role choice shown" in s.log(), 40.0, "the team joined brought no role choice")
     s.frames(5)
     s.shot("team_chosen")
     role = re.findall(r"Role choice shown \((\d+) roles\)", s.log())
-    if role:
-        # A corner of the first role's slot clear of its labels.
-        s.click_at(widget_centre(lan_join.FIRST_ROLE, 0.97, 0.15), 1)
-        s.wait(lambda: "Role chosen" in s.log(), 20.0, "the click on the first role chose none")
-        s.frames(10)
-        s.shot("role_chosen")
+    # A corner of the first role's slot clear of its labels.
+    s.click_at(widget_centre(lan_join.FIRST_ROLE, 0.97, 0.15), 1)
+    s.wait(lambda: "Role chosen" in s.log(), 20.0, "the click on the first role chose none")
+    s.frames(10)
+    s.shot("role_chosen")
     joined = re.findall(r"Player 0 joined team (\d+)", s.log())
     chosen = re.findall(r"Role chosen: (-?\d+)", s.log())
-    return "the side choice %s; %s; team %s joined; the role screen %s" % (
-        "asked at the start" if asked else "did not ask at the start (Escape twice brought it)",
-        re.findall(r"Side choice sent: team \d+", s.log())[-1], joined[-1] if joined else "none",
-        "listed %s roles, role %s chosen" % (role[-1], chosen[-1] if chosen else "none") if role else "did not ask")
+    return "the side choice asked at the start; %s; team %s joined; the role screen listed %s roles, role %s chosen" % (
+        re.findall(r"Side choice sent: team \d+", s.log())[-1], joined[-1], role[-1] if role else "?",
+        chosen[-1] if chosen else "none")
 
 
 def local_team(s):
@@ -376,25 +365,11 @@ def zone_pixel(s, point):
 
 @step("a box drag selects the starting squads")
 def drag_select(s):
-    if not own_units(s):
-        # The starting squads land at the drop zone: the drop-zone key (O)
-        # opens the strategic map's choice, a click inside the team's
-        # deployment zone sets it.
-        s.pointer.key(KEY_O)
-        s.frames(40)
-        s.shot("starting_drop_zone_choice")
-        spot = zone_pixel(s, DEPLOYMENT_ZONES.get(local_team(s), DEPLOYMENT_ZONES[1]))
-        lines = len(s.events())
-        s.click_at(spot, 1)
-        s.frames(10)
-        s.shot("starting_drop_zone_set")
-        print("  the drop zone click at %d, %d: %s" % (spot[0], spot[1], events_since(s, lines)[:8]))
-        # A right click leaves the choice if the click did not place (with
-        # nothing selected it orders nothing).
-        s.click_at(spot, 3)
-        s.frames(20)
+    # The starting squads come when the match starts (its start delay runs
+    # from the player's team on), for the team and the role chosen.
     try:
-        s.wait(lambda: own_units(s), 30.0, "no starting squads came")
+        s.wait(lambda: own_units(s), 90.0, "no starting squads came")
+        print("  the starting squads: %s" % own_units(s))
     except RuntimeError:
         # None came (see the report): the squads of a first reinforcement,
         # bought from the menu, stand in for them.
@@ -453,15 +428,22 @@ def order_to_point(s):
     if spot is None:
         raise RuntimeError("the command point %s at %s is not on the screen" % (name, point))
     lines = len(s.events())
+    mark = len(s.log())
     s.click_at(spot, 3)
     s.frames(20)
+    s.steps(90)
     s.shot("order_to_%s" % name)
-    answers = events_since(s, lines, units)
+    # The match's own bookkeeping names every slot and unit number: left out.
+    routine = {"SetScore", "SetGameModeData_Float", "SetGameModeData_Int", "UpdateBalanceFactor", "UpdateTickSpeed",
+               "UpdateLOS", "UnitFrame"}
+    answers = [e for e in events_since(s, lines, units) if e not in routine]
     moved = s.units()
     went = [round(math.hypot(moved[u][3] - table[u][3], moved[u][5] - table[u][5]), 1) for u in units if u in moved]
-    if not answers:
-        raise RuntimeError("no event for the selected units after the right click on %s" % name)
-    return "right click on %s %s: the events for the selection %s; moved %s" % (name, point, answers[:8], went)
+    refused = re.findall(r"\): (PLG_Game::\w+\(\): [^\n]*)", s.log()[mark:])
+    if not any(w > 1.0 for w in went):
+        raise RuntimeError("the right click on %s %s moved none of the selection (moved %s; the game: %s; events %s)"
+                           % (name, point, went, refused[:2] or "no refusal", answers[:8]))
+    return "right click on %s %s: the selection moved %s; the events for it %s" % (name, point, went, answers[:8])
 
 
 @step("a group stored and recalled by its keys (Ctrl+1, 1)")

@@ -80,9 +80,9 @@ namespace
 			PLP_Cursor::ourWindowPointer = nullptr;
 			PLP_GuiViewTest::TearDown();
 		}
-		// A single-player view of slot 0 over the GUI manager and the
-		// recording game, loaded, its match started in the play layout, the
-		// camera looking down on open ground.
+		// A view of slot 0 over the GUI manager and the recording game,
+		// loaded, on a team with a role, its match started in the play
+		// layout, the camera looking down on open ground.
 		PLP_Player& StartView()
 		{
 			PLP_Player& view = MakeView(false, false, nullptr, myTypes);
@@ -90,6 +90,11 @@ namespace
 			view.SetGuiManager(myManager.get());
 			EXPECT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
 			view.SetLoadingDone();
+			if (PLP_UIHandler* handler = view.GetUIHandler())
+			{
+				handler->SetTeamJoined();
+				handler->SetRoleChosen();
+			}
 			EXPECT_TRUE(view.StartGameLogic());
 			Frame();
 			EXPECT_NE(view.GetUIHandler(), nullptr);

@@ -175,6 +175,9 @@ TEST_F(PLP_UIHandlerViewTest, TheViewMakesTheHandlerAndAsksThePlayLayoutAtTheSta
 	EXPECT_TRUE(view.OnInitialPhaseEnd(1));
 	EXPECT_EQ(handler->GetOrderMode(), PLP_UIHandler::ORDER_STACK);
 	(void)myManager->DeactivateAllGuis();
+	// (On a team with a role: a player on none starts on the side choice.)
+	handler->SetTeamJoined();
+	handler->SetRoleChosen();
 	ASSERT_TRUE(view.StartGameLogic());
 	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
 	EXPECT_TRUE(view.IsMatchStarted());
@@ -189,6 +192,34 @@ TEST_F(PLP_UIHandlerViewTest, TheViewMakesTheHandlerAndAsksThePlayLayoutAtTheSta
 	EXPECT_EQ(Shown(), locPlay) << "asked once";
 	myView.reset();
 	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
+}
+
+// In a multiplayer match the player on no team yet starts on the side
+// choice, the host's own player as a joined one (the role choice and the
+// play layout follow the team); one already on a team with a role starts in
+// the play layout.
+TEST_F(PLP_UIHandlerViewTest, AMultiplayerPlayerOnNoTeamStartsOnTheSideChoice)
+{
+	for (const bool networkFlag : { false, true })
+		for (const bool teamFlag : { false, true })
+		{
+			SCOPED_TRACE(std::string(networkFlag ? "joined" : "hosting") + (teamFlag ? ", on a team" : ", on no team"));
+			PLP_Player& view = MakeView(networkFlag);
+			view.SetGuiManager(myManager.get());
+			ASSERT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+			PLP_UIHandler* handler = view.GetUIHandler();
+			ASSERT_NE(handler, nullptr);
+			if (teamFlag)
+			{
+				handler->SetTeamJoined();
+				handler->SetRoleChosen();
+			}
+			(void)myManager->DeactivateAllGuis();
+			ASSERT_TRUE(view.StartGameLogic());
+			EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+			EXPECT_EQ(myManager->FindActiveGui(s32(QC_HashString("SelectTeam"))), !teamFlag);
+			EXPECT_EQ(myManager->FindActiveGui(s32(QC_HashString("Combat"))), teamFlag);
+		}
 }
 
 // "myHasSetDZFlag" is saved: the handler made while the save loads has the
