@@ -330,9 +330,9 @@ void PLP_UnitSelection::MoveTo(bool aQueuedFlag, bool aBackwardsFlag, f32 /*aSpe
 	PLP_OrderSubGroup group;
 	while (group.Fill(*myContext.mySquads, remaining, false))
 	{
-		u32 flags = (aQueuedFlag ? u32(PLCO_IGame::ORDER_QUEUED) : 0u) | (aBackwardsFlag ? u32(PLCO_IGame::ORDER_BACKWARDS) : 0u);
-		if (group.GetPathType() != PLP_OrderSubGroup::NO_PATH_TYPE)
-			flags |= u32(group.GetPathType()) << PLCO_IGame::ORDER_PATH_TYPE_SHIFT;
+		// The group's shared path type goes in the game's own encoding, so
+		// that the game reads back the type the group chose.
+		const u32 flags = PLCO_IGame::MakeOrderFlags(aBackwardsFlag, aQueuedFlag, group.GetPathType());
 		group.Move(*myContext.myGame, myContext.myPlayer, *myContext.mySquads, aQueuedFlag, flags);
 	}
 }

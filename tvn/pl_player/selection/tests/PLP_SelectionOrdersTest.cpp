@@ -61,6 +61,25 @@ TEST_F(PLP_SelectionTest, AMoveSendsOneFormationCommandPerGroupOfNearSquads)
 	EXPECT_EQ(std::count(myGame.myCalls.begin(), myGame.myCalls.end(), "MoveToPosition"), 2);
 }
 
+TEST_F(PLP_SelectionTest, AMixedGroupsMoveNamesTheSharedPathTypeAsTheGameReadsIt)
+{
+	// Infantry and a vehicle side by side share the vehicles' path type; the
+	// game must read that type back from the command's flags (a raw type in
+	// the flags read as the one below it, so the vehicle was refused).
+	ASSERT_NE(Squad(1, "pierRifles", 100.0f), nullptr);
+	ASSERT_NE(Squad(2, "tideRunner", 110.0f), nullptr);
+	Select({ 1, 2 });
+	const QC_Vector3f click(120.0f, 0.0f, 600.0f);
+	ASSERT_TRUE(mySelection->PlanGroupMove(click, click, PLP_UnitSelection::FORMATION_NONE, 1.0f, false, false, 10.0f));
+	myGame.Forget();
+	mySelection->MoveTo(false, true, mySelection->GetSlowestSpeed());
+	ASSERT_EQ(myGame.myMoveFlags.size(), 1u);
+	s32 pathType = -2;
+	ASSERT_TRUE(PLCO_IGame::ReadOrderPathType(myGame.myMoveFlags[0], pathType));
+	EXPECT_EQ(pathType, 1);
+	EXPECT_NE(myGame.myMoveFlags[0] & PLCO_IGame::ORDER_BACKWARDS, 0u);
+}
+
 TEST_F(PLP_SelectionTest, RepairersTakeTheTargetsInTurnAndOnlyFriendlyOnes)
 {
 	// Five repairers, one a squad, and two friendly targets and an enemy.

@@ -49,6 +49,7 @@ public:
 	{
 		(void)PLCO_RecordingGame::MoveFormationToPosition(aPlayer, aCount, someUnitIds, someHeadings, someTargets, aSpeed, someFlags);
 		myMoves.emplace_back(someUnitIds, someUnitIds + aCount);
+		myMoveFlags.push_back(someFlags);
 		return myResult;
 	}
 	void Forget()
@@ -57,11 +58,13 @@ public:
 		myActions.clear();
 		myPairs.clear();
 		myMoves.clear();
+		myMoveFlags.clear();
 	}
 
 	std::vector<u32> myActions;
 	std::vector<std::pair<u16, u16>> myPairs;
 	std::vector<std::vector<u16>> myMoves;
+	std::vector<u32> myMoveFlags;
 };
 
 // An observer that counts the changes it hears of and answers as told.
