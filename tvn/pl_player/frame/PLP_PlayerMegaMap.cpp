@@ -10,6 +10,7 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
 #include "PLP_CameraManager.h"
+#include "PLP_CombatGuiHandler.h"
 #include "PLP_Cursor.h"
 #include "PLP_MegaMapOverlay.h"
 #include "PLP_MegaMapState.h"
@@ -293,6 +294,10 @@ void PLP_Player::PrivCreateMegaMap()
 		const PL3D_World* world = GetVisualWorld();
 		if (world && world->HasClouds())
 			TV3D_CloudLayer::ourAlphaCap = myCloudAlphaCapBeforeChoice;
+		// A drop zone placed lets the menus a role chosen before it held back
+		// go, before the play layout reopens them.
+		if (aPlacedFlag && myCombatScreen)
+			myCombatScreen->ReleaseDropZoneHold();
 		if (myUIHandler)
 			myUIHandler->EnterPlayState(aPlacedFlag, aDeployFlag, aCancelledFlag);
 	};
