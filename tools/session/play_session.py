@@ -541,6 +541,16 @@ def reinforcement(s):
     return buy_and_drop(s, "second")
 
 
+# A point inside each team's deployment zone clear of the team's starting
+# drop-zone icon on the strategic map (team 2's lies on DEPLOYMENT_ZONES[2],
+# and a click on its icon places nothing).
+DROP_ZONE_POINTS = {1: DEPLOYMENT_ZONES[1], 2: (446.0, 100.0)}
+
+
+def drop_zone_point(s):
+    return DROP_ZONE_POINTS.get(local_team(s), DROP_ZONE_POINTS[1])
+
+
 def drop_zone_set(s):
     """Whether the local player's drop zone is placed: the game's answer
     to the placing (its spawner's position) is in the events."""
@@ -567,7 +577,7 @@ def choose_drop_zone(s, name):
     s.shot(name + "_drop_zone_choice")
     if not s.shown_gui("MegaMap"):
         raise RuntimeError("the drop-zone key did not open the strategic map's choice")
-    spot = zone_pixel(s, DEPLOYMENT_ZONES.get(local_team(s), DEPLOYMENT_ZONES[1]))
+    spot = zone_pixel(s, drop_zone_point(s))
     s.click_at(spot, 1)
     # Placed, the choice closes the map at once.
     s.wait(lambda: drop_zone_set(s) or not s.shown_gui("MegaMap"), FRAME_LIMIT,
@@ -606,7 +616,7 @@ def buy_and_drop(s, name):
         # Deploy asks for it first.
         s.shot(name + "_" + "deploy_drop_zone_choice")
         s.frames(30)
-        inside = zone_pixel(s, DEPLOYMENT_ZONES.get(local_team(s), DEPLOYMENT_ZONES[1]))
+        inside = zone_pixel(s, drop_zone_point(s))
         s.click_at(inside, 1)
     try:
         s.wait(lambda: reinforcements.drops(s, lines), FRAME_LIMIT * 2, "no drop after Deploy")
@@ -627,6 +637,11 @@ def tactical_aid(s):
     s.shot("tactical_aids")
     if not s.shown_gui("TacticalAids"):
         raise RuntimeError("the tactical-aid key did not open the TacticalAids screen")
+    # The panel's first aid (its name and state: 0 offered, 1 disabled,
+    # 2 hidden) and the player's points (the HUD's counter).
+    first = s.widget("TacticalAids", "myButton_TA0")
+    points = s.widget("Combat", "myText_TacticalAids")
+    print("  the first aid %s; the points %s" % (first, points))
     lines = len(s.events())
     s.click_at(gui(FIRST_AID), 1)
     s.click_at(gui(AIM), 1)
@@ -638,8 +653,8 @@ def tactical_aid(s):
         s.frames(3)
     used = [line for line in s.events()[lines:] if "SupportThing" in line]
     if not used:
-        raise RuntimeError("no tactical aid was fired (no SupportThing event; the player's points: %s)"
-                           % (s.widget("TacticalAids", "myText_TAPoints"),))
+        raise RuntimeError("no tactical aid was fired (no SupportThing event; the first aid: %s, the player's points: %s)"
+                           % (first, points))
     return "the aid's events: %s" % used[:3]
 
 
