@@ -578,6 +578,10 @@ def choose_drop_zone(s, name):
     if not s.shown_gui("MegaMap"):
         raise RuntimeError("the drop-zone key did not open the strategic map's choice")
     spot = zone_pixel(s, drop_zone_point(s))
+    # The pointer's kind there says whether the program takes the point as
+    # inside the zone ("setlz") or outside ("setlzooz").
+    kinds = reinforcements.pointer_kinds(s.pointer, reinforcements.cursor_pictures(s.folder))
+    print("  the pointer over the zone: %s" % (kinds,))
     s.click_at(spot, 1)
     # Placed, the choice closes the map at once.
     s.wait(lambda: drop_zone_set(s) or not s.shown_gui("MegaMap"), FRAME_LIMIT,
