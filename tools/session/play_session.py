@@ -525,16 +525,70 @@ def reinforcement(s):
     return buy_and_drop(s, "second")
 
 
+# A point inside each team's deployment zone clear of the team's starting
+# drop-zone icon on the strategic map (team 2's lies on DEPLOYMENT_ZONES[2],
+# and a click on its icon places nothing).
+DROP_ZONE_POINTS = {1: DEPLOYMENT_ZONES[1], 2: (446.0, 100.0)}
+
+
+def drop_zone_point(s):
+    return DROP_ZONE_POINTS.get(local_team(s), DROP_ZONE_POINTS[1])
+
+
+def drop_zone_set(s):
+    """Whether the local player's drop zone is placed: the game's answer
+    to the placing (its spawner's position) is in the events."""
+    return any(re.search(r"\] SpawnerSetPosition\(0, ", line) for line in s.events())
+
+
+def unit_prices(s):
+    """The reinforcements menu's prices by buy slot (the slots that offer
+    a unit) and the price labels' texts."""
+    texts = reinforcements.widgets(s, ["myText_AllUnitsPrices%d" % i for i in range(10)])
+    prices = {i: int(texts["myText_AllUnitsPrices%d" % i][1]) for i in range(10)
+              if texts.get("myText_AllUnitsPrices%d" % i, ("", ""))[1].strip().isdigit()
+              and int(texts["myText_AllUnitsPrices%d" % i][1]) > 0}
+    return prices, texts
+
+
+def choose_drop_zone(s, name):
+    """The drop zone placed as a person does before the first purchase: the
+    drop-zone key (O) opens the strategic map's choice, a click inside the
+    team's deployment zone places it."""
+    s.pointer.move(*gui(REST))
+    s.pointer.key(KEY_O)
+    s.frames(40)
+    s.shot(name + "_drop_zone_choice")
+    if not s.shown_gui("MegaMap"):
+        raise RuntimeError("the drop-zone key did not open the strategic map's choice")
+    spot = zone_pixel(s, drop_zone_point(s))
+    # The pointer's kind there says whether the program takes the point as
+    # inside the zone ("setlz") or outside ("setlzooz").
+    kinds = reinforcements.pointer_kinds(s.pointer, reinforcements.cursor_pictures(s.folder))
+    print("  the pointer over the zone: %s" % (kinds,))
+    s.click_at(spot, 1)
+    # Placed, the choice closes the map at once.
+    s.wait(lambda: drop_zone_set(s) or not s.shown_gui("MegaMap"), FRAME_LIMIT,
+           "the click at %d, %d in the zone placed no drop zone" % spot)
+    s.frames(20)
+    s.shot(name + "_drop_zone_set")
+    return spot
+
+
 def buy_and_drop(s, name):
     menu = reinforcements.MENU
     # The drops the reinforcements check reads are those of the local team.
     reinforcements.LOCAL_TEAM = local_team(s)
+    placed = None
+    if not drop_zone_set(s):
+        # A role chosen before the drop zone holds the reinforcements back
+        # until the drop zone is placed.
+        placed = choose_drop_zone(s, name)
     if not s.shown_gui(menu):
+        s.pointer.move(*gui(REST))
         s.pointer.key(KEY_Q)
         s.frames(5)
-    texts = reinforcements.widgets(s, ["myText_AllUnitsPrices%d" % i for i in range(10)])
-    prices = {i: int(texts["myText_AllUnitsPrices%d" % i][1]) for i in range(10)
-              if texts.get("myText_AllUnitsPrices%d" % i, ("", ""))[1].strip().isdigit()}
+    prices, texts = unit_prices(s)
     s.shot(name + "_" + "reinforcements_menu")
     if not prices:
         raise RuntimeError("the menu offers no unit: %s" % texts)
@@ -545,18 +599,22 @@ def buy_and_drop(s, name):
     lines = len(s.events())
     s.click_at(gui(reinforcements.DEPLOY_BUTTON), 1)
     s.frames(8)
-    s.shot(name + "_" + "drop_zone_choice")
-    s.frames(30)
-    inside = zone_pixel(s, DEPLOYMENT_ZONES.get(local_team(s), DEPLOYMENT_ZONES[1]))
-    s.click_at(inside, 1)
+    if s.shown_gui("MegaMap"):
+        # The drop zone lies outside the deployment zone (or none is set):
+        # Deploy asks for it first.
+        s.shot(name + "_" + "deploy_drop_zone_choice")
+        s.frames(30)
+        inside = zone_pixel(s, drop_zone_point(s))
+        s.click_at(inside, 1)
     try:
-        s.wait(lambda: reinforcements.drops(s, lines), FRAME_LIMIT * 2, "no drop after the click in the zone")
+        s.wait(lambda: reinforcements.drops(s, lines), FRAME_LIMIT * 2, "no drop after Deploy")
     finally:
         s.frames(10)
         s.shot(name + "_" + "dropped")
     drop = reinforcements.drops(s, lines)[0]
-    return "slot %d at %d bought (ordered %s); the drop at %.0f, %.0f with %d units" % (
-        slot, prices[slot], bought, drop[0], drop[1], drop[2])
+    return "%sslot %d at %d bought (ordered %s); the drop at %.0f, %.0f with %d units" % (
+        "the drop zone placed at the pixel %d, %d; " % placed if placed else "", slot, prices[slot], bought,
+        drop[0], drop[1], drop[2])
 
 
 @step("a tactical aid aimed (comma, the first aid, a click on the ground)")
@@ -567,6 +625,11 @@ def tactical_aid(s):
     s.shot("tactical_aids")
     if not s.shown_gui("TacticalAids"):
         raise RuntimeError("the tactical-aid key did not open the TacticalAids screen")
+    # The panel's first aid (its name and state: 0 offered, 1 disabled,
+    # 2 hidden) and the player's points (the HUD's counter).
+    first = s.widget("TacticalAids", "myButton_TA0")
+    points = s.widget("Combat", "myText_TacticalAids")
+    print("  the first aid %s; the points %s" % (first, points))
     lines = len(s.events())
     s.click_at(gui(FIRST_AID), 1)
     s.click_at(gui(AIM), 1)
@@ -578,8 +641,8 @@ def tactical_aid(s):
         s.frames(3)
     used = [line for line in s.events()[lines:] if "SupportThing" in line]
     if not used:
-        raise RuntimeError("no tactical aid was fired (no SupportThing event; the player's points: %s)"
-                           % (s.widget("TacticalAids", "myText_TAPoints"),))
+        raise RuntimeError("no tactical aid was fired (no SupportThing event; the first aid: %s, the player's points: %s)"
+                           % (first, points))
     return "the aid's events: %s" % used[:3]
 
 

@@ -10,6 +10,7 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
 #include "PLP_CameraManager.h"
+#include "PLP_CombatGuiHandler.h"
 #include "PLP_Cursor.h"
 #include "PLP_MegaMapOverlay.h"
 #include "PLP_MegaMapState.h"
@@ -271,6 +272,16 @@ void PLP_Player::PrivCreateMegaMap()
 		if (!myUIHandler)
 			return;
 		myUIHandler->RememberOpenMenus();
+		// Only the map's own screens lie over the world while the drop zone
+		// is chosen: the HUD, the game events' lines and the open menus go
+		// (the play layout brings them back when the choice ends), the help
+		// box and the message box stay for the choice's hints.
+		if (myGuiManager)
+		{
+			(void)myGuiManager->DeactivateAllGuis();
+			(void)myUIHandler->ActivateScreen("HelpBox");
+			(void)myUIHandler->ActivateScreen("MessageBox");
+		}
 		myUIHandler->EnterDropZoneMode();
 		const PL3D_World* world = GetVisualWorld();
 		if (world && world->HasClouds())
@@ -283,6 +294,10 @@ void PLP_Player::PrivCreateMegaMap()
 		const PL3D_World* world = GetVisualWorld();
 		if (world && world->HasClouds())
 			TV3D_CloudLayer::ourAlphaCap = myCloudAlphaCapBeforeChoice;
+		// A drop zone placed lets the menus a role chosen before it held back
+		// go, before the play layout reopens them.
+		if (aPlacedFlag && myCombatScreen)
+			myCombatScreen->ReleaseDropZoneHold();
 		if (myUIHandler)
 			myUIHandler->EnterPlayState(aPlacedFlag, aDeployFlag, aCancelledFlag);
 	};

@@ -671,8 +671,25 @@ void PLP_CombatGuiHandler::PrivResetOrderModeFor(s32 anOldState)
 		(void)myUnitSelection->UpdateObservers();
 }
 
+void PLP_CombatGuiHandler::HoldForDropZone()
+{
+	SetCoreSystemState(SYSTEM_REINFORCEMENTS, SYSTEM_DISABLED);
+	SetCoreSystemState(SYSTEM_TACTICAL_AIDS, SYSTEM_DISABLED);
+	myDropZoneHoldFlag = true;
+}
+
+void PLP_CombatGuiHandler::ReleaseDropZoneHold()
+{
+	if (!myDropZoneHoldFlag)
+		return;
+	SetCoreSystemState(SYSTEM_REINFORCEMENTS, SYSTEM_AVAILABLE);
+	SetCoreSystemState(SYSTEM_TACTICAL_AIDS, SYSTEM_AVAILABLE);
+}
+
 void PLP_CombatGuiHandler::SetCoreSystemState(u8 aSystem, s32 aState)
 {
+	if (aSystem == SYSTEM_REINFORCEMENTS || aSystem == SYSTEM_TACTICAL_AIDS)
+		myDropZoneHoldFlag = false;
 	const bool playFlag = PrivIsScreenShown("Combat") && !PrivIsScreenShown("SelectTeam") && !PrivIsScreenShown("SelectRole");
 	switch (aSystem)
 	{

@@ -145,6 +145,13 @@ public:
 	void SetCoreSystemState(u8 aSystem, s32 aState);
 	s32 GetCoreSystemState(u8 aSystem) const;
 	bool AreReinforcementsHidden() const { return myReinforcementsHiddenFlag; }
+	// A role chosen before the drop zone holds the reinforcements and the
+	// tactical aids disabled until the drop zone is placed, which releases
+	// them (available); a state the game sets for either meanwhile ends
+	// the hold, and the release then changes nothing.
+	void HoldForDropZone();
+	void ReleaseDropZoneHold();
+	bool IsHeldForDropZone() const { return myDropZoneHoldFlag; }
 
 	// Opens "TacticalAids" when it is not open and reports player action 9.
 	void OpenTacticalAids();
@@ -226,6 +233,7 @@ private:
 	s32 myTacticalAidsState = SYSTEM_AVAILABLE;
 	s32 myMiniMapState = SYSTEM_AVAILABLE;
 	bool myReinforcementsHiddenFlag = false;
+	bool myDropZoneHoldFlag = false;
 	bool myPendingMatchStartFlag = false;
 	bool myOpenReinforcementsFlag = true;
 

@@ -252,11 +252,15 @@ void TVNP_SelectRoleHandler::SelectRole(s32 aRoleId)
 	(void)myView.SetCameraSweep(false);
 	if (PLP_CombatGuiHandler* combat = myView.GetCombatScreen())
 	{
-		const s32 state = handler && handler->HasSetDropZone() ? PLP_CombatGuiHandler::SYSTEM_AVAILABLE
-															   : PLP_CombatGuiHandler::SYSTEM_DISABLED;
+		// Without a drop zone they wait for its placing.
 		combat->ClearPendingMatchStart();
-		combat->SetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_REINFORCEMENTS, state);
-		combat->SetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_TACTICAL_AIDS, state);
+		if (handler && handler->HasSetDropZone())
+		{
+			combat->SetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_REINFORCEMENTS, PLP_CombatGuiHandler::SYSTEM_AVAILABLE);
+			combat->SetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_TACTICAL_AIDS, PLP_CombatGuiHandler::SYSTEM_AVAILABLE);
+		}
+		else
+			combat->HoldForDropZone();
 	}
 	QC_LOG("Role chosen: %d", aRoleId);
 	if (PLCO_IGame* game = myView.GetGame())

@@ -346,6 +346,27 @@ TEST_F(PLP_PlayerScreensTest, TheCombatScreenAndThePaletteAreTheViewsScreensOfTh
 	EXPECT_EQ(view.GetCombatScreen()->GetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_MINIMAP), PLP_CombatGuiHandler::SYSTEM_HIDDEN);
 }
 
+// The menus a role chosen before the drop zone held back are available once
+// the strategic map's choice placed it.
+TEST_F(PLP_PlayerScreensTest, TheDropZonePlacedOnTheStrategicMapReleasesTheMenusHeldForIt)
+{
+	PLP_Player& view = LoadGuiView(true);
+	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
+	ASSERT_TRUE(view.PlayerJoinedTeam(0, 1, 0)) << myLog.Joined();
+	PLP_CombatGuiHandler* combat = view.GetCombatScreen();
+	ASSERT_NE(combat, nullptr);
+	combat->HoldForDropZone();
+	ASSERT_NE(view.GetMegaMap(), nullptr);
+	PLP_MegaMapChooseDropZone(view.GetMegaMap(), false);
+	ASSERT_TRUE(view.GetMegaMap()->IsChoosingDropZone()) << myLog.Joined();
+	EXPECT_EQ(combat->GetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_REINFORCEMENTS), PLP_CombatGuiHandler::SYSTEM_DISABLED);
+	// (The placing in the world ends the choice so.)
+	view.GetMegaMap()->LeaveDropZoneChoice(true, false);
+	EXPECT_FALSE(view.GetMegaMap()->IsChoosingDropZone());
+	for (const u8 system : { PLP_CombatGuiHandler::SYSTEM_REINFORCEMENTS, PLP_CombatGuiHandler::SYSTEM_TACTICAL_AIDS })
+		EXPECT_EQ(combat->GetCoreSystemState(system), PLP_CombatGuiHandler::SYSTEM_AVAILABLE) << int(system);
+}
+
 // The strategic map's filter panel mirrors the view's filters and writes
 // the player's changes back: a box's click sets its filter, a detail box
 // is not clickable without its main boxes (and keeps its tick and filter),

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -159,7 +160,9 @@ TEST_F(PLP_CombatGuiHandlerTest, TheDropShipCountsItsArrivalThenItsReturn)
 
 // The core systems: the minimap closed and opened, the reinforcements
 // hidden (their widgets too, and the palette's resupply), the tactical aids
-// disabled; leaving an available system ends an order mode.
+// disabled; leaving an available system ends an order mode. A hold for the
+// drop zone disables the reinforcements and the aids until its release,
+// unless the game set a state meanwhile.
 TEST_F(PLP_CombatGuiHandlerTest, TheCoreSystemsStatesReachTheirScreensAndWidgets)
 {
 	ASSERT_TRUE(Activate("Combat")) << myLog.Joined();
@@ -185,6 +188,26 @@ TEST_F(PLP_CombatGuiHandlerTest, TheCoreSystemsStatesReachTheirScreensAndWidgets
 	ASSERT_TRUE(myCombat->Update());
 	EXPECT_EQ(State("Combat", "myButton_TacticalAids"), QG_Widget::STATE_DISABLED);
 	EXPECT_EQ(myCombat->GetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_TACTICAL_AIDS), PLP_CombatGuiHandler::SYSTEM_DISABLED);
+
+	// Held for the drop zone: both disabled until the release makes them
+	// available; a state the game sets in between stays.
+	const auto states = [this] {
+		return std::pair(myCombat->GetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_REINFORCEMENTS),
+			myCombat->GetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_TACTICAL_AIDS));
+	};
+	constexpr s32 available = PLP_CombatGuiHandler::SYSTEM_AVAILABLE;
+	constexpr s32 disabled = PLP_CombatGuiHandler::SYSTEM_DISABLED;
+	myCombat->HoldForDropZone();
+	EXPECT_EQ(states(), std::pair(disabled, disabled));
+	EXPECT_FALSE(IsActive("Reinforcements_Menu"));
+	myCombat->ReleaseDropZoneHold();
+	EXPECT_EQ(states(), std::pair(available, available));
+	EXPECT_TRUE(IsActive("Reinforcements_Menu"));
+	myCombat->HoldForDropZone();
+	myCombat->SetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_TACTICAL_AIDS, PLP_CombatGuiHandler::SYSTEM_HIDDEN);
+	EXPECT_FALSE(myCombat->IsHeldForDropZone());
+	myCombat->ReleaseDropZoneHold();
+	EXPECT_EQ(states(), std::pair(disabled, s32(PLP_CombatGuiHandler::SYSTEM_HIDDEN)));
 }
 
 // The reinforcements button asks for the menu, and closes it when open; a
