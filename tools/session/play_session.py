@@ -849,19 +849,22 @@ REAL_TIME_LEFT = 40.0
 def game_end(s):
     # The round runs its length (the harbor's domination); the host's clock
     # runs faster on its console, real time for the last seconds.
-    before = time_left(s)
     console(s, "Time.Scale 40")
-    s.frames(20)
+    s.frames(5)
+    before = time_left(s)
+    s.frames(30)
     s.shot("sped_up")
     after = time_left(s)
-    if before is None or after is None or before - after < 60.0:
-        raise RuntimeError("the typed Time.Scale 40 did not speed the match up (time left %s, then %s)" % (before, after))
-    print("  the match time left: %.0f s before the console's Time.Scale 40, %.0f s some frames after" % (before, after))
+    if before is None or after is None or before - after < 15.0:
+        raise RuntimeError("the typed Time.Scale 40 did not speed the match up (time left %s, 30 frames later %s)"
+                           % (before, after))
+    print("  the match time left: %.0f s, 30 frames later %.0f s (the console's Time.Scale 40)" % (before, after))
     s.wait(lambda: winner(s) is not None or (time_left(s) or 1e9) < REAL_TIME_LEFT, 400.0,
            "the match time did not run down (left: %s)" % time_left(s))
     if winner(s) is None:
-        console(s, "Time.Scale 1")
+        console(s, "Time.Scale 2")
     team = s.wait(winner, 300.0, "the match found no winner (left: %s)" % time_left(s))
+    console(s, "Time.Scale 0.5")
     s.frames(10)
     s.shot("game_end")
     shown = s.shown_gui("GameEnd")
@@ -905,8 +908,11 @@ def back_to_menu(s):
         saved = [p for p in glob_replays(s) if p not in before]
         print("  the save-replay dialog proposed %r; saved %s" % (proposed[1] if proposed else None,
                                                                  [os.path.basename(p) for p in saved]))
-    # The in-game menu's way out.
-    open_ingame_menu(s)
+    # The in-game menu's way out (Escape closes what the match shows first).
+    try:
+        open_ingame_menu(s)
+    except RuntimeError:
+        open_ingame_menu(s)
     s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
     s.click_at(widget_centre(lan.INGAME_EXIT_TO_MENU, centred=True), 1, False)
     s.click_at(gui(YES_BUTTON, True), 1, False)
@@ -933,9 +939,19 @@ def open_options(s, page, name, window=None):
     from check_window import OPTIONS_BUTTON
     s.click_at(at_window(window, OPTIONS_BUTTON, True), 1, False)
     s.settle_frames(3, False)
-    s.click_at(at_window(window, page, True), 1, False)
+    s.click_at(at_sidebar(window, page), 1, False)
     s.settle_frames(3, False)
     s.shot(name)
+
+
+def at_sidebar(window, point):
+    """A button of the options menu's sidebar (given, as the checks do, by
+    its place at the session's size with the centred buttons' reckoning):
+    on the screen for the window at window. The sidebar stretches with the
+    window."""
+    if window is None:
+        return gui(point, True)
+    return at_window(window, ((GUI_LEFT + point[0] * SCALE) * VIRTUAL[0] / WIDTH, point[1]))
 
 
 def at_window(window, point, centred=False):
@@ -955,6 +971,7 @@ def restart(s, window=None, while_ended=None):
     from check_window import EXIT_BUTTON
     s.click_at(at_window(window, EXIT_BUTTON, True), 1, False)
     s.settle_frames(2, False)
+    s.shot("exit_question")
     s.pointer.move(*at_window(window, YES_BUTTON, True))
     time.sleep(0.1)
     s.pointer.button(1, True)
@@ -1026,19 +1043,14 @@ def options(s):
     s.shot("resolution_applied")
     s.click_at(at_window(window, ACCEPT_OK), 1, False)
     s.settle_frames(3, False)
-    s.click_at(at_window(window, OPTIONS_MENU_BACK, True), 1, False)
+    s.click_at(at_sidebar(window, OPTIONS_MENU_BACK), 1, False)
     s.settle_frames(3, False)
     options_file = os.path.join(s.scratch.user_folder(), "Game Options - Divizizar.txt")
     size = (options_value(options_file, "myWidth"), options_value(options_file, "myHeight"))
     # Read back after a restart: the window, the options page and the file.
     restart(s, window)
     window = window_box(s.display)
-    open_options(s, OPTIONS_MENU_GRAPHICS, "graphics_after_restart", window)
-    s.click_at(at_window(window, OPTIONS_MENU_BACK, True), 1, False)
-    s.settle_frames(2, False)
-    open_options(s, OPTIONS_MENU_CONTROLS, "controls_after_restart", window)
-    s.click_at(at_window(window, OPTIONS_MENU_BACK, True), 1, False)
-    s.settle_frames(2, False)
+    s.shot("main_menu_at_%dx%d" % NEW_SIZE)
     again = binding_line(path, "control_forward", "bind control_forward t", 5.0)
     size_again = (options_value(options_file, "myWidth"), options_value(options_file, "myHeight"))
     from PIL import Image
@@ -1060,9 +1072,10 @@ def options(s):
     if size_again != (str(NEW_SIZE[0]), str(NEW_SIZE[1])) or drawn != NEW_SIZE:
         raise RuntimeError("the resolution %s x %s was chosen; the options file held %s after Apply and %s after "
                            "the restart; the window was %s, drawn %s" % (NEW_SIZE + (size, size_again, window, drawn)))
-    return ("Forward bound to T: %r written, the program ended with %s, restarted: %r (the controls page shows it); "
+    return ("Forward bound to T: %r written, the program ended with %s, restarted: %r; "
             "the resolution list offered the screen's modes, %d x %d chosen and applied: the options file holds "
-            "%s x %s, after the restart the window is %s and draws %d x %d"
+            "%s x %s, after the restart the window is %s and draws %d x %d; the session's size put back for the "
+            "replay (its options file), restarted"
             % ((written, ended, again) + NEW_SIZE + size_again + (window,) + drawn))
 
 
