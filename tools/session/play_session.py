@@ -831,13 +831,11 @@ def winner(s):
 
 
 def time_left(s):
-    """The match time left (the game mode's value 1 the host sends), None
-    before the first."""
-    for line in reversed(s.events()):
-        found = re.search(r"\] SetGameModeData_Float\(1, (-?[\d.]+)\)", line)
-        if found:
-            return float(found.group(1))
-    return None
+    """The match time left in seconds, as the HUD's clock shows it (the
+    combat screen's "MapTime", minutes and seconds); None without it."""
+    state = s.widget("Combat", "MapTime")
+    found = re.search(r"(-?\d+):(\d+)", state[1]) if state else None
+    return int(found.group(1)) * 60 + int(found.group(2)) if found else None
 
 
 # The last stretch of the match at real time: the end screens stay while
@@ -859,7 +857,10 @@ def game_end(s):
         raise RuntimeError("the typed Time.Scale 40 did not speed the match up (time left %s, 30 frames later %s)"
                            % (before, after))
     print("  the match time left: %.0f s, 30 frames later %.0f s (the console's Time.Scale 40)" % (before, after))
-    s.wait(lambda: winner(s) is not None or (time_left(s) or 1e9) < REAL_TIME_LEFT, 400.0,
+    def near_end():
+        left = time_left(s)
+        return winner(s) is not None or (left is not None and left < REAL_TIME_LEFT)
+    s.wait(near_end, 400.0,
            "the match time did not run down (left: %s)" % time_left(s))
     if winner(s) is None:
         console(s, "Time.Scale 2")
