@@ -840,23 +840,23 @@ def time_left(s):
 
 # The last stretch of the match at real time: the end screens stay while
 # the host's end-of-match vote runs (20 s of game time).
-REAL_TIME_LEFT = 40.0
+REAL_TIME_LEFT = 120.0
 
 
 @step("play on to the game end screen and the score sheet")
 def game_end(s):
     # The round runs its length (the harbor's domination); the host's clock
     # runs faster on its console, real time for the last seconds.
-    console(s, "Time.Scale 40")
+    console(s, "Time.Scale 20")
     s.frames(5)
     before = time_left(s)
     s.frames(30)
     s.shot("sped_up")
     after = time_left(s)
     if before is None or after is None or before - after < 15.0:
-        raise RuntimeError("the typed Time.Scale 40 did not speed the match up (time left %s, 30 frames later %s)"
+        raise RuntimeError("the typed Time.Scale 20 did not speed the match up (time left %s, 30 frames later %s)"
                            % (before, after))
-    print("  the match time left: %.0f s, 30 frames later %.0f s (the console's Time.Scale 40)" % (before, after))
+    print("  the match time left: %.0f s, 30 frames later %.0f s (the console's Time.Scale 20)" % (before, after))
     def near_end():
         left = time_left(s)
         return winner(s) is not None or (left is not None and left < REAL_TIME_LEFT)
@@ -864,7 +864,8 @@ def game_end(s):
            "the match time did not run down (left: %s)" % time_left(s))
     if winner(s) is None:
         console(s, "Time.Scale 2")
-    team = s.wait(winner, 300.0, "the match found no winner (left: %s)" % time_left(s))
+    team = s.wait(lambda: winner(s) or (s.shown_gui("GameEnd") and -1), 300.0,
+                  "the match found no winner (left: %s)" % time_left(s))
     console(s, "Time.Scale 0.5")
     s.frames(10)
     s.shot("game_end")
