@@ -835,7 +835,9 @@ def time_left(s):
     combat screen's "MapTime", minutes and seconds); None without it."""
     state = s.widget("Combat", "MapTime")
     found = re.search(r"(-?\d+):(\d+)", state[1]) if state else None
-    return int(found.group(1)) * 60 + int(found.group(2)) if found else None
+    left = int(found.group(1)) * 60 + int(found.group(2)) if found else 0
+    # The clock reads 0:00 between its updates now and then: no reading.
+    return left or None
 
 
 # The last stretch of the match at real time: the end screens stay while
