@@ -840,6 +840,17 @@ def time_left(s):
     return left or None
 
 
+def clock_reading(s):
+    """The match time left, read again over a few frames until the clock
+    shows one (None without)."""
+    for _ in range(10):
+        left = time_left(s)
+        if left is not None:
+            return left
+        s.frames(2)
+    return None
+
+
 # The last stretch of the match at real time: the end screens stay while
 # the host's end-of-match vote runs (20 s of game time).
 REAL_TIME_LEFT = 120.0
@@ -851,10 +862,10 @@ def game_end(s):
     # runs faster on its console, real time for the last seconds.
     console(s, "Time.Scale 20")
     s.frames(5)
-    before = time_left(s)
+    before = clock_reading(s)
     s.frames(30)
     s.shot("sped_up")
-    after = time_left(s)
+    after = clock_reading(s)
     if before is None or after is None or before - after < 15.0:
         raise RuntimeError("the typed Time.Scale 20 did not speed the match up (time left %s, 30 frames later %s)"
                            % (before, after))
