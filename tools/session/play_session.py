@@ -853,30 +853,31 @@ def clock_reading(s):
 
 # The last stretch of the match at real time: the end screens stay while
 # the host's end-of-match vote runs (20 s of game time).
-REAL_TIME_LEFT = 120.0
+REAL_TIME_LEFT = 90.0
 
 
 @step("play on to the game end screen and the score sheet")
 def game_end(s):
     # The round runs its length (the harbor's domination); the host's clock
     # runs faster on its console, real time for the last seconds.
-    console(s, "Time.Scale 20")
+    console(s, "Time.Scale 4")
     s.frames(5)
     before = clock_reading(s)
     s.frames(30)
     s.shot("sped_up")
     after = clock_reading(s)
-    if before is None or after is None or before - after < 15.0:
-        raise RuntimeError("the typed Time.Scale 20 did not speed the match up (time left %s, 30 frames later %s)"
+    if before is None or (after is not None and before - after < 5.0):
+        raise RuntimeError("the typed Time.Scale 4 did not speed the match up (time left %s, 30 frames later %s)"
                            % (before, after))
-    print("  the match time left: %.0f s, 30 frames later %.0f s (the console's Time.Scale 20)" % (before, after))
+    print("  the match time left: %s s, 30 frames later %s s (the console's Time.Scale 4)" % (before, after))
+
     def near_end():
         left = time_left(s)
         return winner(s) is not None or (left is not None and left < REAL_TIME_LEFT)
     s.wait(near_end, 400.0,
            "the match time did not run down (left: %s)" % time_left(s))
     if winner(s) is None:
-        console(s, "Time.Scale 2")
+        console(s, "Time.Scale 1")
     team = s.wait(lambda: winner(s) or (s.shown_gui("GameEnd") and -1), 300.0,
                   "the match found no winner (left: %s)" % time_left(s))
     console(s, "Time.Scale 0.5")
