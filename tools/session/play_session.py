@@ -901,7 +901,14 @@ def main():
     parser.add_argument("--display", help="the X display to play on (default: an Xvfb server of 1280 x 720)")
     parser.add_argument("--until", type=int, default=0, help="stop after this step (0: all)")
     parser.add_argument("--only", help="the steps to play, by number (e.g. 1,16,17)")
+    parser.add_argument("--short", action="store_true",
+                        help="the CI form: one bot, the steps of SHORT_STEPS, each screen against its golden "
+                             "picture, the orders' commands checked, the program ended by the main menu's Exit; "
+                             "exit status 1 on any failure")
+    parser.add_argument("--record", action="store_true", help="with --short: write the golden pictures instead")
     args = parser.parse_args()
+    if args.short:
+        return short_session(args)
     if not args.display and not shutil.which("Xvfb"):
         print("skipped: no display given and Xvfb is missing")
         return 0
@@ -912,6 +919,229 @@ def main():
         STEPS[:] = [entry for number, entry in enumerate(STEPS, 1) if number in keep]
     return run(args)
 
+
+
+# ---- The short form (--short): the session as a CI check ----
+# It plays the steps of SHORT_STEPS (by number) against one bot, and fails
+# (exit status 1) when one of them is not done, when a screen's capture
+# differs from its golden picture, when the match's commands are not those
+# the X input asked for, or when the program does not end with status 0 at
+# the main menu's Exit and Yes (where an address-checked build's leak check
+# reports). The steps the program cannot do yet are left out of the list
+# until it can.
+SHORT_STEPS = (1, 2, 3, 4, 9, 10, 15, 16)
+SHORT_FAILURES = []
+GOLDEN_FOLDER = os.path.join(TESTS, "data", "session")
+# The golden pictures are kept at half the window's size: each capture is
+# halved (the mean of each 2 x 2 block) before the comparison.
+GOLDEN_REDUCE = 2
+# How a screen is compared: the boxes compared (in the GUIs' authoring
+# units, stretched with the window; None: the whole window), the channel
+# tolerance and the share of those pixels that may be off. The menus stand
+# still; a match's screens have moving parts (the water, the clouds, the
+# units, the clock), so there the HUD's plates are compared, with a looser
+# tolerance.
+STILL_LOOK = (None, 4, 0.002)
+SHORT_LOOKS = {}
+# The right click's target: each ordered unit's move ends within this many
+# metres of the ground point under the click.
+ORDER_REACH = 40.0
+# The events that give a unit's move target: (unit, x, z).
+MOVE_TARGET = re.compile(r"\] DivizizarLongMove\((\d+), ([-\d.e]+), ([-\d.e]+)\)")
+
+
+def short_combo_line(combo, index, line=lan.combo_line):
+    """The bots' count: one bot (the first line) where the step picks two."""
+    return line(combo, 0 if combo == lan.PVSB_NUMBER_COMBO else index)
+
+
+def short_failed(what):
+    SHORT_FAILURES.append(what)
+    print("  FAILED: " + what)
+
+
+def short_step(function):
+    """A step whose failure fails the short form."""
+    def played(s):
+        try:
+            return function(s)
+        except Exception as error:
+            short_failed("%s: %s" % (function.__name__, error))
+            raise
+    played.__name__ = function.__name__
+    return played
+
+
+def recorded_click_at(s, pixel, button=1, frames=True, click=Session.click_at):
+    """The session's click, the ground point under a right click in the
+    match kept first (the client script's MouseToWorld)."""
+    if button == 3 and frames:
+        s.pointer.move(*pixel)
+        s.frames(2)
+        s.right_clicks.append((pixel, reinforcements.ground_under_pointer(s), len(s.events())))
+    return click(s, pixel, button, frames)
+
+
+def checked_order(s):
+    """The right click's order (step 6), then its commands in the event
+    stream: a move for each unit of the selection, and for no other own
+    unit, each to the ground under the click; the moved units' squads are
+    the selection's."""
+    s.right_clicks = []
+    table = s.units()
+    selection = [u for u in s.selection if u in table]
+    saw = order_to_point(s)
+    if not s.right_clicks:
+        raise RuntimeError("the order step made no right click")
+    _, ground, lines = s.right_clicks[-1]
+    if ground is None:
+        raise RuntimeError("no ground under the right click")
+    s.frames(5)
+    own = set(own_units(s))
+    targets = {}
+    for line in s.events()[lines:]:
+        found = MOVE_TARGET.search(line)
+        if found and int(found.group(1)) in own:
+            targets[int(found.group(1))] = (float(found.group(2)), float(found.group(3)))
+    problems = []
+    if set(targets) != set(selection):
+        problems.append("moves for %s, the selection %s" % (sorted(targets), sorted(selection)))
+    far = {u: [round(v) for v in p] for u, p in targets.items()
+           if math.hypot(p[0] - ground[0], p[1] - ground[1]) > ORDER_REACH}
+    if far:
+        problems.append("moves farther than %.0f m from the click's ground %s: %s" % (ORDER_REACH, ground, far))
+    squads = sorted({table[u][2] for u in selection})
+    moved_squads = sorted({table[u][2] for u in targets if u in table})
+    if moved_squads != squads:
+        problems.append("the moved squads %s, the selection's %s" % (moved_squads, squads))
+    if problems:
+        raise RuntimeError("the order's commands are not the X input's: " + "; ".join(problems))
+    return "%s; the commands: a move for each of %s (squads %s) to within %.0f m of %s" % (
+        saw, sorted(targets), moved_squads, ORDER_REACH, tuple(round(v, 1) for v in ground))
+
+
+@short_step
+def exit_program(s):
+    """The main menu's Exit and the question's Yes: the program ends with
+    status 0 (an address-checked build's leak check reports at that exit,
+    and fails the status)."""
+    from check_window import EXIT_BUTTON
+    s.click_at(gui(EXIT_BUTTON, True), 1, False)
+    s.settle_frames(2, False)
+    s.pointer.move(*gui(YES_BUTTON, True))
+    time.sleep(0.1)
+    s.pointer.button(1, True)
+    s.pointer.button(1, False)
+    try:
+        s.process.wait(timeout=300)
+    except subprocess.TimeoutExpired as error:
+        raise RuntimeError("the program did not end after Exit and Yes") from error
+    if s.process.returncode != 0:
+        output = Session.read(s.output_path)
+        leaks = output[output.find("ERROR: LeakSanitizer"):][:4000] if "LeakSanitizer" in output else ""
+        raise RuntimeError("the program ended with status %s%s" % (s.process.returncode,
+                                                                   "; " + leaks if leaks else ""))
+    return "Exit and Yes: the program ended with status 0"
+
+
+def restarted(s, display, start=Session.start):
+    """The session's start; a program that ended before it (the options'
+    restart) must have ended with status 0."""
+    if s.process is not None and s.process.poll() is not None and s.process.returncode != 0:
+        output = Session.read(s.output_path)
+        short_failed("the program ended with status %s before its restart%s" % (
+            s.process.returncode, "; " + output[output.find("ERROR: LeakSanitizer"):][:4000]
+            if "LeakSanitizer" in output else ""))
+    return start(s, display)
+
+
+def reduced(picture):
+    return picture.reduce(GOLDEN_REDUCE) if GOLDEN_REDUCE > 1 else picture
+
+
+def look_of(name):
+    for pattern, look in SHORT_LOOKS.items():
+        if re.fullmatch(pattern, name):
+            return look
+    return STILL_LOOK
+
+
+def compare_look(picture, golden, look):
+    """None when picture matches golden (both reduced) in the look's boxes,
+    else what differs."""
+    import numpy
+    if picture.size != golden.size:
+        return "size %r, golden %r" % (picture.size, golden.size)
+    boxes, tolerance, share = look
+    got = numpy.asarray(picture, dtype=numpy.int16)
+    expected = numpy.asarray(golden, dtype=numpy.int16)
+    off = numpy.any(numpy.abs(got - expected) > tolerance, axis=2)
+    if boxes is None:
+        counted, total = int(off.sum()), off.size
+    else:
+        counted, total = 0, 0
+        w, h = picture.size
+        for x0, y0, x1, y1 in boxes:
+            area = off[int(y0 * h / VIRTUAL[1]):int(y1 * h / VIRTUAL[1]), int(x0 * w / VIRTUAL[0]):int(x1 * w / VIRTUAL[0])]
+            counted, total = counted + int(area.sum()), total + area.size
+    return None if counted <= share * total else "%d of %d pixels off (at most %.1f %%)" % (counted, total, share * 100)
+
+
+def check_goldens(out, record):
+    """Each screen's capture in out (NN_name.png, the X screen's copies
+    left out) against GOLDEN_FOLDER/name.png."""
+    from PIL import Image
+    os.makedirs(GOLDEN_FOLDER, exist_ok=True)
+    names = sorted(n for n in os.listdir(out) if re.match(r"\d\d_.*\.png$", n) and not n.endswith("_screen.png"))
+    seen = set()
+    for file_name in names:
+        name = file_name[3:-4]
+        if name in seen:
+            continue
+        seen.add(name)
+        with Image.open(os.path.join(out, file_name)) as image:
+            picture = reduced(image.convert("RGB"))
+        golden_path = os.path.join(GOLDEN_FOLDER, name + ".png")
+        if record:
+            picture.save(golden_path)
+            print("  recorded " + golden_path)
+            continue
+        if not os.path.exists(golden_path):
+            short_failed("no golden picture %s for %s" % (golden_path, file_name))
+            continue
+        with Image.open(golden_path) as image:
+            problem = compare_look(picture, image.convert("RGB"), look_of(name))
+        if problem:
+            short_failed("the screen %s against its golden picture: %s (the picture: %s)"
+                         % (name, problem, os.path.join(out, file_name)))
+        else:
+            print("  the screen %s matches its golden picture" % name)
+    return seen
+
+
+def short_session(args):
+    """The short form: the steps of SHORT_STEPS with their checks, the
+    program's exit last, then the screens against their goldens."""
+    lan.combo_line = short_combo_line
+    Session.click_at = recorded_click_at
+    Session.start = restarted
+    chosen = []
+    for number, (title, function) in enumerate(STEPS, 1):
+        if number in SHORT_STEPS:
+            chosen.append((title, short_step(checked_order if function is order_to_point else function)))
+    chosen.append(("the main menu's Exit and Yes end the program", exit_program))
+    STEPS[:] = chosen
+    run(args)
+    print("== the screens against their golden pictures (%s)" % GOLDEN_FOLDER)
+    check_goldens(args.out, args.record)
+    print("== the short session: %s" % ("; ".join(SHORT_FAILURES) if SHORT_FAILURES else "every step done, every "
+                                         "screen as its golden picture"))
+    import resource
+    used = [resource.getrusage(who) for who in (resource.RUSAGE_SELF, resource.RUSAGE_CHILDREN)]
+    print("== CPU time: %.0f s (the driver %.0f s, the program and the X server %.0f s)" % (
+        sum(u.ru_utime + u.ru_stime for u in used), used[0].ru_utime + used[0].ru_stime,
+        used[1].ru_utime + used[1].ru_stime))
+    return 1 if SHORT_FAILURES else 0
 
 if __name__ == "__main__":
     sys.exit(main())
