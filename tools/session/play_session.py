@@ -942,7 +942,22 @@ GOLDEN_REDUCE = 2
 # units, the clock), so there the HUD's plates are compared, with a looser
 # tolerance.
 STILL_LOOK = (None, 4, 0.002)
-SHORT_LOOKS = {}
+# The HUD's plates that stand still in a match: the order palette, the
+# tactical aids' plate, the panel below it.
+HUD_BOXES = ((616, 666, 1024, 768), (728, 0, 1024, 28), (825, 36, 1024, 124))
+SHORT_LOOKS = {
+    # The loading screen (the X screen: a key there would be a continue)
+    # without its gauge, which the loading fills; its briefing turns its
+    # pages by the clock, so only its first page (the first picture) is
+    # compared.
+    "loading_screen": (((0, 0, 1024, 670),), 8, 0.01),
+    "loading_done_screen": None,
+    # The match's screens step with the match (the clouds, the water, the
+    # clock): within 24 of each channel; the minimap's click shows the grass
+    # swaying in the wind, so there the HUD's plates alone.
+    "match_start|side_choice|team_chosen|role_chosen|strategic_map": (None, 24, 0.02),
+    "minimap_click": (HUD_BOXES, 24, 0.03),
+}
 # The right click's target: each ordered unit's move ends within this many
 # metres of the ground point under the click.
 ORDER_REACH = 40.0
@@ -1037,21 +1052,37 @@ def exit_program(s):
     except subprocess.TimeoutExpired as error:
         raise RuntimeError("the program did not end after Exit and Yes") from error
     if s.process.returncode != 0:
-        output = Session.read(s.output_path)
-        leaks = output[output.find("ERROR: LeakSanitizer"):][:4000] if "LeakSanitizer" in output else ""
-        raise RuntimeError("the program ended with status %s%s" % (s.process.returncode,
-                                                                   "; " + leaks if leaks else ""))
+        raise RuntimeError("the program ended with status %s%s" % (s.process.returncode, sanitizer_report(s)))
     return "Exit and Yes: the program ended with status 0"
 
 
+def sanitizer_report(s):
+    """The start of an address or leak check's report in the program's
+    output ("" without one)."""
+    output = Session.read(s.output_path)
+    found = re.search(r"ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:", output)
+    return "; " + output[found.start():][:4000] if found else ""
+
+
+# The options' frame limit (myMaxFPS: 1 is 15 frames a second, 2 is 20, 3
+# is 30): the short form's program draws no more frames than its waits
+# count, where the menus would draw as many as llvmpipe can.
+SHORT_FRAME_LIMIT = 2
+
+
 def restarted(s, display, start=Session.start):
-    """The session's start; a program that ended before it (the options'
-    restart) must have ended with status 0."""
+    """The session's start, the options' frame limit set first; a program
+    that ended before it (the options' restart) must have ended with
+    status 0."""
+    options = os.path.join(s.scratch.user_folder(), "Game Options - Divizizar.txt")
+    with open(options, "rb") as stream:
+        text = stream.read()
+    if b"myMaxFPS" not in text:
+        with open(options, "ab") as stream:
+            stream.write(b"myMaxFPS %d\r\n" % SHORT_FRAME_LIMIT)
     if s.process is not None and s.process.poll() is not None and s.process.returncode != 0:
-        output = Session.read(s.output_path)
-        short_failed("the program ended with status %s before its restart%s" % (
-            s.process.returncode, "; " + output[output.find("ERROR: LeakSanitizer"):][:4000]
-            if "LeakSanitizer" in output else ""))
+        short_failed("the program ended with status %s before its restart%s" % (s.process.returncode,
+                                                                               sanitizer_report(s)))
     return start(s, display)
 
 
@@ -1092,7 +1123,10 @@ def check_goldens(out, record):
     left out) against GOLDEN_FOLDER/name.png."""
     from PIL import Image
     os.makedirs(GOLDEN_FOLDER, exist_ok=True)
-    names = sorted(n for n in os.listdir(out) if re.match(r"\d\d_.*\.png$", n) and not n.endswith("_screen.png"))
+    # The X screen's copy of a capture is left out; the loading screen has
+    # the X screen's alone.
+    names = sorted(n for n in os.listdir(out) if re.match(r"\d\d_.*\.png$", n)
+                   and not (n.endswith("_screen.png") and os.path.exists(os.path.join(out, n[:-len("_screen.png")] + ".png"))))
     seen = set()
     for file_name in names:
         name = file_name[3:-4]
@@ -1102,9 +1136,12 @@ def check_goldens(out, record):
         with Image.open(os.path.join(out, file_name)) as image:
             picture = reduced(image.convert("RGB"))
         golden_path = os.path.join(GOLDEN_FOLDER, name + ".png")
-        if record:
+        if record and look_of(name) is not None:
             picture.save(golden_path)
             print("  recorded " + golden_path)
+            continue
+        if look_of(name) is None:
+            print("  the screen %s is not compared" % name)
             continue
         if not os.path.exists(golden_path):
             short_failed("no golden picture %s for %s" % (golden_path, file_name))
@@ -1119,9 +1156,20 @@ def check_goldens(out, record):
     return seen
 
 
+def short_size(width, height):
+    """The short form's window (and X screen) size; the GUIs' points
+    follow it."""
+    global WIDTH, HEIGHT, SCALE, GUI_LEFT  # pylint: disable=global-statement
+    WIDTH, HEIGHT = width, height
+    SCALE = HEIGHT / VIRTUAL[1]
+    GUI_LEFT = (WIDTH - VIRTUAL[0] * SCALE) / 2
+
+
 def short_session(args):
     """The short form: the steps of SHORT_STEPS with their checks, the
     program's exit last, then the screens against their goldens."""
+    if os.environ.get("SHORT_SIZE"):
+        short_size(*[int(v) for v in os.environ["SHORT_SIZE"].split("x")])
     lan.combo_line = short_combo_line
     Session.click_at = recorded_click_at
     Session.start = restarted
