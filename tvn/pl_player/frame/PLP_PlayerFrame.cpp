@@ -501,14 +501,17 @@ bool PLP_Player::PrivIsMatchRunning() const
 
 void PLP_Player::PrivStartMatchPresentation()
 {
-	// The match starts in the play layout; the end layouts come when it ends
+	// The match starts in the play layout; a player of a network match who
+	// is on no team yet starts on the side choice (the role choice follows
+	// the host's answer). The end layouts come when the match ends
 	// (PrivEndMatchLayout).
+	const bool sideChoiceFlag = myNetworkPlayFlag && !myReplayFlag && myUIHandler && !myUIHandler->HasJoinedTeam();
 	PrivRecordCall("clear modes and close menus");
-	PrivRecordCall("ui layout 1");
+	PrivRecordCall(sideChoiceFlag ? "ui layout 7" : "ui layout 1");
 	if (myUIHandler)
 	{
 		myUIHandler->ClearModesAndCloseMenus(false);
-		myUIHandler->RequestLayout(PLP_UIHandler::LAYOUT_PLAY);
+		myUIHandler->RequestLayout(sideChoiceFlag ? PLP_UIHandler::LAYOUT_TEAM : PLP_UIHandler::LAYOUT_PLAY);
 	}
 	myMatchStartFlag = true;
 }

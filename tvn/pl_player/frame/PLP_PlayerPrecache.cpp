@@ -27,7 +27,7 @@ namespace
 	}
 }
 
-bool PLP_Player::PrivIsPlayingFaction(s32 aTeam) const
+PLCO_TeamPair PLP_Player::PrivPlayingFactions() const
 {
 	// Unit types and support things belong to factions (1 US, 3 USSR, ...):
 	// the one each playing team plays is the mission's allowed team, as the
@@ -37,6 +37,12 @@ bool PLP_Player::PrivIsPlayingFaction(s32 aTeam) const
 	factions.mySecondTeam = myPlayingTeams.mySecondTeam;
 	if (myMission)
 		(void)PLCO_TeamDefinitions::ReadAllowedTeams(factions, myMission->GetMissionStats(), myMultiplayerFlag);
+	return factions;
+}
+
+bool PLP_Player::PrivIsPlayingFaction(s32 aTeam) const
+{
+	const PLCO_TeamPair factions = PrivPlayingFactions();
 	return aTeam == factions.myFirstTeam || aTeam == factions.mySecondTeam;
 }
 

@@ -25,6 +25,9 @@
 #include "PLCO_MissionInfo.h"
 #include "Ice.h"
 #include "PLCO_PlayerInfo.h"
+#include "PLCO_Profile.h"
+#include "PLCO_StartingUnitSet.h"
+#include "PLCO_UnitType.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
 #include "PLP_BuildingContainer.h"
@@ -442,11 +445,19 @@ bool PLP_Player::PrivRequestStartingUnits()
 {
 	if (IsSpectator())
 		return true;
-	const u32 team = PrivTeamIndex(PrivOwnTeam());
-	if (myGame && team < 2)
+	// The profile's starting units of the faction the own team plays, as
+	// the match's unit types know them.
+	const u32 side = PrivTeamIndex(PrivOwnTeam());
+	const PLCO_Profile* profile = GetProfile();
+	if (myGame && side < 2 && profile && myUnitTypes)
 	{
-		const std::vector<u32>& types = myStartingUnitTypes[team];
-		(void)myGame->DeployStartingUnits(this, u32(types.size()), types.data());
+		const PLCO_TeamPair factions = PrivPlayingFactions();
+		QC_GrowingArray<PLCO_UnitType*> types;
+		profile->GetStartingUnits().GetStartingUnits(side == 0 ? factions.myFirstTeam : factions.mySecondTeam, types, *myUnitTypes);
+		std::vector<u32> ids;
+		for (s32 i = 0; i < types.Count(); ++i)
+			ids.push_back(types[i]->GetNameHash());
+		(void)myGame->DeployStartingUnits(this, u32(ids.size()), ids.data());
 	}
 	myDropshipAwayFlag = false;
 	return true;

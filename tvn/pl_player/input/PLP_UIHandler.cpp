@@ -1533,14 +1533,20 @@ void PLP_UIHandler::HandleInput()
 	// 13. A team request being placed takes the clicks.
 	if (PrivPlaceRequest())
 		return;
-	// 14. The match's own keys need a team and a role (or spectating), and a
-	// running match.
-	if (!(myTeamJoinedFlag && (mySpectatorFlag || myRoleChosenFlag)) || myMatchEndedFlag || modalFlag)
+	// 14. Something modal, or the match's end, holds the rest. The strategic
+	// map's key and the request menu need a team and a role (or spectating);
+	// the keys after them also serve a player on no team yet (the
+	// change-faction key brings the side choice).
+	if (myMatchEndedFlag || modalFlag)
 		return;
+	const bool playingFlag = myTeamJoinedFlag && (mySpectatorFlag || myRoleChosenFlag);
+	if (playingFlag && PrivPressed(Actions::TOGGLE_MEGAMAP) && PrivMegaMap() && !IsScreenShown("ObjectiveBrowser") &&
+		!IsScreenShown("SelectTeam") && !IsScreenShown("SelectRole"))
+		PLP_ToggleMegaMap(PrivMegaMap(), !PrivMegaMap()->IsOpen(), 0.5f, false);
 	// The request menu opens once while its key is held (multiplayer, no
 	// spectator or replay, no chat text); otherwise it closes unless a
 	// placed type is selected.
-	if (myRequests)
+	if (playingFlag && myRequests)
 	{
 		const bool menuKeyFlag = !myChatTextActiveFlag && myChatText.empty() && myMultiplayerFlag && !mySpectatorFlag &&
 			!myReplayFlag && PrivHeld(Actions::TOGGLE_REQUEST) && !IsScreenShown("ScoreSheet") && !IsPlacingDropZone();
@@ -1687,12 +1693,6 @@ void PLP_UIHandler::PrivAbilityKeys()
 
 void PLP_UIHandler::PrivScreenKeys()
 {
-	// The strategic map's key opens and closes it.
-	if (PrivPressed(Actions::TOGGLE_MEGAMAP) && PrivMegaMap())
-	{
-		PLP_ToggleMegaMap(PrivMegaMap(), !PrivMegaMap()->IsOpen(), 0.5f, false);
-		return;
-	}
 	if (PrivPressed(Actions::REINFORCEMENTS))
 	{
 		if (IsScreenShown("SelectTeam") || IsScreenShown("SelectRole") || (PrivMegaMap() && PrivMegaMap()->IsChoosingDropZone()))
@@ -1740,7 +1740,7 @@ void PLP_UIHandler::PrivScreenKeys()
 		}
 	}
 	else if (PrivPressed(Actions::CHANGE_FACTION) && myMultiplayerFlag && !myReplayFlag &&
-		!(myPlayer && myPlayer->HasPresetTeams()))
+		!(PrivMegaMap() && PrivMegaMap()->IsChoosingDropZone()) && !(myPlayer && myPlayer->HasPresetTeams()))
 		myLayoutRequest = LAYOUT_TEAM;
 }
 

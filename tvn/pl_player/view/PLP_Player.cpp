@@ -109,8 +109,6 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	myFences->SetPropDamaged([this](s32 anId, s32 aState, bool anEffectsFlag) { (void)PropDamaged(anId, aState, anEffectsFlag); });
 	(void)myDeployableTypes.Init(8, 8);
 	(void)myAnimationSets.Init(1, 1);
-	myStartingUnitTypes[0] = aSetup.myStartingUnitTypes[0];
-	myStartingUnitTypes[1] = aSetup.myStartingUnitTypes[1];
 	myGuiManager = aSetup.myGuiManager;
 	if (aSetup.myGuiFlags)
 		myGuiFlagsInUse = aSetup.myGuiFlags;

@@ -224,9 +224,6 @@ public:
 		bool myPresetTeamsFlag = false;
 		bool myMatchModeFlag = false;
 		bool myFreeRolesFlag = false;
-		// The unit types a player of each playing team deploys at the start
-		// (first team, second team), when the game asks for them.
-		std::vector<u32> myStartingUnitTypes[2];
 		// The running mission and the game's unit types (not owned; null:
 		// none), which the view preloads the models of.
 		const PLCO_MissionInfo* myMission = nullptr;
@@ -1412,6 +1409,8 @@ private:
 	s32 PrivOwnTeam() const;
 	// The faction (a unit type's or support thing's team) is one a playing
 	// team plays.
+	// The factions the two playing teams play (the mission's allowed teams).
+	PLCO_TeamPair PrivPlayingFactions() const;
 	bool PrivIsPlayingFaction(s32 aTeam) const;
 	void PrivResetPresetTeamSlot(u8 aSlot);
 	// The effect events (PLP_PlayerEffectEvents.cpp).
@@ -1662,7 +1661,6 @@ private:
 	bool myMatchModeFlag;
 	bool myFreeRolesFlag;
 	u32 myPlayerRole;
-	std::vector<u32> myStartingUnitTypes[2];
 
 	s32 myExitRequest = 0;
 	bool myPausedFlag = false;

@@ -70,7 +70,7 @@ namespace
 		Actions::STOP_UNITS, Actions::CREATE_SQUAD_MODIFIER, Actions::STACK_MODIFIER, Actions::SELECT_SQUAD_0,
 		Actions::SELECT_SQUAD_9, Actions::REINFORCEMENTS, Actions::TACTICAL_AID, Actions::OFFENSIVE_RECHARGABLE,
 		Actions::DEFENSIVE_RECHARGABLE, Actions::VOIP_TALKBUTTON, Actions::ENTER_BUILDING, Actions::ENTER_UNIT,
-		Actions::TOGGLE_REQUEST, Actions::RESUPPLY_SQUAD, Actions::CYCLE_BEHAVIOUR };
+		Actions::TOGGLE_REQUEST, Actions::RESUPPLY_SQUAD, Actions::CYCLE_BEHAVIOUR, Actions::CHANGE_FACTION };
 
 	class PLP_UIHandlerTest : public PLP_SelectionTest
 	{
@@ -591,6 +591,37 @@ TEST_F(PLP_UIHandlerTest, ScreenKeysAskTheirLayouts)
 	Press({ Actions::REINFORCEMENTS });
 	Press({ Actions::REINFORCEMENTS });
 	EXPECT_FALSE(shown("Reinforcements_Menu"));
+}
+
+// The change-faction key brings the side choice in a multiplayer match, to
+// a player on no team yet as to one playing; single player has none.
+TEST_F(PLP_UIHandlerTest, TheChangeFactionKeyBringsTheSideChoiceAlsoBeforeATeam)
+{
+	const struct
+	{
+		const char* myName;
+		bool myMultiplayerFlag;
+		bool myPlayingFlag;
+		bool mySideChoiceFlag;
+	} cases[] = {
+		{ "multiplayer, on no team yet", true, false, true },
+		{ "multiplayer, on a team with a role", true, true, true },
+		{ "single player", false, true, false },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		PLP_UIHandler& handler = MakeHandler(c.myMultiplayerFlag);
+		if (c.myPlayingFlag)
+		{
+			handler.SetTeamJoined();
+			handler.SetRoleChosen();
+		}
+		Request(PLP_UIHandler::LAYOUT_PLAY);
+		Press({ Actions::CHANGE_FACTION });
+		EXPECT_EQ(myManager->FindActiveGui(s32(QC_HashString("SelectTeam"))), c.mySideChoiceFlag) << Shown().size();
+		EXPECT_EQ(myManager->FindActiveGui(s32(QC_HashString("Combat"))), !c.mySideChoiceFlag);
+	}
 }
 
 // The group keys: the store modifier with a digit stores the selection as

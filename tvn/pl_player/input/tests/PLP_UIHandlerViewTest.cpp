@@ -191,6 +191,32 @@ TEST_F(PLP_UIHandlerViewTest, TheViewMakesTheHandlerAndAsksThePlayLayoutAtTheSta
 	EXPECT_EQ(PLP_UIHandler::GetInstance(), nullptr);
 }
 
+// In a network match the player on no team yet starts on the side choice
+// (the role choice and the play layout follow the team); one already on a
+// team with a role starts in the play layout.
+TEST_F(PLP_UIHandlerViewTest, ANetworkPlayerOnNoTeamStartsOnTheSideChoice)
+{
+	for (const bool teamFlag : { false, true })
+	{
+		SCOPED_TRACE(teamFlag ? "on a team" : "on no team");
+		PLP_Player& view = MakeView(true);
+		view.SetGuiManager(myManager.get());
+		ASSERT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+		PLP_UIHandler* handler = view.GetUIHandler();
+		ASSERT_NE(handler, nullptr);
+		if (teamFlag)
+		{
+			handler->SetTeamJoined();
+			handler->SetRoleChosen();
+		}
+		(void)myManager->DeactivateAllGuis();
+		ASSERT_TRUE(view.StartGameLogic());
+		EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+		EXPECT_EQ(myManager->FindActiveGui(s32(QC_HashString("SelectTeam"))), !teamFlag);
+		EXPECT_EQ(myManager->FindActiveGui(s32(QC_HashString("Combat"))), teamFlag);
+	}
+}
+
 // "myHasSetDZFlag" is saved: the handler made while the save loads has the
 // drop zone set; one made outside a load has not.
 TEST_F(PLP_UIHandlerViewTest, TheDropZoneMarkSurvivesASaveGame)

@@ -25,6 +25,9 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
+#include "PLCO_Profile.h"
+#include "PLCO_StartingUnitSet.h"
+#include "PLCO_TeamDefinitions.h"
 #include "PLG_GameTestSupport.h"
 #include "PLG_ShooterKinds.h"
 #include "PLG_UnitRelations.h"
@@ -335,6 +338,41 @@ TEST_F(PLP_PlayerMatchTest, ASinglePlayerGamesPreloadingLoadsItsUnitTypesScriptM
 	EXPECT_EQ(view.GetWorld().GetModelSetVariants(myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles")->GetNameHash()), 6);
 	const char* movie = myBuilder->GetMission().GetQMBFileToPreload();
 	EXPECT_EQ(view.GetWorld().GetPreloadedMovie(), movie ? movie : "");
+}
+
+// The host's own view joins the second team and takes a role before the
+// hosted match starts (its start delay played): the game asks it for its
+// starting units, and it deploys the profile's list of the faction its team
+// plays (the harbor's second team plays USSR), as the match's unit types
+// know them; the game makes those it can pay for, for its slot.
+TEST_F(PLP_PlayerMatchTest, TheHostsOwnViewDeploysItsTeamsStartingUnitsWhenTheMatchStarts)
+{
+	PLG_Game* game = BuildMatch(false, 0);
+	ASSERT_NE(game, nullptr) << myLog.Joined();
+	const PLCO_Profile profile(nullptr);
+	PLP_Player::SetProfile(const_cast<PLCO_Profile*>(&profile));
+	PLP_Player& view = JoinView(0, false);
+	PLCO_RecordingPlayer& other = JoinWatcher(1);
+	ASSERT_TRUE(game->PlayerJoinTeam(&other, 1, false, false));
+	ASSERT_TRUE(game->PlayerJoinTeam(&view, 2, false, true));
+	ASSERT_TRUE(game->PlayerSetRole(&view, QC_HashString("ROLE_INFANTRY"), 0)) << myLog.Joined();
+	EXPECT_EQ(game->GetUnits().CountUnitsOfPlayer(&view), 0) << "nothing before the start";
+	EXPECT_EQ(Play(12.0f), PLG_Game::GAME_RUNNING);
+	PLP_Player::SetProfile(nullptr);
+
+	QC_GrowingArray<PLCO_UnitType*> listed;
+	profile.GetStartingUnits().GetStartingUnits(PLCO_GetTeamIndex("USSR"), listed, *myBuilder->GetUnitTypes());
+	ASSERT_GT(listed.Count(), 0);
+	std::multiset<u32> expected;
+	for (s32 i = 0; i < listed.Count(); ++i)
+		expected.insert(listed[i]->GetNameHash());
+	std::multiset<u32> made;
+	for (const PLG_Unit* unit : game->GetUnits().GetUnitSlots())
+		if (unit && unit->GetOwnerPlayer() == &view)
+			made.insert(unit->GetType()->GetNameHash());
+	EXPECT_FALSE(made.empty()) << myLog.Joined();
+	EXPECT_TRUE(std::includes(expected.begin(), expected.end(), made.begin(), made.end()));
+	EXPECT_EQ(CountCalls(other, "RequestStartingUnits"), 0) << "the watcher chose no role";
 }
 
 TEST_F(PLP_PlayerMatchTest, TheBuildingRelationStoreHoldsTheGamesRelationsWhileUnitsGarrisonAndLeave)
