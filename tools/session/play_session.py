@@ -19,7 +19,9 @@ the session, and the driver plays, in order:
 11. a reinforcement bought from the reinforcements menu (Q) and its drop
     zone placed on the strategic map;
 12. a tactical aid (comma) aimed on the ground;
-13. the in-game menu's Save, and the load-game pop-up's Load;
+13. the in-game menu's Save, and the load-game pop-up's Load (a hosted
+    match has them off: they are played in a single-player match on the
+    harbor, "tvn -map harbor -bots 1", left by Exit to Windows);
 14. play on (the match's speed raised on the console, as a person may) to
     the game end screen and the score sheet;
 15. back to the main menu;
@@ -618,47 +620,163 @@ def open_ingame_menu(s):
 
 
 SAVE_NAME = "session"
+# A single-player match on the harbor as a person starts one: the command
+# line's map with one bot a side (the front end's Single player stays off).
+SINGLE_PLAYER_OPTIONS = ["-map", "harbor", "-bots", "1", "-forceteam1"]
+# The exit menu's Exit to Windows (data/gui/ingameslim.zadiv "Ingame_Exit").
+INGAME_EXIT_TO_WINDOWS = (382, 636, 260, 44)
+
+
+class SinglePlayerRun(Session):
+    """tvn started on the harbor's single-player match from its command
+    line, in a user's folders of its own (the program runs once per user)."""
+
+    def start(self, display):
+        with open(self.output_path, "ab") as output:
+            self.process = subprocess.Popen(
+                [os.path.abspath(self.program), "-keepworkdir", "-debug", "-nointro", "-console"]
+                + SINGLE_PLAYER_OPTIONS + ["-events", self.events_path],
+                cwd=self.folder, env=self.scratch.env(display), stdout=output, stderr=subprocess.STDOUT)
+        self.display = display
+
+
+def single_player_run(s):
+    """A SinglePlayerRun on the session's display, its user's options those
+    of the session's user, its match started (launcher, loading screen)."""
+    source = next(os.readlink(os.path.join(s.folder, name)) for name in sorted(os.listdir(s.folder))
+                  if os.path.islink(os.path.join(s.folder, name)))
+    run = SinglePlayerRun(s.program, os.path.dirname(source), Scratch(os.path.join(s.scratch.root, "single")), s.out)
+    os.makedirs(run.scratch.user_folder())
+    for name in ("Game Options - Divizizar.txt", "tvnautoexec.txt"):
+        shutil.copy(os.path.join(s.scratch.user_folder(), name), run.scratch.user_folder())
+    run.pointer, run.number, run.written = s.pointer, s.number, s.written
+    run.start(s.display)
+    run.wait(lambda: "Launcher shown" in run.log(), 60.0, "the single-player run's launcher was not shown")
+    run.pointer.move(WIDTH // 2, HEIGHT // 2)
+    run.pointer.key(KEY_RETURN)
+    run.wait(lambda: "--- Finished loading ---" in run.log(), START_LIMIT, "the single-player match did not load")
+    time.sleep(1.0)
+    run.click_at(widget_centre(lan.LOADING_OK, centred=True), 1, False)
+    run.wait(lambda: run.frame() > 0, START_LIMIT, "the continue click did not start the single-player match")
+    run.frames(10)
+    return run
+
+
+def sidebar(s, names):
+    """name -> the in-game menu's sidebar button's status ("0" on, "1" off)."""
+    return {name: (s.widget("Ingame_Main", "myButton_" + name) or ("?",))[0] for name in names}
+
+
+def save_then_load(s):
+    """In the open in-game menu: Save, a name, the pop-up's Save; Load, the
+    pop-up's Load (the save just made is selected); the loaded match's
+    continue click. What it saw."""
+    s.click_at(gui(reinforcements.MENU_SAVE, True), 1, False)
+    s.settle_frames(2, False)
+    s.shot("save_popup")
+    before = reinforcements.save_files(s)
+    reinforcements.type_name(s, s.pointer, SAVE_NAME)
+    s.shot("save_name_typed")
+    saved_units, saved_step = s.units(), s.step()
+    s.click_at(gui(reinforcements.POPUP_SAVE), 1, False)
+    s.wait(lambda: reinforcements.save_files(s) != before, FRAME_LIMIT, "Save wrote no save file")
+    saved = [p for p in reinforcements.save_files(s) if p not in before]
+    names = [reinforcements.saved_name(p) for p in saved]
+    if names != [SAVE_NAME]:
+        raise RuntimeError("the save files %s hold the names %s, not %r" % (saved, names, SAVE_NAME))
+    s.settle_frames(2, False)
+    s.click_at(gui(reinforcements.MENU_LOAD, True), 1, False)
+    s.settle_frames(2, False)
+    s.shot("load_popup")
+    listed = reinforcements.widgets_of(s, "Ingame_LoadPopup", ["myButton_Load", "myText_MissionInfo"])
+    if listed.get("myButton_Load", ("",))[0] != "0":
+        raise RuntimeError("the load pop-up opened with no save selected (Load %s)" % (listed.get("myButton_Load"),))
+    mark = len(s.log())
+    frame = s.frame()
+    s.pointer.move(*gui(reinforcements.POPUP_LOAD))
+    s.settle_frames(2, False)
+    s.pointer.button(1, True)
+    s.pointer.button(1, False)
+    s.wait(lambda: "STARTING LOAD OF INGAME SAVE DATA" in s.log()[mark:], 120.0, "the pop-up's Load loaded nothing")
+    s.wait(lambda: 0 < s.frame() < frame or "--- Finished loading ---" in s.log()[mark:], 300.0,
+           "the loaded match did not start")
+    if "--- Finished loading ---" in s.log()[mark:] and not 0 < s.frame() < frame:
+        # A loading screen waits for its continue click.
+        time.sleep(1.0)
+        s.click_at(widget_centre(lan.LOADING_OK, centred=True), 1, False)
+        s.wait(lambda: 0 < s.frame() < frame, 120.0, "the loaded match did not start")
+    loaded, loaded_step = s.units(), s.step()
+    s.frames(10)
+    s.shot("loaded")
+    s.steps(30)
+    s.shot("loaded_goes_on")
+    missing = sorted(set(saved_units) - set(loaded))
+    moved = [u for u in saved_units if u in loaded and math.hypot(
+        saved_units[u][3] - loaded[u][3], saved_units[u][5] - loaded[u][5]) > reinforcements.LOADED_REACH]
+    if missing or moved:
+        raise RuntimeError("the loaded match differs from the save: units missing %s, moved %s" % (missing, moved))
+    return "saved %r (%s, %d units at step %d); the load pop-up (the save selected, the mission %r) loaded it: " \
+        "%d units at their saved places, and the match goes on (its server script's steps %d to %d since the load)" % (
+            SAVE_NAME, os.path.basename(saved[0]), len(saved_units), saved_step,
+            listed.get("myText_MissionInfo", ("", ""))[1], len(loaded), loaded_step, s.step())
+
+
+def leave_program(s):
+    """The in-game menu's Exit, Exit to Windows, Yes: the program ends."""
+    open_ingame_menu(s)
+    s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
+    s.click_at(widget_centre(INGAME_EXIT_TO_WINDOWS, centred=True), 1, False)
+    s.shot("exit_question")
+    s.pointer.move(*gui(YES_BUTTON, True))
+    time.sleep(0.1)
+    s.pointer.button(1, True)
+    s.pointer.button(1, False)
+    try:
+        s.process.wait(timeout=120)
+    except subprocess.TimeoutExpired as error:
+        raise RuntimeError("the single-player run did not end after Exit to Windows and Yes") from error
+    return s.process.returncode
 
 
 @step("the in-game menu saves the game, the load-game pop-up loads it")
 def save_and_load(s):
     open_ingame_menu(s)
     s.shot("ingame_menu")
-    save_button = s.widget("Ingame_Main", "myButton_Save")
-    if save_button and save_button[0] == "1":
-        s.pointer.key(KEY_ESCAPE)
-        s.frames(3)
-        raise RuntimeError("the in-game menu's Save and Load are disabled in this match (a hosted multiplayer match)")
-    s.click_at(gui(reinforcements.MENU_SAVE, True), 1, False)
-    s.settle_frames(2, False)
-    s.shot("save_popup")
-    before = reinforcements.save_files(s)
-    reinforcements.type_name(s, s.pointer, SAVE_NAME)
-    s.click_at(gui(reinforcements.POPUP_SAVE), 1, False)
-    s.wait(lambda: reinforcements.save_files(s) != before, FRAME_LIMIT, "Save wrote no save file")
-    saved = [p for p in reinforcements.save_files(s) if p not in before]
-    s.settle_frames(2, False)
-    s.click_at(gui(reinforcements.MENU_LOAD, True), 1, False)
-    s.settle_frames(2, False)
-    s.shot("load_popup")
-    mark = len(s.log())
-    s.pointer.move(*gui(reinforcements.POPUP_LOAD))
-    s.settle_frames(2, False)
-    s.pointer.button(1, True)
-    s.pointer.button(1, False)
-    s.wait(lambda: "STARTING LOAD OF INGAME SAVE DATA" in s.log()[mark:], 120.0, "the pop-up's Load loaded nothing")
-    frame = s.frame()
-    s.wait(lambda: 0 < s.frame() < frame or "--- Finished loading ---" in s.log()[mark:], 300.0,
-           "the loaded match did not start")
-    if "--- Finished loading ---" in s.log()[mark:] and s.frame() >= frame:
-        # A loading screen waits for its continue click.
-        time.sleep(1.0)
-        s.click_at(widget_centre(lan.LOADING_OK, centred=True), 1, False)
-        s.wait(lambda: 0 < s.frame() < frame, 120.0, "the loaded match did not start")
-    s.frames(10)
-    s.shot("loaded")
-    return "saved %s; loaded it: the match runs again with %d units" % (
-        [os.path.basename(p) for p in saved], len(s.units()))
+    states = sidebar(s, ("Save", "Load"))
+    s.pointer.key(KEY_ESCAPE)
+    s.frames(3)
+    if all(state == "0" for state in states.values()):
+        open_ingame_menu(s)
+        return save_then_load(s)
+    # A multiplayer match has no Save and Load: they are a single-player
+    # match's, which a person starts from the command line.
+    print("  the hosted match's in-game menu: Save %s, Load %s (off in a multiplayer match); the save and load "
+          "in a single-player match: tvn %s" % (states["Save"], states["Load"], " ".join(SINGLE_PLAYER_OPTIONS)))
+    single = single_player_run(s)
+    try:
+        s.number = single.number
+        # Saved once the bots' first units are on the field.
+        try:
+            single.wait(single.units, 120.0, "no units came")
+        except RuntimeError:
+            pass
+        single.shot("single_player_match")
+        open_ingame_menu(single)
+        single.shot("single_player_ingame_menu")
+        states = sidebar(single, ("Save", "Load"))
+        if any(state != "0" for state in states.values()):
+            raise RuntimeError("the single-player match's in-game menu has Save %s, Load %s" % (
+                states["Save"], states["Load"]))
+        saw = save_then_load(single)
+        ended = leave_program(single)
+    finally:
+        s.number = max(s.number, single.number)
+        stop_process(single.process)
+    s.frames(5)
+    s.shot("hosted_match_again")
+    return "the hosted match's Save and Load are off (a multiplayer match's); in a single-player match on the " \
+        "harbor (tvn %s): %s; that program left by Exit to Windows (%s), the hosted match goes on" % (
+            " ".join(SINGLE_PLAYER_OPTIONS), saw, ended)
 
 
 def console(s, command):
