@@ -348,6 +348,9 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	setup.myPlayerTable = &myBuilder->GetMission().GetPlayerTable();
 	setup.myPlayingTeams = &myBuilder->GetTeams();
 	setup.mySlot = aSlot;
+	// The host's own view plays a network match (its end screens, the
+	// save-replay dialog, the side choice of a network match).
+	setup.myNetworkPlayFlag = IsHostedMatch();
 	setup.myPlayerRole = storedRole;
 	setup.myGame = myBuilder->GetGame();
 	setup.myMission = &myBuilder->GetMission();

@@ -241,7 +241,9 @@ void PLP_Player::PrivRegisterLoadingCommands()
 	QR_Console* console = QR_Console::ourConsole;
 	if (!console)
 		return;
-	if (myReplayFlag || !myNetworkPlayFlag)
+	// The clock's commands: in a replay, in single player and on the host,
+	// whose clock runs the match (a joined client's follows the host's).
+	if (myReplayFlag || !myNetworkPlayFlag || (myGame && !myGame->IsNetworkClient()))
 	{
 		PrivRegisterCommand("Time.Scale", &locTimeScale);
 		PrivRegisterCommand("Time.ScaleIncr", &locTimeScaleIncr);

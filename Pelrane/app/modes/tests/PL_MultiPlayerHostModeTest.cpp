@@ -234,7 +234,9 @@ namespace
 	// console's faster scale waiting, until that many remote players have
 	// loaded; then at that scale.
 	// The host's own view is made with the FPM role in an FPM match (the game
-	// set-up's flag) and with none otherwise.
+	// set-up's flag) and with none otherwise; it plays a network match (made
+	// as a single-player view it had neither the end screens of a network
+	// match nor the save-replay dialog, so a hosted match kept no replay).
 	TEST_F(PL_MultiPlayerHostModeTest, TheHostsViewHasTheFPMRoleInAnFPMMatchAndNoneOtherwise)
 	{
 		for (const bool fpmFlag : {true, false})
@@ -254,6 +256,7 @@ namespace
 			EXPECT_EQ(fpmFlag, myMode->GetGame()->GetSettings().myFPMModeFlag);
 			ASSERT_NE(nullptr, myMode->GetMatch()->GetPlayer());
 			EXPECT_EQ(fpmFlag ? PLCO_UnitType::GetFPMRoleHash() : 0u, myMode->GetMatch()->GetPlayer()->GetPlayerRole());
+			EXPECT_TRUE(myMode->GetMatch()->GetPlayer()->IsNetworkPlay());
 			EXPECT_EQ(0, myLog.CountContaining("role!")) << myLog.Joined();
 			myMode.reset();
 		}
