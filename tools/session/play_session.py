@@ -1050,9 +1050,13 @@ def main():
 SHORT_STEPS = (1, 2, 3, 4, 9, 10, 15, 16)
 SHORT_FAILURES = []
 GOLDEN_FOLDER = os.path.join(TESTS, "data", "session")
-# The golden pictures are kept at half the window's size: each capture is
-# halved (the mean of each 2 x 2 block) before the comparison.
-GOLDEN_REDUCE = 2
+# The short form's window: the same screens as the session's 1280 x 720
+# at a third of its pixels, which llvmpipe draws in a third of the time
+# (the check's CPU time was 105 s at 1280 x 720).
+SHORT_SIZE = (854, 480)
+# The golden pictures are kept at the window's size (GOLDEN_REDUCE 2: each
+# capture halved, the mean of each 2 x 2 block, before the comparison).
+GOLDEN_REDUCE = 1
 # How a screen is compared: the boxes compared (in the GUIs' authoring
 # units, stretched with the window; None: the whole window), the channel
 # tolerance and the share of those pixels that may be off. The menus stand
@@ -1111,7 +1115,8 @@ def recorded_click_at(s, pixel, button=1, frames=True, click=Session.click_at):
     if button == 3 and frames:
         s.pointer.move(*pixel)
         s.frames(2)
-        s.right_clicks.append((pixel, reinforcements.ground_under_pointer(s), len(s.events())))
+        clicks = s.__dict__.setdefault("right_clicks", [])
+        clicks.append((pixel, reinforcements.ground_under_pointer(s), len(s.events())))
     return click(s, pixel, button, frames)
 
 
@@ -1161,16 +1166,15 @@ def exit_program(s):
     from check_window import EXIT_BUTTON
     s.click_at(gui(EXIT_BUTTON, True), 1, False)
     s.settle_frames(2, False)
+    # The Yes ends the program: no frame follows it.
     s.pointer.move(*gui(YES_BUTTON, True))
-    time.sleep(0.1)
-    s.pointer.button(1, True)
-    s.pointer.button(1, False)
-    try:
-        s.process.wait(timeout=300)
-    except subprocess.TimeoutExpired as error:
-        raise RuntimeError("the program did not end after Exit and Yes") from error
-    if s.process.returncode != 0:
-        raise RuntimeError("the program ended with status %s%s" % (s.process.returncode, sanitizer_report(s)))
+    s.settle_frames(1, False)
+    for down in (True, False):
+        s.pointer.button(1, down)
+    # The leak check's report at the exit of an address-checked build takes its time.
+    status = s.wait(lambda: None if s.alive() else [s.process.returncode], 300.0, "Exit and Yes did not end the program")
+    if status != [0]:
+        raise RuntimeError("the program ended with status %s%s" % (status[0], sanitizer_report(s)))
     return "Exit and Yes: the program ended with status 0"
 
 
@@ -1286,8 +1290,7 @@ def short_size(width, height):
 def short_session(args):
     """The short form: the steps of SHORT_STEPS with their checks, the
     program's exit last, then the screens against their goldens."""
-    if os.environ.get("SHORT_SIZE"):
-        short_size(*[int(v) for v in os.environ["SHORT_SIZE"].split("x")])
+    short_size(*SHORT_SIZE)
     lan.combo_line = short_combo_line
     Session.click_at = recorded_click_at
     Session.start = restarted

@@ -1,0 +1,1315 @@
+#!/usr/bin/env python3
+"""A person's session with tvn in a window, driven through the X server
+only (XTest): tvn runs at 1280 x 720 (its options file says so) on the
+display given with --display, or on an Xvfb server of that size started for
+the session, and the driver plays, in order:
+
+ 1. the front end's main menu (after the launcher's Start Game);
+ 2. Multiplayer, Local network, Create Server: a LAN server on the harbor
+    with bots (Add Bots: players against two bots), Create;
+ 3. the team and role screens, when the match asks for them;
+ 4. the loading screen, and its continue click;
+ 5. a box drag over the local player's starting squads;
+ 6. a right click on the nearest command point;
+ 7. a group stored (Ctrl+1) and recalled (1) by its keys;
+ 8. the order palette by its key (the move key M lights its Move button;
+    a right click leaves the mode);
+ 9. a minimap click that moves the camera;
+10. the strategic map opened and closed by its key (Space);
+11. a reinforcement bought from the reinforcements menu (Q) and its drop
+    zone placed on the strategic map;
+12. a tactical aid (comma) aimed on the ground;
+13. the in-game menu's Save, and the load-game pop-up's Load (a hosted
+    match has them off: they are played in a single-player match on the
+    harbor, "tvn -map harbor -bots 1", left by Exit to Windows);
+14. play on (the match's speed raised on the console, as a person may) to
+    the game end screen and the score sheet;
+15. back to the main menu;
+16. the options screens: the resolution and a key binding changed, and
+    read back after a restart;
+17. the replay list plays the match's replay for 20 s with the replay
+    control screen.
+
+Each step writes the program's own capture (the screenshot key) and the X
+root window as PNG into the output folder, names them and prints what it
+saw: the selection (from the match's client script, which only reports),
+the order's command in the event stream ("-events"), the winner. A step the
+program cannot do is said so and the session goes on when it can.
+
+The match runs at 30 fixed steps a second of game time (the user's console
+file "tvnautoexec.txt": "Time.FixedStep 30", as a person may put there);
+the last part of the match is sped up with the console's "Time.Scale",
+typed through the X server.
+
+usage: play_session.py <tvn> <data folder> <scratch folder> <output folder> [--display :N]
+"""
+import argparse
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TESTS = os.path.join(HERE, "..", "..", "Pelrane", "tests")
+sys.path.insert(0, TESTS)
+sys.path.insert(0, os.path.join(TESTS, "..", "launcher", "tests"))
+sys.path.insert(0, os.path.join(HERE, "..", "fixtures"))
+import check_window_orders as orders  # noqa: E402
+
+# The orders check's probes, read only: the server script writes the units'
+# places, the client script the selection and the answers to the screen
+# position and widget requests. The drops of that check are left out (the
+# match's own starting units stand), and nothing of the later checks'
+# additions (taken before they are imported).
+SERVER_PROBE = orders.SERVER_PROBE.replace("if _check_step[0] == %d:" % orders.DROP_STEP, "if False:")
+import check_window_lan as lan  # noqa: E402
+import check_window_lan_join as lan_join  # noqa: E402
+import check_window_reinforcements as reinforcements  # noqa: E402
+from check_window import YES_BUTTON, start_xvfb  # noqa: E402
+from tvn_process import Scratch, capture_frame, stop_process  # noqa: E402
+
+WIDTH, HEIGHT = 1280, 720
+# The GUIs are authored at 1024 x 768 and shown at the window's height,
+# centred across its width.
+VIRTUAL = (1024, 768)
+SCALE = HEIGHT / VIRTUAL[1]
+GUI_LEFT = (WIDTH - VIRTUAL[0] * SCALE) / 2
+KEY_PRINT, KEY_RETURN, KEY_ESCAPE = 0xFF61, 0xFF0D, 0xFF1B
+KEY_CONTROL_L, KEY_SPACE, KEY_M, KEY_Q, KEY_COMMA, KEY_1 = 0xFFE3, 0x20, 0x6D, 0x71, 0x2C, 0x31
+KEY_GRAVE, KEY_F11, KEY_O = 0x60, 0xFFC8, 0x6F
+# A point inside each team's deployment zone (tools/fixtures/make_zone_masks.py).
+DEPLOYMENT_ZONES = {1: (120.0, 140.0), 2: (446.0, 200.0)}
+STEP_RATE = 30
+FRAME_LIMIT = 60.0
+START_LIMIT = 400.0
+# The minimap (data/gui/ingameslim.zadiv "MiniMap").
+MINIMAP = (4, 572, 192, 192)
+REST = (900, 300)
+
+
+def gui(point, centred=False):
+    """A point of the GUIs' authoring screen in window pixels: most widgets
+    stretch with the window; those of "myAspect Centre" (the front end's
+    menu buttons, the dialogs' and the in-game menu's buttons, the loading
+    screen) keep their shape at the window's height, centred."""
+    if centred:
+        return GUI_LEFT + point[0] * SCALE, point[1] * SCALE
+    return point[0] * WIDTH / VIRTUAL[0], point[1] * HEIGHT / VIRTUAL[1]
+
+
+def widget_centre(widget, dx=0.5, dy=0.5, centred=False):
+    x, y, w, h = widget
+    return gui((x + w * dx, y + h * dy), centred)
+
+
+def box(point):
+    """A point as a widget of no size (a centre the checks name)."""
+    return (point[0], point[1], 0, 0)
+
+
+# The first plate of each GUI the session looks for (data/gui/ingameslim.zadiv).
+FIRST_PLATES = {"SelectTeam": "myPlate_SelectTeamBG", "SelectRole": "myPlate_SelectRoleBG",
+                "Reinforcements_Menu": "myPlate_Background", "TacticalAids": "myPlate_TacticalAidsBack",
+                "Ingame_Main": "myPlate_Main", "MegaMap": "myPlate_MegaMapFilters", "GameEnd": "myPlate_GameEndBack",
+                "ScoreSheet": "myPlate_ScoreSheetBackground", "ReplayControl": "myPlate_ReplayControlBack"}
+
+
+class Session(orders.Match):
+    """The running program from the front end on (no match from the
+    options), with the orders check's probes in the harbor's scripts."""
+
+    def __init__(self, program, data, scratch, out):
+        saved = orders.SERVER_PROBE
+        orders.SERVER_PROBE = SERVER_PROBE
+        try:
+            super().__init__(program, data, scratch)
+        finally:
+            orders.SERVER_PROBE = saved
+        self.out = out
+        self.number = 0
+        self.pointer = None
+        self.written = []
+        self.selection = []
+
+    def start(self, display):
+        with open(self.output_path, "ab") as output:
+            self.process = subprocess.Popen(
+                [os.path.abspath(self.program), "-keepworkdir", "-debug", "-nointro", "-console",
+                 "-events", self.events_path],
+                cwd=self.folder, env=self.scratch.env(display), stdout=output, stderr=subprocess.STDOUT)
+        self.display = display
+
+    def capture(self, pointer=None):
+        return capture_frame(os.path.join(self.scratch.user_folder(), "Screenshots"),
+                             lambda: self.pointer.key(KEY_PRINT), self.alive, FRAME_LIMIT)
+
+    def shot(self, name):
+        """The program's capture and the X root window, kept as PNG; their
+        names printed."""
+        from PIL import Image
+        self.number += 1
+        base = os.path.join(self.out, "%02d_%s" % (self.number, name))
+        names = []
+        try:
+            with Image.open(self.capture()) as picture:
+                picture.convert("RGB").save(base + ".png")
+            names.append(base + ".png")
+        except RuntimeError as error:
+            print("  (no capture: %s)" % error)
+        subprocess.run(["import", "-display", self.display, "-window", "root", base + "_screen.png"], timeout=60,
+                       check=False)
+        names.append(base + "_screen.png")
+        self.written += names
+        print("  shots: " + ", ".join(os.path.basename(n) for n in names))
+        return base + ".png"
+
+    def click_at(self, pixel, button=1, frames=True):
+        p = self.pointer
+        p.move(*pixel)
+        self.settle_frames(2, frames)
+        p.button(button, True)
+        self.settle_frames(1, frames)
+        p.button(button, False)
+        self.settle_frames(2, frames)
+
+    def settle_frames(self, count, in_match=True):
+        """count frames: the client script's in a match, captures outside."""
+        if in_match:
+            self.frames(count)
+        else:
+            for _ in range(count):
+                self.capture()
+
+    def screen_of(self, point, height):
+        """The window pixel of a world point (x, z) at a height, None off
+        the window."""
+        answer = self.ask(["point 0 %.3f %.3f %.3f" % (point[0], height, point[1])])
+        words = answer[0].split() if answer else []
+        if len(words) < 4 or words[2] == "none":
+            return None
+        pixel = (float(words[2]) * WIDTH, float(words[3]) * HEIGHT)
+        return pixel if 0 <= pixel[0] < WIDTH and 0 <= pixel[1] < HEIGHT else None
+
+    def shown_gui(self, gui_name):
+        """Whether a GUI of the match shows: its first plate is not hidden."""
+        state = self.widget(gui_name, FIRST_PLATES[gui_name])
+        return state is not None and state[0] != "2"
+
+    def widget(self, gui_name, name):
+        """(status, text) of a widget of the match's GUIs, or None."""
+        for line in self.ask(["widget %s %s" % (gui_name, name)]):
+            words = line.split(" ", 3)
+            if words[0] == "widget" and words[2] != "none":
+                return words[2], (words[3] if len(words) > 3 else "")
+        return None
+
+
+STEPS = []
+
+
+def step(title):
+    def register(function):
+        STEPS.append((title, function))
+        return function
+    return register
+
+
+@step("the main menu")
+def main_menu(s):
+    s.wait(lambda: "Launcher shown" in s.log(), 60.0, "the launcher was not shown")
+    s.pointer.move(WIDTH // 2, HEIGHT // 2)
+    s.pointer.key(KEY_RETURN)
+    s.wait(lambda: "First frame drawn" in s.log(), 120.0, "the main menu was not shown")
+    s.settle_frames(3, False)
+    s.shot("main_menu")
+    return "the main menu shows"
+
+
+def menu_click(s, widget, name=None, centred=False, in_match=False):
+    s.click_at(widget_centre(widget, centred=centred), 1, in_match)
+    s.settle_frames(2, False)
+    if name:
+        s.shot(name)
+
+
+@step("a LAN game on the harbor against bots (Multiplayer, Local network, Create Server, Add Bots)")
+def lan_game(s):
+    menu_click(s, lan.MAIN_MULTIPLAYER, "multiplayer", True)
+    menu_click(s, lan.MENU_LOCAL_NETWORK, "local_network", True)
+    menu_click(s, lan.BROWSER_CREATE_SERVER, "create_server")
+    for key in b"Session":
+        s.pointer.key(key)
+    names = re.findall(r"SetupMaps\(\): +\d+ - (.*?) - maps/", s.log())
+    line = list(reversed(names)).index("Harbor Watch")
+    menu_click(s, (lan.SETTINGS_AVAILABLE_MAPS[0], lan.SETTINGS_AVAILABLE_MAPS[1] + 4 + lan.LINE_HEIGHT * line, 200,
+                   lan.LINE_HEIGHT))
+    menu_click(s, lan.SETTINGS_ADD_MAP, "harbor_chosen")
+    menu_click(s, lan.SETTINGS_ADD_BOTS, "add_bots")
+    menu_click(s, lan.BOTS_MODE_COMBO)
+    menu_click(s, lan.combo_line(lan.BOTS_MODE_COMBO, 2), "players_vs_bots")
+    menu_click(s, lan.PVSB_NUMBER_COMBO)
+    menu_click(s, lan.combo_line(lan.PVSB_NUMBER_COMBO, 1))
+    menu_click(s, lan.BOTS_OK, "bots_set")
+    s.log_mark = len(s.log())
+    s.pointer.move(*widget_centre(lan.SETTINGS_CREATE))
+    time.sleep(0.1)
+    s.pointer.button(1, True)
+    s.pointer.button(1, False)
+    s.pointer.move(4, 4)
+    return "server settings: the harbor, players against two bots; Create pressed"
+
+
+@step("the loading screen")
+def loading(s):
+    s.wait(lambda: "Starting loading briefing" in s.log() or "--- Finished loading ---" in s.log(), START_LIMIT,
+           "no loading screen")
+    time.sleep(1.0)
+    s.number += 1
+    shot = lan.screen_picture(s.display, s.out, "%02d_loading_screen" % s.number)
+    s.written.append(shot)
+    print("  shots: " + os.path.basename(shot))
+    s.wait(lambda: "--- Finished loading ---" in s.log(), START_LIMIT, "the match did not load")
+    time.sleep(1.0)
+    s.number += 1
+    shot = lan.screen_picture(s.display, s.out, "%02d_loading_done_screen" % s.number)
+    s.written.append(shot)
+    print("  shots: " + os.path.basename(shot))
+    s.click_at(widget_centre(lan.LOADING_OK, centred=True), 1, False)
+    s.wait(lambda: s.frame() > 0, START_LIMIT, "the continue click did not start the match")
+    bots = re.findall(r"created ai player from file (\S+) on slot (\d+)", s.log())
+    return "loaded; the match runs with bots on slots %s" % [slot for _, slot in bots]
+
+
+@step("the team and role screens (if they ask; else Escape twice, as the escape chain brings them)")
+def team_and_role(s):
+    s.frames(5)
+    s.shot("match_start")
+    asked = "Side choice shown" in s.log()
+    if not asked:
+        # The match did not ask: the in-game menu opened and closed by
+        # Escape brings the side choice of a player without a team.
+        s.pointer.key(KEY_ESCAPE)
+        s.frames(3)
+        s.pointer.key(KEY_ESCAPE)
+        s.wait(lambda: "Side choice shown" in s.log(), 20.0, "Escape twice brought no side choice")
+    s.frames(5)
+    s.shot("side_choice")
+    # The bots play team 1 (players against bots): the player joins team 2.
+    s.click_at(widget_centre((552, 172, 260, 48)), 1)
+    s.wait(lambda: "Side choice sent: team" in s.log(), 20.0, "the click on Team 2 sent no side choice")
+    s.wait(lambda: "Player 0 joined team" in s.log(), 30.0, "the side choice was not answered")
+    # The role choice follows the team (within some seconds).
+    try:
+        s.wait(lambda: "Role choice shown" in s.log(), 40.0, "no role choice")
+    except RuntimeError:
+        pass
+    s.frames(5)
+    s.shot("team_chosen")
+    role = re.findall(r"Role choice shown \((\d+) roles\)", s.log())
+    if role:
+        # A corner of the first role's slot clear of its labels.
+        s.click_at(widget_centre(lan_join.FIRST_ROLE, 0.97, 0.15), 1)
+        s.wait(lambda: "Role chosen" in s.log(), 20.0, "the click on the first role chose none")
+        s.frames(10)
+        s.shot("role_chosen")
+    joined = re.findall(r"Player 0 joined team (\d+)", s.log())
+    chosen = re.findall(r"Role chosen: (-?\d+)", s.log())
+    return "the side choice %s; %s; team %s joined; the role screen %s" % (
+        "asked at the start" if asked else "did not ask at the start (Escape twice brought it)",
+        re.findall(r"Side choice sent: team \d+", s.log())[-1], joined[-1] if joined else "none",
+        "listed %s roles, role %s chosen" % (role[-1], chosen[-1] if chosen else "none") if role else "did not ask")
+
+
+def local_team(s):
+    """The local player's team: the log's record of slot 0, else 1."""
+    found = re.findall(r"Player 0 joined team (\d+)", s.log())
+    found = found or re.findall(r"Joined team (\d+)", s.log())
+    return int(found[-1]) if found else 1
+
+
+def own_units(s):
+    team = local_team(s)
+    return sorted(u for u, row in s.units().items() if row[1] == team)
+
+
+def events_since(s, lines, units=None):
+    """The event names after event line lines (those naming one of units,
+    when given), each once, in order."""
+    names = []
+    for line in s.events()[lines:]:
+        found = re.search(r"\] (\w+)\((.*)\)$", line)
+        if not found:
+            continue
+        if units is not None and not set(int(w) for w in re.findall(r"\b\d+\b", found.group(2))) & set(units):
+            continue
+        if found.group(1) not in names:
+            names.append(found.group(1))
+    return names
+
+
+def selected(s):
+    state = s.state()
+    return sorted(state[1]) if state else []
+
+
+def zone_pixel(s, point):
+    """The strategic map's pixel of a ground point: first at height 0,
+    then at the height of the ground found under that pixel (the overview
+    looks down at a slant), as the reinforcements check finds it."""
+    spot = s.screen_of(point, 0.0)
+    if spot:
+        s.pointer.move(*spot)
+        s.frames(3)
+        ground = reinforcements.ground_under_pointer(s, True)
+        spot = s.screen_of(point, ground[2] if ground else 0.0)
+    if not spot:
+        raise RuntimeError("the point %s of the team's deployment zone is off the strategic map" % (point,))
+    s.pointer.move(*spot)
+    s.frames(3)
+    print("  the ground point %s at the pixel %d, %d (the ground under it: %s)"
+          % (point, spot[0], spot[1], reinforcements.ground_under_pointer(s)))
+    return spot
+
+
+@step("a box drag selects the starting squads")
+def drag_select(s):
+    if not own_units(s):
+        # The starting squads land at the drop zone: the drop-zone key (O)
+        # opens the strategic map's choice, a click inside the team's
+        # deployment zone sets it.
+        s.pointer.key(KEY_O)
+        s.frames(40)
+        s.shot("starting_drop_zone_choice")
+        spot = zone_pixel(s, DEPLOYMENT_ZONES.get(local_team(s), DEPLOYMENT_ZONES[1]))
+        lines = len(s.events())
+        s.click_at(spot, 1)
+        s.frames(10)
+        s.shot("starting_drop_zone_set")
+        print("  the drop zone click at %d, %d: %s" % (spot[0], spot[1], events_since(s, lines)[:8]))
+        # A right click leaves the choice if the click did not place (with
+        # nothing selected it orders nothing).
+        s.click_at(spot, 3)
+        s.frames(20)
+    try:
+        s.wait(lambda: own_units(s), 30.0, "no starting squads came")
+    except RuntimeError:
+        # None came (see the report): the squads of a first reinforcement,
+        # bought from the menu, stand in for them.
+        print("  no starting squads came to the local player; a reinforcement is bought for the drag")
+        print("  " + buy_and_drop(s, "first"))
+        s.wait(lambda: own_units(s), 90.0, "the local player has no units")
+    s.steps(60)
+    # The camera to the own units by its key (End: the next unit group).
+    s.pointer.move(*gui(REST))
+    s.pointer.key(0xFF57)
+    s.frames(10)
+    own = own_units(s)
+    screen = s.screen(own)
+    shown = [p for p in screen.values() if p is not None and 0 < p[0] < WIDTH and 60 < p[1] < HEIGHT * 0.8]
+    if not shown:
+        s.shot("no_own_units")
+        raise RuntimeError("no own unit on the screen after the camera key: %s" % screen)
+    area = orders.box_of(shown, orders.BOX_MARGIN)
+    orders.drag(s, s.pointer, area)
+    s.pointer.move(*gui(REST))
+    s.frames(3)
+    s.shot("box_selection")
+    s.selection = selected(s)
+    table = s.units()
+    squads = sorted({table[u][2] for u in s.selection if u in table})
+    if not s.selection:
+        raise RuntimeError("the drag over %s selected nothing" % (tuple(round(v) for v in area),))
+    return "selected units %s (squads %s) of the own %s" % (s.selection, squads, own)
+
+
+COMMAND_POINTS = {"cpWarehouse": (300.0, 300.0), "cpBreakwater": (500.0, 300.0)}
+
+
+def minimap_pixel(point):
+    """The minimap's pixel of a world point (the harbor is 1024 square,
+    north up)."""
+    x, y, w, h = MINIMAP
+    return gui((x + w * point[0] / 1024.0, y + h * (1.0 - point[1] / 1024.0)))
+
+
+@step("a right click orders them to the nearest command point")
+def order_to_point(s):
+    table = s.units()
+    units = [u for u in s.selection if u in table]
+    if not units:
+        raise RuntimeError("nothing is selected to order (the drag selected nothing)")
+    middle = orders.centre(table, units)
+    name, point = min(COMMAND_POINTS.items(), key=lambda item: math.hypot(item[1][0] - middle[0], item[1][1] - middle[1]))
+    height = sum(table[u][4] for u in units) / len(units)
+    spot = s.screen_of(point, height)
+    if spot is None:
+        # The camera there first: a click on the minimap.
+        s.click_at(minimap_pixel(point), 1)
+        s.frames(10)
+        spot = s.screen_of(point, height)
+    if spot is None:
+        raise RuntimeError("the command point %s at %s is not on the screen" % (name, point))
+    lines = len(s.events())
+    s.click_at(spot, 3)
+    s.frames(20)
+    s.shot("order_to_%s" % name)
+    answers = events_since(s, lines, units)
+    moved = s.units()
+    went = [round(math.hypot(moved[u][3] - table[u][3], moved[u][5] - table[u][5]), 1) for u in units if u in moved]
+    if not answers:
+        raise RuntimeError("no event for the selected units after the right click on %s" % name)
+    return "right click on %s %s: the events for the selection %s; moved %s" % (name, point, answers[:8], went)
+
+
+@step("a group stored and recalled by its keys (Ctrl+1, 1)")
+def group_keys(s):
+    before = s.selection
+    if not before:
+        raise RuntimeError("nothing is selected to store as a group (the drag selected nothing)")
+    s.pointer.key(KEY_CONTROL_L, True)
+    s.frames(1)
+    s.pointer.key(KEY_1)
+    s.frames(1)
+    s.pointer.key(KEY_CONTROL_L, False)
+    s.frames(2)
+    # Another selection: a click on open ground clears it.
+    s.click_at(gui((900, 180)), 1)
+    cleared = selected(s)
+    s.pointer.key(KEY_1)
+    s.frames(3)
+    s.shot("group_recalled")
+    recalled = selected(s)
+    if recalled != before:
+        raise RuntimeError("the group key recalled %s, stored %s (after the click: %s)" % (recalled, before, cleared))
+    return "stored %s, the click left %s, 1 recalled %s" % (before, cleared, recalled)
+
+
+MOVE_BUTTON_BOX = (800, 670, 858, 700)
+
+
+def held_look(s, press, release, name, area, least, what):
+    """The share of area (window pixels) that changed between the capture
+    before press() and the step's shot while it holds, and between before
+    and the capture after release(); RuntimeError(what) when the first is
+    under least."""
+    from check_window_hud import changed, picture
+    s.pointer.move(*gui(REST))
+    s.frames(3)
+    before = picture(s.capture())
+    press()
+    s.frames(10)
+    during = picture(s.shot(name))
+    release()
+    s.frames(10)
+    held, back = changed(before, during, area), changed(before, picture(s.capture()), area)
+    if held < least:
+        raise RuntimeError("%s (%.0f %% changed)" % (what, held * 100))
+    return held * 100, back * 100
+
+
+@step("the order palette by its key (M: the move mode)")
+def palette_key(s):
+    area = tuple(int(v) for v in gui(MOVE_BUTTON_BOX[:2]) + gui(MOVE_BUTTON_BOX[2:]))
+    shares = held_look(s, lambda: s.pointer.key(KEY_M, True), lambda: s.pointer.key(KEY_M, False), "palette_move_mode",
+                       area, 0.05, "the move key did not light the palette's Move button")
+    return "the palette's Move button: %.0f %% changed while M was held, %.0f %% after" % shares
+
+
+@step("a minimap click moves the camera")
+def minimap(s):
+    count = len(re.findall(r"The minimap moved the camera to", s.log()))
+    s.click_at(minimap_pixel((700.0, 700.0)), 1)
+    s.pointer.move(*gui(REST))
+    s.frames(10)
+    s.shot("minimap_click")
+    moves = re.findall(r"The minimap moved the camera to \(([-0-9.]+), ([-0-9.]+)\)", s.log())
+    if len(moves) <= count:
+        raise RuntimeError("the minimap click did not move the camera")
+    return "the camera moved to %s" % (moves[-1],)
+
+
+@step("the strategic map opens and closes (Space)")
+def strategic_map(s):
+    shares = held_look(s, lambda: s.pointer.key(KEY_SPACE), lambda: s.pointer.key(KEY_SPACE), "strategic_map",
+                       (0, 0, WIDTH, HEIGHT), 0.3, "Space did not open the strategic map")
+    return "%.0f %% of the window changed with the map open, %.0f %% after it closed" % shares
+
+
+@step("a reinforcement bought from the reinforcements menu and its drop zone placed")
+def reinforcement(s):
+    return buy_and_drop(s, "second")
+
+
+def buy_and_drop(s, name):
+    menu = reinforcements.MENU
+    # The drops the reinforcements check reads are those of the local team.
+    reinforcements.LOCAL_TEAM = local_team(s)
+    if not s.shown_gui(menu):
+        s.pointer.key(KEY_Q)
+        s.frames(5)
+    texts = reinforcements.widgets(s, ["myText_AllUnitsPrices%d" % i for i in range(10)])
+    prices = {i: int(texts["myText_AllUnitsPrices%d" % i][1]) for i in range(10)
+              if texts.get("myText_AllUnitsPrices%d" % i, ("", ""))[1].strip().isdigit()}
+    s.shot(name + "_" + "reinforcements_menu")
+    if not prices:
+        raise RuntimeError("the menu offers no unit: %s" % texts)
+    slot = min(prices, key=lambda i: prices[i])
+    s.click_at(gui(reinforcements.buy_button(slot)), 1)
+    bought = reinforcements.widgets(s, ["myTextLabel_OrderedUnitCount0"])["myTextLabel_OrderedUnitCount0"][1]
+    s.shot(name + "_" + "reinforcement_bought")
+    lines = len(s.events())
+    s.click_at(gui(reinforcements.DEPLOY_BUTTON), 1)
+    s.frames(8)
+    s.shot(name + "_" + "drop_zone_choice")
+    s.frames(30)
+    inside = zone_pixel(s, DEPLOYMENT_ZONES.get(local_team(s), DEPLOYMENT_ZONES[1]))
+    s.click_at(inside, 1)
+    try:
+        s.wait(lambda: reinforcements.drops(s, lines), FRAME_LIMIT * 2, "no drop after the click in the zone")
+    finally:
+        s.frames(10)
+        s.shot(name + "_" + "dropped")
+    drop = reinforcements.drops(s, lines)[0]
+    return "slot %d at %d bought (ordered %s); the drop at %.0f, %.0f with %d units" % (
+        slot, prices[slot], bought, drop[0], drop[1], drop[2])
+
+
+@step("a tactical aid aimed (comma, the first aid, a click on the ground)")
+def tactical_aid(s):
+    from check_window_hud import AIM, FIRST_AID
+    s.pointer.key(KEY_COMMA)
+    s.frames(5)
+    s.shot("tactical_aids")
+    if not s.shown_gui("TacticalAids"):
+        raise RuntimeError("the tactical-aid key did not open the TacticalAids screen")
+    lines = len(s.events())
+    s.click_at(gui(FIRST_AID), 1)
+    s.click_at(gui(AIM), 1)
+    s.frames(5)
+    s.shot("tactical_aid_aimed")
+    if s.shown_gui("TacticalAids"):
+        # The screen stays open without an aid to aim: its key closes it.
+        s.pointer.key(KEY_COMMA)
+        s.frames(3)
+    used = [line for line in s.events()[lines:] if "SupportThing" in line]
+    if not used:
+        raise RuntimeError("no tactical aid was fired (no SupportThing event; the player's points: %s)"
+                           % (s.widget("TacticalAids", "myText_TAPoints"),))
+    return "the aid's events: %s" % used[:3]
+
+
+def open_ingame_menu(s):
+    """Escape closes what is open over the match first, then opens the
+    in-game menu: pressed until the menu's back plate's strip left of its
+    buttons shows dark."""
+    from check_window_hud import picture
+    s.pointer.move(*gui(REST))
+    x0, y0 = gui(reinforcements.MENU_STRIP[:2], True)
+    x1, y1 = gui(reinforcements.MENU_STRIP[2:], True)
+    for _ in range(4):
+        s.pointer.key(KEY_ESCAPE)
+        s.settle_frames(3, False)
+        strip = picture(s.capture()).crop((int(x0), int(y0), int(x1), int(y1)))
+        if all(max(pixel) < 80 for pixel in strip.getdata()):
+            return
+    s.shot("no_ingame_menu")
+    raise RuntimeError("Escape did not open the in-game menu")
+
+
+SAVE_NAME = "session"
+# A single-player match on the harbor as a person starts one: the command
+# line's map with one bot a side (the front end's Single player stays off).
+SINGLE_PLAYER_OPTIONS = ["-map", "harbor", "-bots", "1", "-forceteam1"]
+# The exit menu's Exit to Windows (data/gui/ingameslim.zadiv "Ingame_Exit").
+INGAME_EXIT_TO_WINDOWS = (382, 636, 260, 44)
+
+
+class SinglePlayerRun(Session):
+    """tvn started on the harbor's single-player match from its command
+    line, in a user's folders of its own (the program runs once per user)."""
+
+    def start(self, display):
+        with open(self.output_path, "ab") as output:
+            self.process = subprocess.Popen(
+                [os.path.abspath(self.program), "-keepworkdir", "-debug", "-nointro", "-console"]
+                + SINGLE_PLAYER_OPTIONS + ["-events", self.events_path],
+                cwd=self.folder, env=self.scratch.env(display), stdout=output, stderr=subprocess.STDOUT)
+        self.display = display
+
+
+def single_player_run(s):
+    """A SinglePlayerRun on the session's display, its user's options those
+    of the session's user, its match started (launcher, loading screen)."""
+    source = next(os.readlink(os.path.join(s.folder, name)) for name in sorted(os.listdir(s.folder))
+                  if os.path.islink(os.path.join(s.folder, name)))
+    run = SinglePlayerRun(s.program, os.path.dirname(source), Scratch(os.path.join(s.scratch.root, "single")), s.out)
+    os.makedirs(run.scratch.user_folder())
+    for name in ("Game Options - Divizizar.txt", "tvnautoexec.txt"):
+        shutil.copy(os.path.join(s.scratch.user_folder(), name), run.scratch.user_folder())
+    run.pointer, run.number, run.written = s.pointer, s.number, s.written
+    run.start(s.display)
+    run.wait(lambda: "Launcher shown" in run.log(), 60.0, "the single-player run's launcher was not shown")
+    run.pointer.move(WIDTH // 2, HEIGHT // 2)
+    run.pointer.key(KEY_RETURN)
+    run.wait(lambda: "--- Finished loading ---" in run.log(), START_LIMIT, "the single-player match did not load")
+    time.sleep(1.0)
+    run.click_at(widget_centre(lan.LOADING_OK, centred=True), 1, False)
+    run.wait(lambda: run.frame() > 0, START_LIMIT, "the continue click did not start the single-player match")
+    run.frames(10)
+    return run
+
+
+def sidebar(s, names):
+    """name -> the in-game menu's sidebar button's status ("0" on, "1" off)."""
+    return {name: (s.widget("Ingame_Main", "myButton_" + name) or ("?",))[0] for name in names}
+
+
+def save_then_load(s):
+    """In the open in-game menu: Save, a name, the pop-up's Save; Load, the
+    pop-up's Load (the save just made is selected); the loaded match's
+    continue click. What it saw."""
+    s.click_at(gui(reinforcements.MENU_SAVE, True), 1, False)
+    s.settle_frames(2, False)
+    s.shot("save_popup")
+    before = reinforcements.save_files(s)
+    reinforcements.type_name(s, s.pointer, SAVE_NAME)
+    s.shot("save_name_typed")
+    saved_units, saved_step = s.units(), s.step()
+    s.click_at(gui(reinforcements.POPUP_SAVE), 1, False)
+    s.wait(lambda: reinforcements.save_files(s) != before, FRAME_LIMIT, "Save wrote no save file")
+    saved = [p for p in reinforcements.save_files(s) if p not in before]
+    names = [reinforcements.saved_name(p) for p in saved]
+    if names != [SAVE_NAME]:
+        raise RuntimeError("the save files %s hold the names %s, not %r" % (saved, names, SAVE_NAME))
+    s.settle_frames(2, False)
+    s.click_at(gui(reinforcements.MENU_LOAD, True), 1, False)
+    s.settle_frames(2, False)
+    s.shot("load_popup")
+    listed = reinforcements.widgets_of(s, "Ingame_LoadPopup", ["myButton_Load", "myText_MissionInfo"])
+    if listed.get("myButton_Load", ("",))[0] != "0":
+        raise RuntimeError("the load pop-up opened with no save selected (Load %s)" % (listed.get("myButton_Load"),))
+    mark = len(s.log())
+    frame = s.frame()
+    s.pointer.move(*gui(reinforcements.POPUP_LOAD))
+    s.settle_frames(2, False)
+    s.pointer.button(1, True)
+    s.pointer.button(1, False)
+    s.wait(lambda: "STARTING LOAD OF INGAME SAVE DATA" in s.log()[mark:], 120.0, "the pop-up's Load loaded nothing")
+    s.wait(lambda: 0 < s.frame() < frame or "--- Finished loading ---" in s.log()[mark:], 300.0,
+           "the loaded match did not start")
+    if "--- Finished loading ---" in s.log()[mark:] and not 0 < s.frame() < frame:
+        # A loading screen waits for its continue click.
+        time.sleep(1.0)
+        s.click_at(widget_centre(lan.LOADING_OK, centred=True), 1, False)
+        s.wait(lambda: 0 < s.frame() < frame, 120.0, "the loaded match did not start")
+    loaded, loaded_step = s.units(), s.step()
+    s.frames(10)
+    s.shot("loaded")
+    s.steps(30)
+    s.shot("loaded_goes_on")
+    missing = sorted(set(saved_units) - set(loaded))
+    moved = [u for u in saved_units if u in loaded and math.hypot(
+        saved_units[u][3] - loaded[u][3], saved_units[u][5] - loaded[u][5]) > reinforcements.LOADED_REACH]
+    if missing or moved:
+        raise RuntimeError("the loaded match differs from the save: units missing %s, moved %s" % (missing, moved))
+    return "saved %r (%s, %d units at step %d); the load pop-up (the save selected, the mission %r) loaded it: " \
+        "%d units at their saved places, and the match goes on (its server script's steps %d to %d since the load)" % (
+            SAVE_NAME, os.path.basename(saved[0]), len(saved_units), saved_step,
+            listed.get("myText_MissionInfo", ("", ""))[1], len(loaded), loaded_step, s.step())
+
+
+def leave_program(s):
+    """The in-game menu's Exit, Exit to Windows, Yes: the program ends."""
+    open_ingame_menu(s)
+    s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
+    s.click_at(widget_centre(INGAME_EXIT_TO_WINDOWS, centred=True), 1, False)
+    s.shot("exit_question")
+    s.pointer.move(*gui(YES_BUTTON, True))
+    time.sleep(0.1)
+    s.pointer.button(1, True)
+    s.pointer.button(1, False)
+    try:
+        s.process.wait(timeout=120)
+    except subprocess.TimeoutExpired as error:
+        raise RuntimeError("the single-player run did not end after Exit to Windows and Yes") from error
+    return s.process.returncode
+
+
+@step("the in-game menu saves the game, the load-game pop-up loads it")
+def save_and_load(s):
+    open_ingame_menu(s)
+    s.shot("ingame_menu")
+    states = sidebar(s, ("Save", "Load"))
+    s.pointer.key(KEY_ESCAPE)
+    s.frames(3)
+    if all(state == "0" for state in states.values()):
+        open_ingame_menu(s)
+        return save_then_load(s)
+    # A multiplayer match has no Save and Load: they are a single-player
+    # match's, which a person starts from the command line.
+    print("  the hosted match's in-game menu: Save %s, Load %s (off in a multiplayer match); the save and load "
+          "in a single-player match: tvn %s" % (states["Save"], states["Load"], " ".join(SINGLE_PLAYER_OPTIONS)))
+    single = single_player_run(s)
+    try:
+        s.number = single.number
+        # Saved once the bots' first units are on the field.
+        try:
+            single.wait(single.units, 120.0, "no units came")
+        except RuntimeError:
+            pass
+        single.shot("single_player_match")
+        open_ingame_menu(single)
+        single.shot("single_player_ingame_menu")
+        states = sidebar(single, ("Save", "Load"))
+        if any(state != "0" for state in states.values()):
+            raise RuntimeError("the single-player match's in-game menu has Save %s, Load %s" % (
+                states["Save"], states["Load"]))
+        saw = save_then_load(single)
+        ended = leave_program(single)
+    finally:
+        s.number = max(s.number, single.number)
+        stop_process(single.process)
+    s.frames(5)
+    s.shot("hosted_match_again")
+    return "the hosted match's Save and Load are off (a multiplayer match's); in a single-player match on the " \
+        "harbor (tvn %s): %s; that program left by Exit to Windows (%s), the hosted match goes on" % (
+            " ".join(SINGLE_PLAYER_OPTIONS), saw, ended)
+
+
+def console(s, command):
+    """The console (its key, the grave) with one command typed."""
+    s.pointer.key(KEY_GRAVE)
+    s.frames(2)
+    s.shot("console")
+    for letter in command:
+        keysym = {" ": 0x20, ".": 0x2E}.get(letter, ord(letter.lower()))
+        if letter.isupper():
+            s.pointer.key(0xFFE1, True)
+            s.pointer.key(keysym)
+            s.pointer.key(0xFFE1, False)
+        else:
+            s.pointer.key(keysym)
+    s.pointer.key(KEY_RETURN)
+    s.frames(2)
+    # The key steps the console through its small and its large view to
+    # hidden.
+    for _ in range(2):
+        s.pointer.key(KEY_GRAVE)
+        s.frames(2)
+
+
+@step("play on to the game end screen and the score sheet")
+def game_end(s):
+    console(s, "Time.Scale 40")
+    s.shot("sped_up")
+
+    def winner():
+        for line in s.events():
+            found = re.search(r"\] TeamWins\((\d+)", line)
+            if found:
+                return int(found.group(1))
+        return None
+    team = s.wait(winner, 120.0, "the match found no winner within 120 s")
+    time.sleep(2.0)
+    s.settle_frames(5, False)
+    s.shot("game_end")
+    s.pointer.key(KEY_F11, True)
+    s.settle_frames(3, False)
+    s.shot("score_sheet")
+    s.pointer.key(KEY_F11, False)
+    return "the winner: team %d (the local team %d)" % (team, local_team(s))
+
+
+@step("back to the main menu")
+def back_to_menu(s):
+    mark = len(s.log())
+    if any("] TeamWins(" in line for line in s.events()):
+        # The game end screen's Save replay first, then its leave button.
+        s.click_at(gui((48 + 100, 700 + 20)), 1, False)
+        s.settle_frames(3, False)
+        s.shot("save_replay")
+        for letter in "session":
+            s.pointer.key(ord(letter))
+        s.click_at(gui((406 + 100, 410 + 20)), 1, False)
+        s.settle_frames(3, False)
+        s.click_at(gui((776 + 100, 700 + 20)), 1, False)
+        s.settle_frames(3, False)
+    if "self leaving game" not in s.log()[mark:]:
+        # The in-game menu's way out.
+        open_ingame_menu(s)
+        s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
+        s.click_at(widget_centre(lan.INGAME_EXIT_TO_MENU, centred=True), 1, False)
+        s.click_at(gui(YES_BUTTON, True), 1, False)
+    s.wait(lambda: "self leaving game" in s.log()[mark:], 60.0, "the match was not left")
+    s.settle_frames(5, False)
+    s.shot("main_menu_again")
+    replays = glob_replays(s)
+    return "left the match for the main menu; the replays: %s" % [os.path.basename(p) for p in replays]
+
+
+def glob_replays(s):
+    import glob
+    return sorted(glob.glob(os.path.join(s.scratch.user_folder(), "Replay", "*.tvndemo")))
+
+
+BINDINGS = "Controller Options - Divizizar.txt"
+
+
+def open_options(s, page, name):
+    """The main menu's Options, then a page of the options menu (its
+    sidebar button's centre)."""
+    from check_window import OPTIONS_BUTTON
+    s.click_at(gui(OPTIONS_BUTTON, True), 1, False)
+    s.settle_frames(3, False)
+    s.click_at(gui(page, True), 1, False)
+    s.settle_frames(3, False)
+    s.shot(name)
+
+
+@step("the options screens: the resolution and a key binding changed, read back after a restart")
+def options(s):
+    from check_window import OPTIONS_MENU_BACK, OPTIONS_MENU_CONTROLS, OPTIONS_MENU_GRAPHICS, OPTIONS_MENU_MOD, \
+        EXIT_BUTTON, binding_line
+    open_options(s, OPTIONS_MENU_GRAPHICS, "options_graphics")
+    # The resolution list: Xvfb lists its screen's mode alone.
+    s.click_at(widget_centre((520, 196, 220, 26)), 1, False)
+    s.settle_frames(3, False)
+    s.shot("resolution_list")
+    s.pointer.key(KEY_ESCAPE)
+    s.settle_frames(2, False)
+    s.click_at(gui(OPTIONS_MENU_CONTROLS, True), 1, False)
+    s.settle_frames(3, False)
+    # The binding button waits for the next key: no capture (the
+    # screenshot key) between its click and the T.
+    s.pointer.move(*widget_centre((470, 464, 170, 30)))
+    time.sleep(0.2)
+    s.pointer.button(1, True)
+    time.sleep(0.1)
+    s.pointer.button(1, False)
+    time.sleep(2.0)
+    s.pointer.key(0x74)  # t
+    time.sleep(1.0)
+    s.settle_frames(2, False)
+    s.shot("forward_bound_to_t")
+    s.click_at(gui(OPTIONS_MENU_MOD, True), 1, False)
+    s.settle_frames(2, False)
+    path = os.path.join(s.scratch.user_folder(), BINDINGS)
+    written = binding_line(path, "control_forward", "bind control_forward t", 30.0)
+    s.click_at(gui(OPTIONS_MENU_BACK, True), 1, False)
+    s.settle_frames(2, False)
+    # The restart: Exit, Yes; the program started again from the launcher.
+    s.click_at(gui(EXIT_BUTTON, True), 1, False)
+    s.settle_frames(2, False)
+    s.pointer.move(*gui(YES_BUTTON, True))
+    time.sleep(0.1)
+    s.pointer.button(1, True)
+    s.pointer.button(1, False)
+    try:
+        s.process.wait(timeout=120)
+    except subprocess.TimeoutExpired as error:
+        raise RuntimeError("the program did not end after Exit and Yes") from error
+    ended = s.process.returncode
+    os.remove(s.log_path)
+    s.start(s.display)
+    main_menu(s)
+    open_options(s, OPTIONS_MENU_CONTROLS, "controls_after_restart")
+    again = binding_line(path, "control_forward", "bind control_forward t", 5.0)
+    s.click_at(gui(OPTIONS_MENU_BACK, True), 1, False)
+    s.settle_frames(2, False)
+    options_file = os.path.join(s.scratch.user_folder(), "Game Options - Divizizar.txt")
+    from check_window import options_value
+    size = (options_value(options_file, "myWidth"), options_value(options_file, "myHeight"))
+    if written != "bind control_forward t" or again != written:
+        raise RuntimeError("the binding file held %r after the page, %r after the restart" % (written, again))
+    return ("Forward bound to T: %r written, the program ended with %s, restarted: %r (the controls page shows it); "
+            "the resolution stays %s x %s: Xvfb lists one display mode, the screen's, so the list offers no other"
+            % (written, ended, again, size[0], size[1]))
+
+
+@step("the replay list plays the match's replay for 20 s with the replay control screen")
+def replay(s):
+    replays = glob_replays(s)
+    menu_click(s, lan.MAIN_MULTIPLAYER, None, True)
+    menu_click(s, (24, 466, 180, 40), "replay_list", True)
+    if not replays:
+        raise RuntimeError("the replay folder holds no replay of the match")
+    s.click_at(widget_centre((320, 144, 660, 26)), 1, False)
+    s.settle_frames(2, False)
+    mark = len(s.log())
+    frame = s.frame()
+    s.pointer.move(*widget_centre((320, 620, 200, 40)))
+    time.sleep(0.1)
+    s.pointer.button(1, True)
+    s.pointer.button(1, False)
+    s.wait(lambda: "--- Finished loading ---" in s.log()[mark:], 300.0, "the replay did not load")
+    time.sleep(1.0)
+    if s.frame() == frame:
+        s.click_at(widget_centre(lan.LOADING_OK, centred=True), 1, False)
+    s.wait(lambda: s.frame() != frame, 120.0, "the replay did not start")
+    s.frames(5)
+    s.shot("replay_start")
+    control = s.shown_gui("ReplayControl")
+    began = time.monotonic()
+    while time.monotonic() - began < 20.0:
+        s.frames(5)
+    s.shot("replay_20s")
+    if not control:
+        raise RuntimeError("the replay played 20 s but the replay control screen (ReplayControl) did not show")
+    return "the replay %s played 20 s with the replay control screen" % os.path.basename(replays[-1])
+
+
+def run(args):
+    scratch = Scratch(args.scratch)
+    shutil.rmtree(args.out, ignore_errors=True)
+    os.makedirs(args.out)
+    session = Session(args.tvn, os.path.abspath(args.data), scratch, args.out)
+    os.makedirs(scratch.user_folder())
+    with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as options:
+        options.write(b"myGraphicsCardId 0:65541\r\nmyWidth %d\r\nmyHeight %d\r\nmyFullscreenFlag 0\r\n"
+                      % (WIDTH, HEIGHT))
+    with open(os.path.join(scratch.user_folder(), "tvnautoexec.txt"), "w") as console:
+        console.write("Time.FixedStep %d\n" % STEP_RATE)
+    server = None
+    display = args.display
+    if not display:
+        server, display = start_xvfb("%dx%dx24" % (WIDTH, HEIGHT))
+    # The window is centred on the screen: at its corner on a screen of its size.
+    orders.LEFT, orders.TOP, orders.WIDTH, orders.HEIGHT = 0, 0, WIDTH, HEIGHT
+    began = time.monotonic()
+    results = []
+    try:
+        session.start(display)
+        session.pointer = orders.Pointer(display)
+        for number, (title, function) in enumerate(STEPS, 1):
+            print("== step %d: %s" % (number, title))
+            started = time.monotonic()
+            try:
+                saw = function(session)
+                results.append((number, title, True, saw))
+                print("  saw: %s (%.0f s)" % (saw, time.monotonic() - started))
+            except Exception as error:  # pylint: disable=broad-except
+                results.append((number, title, False, str(error)))
+                print("  NOT DONE: %s (%.0f s)" % (error, time.monotonic() - started))
+                if not session.alive():
+                    print("  the program ended; the session stops here")
+                    break
+    finally:
+        if session.pointer:
+            session.pointer.close()
+        stop_process(session.process)
+        if server:
+            server.terminate()
+            server.wait(timeout=30)
+    print("== the session: %d of %d steps done in %.0f s; pictures in %s" % (
+        sum(1 for r in results if r[2]), len(STEPS), time.monotonic() - began, args.out))
+    for number, title, done, saw in results:
+        print("  %2d %s %s: %s" % (number, "done" if done else "NOT DONE", title, saw))
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("tvn")
+    parser.add_argument("data")
+    parser.add_argument("scratch")
+    parser.add_argument("out")
+    parser.add_argument("--display", help="the X display to play on (default: an Xvfb server of 1280 x 720)")
+    parser.add_argument("--until", type=int, default=0, help="stop after this step (0: all)")
+    parser.add_argument("--only", help="the steps to play, by number (e.g. 1,16,17)")
+    parser.add_argument("--short", action="store_true",
+                        help="the CI form: one bot, the steps of SHORT_STEPS, each screen against its golden "
+                             "picture, the orders' commands checked, the program ended by the main menu's Exit; "
+                             "exit status 1 on any failure")
+    parser.add_argument("--record", action="store_true", help="with --short: write the golden pictures instead")
+    args = parser.parse_args()
+    if args.short:
+        return short_session(args)
+    if not args.display and not shutil.which("Xvfb"):
+        print("skipped: no display given and Xvfb is missing")
+        return 0
+    if args.until:
+        del STEPS[args.until:]
+    if args.only:
+        keep = [int(n) for n in args.only.split(",")]
+        STEPS[:] = [entry for number, entry in enumerate(STEPS, 1) if number in keep]
+    return run(args)
+
+
+
+# ---- The short form (--short): the session as a CI check ----
+# It plays the steps of SHORT_STEPS (by number) against one bot, and fails
+# (exit status 1) when one of them is not done, when a screen's capture
+# differs from its golden picture, when the match's commands are not those
+# the X input asked for, or when the program does not end with status 0 at
+# the main menu's Exit and Yes (where an address-checked build's leak check
+# reports). The steps the program cannot do yet are left out of the list
+# until it can.
+SHORT_STEPS = tuple(range(1, 18))
+SHORT_FAILURES = []
+GOLDEN_FOLDER = os.path.join(TESTS, "data", "session")
+# The short form's window: the same screens as the session's 1280 x 720
+# at a third of its pixels, which llvmpipe draws in a third of the time
+# (the check's CPU time was 105 s at 1280 x 720).
+SHORT_SIZE = (854, 480)
+# The golden pictures are kept at the window's size (GOLDEN_REDUCE 2: each
+# capture halved, the mean of each 2 x 2 block, before the comparison).
+GOLDEN_REDUCE = 1
+# How a screen is compared: the boxes compared (in the GUIs' authoring
+# units, stretched with the window; None: the whole window), the channel
+# tolerance and the share of those pixels that may be off. The menus stand
+# still; a match's screens have moving parts (the water, the clouds, the
+# units, the clock), so there the HUD's plates are compared, with a looser
+# tolerance.
+STILL_LOOK = (None, 4, 0.002)
+# The HUD's plates that stand still in a match: the order palette, the
+# tactical aids' plate, the panel below it.
+HUD_BOXES = ((616, 666, 1024, 768), (728, 0, 1024, 28), (825, 36, 1024, 124))
+SHORT_LOOKS = {
+    # The loading screen (the X screen: a key there would be a continue)
+    # without its gauge, which the loading fills; its briefing turns its
+    # pages by the clock, so only its first page (the first picture) is
+    # compared.
+    "loading_screen": (((0, 0, 1024, 670),), 8, 0.01),
+    "loading_done_screen": None,
+    # The match's screens step with the match (the clouds, the water, the
+    # clock): within 24 of each channel; the minimap's click shows the grass
+    # swaying in the wind, so there the HUD's plates alone.
+    "match_start|side_choice|team_chosen|role_chosen|strategic_map": (None, 24, 0.02),
+    "minimap_click": (HUD_BOXES, 24, 0.03),
+}
+# The right click's target: each ordered unit's move ends within this many
+# metres of the ground point under the click.
+ORDER_REACH = 40.0
+# The events that give a unit's move target: (unit, x, z).
+MOVE_TARGET = re.compile(r"\] DivizizarLongMove\((\d+), ([-\d.e]+), ([-\d.e]+)\)")
+
+
+def short_combo_line(combo, index, line=lan.combo_line):
+    """The bots' count: one bot (the first line) where the step picks two."""
+    return line(combo, 0 if combo == lan.PVSB_NUMBER_COMBO else index)
+
+
+def short_failed(what):
+    SHORT_FAILURES.append(what)
+    print("  FAILED: " + what)
+
+
+def short_step(function):
+    """A step whose failure fails the short form."""
+    def played(s):
+        try:
+            return function(s)
+        except Exception as error:
+            short_failed("%s: %s" % (function.__name__, error))
+            raise
+    played.__name__ = function.__name__
+    return played
+
+
+def recorded_click_at(s, pixel, button=1, frames=True, click=Session.click_at):
+    """The session's click, the ground point under a right click in the
+    match kept first (the client script's MouseToWorld)."""
+    if button == 3 and frames:
+        s.pointer.move(*pixel)
+        s.frames(2)
+        s.right_clicks.append((pixel, reinforcements.ground_under_pointer(s), len(s.events())))
+    return click(s, pixel, button, frames)
+
+
+def checked_order(s):
+    """The right click's order (step 6), then its commands in the event
+    stream: a move for each unit of the selection, and for no other own
+    unit, each to the ground under the click; the moved units' squads are
+    the selection's."""
+    s.right_clicks = []
+    table = s.units()
+    selection = [u for u in s.selection if u in table]
+    saw = order_to_point(s)
+    if not s.right_clicks:
+        raise RuntimeError("the order step made no right click")
+    _, ground, lines = s.right_clicks[-1]
+    if ground is None:
+        raise RuntimeError("no ground under the right click")
+    s.frames(5)
+    own = set(own_units(s))
+    targets = {}
+    for line in s.events()[lines:]:
+        found = MOVE_TARGET.search(line)
+        if found and int(found.group(1)) in own:
+            targets[int(found.group(1))] = (float(found.group(2)), float(found.group(3)))
+    problems = []
+    if set(targets) != set(selection):
+        problems.append("moves for %s, the selection %s" % (sorted(targets), sorted(selection)))
+    far = {u: [round(v) for v in p] for u, p in targets.items()
+           if math.hypot(p[0] - ground[0], p[1] - ground[1]) > ORDER_REACH}
+    if far:
+        problems.append("moves farther than %.0f m from the click's ground %s: %s" % (ORDER_REACH, ground, far))
+    squads = sorted({table[u][2] for u in selection})
+    moved_squads = sorted({table[u][2] for u in targets if u in table})
+    if moved_squads != squads:
+        problems.append("the moved squads %s, the selection's %s" % (moved_squads, squads))
+    if problems:
+        raise RuntimeError("the order's commands are not the X input's: " + "; ".join(problems))
+    return "%s; the commands: a move for each of %s (squads %s) to within %.0f m of %s" % (
+        saw, sorted(targets), moved_squads, ORDER_REACH, tuple(round(v, 1) for v in ground))
+
+
+@short_step
+def exit_program(s):
+    """The main menu's Exit and the question's Yes: the program ends with
+    status 0 (an address-checked build's leak check reports at that exit,
+    and fails the status)."""
+    from check_window import EXIT_BUTTON
+    s.click_at(gui(EXIT_BUTTON, True), 1, False)
+    s.settle_frames(2, False)
+    # The Yes ends the program: no frame follows it.
+    s.pointer.move(*gui(YES_BUTTON, True))
+    s.settle_frames(1, False)
+    for down in (True, False):
+        s.pointer.button(1, down)
+    # The leak check's report at the exit of an address-checked build takes its time.
+    status = s.wait(lambda: None if s.alive() else [s.process.returncode], 300.0, "Exit and Yes did not end the program")
+    if status != [0]:
+        raise RuntimeError("the program ended with status %s%s" % (status[0], sanitizer_report(s)))
+    return "Exit and Yes: the program ended with status 0"
+
+
+def sanitizer_report(s):
+    """The start of an address or leak check's report in the program's
+    output ("" without one)."""
+    output = Session.read(s.output_path)
+    found = re.search(r"ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:", output)
+    return "; " + output[found.start():][:4000] if found else ""
+
+
+# The options' frame limit (myMaxFPS: 1 is 15 frames a second, 2 is 20, 3
+# is 30): the short form's program draws no more frames than its waits
+# count, where the menus would draw as many as llvmpipe can.
+SHORT_FRAME_LIMIT = 2
+
+
+def restarted(s, display, start=Session.start):
+    """The session's start, the options' frame limit set first; a program
+    that ended before it (the options' restart) must have ended with
+    status 0."""
+    options = os.path.join(s.scratch.user_folder(), "Game Options - Divizizar.txt")
+    with open(options, "rb") as stream:
+        text = stream.read()
+    if b"myMaxFPS" not in text:
+        with open(options, "ab") as stream:
+            stream.write(b"myMaxFPS %d\r\n" % SHORT_FRAME_LIMIT)
+    if s.process is not None and s.process.poll() is not None and s.process.returncode != 0:
+        short_failed("the program ended with status %s before its restart%s" % (s.process.returncode,
+                                                                               sanitizer_report(s)))
+    return start(s, display)
+
+
+def reduced(picture):
+    return picture.reduce(GOLDEN_REDUCE) if GOLDEN_REDUCE > 1 else picture
+
+
+def look_of(name):
+    for pattern, look in SHORT_LOOKS.items():
+        if re.fullmatch(pattern, name):
+            return look
+    return STILL_LOOK
+
+
+def compare_look(picture, golden, look):
+    """None when picture matches golden (both reduced) in the look's boxes,
+    else what differs."""
+    import numpy
+    if picture.size != golden.size:
+        return "size %r, golden %r" % (picture.size, golden.size)
+    boxes, tolerance, share = look
+    got = numpy.asarray(picture, dtype=numpy.int16)
+    expected = numpy.asarray(golden, dtype=numpy.int16)
+    off = numpy.any(numpy.abs(got - expected) > tolerance, axis=2)
+    if boxes is None:
+        counted, total = int(off.sum()), off.size
+    else:
+        counted, total = 0, 0
+        w, h = picture.size
+        for x0, y0, x1, y1 in boxes:
+            area = off[int(y0 * h / VIRTUAL[1]):int(y1 * h / VIRTUAL[1]), int(x0 * w / VIRTUAL[0]):int(x1 * w / VIRTUAL[0])]
+            counted, total = counted + int(area.sum()), total + area.size
+    return None if counted <= share * total else "%d of %d pixels off (at most %.1f %%)" % (counted, total, share * 100)
+
+
+def check_goldens(out, record):
+    """Each screen's capture in out (NN_name.png, the X screen's copies
+    left out) against GOLDEN_FOLDER/name.png."""
+    from PIL import Image
+    os.makedirs(GOLDEN_FOLDER, exist_ok=True)
+    # The X screen's copy of a capture is left out; the loading screen has
+    # the X screen's alone.
+    names = sorted(n for n in os.listdir(out) if re.match(r"\d\d_.*\.png$", n)
+                   and not (n.endswith("_screen.png") and os.path.exists(os.path.join(out, n[:-len("_screen.png")] + ".png"))))
+    seen = set()
+    for file_name in names:
+        name = file_name[3:-4]
+        if name in seen:
+            continue
+        seen.add(name)
+        with Image.open(os.path.join(out, file_name)) as image:
+            picture = reduced(image.convert("RGB"))
+        golden_path = os.path.join(GOLDEN_FOLDER, name + ".png")
+        if record and look_of(name) is not None:
+            picture.save(golden_path)
+            print("  recorded " + golden_path)
+            continue
+        if look_of(name) is None:
+            print("  the screen %s is not compared" % name)
+            continue
+        if not os.path.exists(golden_path):
+            short_failed("no golden picture %s for %s" % (golden_path, file_name))
+            continue
+        with Image.open(golden_path) as image:
+            problem = compare_look(picture, image.convert("RGB"), look_of(name))
+        if problem:
+            short_failed("the screen %s against its golden picture: %s (the picture: %s)"
+                         % (name, problem, os.path.join(out, file_name)))
+        else:
+            print("  the screen %s matches its golden picture" % name)
+    return seen
+
+
+def short_size(width, height):
+    """The short form's window (and X screen) size; the GUIs' points
+    follow it."""
+    global WIDTH, HEIGHT, SCALE, GUI_LEFT  # pylint: disable=global-statement
+    WIDTH, HEIGHT = width, height
+    SCALE = HEIGHT / VIRTUAL[1]
+    GUI_LEFT = (WIDTH - VIRTUAL[0] * SCALE) / 2
+
+
+def short_session(args):
+    """The short form: the steps of SHORT_STEPS with their checks, the
+    program's exit last, then the screens against their goldens."""
+    short_size(*SHORT_SIZE)
+    lan.combo_line = short_combo_line
+    Session.click_at = recorded_click_at
+    Session.start = restarted
+    chosen = []
+    for number, (title, function) in enumerate(STEPS, 1):
+        if number in SHORT_STEPS:
+            chosen.append((title, short_step(checked_order if function is order_to_point else function)))
+    chosen.append(("the main menu's Exit and Yes end the program", exit_program))
+    STEPS[:] = chosen
+    run(args)
+    print("== the screens against their golden pictures (%s)" % GOLDEN_FOLDER)
+    check_goldens(args.out, args.record)
+    print("== the short session: %s" % ("; ".join(SHORT_FAILURES) if SHORT_FAILURES else "every step done, every "
+                                         "screen as its golden picture"))
+    import resource
+    used = [resource.getrusage(who) for who in (resource.RUSAGE_SELF, resource.RUSAGE_CHILDREN)]
+    print("== CPU time: %.0f s (the driver %.0f s, the program and the X server %.0f s)" % (
+        sum(u.ru_utime + u.ru_stime for u in used), used[0].ru_utime + used[0].ru_stime,
+        used[1].ru_utime + used[1].ru_stime))
+    return 1 if SHORT_FAILURES else 0
+
+if __name__ == "__main__":
+    sys.exit(main())
