@@ -271,6 +271,16 @@ void PLP_Player::PrivCreateMegaMap()
 		if (!myUIHandler)
 			return;
 		myUIHandler->RememberOpenMenus();
+		// Only the map's own screens lie over the world while the drop zone
+		// is chosen: the HUD, the game events' lines and the open menus go
+		// (the play layout brings them back when the choice ends), the help
+		// box and the message box stay for the choice's hints.
+		if (myGuiManager)
+		{
+			(void)myGuiManager->DeactivateAllGuis();
+			(void)myUIHandler->ActivateScreen("HelpBox");
+			(void)myUIHandler->ActivateScreen("MessageBox");
+		}
 		myUIHandler->EnterDropZoneMode();
 		const PL3D_World* world = GetVisualWorld();
 		if (world && world->HasClouds())

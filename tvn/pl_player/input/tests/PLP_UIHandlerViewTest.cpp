@@ -481,7 +481,7 @@ TEST_F(PLP_UIHandlerViewTest, TheStrategicMapsKeyOpensTheMapAndTheEscapeChainClo
 // in order mode 14 and sends nothing; outside the harbor's deployment zone
 // of team 1 the drop-zone cursor says so; placing the drop zone inside it
 // sends the spawn position, the payload and the start, in that order, and
-// the order is gone.
+// the order is gone. While the choice runs only the map's screens are up.
 TEST_F(PLP_UIHandlerViewTest, ADeployWithoutADropZoneChoosesOneThenSendsPositionPayloadAndStart)
 {
 	PLP_Player& view = MakeView(false);
@@ -516,9 +516,15 @@ TEST_F(PLP_UIHandlerViewTest, ADeployWithoutADropZoneChoosesOneThenSendsPosition
 	};
 	game.myCalls.clear();
 
+	const std::vector<std::string> playing = Shown();
 	EXPECT_FALSE(handler->DeployOrder());
 	EXPECT_TRUE(view.GetMegaMap()->IsChoosingDropZone());
 	EXPECT_EQ(handler->GetOrderMode(), PLP_UIHandler::ORDER_DROP_ZONE);
+	// Over the map only its own screens take the pointer: the HUD and the
+	// game events' lines are gone while the choice runs.
+	EXPECT_EQ(Shown(), std::vector<std::string>{ "MessageBox" });
+	for (const char* name : { "MegaMap", "HelpBox" })
+		EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString(name)))) << name;
 	EXPECT_FALSE(handler->UpdateDropZoneCursor(outside->x, outside->z));
 	EXPECT_EQ(handler->GetDropZoneCursorKind(), 1);
 	EXPECT_TRUE(spawnerCalls().empty());
@@ -531,6 +537,9 @@ TEST_F(PLP_UIHandlerViewTest, ADeployWithoutADropZoneChoosesOneThenSendsPosition
 	EXPECT_TRUE(handler->HasSetDropZone());
 	EXPECT_FALSE(view.GetMegaMap()->IsChoosingDropZone());
 	EXPECT_EQ(handler->GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	// The play layout comes back with the end of the choice.
+	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+	EXPECT_EQ(Shown(), playing);
 	const QC_Vector3f placed = handler->GetOwnDropZone();
 	EXPECT_FLOAT_EQ(placed.x, inside->x);
 	EXPECT_FLOAT_EQ(placed.z, inside->z);

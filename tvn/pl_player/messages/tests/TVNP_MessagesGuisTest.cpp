@@ -1,11 +1,13 @@
 // The GUIs of the game events screen, the message box and the request
 // screen: the demo's GUI file opens each; a copy of it without any one of
 // the widgets a screen binds fails that screen's activation with the line
-// naming the widget, and the GUI does not open.
+// naming the widget, and the GUI does not open. The game events' message
+// lines let the pointer through.
 #include "Ice.h"
 #include "LogCapture.h"
 #include "PLP_MessageBoxHandler.h"
 #include "QC_Hash.h"
+#include "QG_Widget.h"
 #include "TVNO_Request.h"
 #include "TVNP_GameEventsHandler.h"
 #include "TVNP_MessagesTestSupport.h"
@@ -112,6 +114,16 @@ TEST_F(TVNP_MessagesGuisTest, EachScreenOpensAndFailsWithTheLineOfAnyMissingWidg
 		ASSERT_TRUE(guis.IsLoaded()) << myLog.Joined();
 		for (const Screen& screen : locScreens())
 			EXPECT_TRUE(Open(guis, screen.myGui)) << screen.myGui << myLog.Joined();
+		// The message lines lie over the middle of the world: they only show
+		// text and never take the pointer (an order or a drop zone click there
+		// reaches the world).
+		for (const char* line : { "myText_MessageVote", "myText_MessageOutputSystem", "myText_MessageOutputGame",
+				 "myText_MessageOutputChat", "myExtendedGameText", "myText_Teambalance" })
+		{
+			const QG_Widget* widget = guis.Widget("GameEvents", line);
+			ASSERT_NE(widget, nullptr) << line;
+			EXPECT_FALSE(widget->AcceptsEvents()) << line;
+		}
 	}
 	s32 copy = 0;
 	for (const Screen& screen : locScreens())
