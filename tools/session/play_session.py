@@ -727,15 +727,36 @@ def leave_program(s):
     s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
     s.click_at(widget_centre(INGAME_EXIT_TO_WINDOWS, centred=True), 1, False)
     s.shot("exit_question")
+    # Yes ends the program: no frame is waited for after the click.
     s.pointer.move(*gui(YES_BUTTON, True))
     time.sleep(0.1)
     s.pointer.button(1, True)
     s.pointer.button(1, False)
-    try:
-        s.process.wait(timeout=120)
-    except subprocess.TimeoutExpired as error:
-        raise RuntimeError("the single-player run did not end after Exit to Windows and Yes") from error
-    return s.process.returncode
+    s.wait(lambda: not s.alive(), 120.0, "the single-player run did not end after Exit to Windows and Yes")
+    return s.process.wait()
+
+
+def give_focus(pointer):
+    """The X input focus to the top window under the pointer, as a window
+    manager gives it to the window a person clicks (Xvfb runs none: the
+    focus of a window that closed goes nowhere)."""
+    import ctypes
+    x, dpy = pointer.x, pointer.dpy
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.POINTER(ctypes.c_ulong)] * 2 \
+        + [ctypes.POINTER(ctypes.c_int)] * 4 + [ctypes.POINTER(ctypes.c_uint)]
+    x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    windows = [ctypes.c_ulong(), ctypes.c_ulong()]
+    places = [ctypes.c_int() for _ in range(4)]
+    buttons = ctypes.c_uint()
+    x.XQueryPointer(dpy, x.XDefaultRootWindow(dpy), *[ctypes.byref(w) for w in windows],
+                    *[ctypes.byref(p) for p in places], ctypes.byref(buttons))
+    if windows[1].value:
+        # RevertToPointerRoot (1), CurrentTime (0).
+        x.XSetInputFocus(dpy, windows[1].value, 1, 0)
+    x.XSync(dpy, 0)
+    return windows[1].value
 
 
 @step("the in-game menu saves the game, the load-game pop-up loads it")
@@ -772,6 +793,12 @@ def save_and_load(s):
     finally:
         s.number = max(s.number, single.number)
         stop_process(single.process)
+    # The hosted match's window has the keys again (the pointer over it, a
+    # click's focus): Escape opens and closes its in-game menu.
+    s.pointer.move(*gui(REST))
+    give_focus(s.pointer)
+    open_ingame_menu(s)
+    s.pointer.key(KEY_ESCAPE)
     s.frames(5)
     s.shot("hosted_match_again")
     return "the hosted match's Save and Load are off (a multiplayer match's); in a single-player match on the " \
