@@ -207,6 +207,130 @@ class Session(orders.Match):
         return None
 
 
+
+def _xlib():
+    import ctypes
+    x = ctypes.CDLL("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x.XFree.argtypes = [ctypes.c_void_p]
+    return ctypes, x
+
+
+def offer_display_modes(display, sizes):
+    """Gives the X screen's output (Xvfb's "screen", no other) the display
+    modes of sizes beside its own, as a monitor lists several (XRandR). The
+    output's modes as (width, height), or the reason none were added."""
+    ctypes, x = _xlib()
+    rr = ctypes.CDLL("libXrandr.so.2")
+
+    class ModeInfo(ctypes.Structure):
+        _fields_ = [("id", ctypes.c_ulong), ("width", ctypes.c_uint), ("height", ctypes.c_uint),
+                    ("dotClock", ctypes.c_ulong), ("hSyncStart", ctypes.c_uint), ("hSyncEnd", ctypes.c_uint),
+                    ("hTotal", ctypes.c_uint), ("hSkew", ctypes.c_uint), ("vSyncStart", ctypes.c_uint),
+                    ("vSyncEnd", ctypes.c_uint), ("vTotal", ctypes.c_uint), ("name", ctypes.c_char_p),
+                    ("nameLength", ctypes.c_uint), ("modeFlags", ctypes.c_ulong)]
+
+    class Resources(ctypes.Structure):
+        _fields_ = [("timestamp", ctypes.c_ulong), ("configTimestamp", ctypes.c_ulong), ("ncrtc", ctypes.c_int),
+                    ("crtcs", ctypes.POINTER(ctypes.c_ulong)), ("noutput", ctypes.c_int),
+                    ("outputs", ctypes.POINTER(ctypes.c_ulong)), ("nmode", ctypes.c_int),
+                    ("modes", ctypes.POINTER(ModeInfo))]
+
+    class OutputInfo(ctypes.Structure):
+        _fields_ = [("timestamp", ctypes.c_ulong), ("crtc", ctypes.c_ulong), ("name", ctypes.c_char_p),
+                    ("nameLen", ctypes.c_int)]
+
+    rr.XRRGetScreenResources.restype = ctypes.POINTER(Resources)
+    rr.XRRGetScreenResources.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    rr.XRRFreeScreenResources.argtypes = [ctypes.c_void_p]
+    rr.XRRGetOutputInfo.restype = ctypes.POINTER(OutputInfo)
+    rr.XRRGetOutputInfo.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_ulong]
+    rr.XRRFreeOutputInfo.argtypes = [ctypes.c_void_p]
+    rr.XRRCreateMode.restype = ctypes.c_ulong
+    rr.XRRCreateMode.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ModeInfo)]
+    rr.XRRAddOutputMode.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+    dpy = x.XOpenDisplay(display.encode())
+    if not dpy:
+        return "no X display %s" % display
+    try:
+        root = x.XDefaultRootWindow(dpy)
+        resources = rr.XRRGetScreenResources(dpy, root)
+        if not resources or resources.contents.noutput != 1:
+            return "not one output"
+        output = resources.contents.outputs[0]
+        info = rr.XRRGetOutputInfo(dpy, resources, output)
+        name = info.contents.name if info else None
+        if info:
+            rr.XRRFreeOutputInfo(info)
+        have = [(resources.contents.modes[i].width, resources.contents.modes[i].height)
+                for i in range(resources.contents.nmode)]
+        rr.XRRFreeScreenResources(resources)
+        if name != b"screen":
+            return "the output %r is not Xvfb's" % name
+        for width, height in sizes:
+            if (width, height) in have:
+                continue
+            label = b"%dx%d" % (width, height)
+            mode = ModeInfo(width=width, height=height, dotClock=width * height * 60, hTotal=width, vTotal=height,
+                            name=label, nameLength=len(label))
+            rr.XRRAddOutputMode(dpy, output, rr.XRRCreateMode(dpy, root, ctypes.byref(mode)))
+        x.XSync(dpy, 0)
+        resources = rr.XRRGetScreenResources(dpy, root)
+        have = [(resources.contents.modes[i].width, resources.contents.modes[i].height)
+                for i in range(resources.contents.nmode)]
+        rr.XRRFreeScreenResources(resources)
+        return have
+    finally:
+        x.XCloseDisplay(dpy)
+
+
+def window_box(display):
+    """The largest shown window on the X screen (the program's): x, y,
+    width, height; None without one."""
+    ctypes, x = _xlib()
+
+    class Attributes(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                    ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                    ("root", ctypes.c_ulong), ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                    ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                    ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                    ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                    ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                    ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                    ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+    x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                             ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                             ctypes.POINTER(ctypes.c_uint)]
+    x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(Attributes)]
+    dpy = x.XOpenDisplay(display.encode())
+    if not dpy:
+        return None
+    try:
+        root_out, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not x.XQueryTree(dpy, x.XDefaultRootWindow(dpy), ctypes.byref(root_out), ctypes.byref(parent),
+                            ctypes.byref(children), ctypes.byref(count)):
+            return None
+        best = None
+        for i in range(count.value):
+            attributes = Attributes()
+            if x.XGetWindowAttributes(dpy, children[i], ctypes.byref(attributes)) and attributes.map_state == 2:
+                box = (attributes.x, attributes.y, attributes.width, attributes.height)
+                if best is None or box[2] * box[3] > best[2] * best[3]:
+                    best = box
+        if children:
+            x.XFree(children)
+        return best
+    finally:
+        x.XCloseDisplay(dpy)
+
 STEPS = []
 
 
@@ -807,10 +931,15 @@ def save_and_load(s):
 
 
 def console(s, command):
-    """The console (its key, the grave) with one command typed."""
-    s.pointer.key(KEY_GRAVE)
-    s.frames(2)
-    s.shot("console")
+    """The console with one command typed, as a person does: the console's
+    key (the grave) shows its small view (output only) at the first press
+    and its half view with the input line at the second; the line typed,
+    Return runs it, and the key once more hides the console. While the
+    input line shows the program takes no screenshot key: the X screen's
+    pictures show the typed line and the console's reply."""
+    for _ in range(2):
+        s.pointer.key(KEY_GRAVE)
+        s.frames(2)
     for letter in command:
         keysym = {" ": 0x20, ".": 0x2E}.get(letter, ord(letter.lower()))
         if letter.isupper():
@@ -819,62 +948,119 @@ def console(s, command):
             s.pointer.key(0xFFE1, False)
         else:
             s.pointer.key(keysym)
-    s.pointer.key(KEY_RETURN)
     s.frames(2)
-    # The key steps the console through its small and its large view to
-    # hidden.
-    for _ in range(2):
-        s.pointer.key(KEY_GRAVE)
-        s.frames(2)
+    name = re.sub(r"\W+", "_", command).strip("_").lower()
+    screen_shot(s, "console_" + name)
+    s.pointer.key(KEY_RETURN)
+    s.frames(3)
+    screen_shot(s, "console_" + name + "_ran")
+    s.pointer.key(KEY_GRAVE)
+    s.frames(2)
+
+
+def screen_shot(s, name):
+    """The X root window alone, kept as PNG; its name printed."""
+    s.number += 1
+    shot = lan.screen_picture(s.display, s.out, "%02d_%s_screen" % (s.number, name))
+    s.written.append(shot)
+    print("  shots: " + os.path.basename(shot))
+
+
+def winner(s):
+    """The winning team of the match's TeamWins event, None before it."""
+    for line in s.events():
+        found = re.search(r"\] TeamWins\((\d+)", line)
+        if found:
+            return int(found.group(1))
+    return None
+
+
+def time_left(s):
+    """The match time left (the game mode's value 1 the host sends), None
+    before the first."""
+    for line in reversed(s.events()):
+        found = re.search(r"\] SetGameModeData_Float\(1, (-?[\d.]+)\)", line)
+        if found:
+            return float(found.group(1))
+    return None
+
+
+# The last stretch of the match at real time: the end screens stay while
+# the host's end-of-match vote runs (20 s of game time).
+REAL_TIME_LEFT = 40.0
 
 
 @step("play on to the game end screen and the score sheet")
 def game_end(s):
+    # The round runs its length (the harbor's domination); the host's clock
+    # runs faster on its console, real time for the last seconds.
+    before = time_left(s)
     console(s, "Time.Scale 40")
+    s.frames(20)
     s.shot("sped_up")
-
-    def winner():
-        for line in s.events():
-            found = re.search(r"\] TeamWins\((\d+)", line)
-            if found:
-                return int(found.group(1))
-        return None
-    team = s.wait(winner, 120.0, "the match found no winner within 120 s")
-    time.sleep(2.0)
-    s.settle_frames(5, False)
+    after = time_left(s)
+    if before is None or after is None or before - after < 60.0:
+        raise RuntimeError("the typed Time.Scale 40 did not speed the match up (time left %s, then %s)" % (before, after))
+    print("  the match time left: %.0f s before the console's Time.Scale 40, %.0f s some frames after" % (before, after))
+    s.wait(lambda: winner(s) is not None or (time_left(s) or 1e9) < REAL_TIME_LEFT, 400.0,
+           "the match time did not run down (left: %s)" % time_left(s))
+    if winner(s) is None:
+        console(s, "Time.Scale 1")
+    team = s.wait(winner, 300.0, "the match found no winner (left: %s)" % time_left(s))
+    s.frames(10)
     s.shot("game_end")
+    shown = s.shown_gui("GameEnd")
+    text = s.widget("GameEnd", "myText_WinningTeam")
     s.pointer.key(KEY_F11, True)
-    s.settle_frames(3, False)
+    s.frames(5)
     s.shot("score_sheet")
+    sheet = s.shown_gui("ScoreSheet")
     s.pointer.key(KEY_F11, False)
-    return "the winner: team %d (the local team %d)" % (team, local_team(s))
+    s.frames(2)
+    if not shown:
+        raise RuntimeError("team %d won but the game end screen (GameEnd) did not show" % team)
+    return "the winner: team %d (the local team %d); the game end screen says %r; the score sheet %s" % (
+        team, local_team(s), text[1] if text else None, "showed (F11 held)" if sheet else "did NOT show")
+
+
+# The game end screen's Save replay (data/gui/ingameslim.zadiv "GameEnd"),
+# the save-replay dialog's Save ("SaveReplay").
+GAME_END_SAVE_REPLAY = (48, 700, 200, 40)
+SAVE_REPLAY_SAVE = (406, 410, 200, 40)
 
 
 @step("back to the main menu")
 def back_to_menu(s):
     mark = len(s.log())
-    if any("] TeamWins(" in line for line in s.events()):
-        # The game end screen's Save replay first, then its leave button.
-        s.click_at(gui((48 + 100, 700 + 20)), 1, False)
-        s.settle_frames(3, False)
+    before = glob_replays(s)
+    saved = []
+    if winner(s) is not None and s.alive() and s.shown_gui("GameEnd"):
+        # The game end screen's Save replay: the dialog shows the name the
+        # replay takes; its Save writes it.
+        s.click_at(widget_centre(GAME_END_SAVE_REPLAY), 1)
+        s.frames(3)
         s.shot("save_replay")
-        for letter in "session":
-            s.pointer.key(ord(letter))
-        s.click_at(gui((406 + 100, 410 + 20)), 1, False)
-        s.settle_frames(3, False)
-        s.click_at(gui((776 + 100, 700 + 20)), 1, False)
-        s.settle_frames(3, False)
-    if "self leaving game" not in s.log()[mark:]:
-        # The in-game menu's way out.
-        open_ingame_menu(s)
-        s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
-        s.click_at(widget_centre(lan.INGAME_EXIT_TO_MENU, centred=True), 1, False)
-        s.click_at(gui(YES_BUTTON, True), 1, False)
+        proposed = s.widget("SaveReplay", "myTextInput_ReplayName")
+        s.click_at(widget_centre(SAVE_REPLAY_SAVE), 1)
+        try:
+            s.wait(lambda: glob_replays(s) != before, 30.0, "the save-replay dialog's Save wrote no replay")
+        finally:
+            s.frames(3)
+            s.shot("replay_saved")
+        saved = [p for p in glob_replays(s) if p not in before]
+        print("  the save-replay dialog proposed %r; saved %s" % (proposed[1] if proposed else None,
+                                                                 [os.path.basename(p) for p in saved]))
+    # The in-game menu's way out.
+    open_ingame_menu(s)
+    s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
+    s.click_at(widget_centre(lan.INGAME_EXIT_TO_MENU, centred=True), 1, False)
+    s.click_at(gui(YES_BUTTON, True), 1, False)
     s.wait(lambda: "self leaving game" in s.log()[mark:], 60.0, "the match was not left")
     s.settle_frames(5, False)
     s.shot("main_menu_again")
     replays = glob_replays(s)
-    return "left the match for the main menu; the replays: %s" % [os.path.basename(p) for p in replays]
+    return "left the match for the main menu; the replay saved from the game end screen: %s; the replays: %s" % (
+        [os.path.basename(p) for p in saved], [os.path.basename(p) for p in replays])
 
 
 def glob_replays(s):
@@ -885,30 +1071,72 @@ def glob_replays(s):
 BINDINGS = "Controller Options - Divizizar.txt"
 
 
-def open_options(s, page, name):
+def open_options(s, page, name, window=None):
     """The main menu's Options, then a page of the options menu (its
-    sidebar button's centre)."""
+    sidebar button's centre), in the window at window (x, y, w, h on the
+    screen; the session's 1280 x 720 at the corner by default)."""
     from check_window import OPTIONS_BUTTON
-    s.click_at(gui(OPTIONS_BUTTON, True), 1, False)
+    s.click_at(at_window(window, OPTIONS_BUTTON, True), 1, False)
     s.settle_frames(3, False)
-    s.click_at(gui(page, True), 1, False)
+    s.click_at(at_window(window, page, True), 1, False)
     s.settle_frames(3, False)
     s.shot(name)
 
 
+def at_window(window, point, centred=False):
+    """A point of the GUIs' authoring screen on the screen, for the window
+    at window (x, y, w, h; None: the session's own)."""
+    if window is None:
+        return gui(point, centred)
+    x, y, w, h = window
+    if centred:
+        return x + (w - VIRTUAL[0] * h / VIRTUAL[1]) / 2 + point[0] * h / VIRTUAL[1], y + point[1] * h / VIRTUAL[1]
+    return x + point[0] * w / VIRTUAL[0], y + point[1] * h / VIRTUAL[1]
+
+
+def restart(s, window=None, while_ended=None):
+    """The main menu's Exit, Yes; the program started again from the
+    launcher (while_ended called between). The program's exit status."""
+    from check_window import EXIT_BUTTON
+    s.click_at(at_window(window, EXIT_BUTTON, True), 1, False)
+    s.settle_frames(2, False)
+    s.pointer.move(*at_window(window, YES_BUTTON, True))
+    time.sleep(0.1)
+    s.pointer.button(1, True)
+    s.pointer.button(1, False)
+    try:
+        s.process.wait(timeout=120)
+    except subprocess.TimeoutExpired as error:
+        raise RuntimeError("the program did not end after Exit and Yes") from error
+    ended = s.process.returncode
+    if while_ended:
+        while_ended()
+    os.remove(s.log_path)
+    s.start(s.display)
+    main_menu(s)
+    return ended
+
+
+# The graphics page (data/gui/frontend.zadiv "OptionsGraphicsBasic"): the
+# resolution list, Apply; the confirmation's OK ("AcceptVideoSettings").
+RESOLUTION_LIST = (520, 196, 220, 26)
+GRAPHICS_APPLY = (670, 442, 170, 30)
+ACCEPT_OK = (300, 400, 150, 30)
+# The display modes the session's X screen offers beside its own, as a
+# monitor of 1280 x 720 does; the options' list holds those of at least
+# 800 x 600.
+OFFERED_MODES = ((800, 600), (640, 480))
+NEW_SIZE = (800, 600)
+
+
 @step("the options screens: the resolution and a key binding changed, read back after a restart")
 def options(s):
-    from check_window import OPTIONS_MENU_BACK, OPTIONS_MENU_CONTROLS, OPTIONS_MENU_GRAPHICS, OPTIONS_MENU_MOD, \
-        EXIT_BUTTON, binding_line
-    open_options(s, OPTIONS_MENU_GRAPHICS, "options_graphics")
-    # The resolution list: Xvfb lists its screen's mode alone.
-    s.click_at(widget_centre((520, 196, 220, 26)), 1, False)
-    s.settle_frames(3, False)
-    s.shot("resolution_list")
-    s.pointer.key(KEY_ESCAPE)
-    s.settle_frames(2, False)
-    s.click_at(gui(OPTIONS_MENU_CONTROLS, True), 1, False)
-    s.settle_frames(3, False)
+    from check_window import OPTIONS_MENU_BACK, OPTIONS_MENU_CONTROLS, OPTIONS_MENU_GRAPHICS, binding_line, \
+        options_value
+    offered = offer_display_modes(s.display, OFFERED_MODES)
+    print("  the X screen's display modes: %s" % (offered,))
+    # The key binding: the controls page's Forward takes T.
+    open_options(s, OPTIONS_MENU_CONTROLS, "options_controls")
     # The binding button waits for the next key: no capture (the
     # screenshot key) between its click and the T.
     s.pointer.move(*widget_centre((470, 464, 170, 30)))
@@ -921,39 +1149,66 @@ def options(s):
     time.sleep(1.0)
     s.settle_frames(2, False)
     s.shot("forward_bound_to_t")
-    s.click_at(gui(OPTIONS_MENU_MOD, True), 1, False)
+    s.click_at(gui(OPTIONS_MENU_BACK, True), 1, False)
     s.settle_frames(2, False)
     path = os.path.join(s.scratch.user_folder(), BINDINGS)
     written = binding_line(path, "control_forward", "bind control_forward t", 30.0)
-    s.click_at(gui(OPTIONS_MENU_BACK, True), 1, False)
-    s.settle_frames(2, False)
-    # The restart: Exit, Yes; the program started again from the launcher.
-    s.click_at(gui(EXIT_BUTTON, True), 1, False)
-    s.settle_frames(2, False)
-    s.pointer.move(*gui(YES_BUTTON, True))
-    time.sleep(0.1)
-    s.pointer.button(1, True)
-    s.pointer.button(1, False)
-    try:
-        s.process.wait(timeout=120)
-    except subprocess.TimeoutExpired as error:
-        raise RuntimeError("the program did not end after Exit and Yes") from error
-    ended = s.process.returncode
-    os.remove(s.log_path)
-    s.start(s.display)
-    main_menu(s)
-    open_options(s, OPTIONS_MENU_CONTROLS, "controls_after_restart")
-    again = binding_line(path, "control_forward", "bind control_forward t", 5.0)
-    s.click_at(gui(OPTIONS_MENU_BACK, True), 1, False)
-    s.settle_frames(2, False)
+    # A restart: the program lists the screen's display modes anew.
+    ended = restart(s)
+    # The resolution: the graphics page's list, its 800 x 600 line, Apply,
+    # the confirmation's OK.
+    open_options(s, OPTIONS_MENU_GRAPHICS, "options_graphics")
+    s.click_at(widget_centre(RESOLUTION_LIST), 1, False)
+    s.settle_frames(3, False)
+    s.shot("resolution_list")
+    line = [(1280, 720)] + [m for m in OFFERED_MODES if m[0] >= 800 and m[1] >= 600]
+    s.click_at(widget_centre(lan.combo_line(RESOLUTION_LIST, line.index(NEW_SIZE))), 1, False)
+    s.settle_frames(3, False)
+    s.shot("resolution_chosen")
+    s.click_at(widget_centre(GRAPHICS_APPLY), 1, False)
+    s.settle_frames(5, False)
+    window = window_box(s.display)
+    s.shot("resolution_applied")
+    s.click_at(at_window(window, ACCEPT_OK), 1, False)
+    s.settle_frames(3, False)
+    s.click_at(at_window(window, OPTIONS_MENU_BACK, True), 1, False)
+    s.settle_frames(3, False)
     options_file = os.path.join(s.scratch.user_folder(), "Game Options - Divizizar.txt")
-    from check_window import options_value
     size = (options_value(options_file, "myWidth"), options_value(options_file, "myHeight"))
+    # Read back after a restart: the window, the options page and the file.
+    restart(s, window)
+    window = window_box(s.display)
+    open_options(s, OPTIONS_MENU_GRAPHICS, "graphics_after_restart", window)
+    s.click_at(at_window(window, OPTIONS_MENU_BACK, True), 1, False)
+    s.settle_frames(2, False)
+    open_options(s, OPTIONS_MENU_CONTROLS, "controls_after_restart", window)
+    s.click_at(at_window(window, OPTIONS_MENU_BACK, True), 1, False)
+    s.settle_frames(2, False)
+    again = binding_line(path, "control_forward", "bind control_forward t", 5.0)
+    size_again = (options_value(options_file, "myWidth"), options_value(options_file, "myHeight"))
+    from PIL import Image
+    with Image.open(s.capture()) as picture:
+        drawn = picture.size
+    # The session's own size again for the replay (its options file as the
+    # session began it).
+    with open(options_file, "rb") as stream:
+        text = stream.read()
+    text = re.sub(rb"myWidth \d+", b"myWidth %d" % WIDTH, text)
+    text = re.sub(rb"myHeight \d+", b"myHeight %d" % HEIGHT, text)
+
+    def put_back():
+        with open(options_file, "wb") as stream:
+            stream.write(text)
+    restart(s, window, put_back)
     if written != "bind control_forward t" or again != written:
         raise RuntimeError("the binding file held %r after the page, %r after the restart" % (written, again))
+    if size_again != (str(NEW_SIZE[0]), str(NEW_SIZE[1])) or drawn != NEW_SIZE:
+        raise RuntimeError("the resolution %s x %s was chosen; the options file held %s after Apply and %s after "
+                           "the restart; the window was %s, drawn %s" % (NEW_SIZE + (size, size_again, window, drawn)))
     return ("Forward bound to T: %r written, the program ended with %s, restarted: %r (the controls page shows it); "
-            "the resolution stays %s x %s: Xvfb lists one display mode, the screen's, so the list offers no other"
-            % (written, ended, again, size[0], size[1]))
+            "the resolution list offered the screen's modes, %d x %d chosen and applied: the options file holds "
+            "%s x %s, after the restart the window is %s and draws %d x %d"
+            % ((written, ended, again) + NEW_SIZE + size_again + (window,) + drawn))
 
 
 @step("the replay list plays the match's replay for 20 s with the replay control screen")
