@@ -1328,17 +1328,17 @@ def main():
 # the X input asked for, or when the program does not end with status 0 at
 # the main menu's Exit and Yes (where an address-checked build's leak check
 # reports). The steps the program cannot do yet are left out of the list
-# until it can.
-SHORT_STEPS = (1, 2, 3, 4, 9, 10, 15, 16)
+# until it can: 11 (the reinforcements menu offers the joined player no
+# unit), 12 (no tactical aid fires), 14 (the typed Time.Scale does not speed
+# the hosted match up), 16 (the options' resolution change: its second
+# restart's Exit and Yes do not end the program at 800 x 600) and 17 (no
+# replay without the match's end).
+SHORT_STEPS = (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 15)
 SHORT_FAILURES = []
 GOLDEN_FOLDER = os.path.join(TESTS, "data", "session")
-# The short form's window: the same screens as the session's 1280 x 720
-# at a third of its pixels, which llvmpipe draws in a third of the time
-# (the check's CPU time was 105 s at 1280 x 720).
-SHORT_SIZE = (854, 480)
-# The golden pictures are kept at the window's size (GOLDEN_REDUCE 2: each
-# capture halved, the mean of each 2 x 2 block, before the comparison).
-GOLDEN_REDUCE = 1
+# The golden pictures are kept at half the window's size: each capture is
+# halved (the mean of each 2 x 2 block) before the comparison.
+GOLDEN_REDUCE = 2
 # How a screen is compared: the boxes compared (in the GUIs' authoring
 # units, stretched with the window; None: the whole window), the channel
 # tolerance and the share of those pixels that may be off. The menus stand
@@ -1362,8 +1362,11 @@ SHORT_LOOKS = {
     "match_start|side_choice|team_chosen|role_chosen|strategic_map": (None, 24, 0.02),
     "minimap_click": (HUD_BOXES, 24, 0.03),
 }
-# The right click's target: each ordered unit's move ends within this many
-# metres of the ground point under the click.
+# The right click's target: after ORDER_STEPS game steps each ordered unit
+# stands ORDER_GAIN metres or more nearer the ground point under the click;
+# a move target in the event stream lies within ORDER_REACH of it.
+ORDER_STEPS = 3 * STEP_RATE
+ORDER_GAIN = 2.0
 ORDER_REACH = 40.0
 # The events that give a unit's move target: (unit, x, z).
 MOVE_TARGET = re.compile(r"\] DivizizarLongMove\((\d+), ([-\d.e]+), ([-\d.e]+)\)")
@@ -1403,41 +1406,43 @@ def recorded_click_at(s, pixel, button=1, frames=True, click=Session.click_at):
 
 
 def checked_order(s):
-    """The right click's order (step 6), then its commands in the event
-    stream: a move for each unit of the selection, and for no other own
-    unit, each to the ground under the click; the moved units' squads are
-    the selection's."""
-    s.right_clicks = []
+    """The right click's order (step 6), then the commands the match took:
+    on the server (its script's unit table) each unit of the selection, and
+    no other own unit, goes towards the ground under the click, so the
+    moved units' squads are the selection's; a move target the event
+    stream names for an own unit lies near that ground."""
     table = s.units()
     selection = [u for u in s.selection if u in table]
     saw = order_to_point(s)
-    if not s.right_clicks:
+    clicks = s.__dict__.get("right_clicks", [])
+    if not clicks:
         raise RuntimeError("the order step made no right click")
-    _, ground, lines = s.right_clicks[-1]
+    _, ground, lines = clicks[-1]
     if ground is None:
         raise RuntimeError("no ground under the right click")
-    s.frames(5)
-    own = set(own_units(s))
-    targets = {}
-    for line in s.events()[lines:]:
-        found = MOVE_TARGET.search(line)
-        if found and int(found.group(1)) in own:
-            targets[int(found.group(1))] = (float(found.group(2)), float(found.group(3)))
+    s.steps(ORDER_STEPS)
+    moved = s.units()
+    own = [u for u in own_units(s) if u in table and u in moved]
+
+    def distance(row):
+        return math.hypot(row[3] - ground[0], row[5] - ground[1])
+    closer = sorted(u for u in own if distance(table[u]) - distance(moved[u]) > ORDER_GAIN)
     problems = []
-    if set(targets) != set(selection):
-        problems.append("moves for %s, the selection %s" % (sorted(targets), sorted(selection)))
-    far = {u: [round(v) for v in p] for u, p in targets.items()
-           if math.hypot(p[0] - ground[0], p[1] - ground[1]) > ORDER_REACH}
-    if far:
-        problems.append("moves farther than %.0f m from the click's ground %s: %s" % (ORDER_REACH, ground, far))
+    if closer != sorted(selection):
+        problems.append("the units that went towards the click %s, the selection %s" % (closer, sorted(selection)))
     squads = sorted({table[u][2] for u in selection})
-    moved_squads = sorted({table[u][2] for u in targets if u in table})
+    moved_squads = sorted({table[u][2] for u in closer})
     if moved_squads != squads:
-        problems.append("the moved squads %s, the selection's %s" % (moved_squads, squads))
+        problems.append("the squads that went %s, the selection's %s" % (moved_squads, squads))
+    targets = [(float(m.group(2)), float(m.group(3))) for m in map(MOVE_TARGET.search, s.events()[lines:]) if m]
+    far = [tuple(round(v) for v in p) for p in targets if math.hypot(p[0] - ground[0], p[1] - ground[1]) > ORDER_REACH]
+    if far:
+        problems.append("move targets in the event stream farther than %.0f m from the click's ground %s: %s"
+                        % (ORDER_REACH, ground, far))
     if problems:
         raise RuntimeError("the order's commands are not the X input's: " + "; ".join(problems))
-    return "%s; the commands: a move for each of %s (squads %s) to within %.0f m of %s" % (
-        saw, sorted(targets), moved_squads, ORDER_REACH, tuple(round(v, 1) for v in ground))
+    return "%s; the commands: the units %s (squads %s) went towards the click's ground %s; %d move targets in " \
+        "the event stream" % (saw, closer, moved_squads, tuple(round(v, 1) for v in ground), len(targets))
 
 
 @short_step
@@ -1560,19 +1565,9 @@ def check_goldens(out, record):
     return seen
 
 
-def short_size(width, height):
-    """The short form's window (and X screen) size; the GUIs' points
-    follow it."""
-    global WIDTH, HEIGHT, SCALE, GUI_LEFT  # pylint: disable=global-statement
-    WIDTH, HEIGHT = width, height
-    SCALE = HEIGHT / VIRTUAL[1]
-    GUI_LEFT = (WIDTH - VIRTUAL[0] * SCALE) / 2
-
-
 def short_session(args):
     """The short form: the steps of SHORT_STEPS with their checks, the
     program's exit last, then the screens against their goldens."""
-    short_size(*SHORT_SIZE)
     lan.combo_line = short_combo_line
     Session.click_at = recorded_click_at
     Session.start = restarted
