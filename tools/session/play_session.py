@@ -1357,10 +1357,23 @@ SHORT_LOOKS = {
     "loading_screen": (((0, 0, 1024, 670),), 8, 0.01),
     "loading_done_screen": None,
     # The match's screens step with the match (the clouds, the water, the
-    # clock): within 24 of each channel; the minimap's click shows the grass
-    # swaying in the wind, so there the HUD's plates alone.
-    "match_start|side_choice|team_chosen|role_chosen|strategic_map": (None, 24, 0.02),
-    "minimap_click": (HUD_BOXES, 24, 0.03),
+    # clock): within 24 of each channel.
+    "match_start|side_choice|team_chosen|role_chosen|strategic_map|starting_drop_zone_choice"
+    "|starting_drop_zone_set": (None, 24, 0.02),
+    # Where units move or the grass sways in the wind: the HUD's plates
+    # alone (the palette holds the selection's icons).
+    "box_selection|order_to_.*|group_recalled|palette_move_mode|minimap_click|hosted_match_again":
+        (HUD_BOXES, 24, 0.03),
+    # The single-player match: its HUD and its reinforcements panel.
+    "single_player_match|loaded|loaded_goes_on": (HUD_BOXES + ((0, 40, 260, 250),), 24, 0.03),
+    # The in-game menu and its pop-ups over the match: the sidebar and the
+    # pop-up's buttons and field (the load list's row and the mission's text
+    # hold the save's date and time).
+    "ingame_menu|single_player_ingame_menu|exit_question": (((0, 290, 260, 700),), 24, 0.03),
+    "save_popup|save_name_typed|load_popup": (((0, 290, 260, 700), (360, 690, 1000, 740)), 24, 0.03),
+    # The main menu after the match: its golden is the first main menu's;
+    # a button under the pointer may be lit.
+    "main_menu_again": (None, 4, 0.01),
 }
 # The right click's target: after ORDER_STEPS game steps each ordered unit
 # stands ORDER_GAIN metres or more nearer the ground point under the click;
