@@ -23,6 +23,10 @@
 #               state after other inputs in one process as alone (not part of CI)
 #   make sanitize build the suite with the address and undefined-behaviour checks
 #               in $(SANITIZE_BUILD_DIR) and run it (not part of CI)
+#   make asan-session build the program with the address and undefined-behaviour checks in
+#               $(SANITIZE_BUILD_DIR) and play the person's session's short form with it
+#               (tools/session/play_session.py --short): every screen it opens and closes, and
+#               the leak check at the program's exit fails the run (not part of CI)
 #   make tsan   build the network framework's, the voice chat's, the renderer's and the application thread's tests under ThreadSanitizer in
 #               $(TSAN_BUILD_DIR), and the allocator's and the locks' tests on the allocator's own pages in
 #               $(TSAN_PAGES_BUILD_DIR), and run them (not part of CI)
@@ -230,7 +234,7 @@ COVERAGE_MATCH_WIDTH := 320
 COVERAGE_MATCH_HEIGHT := 240
 comma := ,
 
-.PHONY: deps configure build test fuzz-check run play bench fuzz fuzz-replay sanitize tsan coverage coverage-program-runs clean
+.PHONY: deps configure build test fuzz-check run play bench fuzz fuzz-replay sanitize asan-session tsan coverage coverage-program-runs clean
 
 deps:
 	$(call install_missing,$(DEB_PACKAGES) $(FUZZ_PACKAGES))
@@ -392,6 +396,18 @@ sanitize: deps
 	  -DTVN_SANITIZE=address,undefined -DTVN_C_HEAP=ON
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	cd $(SANITIZE_BUILD_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) $(if $(SANITIZE_SKIP),-E '$(SANITIZE_SKIP)')
+
+# The session's short form on the address-checked program (make sanitize's
+# tree and checks): the leak check reports at the main menu's Exit (the
+# session's last step), and a leak ends the program with LeakSanitizer's
+# status, which fails that step. What the system's libraries keep until the
+# process ends is left out by cmake/sanitize-leaks.supp, each with its reason.
+asan-session: build
+	@[ -f $(SANITIZE_BUILD_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTVN_SANITIZE=address,undefined -DTVN_C_HEAP=ON
+	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS) --target tvn
+	$(SANITIZE_ENV) /usr/bin/python3 tools/session/play_session.py $(abspath $(SANITIZE_BUILD_DIR))/Pelrane/tvn $(abspath data) \
+	  $(abspath $(SANITIZE_BUILD_DIR))/testtmp/tvn_session_short $(abspath $(SANITIZE_BUILD_DIR))/session_short --short
 
 tsan: deps
 	@[ -f $(TSAN_BUILD_DIR)/build.ninja ] || cmake -S . -B $(TSAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

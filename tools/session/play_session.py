@@ -1375,7 +1375,14 @@ def main():
     parser.add_argument("--display", help="the X display to play on (default: an Xvfb server of 1280 x 720)")
     parser.add_argument("--until", type=int, default=0, help="stop after this step (0: all)")
     parser.add_argument("--only", help="the steps to play, by number (e.g. 1,16,17)")
+    parser.add_argument("--short", action="store_true",
+                        help="the CI form: one bot, the steps of SHORT_STEPS, each screen against its golden "
+                             "picture, the orders' commands checked, the program ended by the main menu's Exit; "
+                             "exit status 1 on any failure")
+    parser.add_argument("--record", action="store_true", help="with --short: write the golden pictures instead")
     args = parser.parse_args()
+    if args.short:
+        return short_session(args)
     if not args.display and not shutil.which("Xvfb"):
         print("skipped: no display given and Xvfb is missing")
         return 0
@@ -1386,6 +1393,290 @@ def main():
         STEPS[:] = [entry for number, entry in enumerate(STEPS, 1) if number in keep]
     return run(args)
 
+
+
+# ---- The short form (--short): the session as a CI check ----
+# It plays the steps of SHORT_STEPS (by number) against one bot, and fails
+# (exit status 1) when one of them is not done, when a screen's capture
+# differs from its golden picture, when the match's commands are not those
+# the X input asked for, or when the program does not end with status 0 at
+# the main menu's Exit and Yes (where an address-checked build's leak check
+# reports). The steps the program cannot do yet are left out of the list
+# until it can: 6 (the match refuses the right click's move of the tank
+# and the jeep, "Override path type not valid", so the order's commands
+# check finds no unit going), 11 (the reinforcements menu offers the joined player no
+# unit), 12 (no tactical aid fires), 14 (the typed Time.Scale does not speed
+# the hosted match up), 16 (the options' resolution change: its second
+# restart's Exit and Yes do not end the program at 800 x 600) and 17 (no
+# replay without the match's end).
+SHORT_STEPS = (1, 2, 3, 4, 5, 7, 8, 9, 10, 13, 15)
+SHORT_FAILURES = []
+GOLDEN_FOLDER = os.path.join(TESTS, "data", "session")
+# The golden pictures are kept at half the window's size: each capture is
+# halved (the mean of each 2 x 2 block) before the comparison.
+GOLDEN_REDUCE = 2
+# How a screen is compared: the boxes compared (in the GUIs' authoring
+# units, stretched with the window; None: the whole window), the channel
+# tolerance and the share of those pixels that may be off. The menus stand
+# still; a match's screens have moving parts (the water, the clouds, the
+# units, the clock), so there the HUD's plates are compared, with a looser
+# tolerance.
+STILL_LOOK = (None, 4, 0.002)
+# The HUD's plates that stand still in a match: the order palette, the
+# tactical aids' plate, the panel below it.
+HUD_BOXES = ((616, 666, 1024, 768), (728, 0, 1024, 28), (825, 36, 1024, 124))
+SHORT_LOOKS = {
+    # The loading screen (the X screen: a key there would be a continue)
+    # without its gauge, which the loading fills; its briefing turns its
+    # pages by the clock, so only its first page (the first picture) is
+    # compared.
+    "loading_screen": (((0, 0, 1024, 670),), 8, 0.01),
+    "loading_done_screen": None,
+    # The match's screens step with the match (the clouds, the water, the
+    # clock): within 24 of each channel.
+    "match_start|side_choice|team_chosen|role_chosen|strategic_map|starting_drop_zone_choice"
+    "|starting_drop_zone_set": (None, 24, 0.02),
+    # Where units move or the grass sways in the wind: the HUD's plates
+    # alone (the palette holds the selection's icons).
+    "box_selection|order_to_.*|group_recalled|palette_move_mode|minimap_click|hosted_match_again":
+        (HUD_BOXES, 24, 0.03),
+    # The single-player match: its HUD and its reinforcements panel.
+    "single_player_match|loaded|loaded_goes_on": (HUD_BOXES + ((0, 40, 260, 250),), 24, 0.03),
+    # The in-game menu and its pop-ups over the match: the sidebar and the
+    # pop-up's buttons and field (the load list's row and the mission's text
+    # hold the save's date and time).
+    "ingame_menu|single_player_ingame_menu|exit_question": (((16, 180, 236, 555),), 24, 0.03),
+    "save_popup|save_name_typed|load_popup": (((16, 180, 236, 555), (360, 690, 1000, 740)), 24, 0.03),
+    # The main menu after the match: its golden is the first main menu's;
+    # a button under the pointer may be lit.
+    "main_menu_again": (None, 4, 0.01),
+}
+# The right click's target: after ORDER_STEPS game steps each ordered unit
+# stands ORDER_GAIN metres or more nearer the ground point under the click;
+# a move target in the event stream lies within ORDER_REACH of it.
+ORDER_STEPS = 3 * STEP_RATE
+ORDER_GAIN = 2.0
+ORDER_REACH = 40.0
+# The events that give a unit's move target: (unit, x, z).
+MOVE_TARGET = re.compile(r"\] DivizizarLongMove\((\d+), ([-\d.e]+), ([-\d.e]+)\)")
+
+
+def short_combo_line(combo, index, line=lan.combo_line):
+    """The bots' count: one bot (the first line) where the step picks two."""
+    return line(combo, 0 if combo == lan.PVSB_NUMBER_COMBO else index)
+
+
+def short_failed(what):
+    SHORT_FAILURES.append(what)
+    print("  FAILED: " + what)
+
+
+def short_step(function):
+    """A step whose failure fails the short form."""
+    def played(s):
+        try:
+            return function(s)
+        except Exception as error:
+            short_failed("%s: %s" % (function.__name__, error))
+            raise
+    played.__name__ = function.__name__
+    return played
+
+
+def recorded_click_at(s, pixel, button=1, frames=True, click=Session.click_at):
+    """The session's click, the ground point under a right click in the
+    match kept first (the client script's MouseToWorld)."""
+    if button == 3 and frames:
+        s.pointer.move(*pixel)
+        s.frames(2)
+        clicks = s.__dict__.setdefault("right_clicks", [])
+        clicks.append((pixel, reinforcements.ground_under_pointer(s), len(s.events())))
+    return click(s, pixel, button, frames)
+
+
+def checked_order(s):
+    """The right click's order (step 6), then the commands the match took:
+    on the server (its script's unit table) each unit of the selection, and
+    no other own unit, goes towards the ground under the click, so the
+    moved units' squads are the selection's; a move target the event
+    stream names for an own unit lies near that ground."""
+    table = s.units()
+    selection = [u for u in s.selection if u in table]
+    saw = order_to_point(s)
+    clicks = s.__dict__.get("right_clicks", [])
+    if not clicks:
+        raise RuntimeError("the order step made no right click")
+    _, ground, lines = clicks[-1]
+    if ground is None:
+        raise RuntimeError("no ground under the right click")
+    s.steps(ORDER_STEPS)
+    moved = s.units()
+    own = [u for u in own_units(s) if u in table and u in moved]
+
+    def distance(row):
+        return math.hypot(row[3] - ground[0], row[5] - ground[1])
+    closer = sorted(u for u in own if distance(table[u]) - distance(moved[u]) > ORDER_GAIN)
+    problems = []
+    if closer != sorted(selection):
+        problems.append("the units that went towards the click %s, the selection %s" % (closer, sorted(selection)))
+    squads = sorted({table[u][2] for u in selection})
+    moved_squads = sorted({table[u][2] for u in closer})
+    if moved_squads != squads:
+        problems.append("the squads that went %s, the selection's %s" % (moved_squads, squads))
+    targets = [(float(m.group(2)), float(m.group(3))) for m in map(MOVE_TARGET.search, s.events()[lines:]) if m]
+    far = [tuple(round(v) for v in p) for p in targets if math.hypot(p[0] - ground[0], p[1] - ground[1]) > ORDER_REACH]
+    if far:
+        problems.append("move targets in the event stream farther than %.0f m from the click's ground %s: %s"
+                        % (ORDER_REACH, ground, far))
+    if problems:
+        raise RuntimeError("the order's commands are not the X input's: " + "; ".join(problems))
+    return "%s; the commands: the units %s (squads %s) went towards the click's ground %s; %d move targets in " \
+        "the event stream" % (saw, closer, moved_squads, tuple(round(v, 1) for v in ground), len(targets))
+
+
+@short_step
+def exit_program(s):
+    """The main menu's Exit and the question's Yes: the program ends with
+    status 0 (an address-checked build's leak check reports at that exit,
+    and fails the status)."""
+    from check_window import EXIT_BUTTON
+    s.click_at(gui(EXIT_BUTTON, True), 1, False)
+    s.settle_frames(2, False)
+    # The Yes ends the program: no frame follows it.
+    s.pointer.move(*gui(YES_BUTTON, True))
+    s.settle_frames(1, False)
+    for down in (True, False):
+        s.pointer.button(1, down)
+    # The leak check's report at the exit of an address-checked build takes its time.
+    status = s.wait(lambda: None if s.alive() else [s.process.returncode], 300.0, "Exit and Yes did not end the program")
+    if status != [0]:
+        raise RuntimeError("the program ended with status %s%s" % (status[0], sanitizer_report(s)))
+    return "Exit and Yes: the program ended with status 0"
+
+
+def sanitizer_report(s):
+    """The start of an address or leak check's report in the program's
+    output ("" without one)."""
+    output = Session.read(s.output_path)
+    found = re.search(r"ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:", output)
+    return "; " + output[found.start():][:4000] if found else ""
+
+
+# The options' frame limit (myMaxFPS: 1 is 15 frames a second, 2 is 20, 3
+# is 30): the short form's program draws no more frames than its waits
+# count, where the menus would draw as many as llvmpipe can.
+SHORT_FRAME_LIMIT = 2
+
+
+def restarted(s, display, start=Session.start):
+    """The session's start, the options' frame limit set first; a program
+    that ended before it (the options' restart) must have ended with
+    status 0."""
+    options = os.path.join(s.scratch.user_folder(), "Game Options - Divizizar.txt")
+    with open(options, "rb") as stream:
+        text = stream.read()
+    if b"myMaxFPS" not in text:
+        with open(options, "ab") as stream:
+            stream.write(b"myMaxFPS %d\r\n" % SHORT_FRAME_LIMIT)
+    if s.process is not None and s.process.poll() is not None and s.process.returncode != 0:
+        short_failed("the program ended with status %s before its restart%s" % (s.process.returncode,
+                                                                               sanitizer_report(s)))
+    return start(s, display)
+
+
+def reduced(picture):
+    return picture.reduce(GOLDEN_REDUCE) if GOLDEN_REDUCE > 1 else picture
+
+
+def look_of(name):
+    for pattern, look in SHORT_LOOKS.items():
+        if re.fullmatch(pattern, name):
+            return look
+    return STILL_LOOK
+
+
+def compare_look(picture, golden, look):
+    """None when picture matches golden (both reduced) in the look's boxes,
+    else what differs."""
+    import numpy
+    if picture.size != golden.size:
+        return "size %r, golden %r" % (picture.size, golden.size)
+    boxes, tolerance, share = look
+    got = numpy.asarray(picture, dtype=numpy.int16)
+    expected = numpy.asarray(golden, dtype=numpy.int16)
+    off = numpy.any(numpy.abs(got - expected) > tolerance, axis=2)
+    if boxes is None:
+        counted, total = int(off.sum()), off.size
+    else:
+        counted, total = 0, 0
+        w, h = picture.size
+        for x0, y0, x1, y1 in boxes:
+            area = off[int(y0 * h / VIRTUAL[1]):int(y1 * h / VIRTUAL[1]), int(x0 * w / VIRTUAL[0]):int(x1 * w / VIRTUAL[0])]
+            counted, total = counted + int(area.sum()), total + area.size
+    return None if counted <= share * total else "%d of %d pixels off (at most %.1f %%)" % (counted, total, share * 100)
+
+
+def check_goldens(out, record):
+    """Each screen's capture in out (NN_name.png, the X screen's copies
+    left out) against GOLDEN_FOLDER/name.png."""
+    from PIL import Image
+    os.makedirs(GOLDEN_FOLDER, exist_ok=True)
+    # The X screen's copy of a capture is left out; the loading screen has
+    # the X screen's alone.
+    names = sorted(n for n in os.listdir(out) if re.match(r"\d\d_.*\.png$", n)
+                   and not (n.endswith("_screen.png") and os.path.exists(os.path.join(out, n[:-len("_screen.png")] + ".png"))))
+    seen = set()
+    for file_name in names:
+        name = file_name[3:-4]
+        if name in seen:
+            continue
+        seen.add(name)
+        with Image.open(os.path.join(out, file_name)) as image:
+            picture = reduced(image.convert("RGB"))
+        golden_path = os.path.join(GOLDEN_FOLDER, name + ".png")
+        if record and look_of(name) is not None:
+            picture.save(golden_path)
+            print("  recorded " + golden_path)
+            continue
+        if look_of(name) is None:
+            print("  the screen %s is not compared" % name)
+            continue
+        if not os.path.exists(golden_path):
+            short_failed("no golden picture %s for %s" % (golden_path, file_name))
+            continue
+        with Image.open(golden_path) as image:
+            problem = compare_look(picture, image.convert("RGB"), look_of(name))
+        if problem:
+            short_failed("the screen %s against its golden picture: %s (the picture: %s)"
+                         % (name, problem, os.path.join(out, file_name)))
+        else:
+            print("  the screen %s matches its golden picture" % name)
+    return seen
+
+
+def short_session(args):
+    """The short form: the steps of SHORT_STEPS with their checks, the
+    program's exit last, then the screens against their goldens."""
+    lan.combo_line = short_combo_line
+    Session.click_at = recorded_click_at
+    Session.start = restarted
+    chosen = []
+    for number, (title, function) in enumerate(STEPS, 1):
+        if number in SHORT_STEPS:
+            chosen.append((title, short_step(checked_order if function is order_to_point else function)))
+    chosen.append(("the main menu's Exit and Yes end the program", exit_program))
+    STEPS[:] = chosen
+    run(args)
+    print("== the screens against their golden pictures (%s)" % GOLDEN_FOLDER)
+    check_goldens(args.out, args.record)
+    print("== the short session: %s" % ("; ".join(SHORT_FAILURES) if SHORT_FAILURES else "every step done, every "
+                                         "screen as its golden picture"))
+    import resource
+    used = [resource.getrusage(who) for who in (resource.RUSAGE_SELF, resource.RUSAGE_CHILDREN)]
+    print("== CPU time: %.0f s (the driver %.0f s, the program and the X server %.0f s)" % (
+        sum(u.ru_utime + u.ru_stime for u in used), used[0].ru_utime + used[0].ru_stime,
+        used[1].ru_utime + used[1].ru_stime))
+    return 1 if SHORT_FAILURES else 0
 
 if __name__ == "__main__":
     sys.exit(main())

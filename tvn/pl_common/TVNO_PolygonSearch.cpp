@@ -34,6 +34,13 @@ TVNO_PolygonSearch* TVNO_PolygonSearch::Create()
 	return search;
 }
 
+TVNO_PolygonSearch* TVNO_PolygonSearch::ExchangeCurrent(TVNO_PolygonSearch* anInstance)
+{
+	TVNO_PolygonSearch* previous = ourInstance;
+	ourInstance = anInstance;
+	return previous;
+}
+
 void TVNO_PolygonSearch::Release()
 {
 	if (--myReferences > 0)

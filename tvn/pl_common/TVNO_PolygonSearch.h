@@ -60,6 +60,9 @@ public:
 	// Drops a reference; the last one frees the context and clears the pointer.
 	void Release();
 	static TVNO_PolygonSearch* GetInstance() { return ourInstance; }
+	// Makes anInstance the calling thread's context (a match's, installed
+	// where it runs); the previous one.
+	static TVNO_PolygonSearch* ExchangeCurrent(TVNO_PolygonSearch* anInstance);
 	void AddReference() { ++myReferences; }
 
 	// Searches from aFirst towards the definition's goal. Way points are
@@ -80,7 +83,8 @@ private:
 	void PrivRelax(TVNAI_AStarSearchDef& aDefinition, const OpenEntry& aFrom, TVNO_EdgeTriangle* aNeighbour);
 	void PrivWriteWay(TVNO_EdgeTriangle* aFrom, TVNAI_Path& aPath) const;
 
-	// The calling thread's: the matches a thread runs share it.
+	// The calling thread's: a match keeps its own among its services, which
+	// the thread it runs on installs.
 	static inline thread_local TVNO_PolygonSearch* ourInstance = nullptr;
 
 	// Sorted by estimated total, largest first: the best entry is the last.

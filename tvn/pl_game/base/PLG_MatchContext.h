@@ -99,6 +99,7 @@ class TVNG_VoipServer;
 class TVNO_DeploymentZoneManager;
 class TVNO_GameSetup;
 class TVNO_NavMeshManager;
+class TVNO_PolygonSearch;
 class TVNO_StateManager;
 class TVNR_IClientFactory;
 template <typename T>
@@ -199,6 +200,9 @@ public:
 		TVNO_NavMeshManager* myGroundMesh = nullptr;
 		TVNO_StateManager* myUnitStates = nullptr;
 		TVNO_DeploymentZoneManager* myDeploymentZones = nullptr;
+		// The path store's search context, made on the thread that built
+		// the match: the one that runs or ends it uses and frees it.
+		TVNO_PolygonSearch* myPathSearch = nullptr;
 		PLCO_PersistentInstanceSet* myPersistentInstances = nullptr;
 		PLCO_PeriodicTimers* myPeriodicTimers = nullptr;
 		s32 myLastRequestId = 0;

@@ -28,6 +28,7 @@
 #include "TVNG_VoipServer.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_NavMeshManager.h"
+#include "TVNO_PolygonSearch.h"
 #include "TVNO_Request.h"
 #include "TVNO_StateManager.h"
 #include "TVNR_IClientFactory.h"
@@ -67,6 +68,7 @@ PLG_MatchContext::Services PLG_MatchContext::PrivTake()
 	services.myGroundMesh = TVNO_NavMeshManager::GetInstance();
 	services.myUnitStates = TVNO_StateManager::GetInstance();
 	services.myDeploymentZones = TVNO_DeploymentZoneManager::GetExisting();
+	services.myPathSearch = TVNO_PolygonSearch::GetInstance();
 	services.myPersistentInstances = PLCO_PersistenceManager::GetCurrentInstances();
 	services.myPeriodicTimers = PLCO_PeriodicTimers::ourInstance;
 	services.myLastRequestId = TVNO_Request::GetLastRequestId();
@@ -104,6 +106,7 @@ void PLG_MatchContext::PrivInstall(const Services& someServices)
 	(void)TVNO_NavMeshManager::ExchangeCurrent(someServices.myGroundMesh);
 	(void)TVNO_StateManager::ExchangeCurrent(someServices.myUnitStates);
 	(void)TVNO_DeploymentZoneManager::ExchangeCurrent(someServices.myDeploymentZones);
+	(void)TVNO_PolygonSearch::ExchangeCurrent(someServices.myPathSearch);
 	(void)PLCO_PersistenceManager::SetCurrentInstances(someServices.myPersistentInstances);
 	PLCO_PeriodicTimers::ourInstance = someServices.myPeriodicTimers;
 	TVNO_Request::SetLastRequestId(someServices.myLastRequestId);

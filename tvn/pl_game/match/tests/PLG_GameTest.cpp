@@ -12,6 +12,7 @@
 #include "TVNG_RecordingScriptHost.h"
 #include "TVNG_TimedGroundEffectList.h"
 #include "TVNO_DestructionGrid.h"
+#include "TVNO_PolygonSearch.h"
 
 #include "PLCO_PersistentStateDump.h"
 
@@ -44,6 +45,26 @@ TEST_F(PLG_GameTest, TenGamesBuiltAndTornDownLeaveNoProcessWidePointerSet)
 		EXPECT_EQ(myMission.GetPlayerTable().myPlayers[0].myReadyFlag, 1); // the table is the play mode's
 		myMission.GetPlayerTable().myPlayers[0].myReadyFlag = 0;
 	}
+}
+
+// A match is built on a loading thread and run and ended on the main one:
+// the path store's search context goes with the match's services, so the
+// thread that ends the match frees it and the loading thread keeps none.
+TEST_F(PLG_GameTest, AGameTakesItsPathSearchWhenItIsLeftAndFreesItWhereItEnds)
+{
+	ASSERT_EQ(TVNO_PolygonSearch::GetInstance(), nullptr);
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	TVNO_PolygonSearch* const search = TVNO_PolygonSearch::GetInstance();
+	ASSERT_NE(search, nullptr);
+	PLG_MatchContext::LeaveCurrent();
+	EXPECT_EQ(TVNO_PolygonSearch::GetInstance(), nullptr);
+	{
+		PLG_MatchContext::Scope entered(*myGame);
+		EXPECT_EQ(TVNO_PolygonSearch::GetInstance(), search);
+	}
+	myGame.reset();
+	myPlayers.clear();
+	EXPECT_EQ(TVNO_PolygonSearch::GetInstance(), nullptr);
 }
 
 TEST_F(PLG_GameTest, CreateWithoutAMissionGivesNoGameAndPublishesNothing)
