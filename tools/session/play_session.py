@@ -1402,14 +1402,17 @@ def main():
 # the X input asked for, or when the program does not end with status 0 at
 # the main menu's Exit and Yes (where an address-checked build's leak check
 # reports). The steps the program cannot do yet are left out of the list
-# until it can: 6 (the match refuses the right click's move of the tank
-# and the jeep, "Override path type not valid", so the order's commands
-# check finds no unit going), 11 (the reinforcements menu offers the joined player no
-# unit), 12 (no tactical aid fires), 14 (the typed Time.Scale does not speed
-# the hosted match up), 16 (the options' resolution change: its second
+# until it can: 11 (the drop zone's click on the strategic map places
+# none, so no reinforcement is bought), 12 (no tactical aid fires without
+# the drop zone and the points), 14 (the match does not reach its end
+# within the session), 16 (the options' resolution change: its second
 # restart's Exit and Yes do not end the program at 800 x 600) and 17 (no
-# replay without the match's end).
-SHORT_STEPS = (1, 2, 3, 4, 5, 7, 8, 9, 10, 13, 15)
+# replay without the match's end). Step 13 plays its save and load in a
+# second program beside the hosted match, which doubles the check's cost;
+# the in-game menu's save and load are checked by the reinforcements'
+# window check and the continued match's events and state by the match
+# simulations' save scenarios, so the short form leaves it out.
+SHORT_STEPS = (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15)
 SHORT_FAILURES = []
 GOLDEN_FOLDER = os.path.join(TESTS, "data", "session")
 # The golden pictures are kept at half the window's size: each capture is
