@@ -1088,11 +1088,16 @@ MULTIPLAYER_BACK = (24, 178, 180, 40)
 BROWSER_GAMES = (300, 76, 700, 300)
 BROWSER_TITLE_HEIGHT = 24
 BROWSER_PLAYER_NAME = (470, 610, 300, 26)
+BROWSER_PLAYER_LABEL = (300, 612, 160, 24)
+CONNECT_TITLE = (330, 252, 360, 28)
 BROWSER_CONNECT_TO_IP = (300, 700, 220, 40)
 CONNECT_IP_INPUT = (460, 290, 230, 26)
 CONNECT_CANCEL = (524, 440, 160, 40)
 GRAPHICS_BRIGHTNESS = (520, 316, 240, 22)
 GRAPHICS_REVERT = (310, 610, 170, 30)
+# The advanced graphics page's Vertical sync box (its last line), in window
+# pixels: the page's lines are laid out by the page itself.
+ADVANCED_VSYNC = (692, 526)
 AUDIO_EFFECTS = (520, 116, 240, 22)
 AUDIO_MUSIC = (520, 150, 240, 22)
 GAME_TOOLTIPS = (310, 150, 22, 22)
@@ -1139,14 +1144,21 @@ def tour_type(s, text):
         s.pointer.key(ord(letter))
 
 
-def tour_edit(s, field, text):
+def tour_edit(s, field, text, away):
     """A click into an edit field, text typed, the cursor moved over part of
-    it (Home, Right, Shift+End), Delete, Backspace and End: what is left."""
-    s.click_at(widget_centre(field, 0.9), 1, False)
+    it (Home, Right, Shift+End), Delete, Backspace and End; then a click on
+    the label away, which leaves the field. While the field has the keys no
+    capture is asked for (its key would be typed)."""
+    s.pointer.move(*widget_centre(field, 0.9))
+    time.sleep(0.3)
+    s.pointer.button(1, True)
+    time.sleep(0.1)
+    s.pointer.button(1, False)
+    time.sleep(0.3)
     for _ in range(24):
         s.pointer.key(KEY_BACKSPACE)
     tour_type(s, text)
-    s.settle_frames(2, False)
+    time.sleep(0.5)
     s.pointer.key(KEY_HOME)
     s.pointer.key(KEY_RIGHT)
     s.pointer.key(KEY_RIGHT)
@@ -1158,12 +1170,13 @@ def tour_edit(s, field, text):
     s.pointer.key(KEY_BACKSPACE)
     s.pointer.key(KEY_END)
     s.pointer.key(KEY_BACKSPACE)
-    s.settle_frames(2, False)
+    time.sleep(0.5)
+    s.click_at(widget_centre(away), 1, False)
 
 
 def tour_options(s):
     from check_window import OPTIONS_MENU_AUDIO, OPTIONS_MENU_BACK, OPTIONS_MENU_CONTROLS, OPTIONS_MENU_GAME, \
-        OPTIONS_MENU_GRAPHICS, GRAPHICS_ADVANCED, GRAPHICS_BASIC, options_value
+        OPTIONS_MENU_GRAPHICS, GRAPHICS_ADVANCED, GRAPHICS_BASIC, NO_BUTTON, options_value
     options_file = os.path.join(s.scratch.user_folder(), "Game Options - Divizizar.txt")
     open_options(s, OPTIONS_MENU_GRAPHICS, "tour_graphics_basic")
     tour_drag(s, GRAPHICS_BRIGHTNESS, 0.5, 0.7)
@@ -1171,15 +1184,24 @@ def tour_options(s):
     s.click_at(widget_centre(box(GRAPHICS_ADVANCED)), 1, False)
     s.settle_frames(3, False)
     s.shot("tour_graphics_advanced")
+    # Vertical sync ticked; Revert asks whether to discard the page's
+    # changes: No keeps them, and the box is ticked off again by hand.
+    s.click_at(ADVANCED_VSYNC, 1, False)
     s.click_at(widget_centre(GRAPHICS_REVERT), 1, False)
+    s.settle_frames(3, False)
+    s.shot("tour_revert_question")
+    s.click_at(gui(NO_BUTTON, True), 1, False)
     s.settle_frames(2, False)
+    s.shot("tour_revert_answered_no")
+    s.click_at(ADVANCED_VSYNC, 1, False)
     s.click_at(widget_centre(box(GRAPHICS_BASIC)), 1, False)
     s.settle_frames(2, False)
     volume = options_value(options_file, "mySoundEffectsVolume")
     s.click_at(gui(OPTIONS_MENU_AUDIO, True), 1, False)
     s.settle_frames(3, False)
-    tour_drag(s, AUDIO_EFFECTS, 0.9, 0.4)
-    tour_drag(s, AUDIO_MUSIC, 0.9, 0.6)
+    # The knobs stand at their middle: dragged from there.
+    tour_drag(s, AUDIO_EFFECTS, 0.5, 0.25)
+    tour_drag(s, AUDIO_MUSIC, 0.5, 0.75)
     s.shot("tour_audio_sliders")
     s.click_at(gui(OPTIONS_MENU_CONTROLS, True), 1, False)
     s.settle_frames(3, False)
@@ -1198,7 +1220,8 @@ def tour_options(s):
     s.settle_frames(3, False)
     s.shot("tour_options_left")
     after = options_value(options_file, "mySoundEffectsVolume")
-    return "the graphics pages (basic: brightness moved; advanced: Revert), audio (effects volume %s -> %s), " \
+    return "the graphics pages (basic: brightness moved; advanced: Vertical sync ticked, Revert's question " \
+        "answered No, ticked off again), audio (effects volume %s -> %s), " \
         "controls (camera speed, the keys page), game (tooltips, unit scale); back at the main menu" % (volume, after)
 
 
@@ -1226,10 +1249,10 @@ def tour_browser(s):
         s.settle_frames(1, False)
     s.click_at(widget_centre(BROWSER_GAMES, 0.5, 0.2), 1, False)
     s.shot("tour_browser_sorted")
-    tour_edit(s, BROWSER_PLAYER_NAME, "Harbor player")
+    tour_edit(s, BROWSER_PLAYER_NAME, "Harbor player", BROWSER_PLAYER_LABEL)
     s.shot("tour_player_name_edited")
     menu_click(s, BROWSER_CONNECT_TO_IP, "tour_connect_to_address")
-    tour_edit(s, CONNECT_IP_INPUT, "127.0.0.1")
+    tour_edit(s, CONNECT_IP_INPUT, "127.0.0.1", CONNECT_TITLE)
     s.shot("tour_address_typed")
     menu_click(s, CONNECT_CANCEL)
     # Local network again: the list asked anew.
