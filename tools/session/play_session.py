@@ -1237,11 +1237,11 @@ def tour_credits(s):
 def tour_browser(s):
     menu_click(s, lan.MAIN_MULTIPLAYER, None, True)
     menu_click(s, lan.MENU_LOCAL_NETWORK, "tour_server_browser", True)
-    # The title bar's columns: Server 34 %, Map 22 % (a click sorts, a
-    # second the other way), Players.
+    # The title bar over the list's columns: Server 34 %, Map 22 % (a click
+    # sorts, a second the other way), Players.
     x, y, w, _ = BROWSER_GAMES
     for share in (0.45, 0.45, 0.66):
-        s.click_at(gui((x + w * share, y + BROWSER_TITLE_HEIGHT / 2)), 1, False)
+        s.click_at(gui((x + w * share, y - BROWSER_TITLE_HEIGHT / 2)), 1, False)
     s.pointer.move(*widget_centre(BROWSER_GAMES))
     for wheel in (5, 5, 4):
         s.pointer.button(wheel, True)
@@ -1249,7 +1249,7 @@ def tour_browser(s):
         s.settle_frames(1, False)
     s.click_at(widget_centre(BROWSER_GAMES, 0.5, 0.2), 1, False)
     s.shot("tour_browser_sorted")
-    tour_edit(s, BROWSER_PLAYER_NAME, "Harbor player", BROWSER_PLAYER_LABEL)
+    tour_edit(s, BROWSER_PLAYER_NAME, "harbor player", BROWSER_PLAYER_LABEL)
     s.shot("tour_player_name_edited")
     menu_click(s, BROWSER_CONNECT_TO_IP, "tour_connect_to_address")
     tour_edit(s, CONNECT_IP_INPUT, "127.0.0.1", CONNECT_TITLE)
