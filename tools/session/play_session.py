@@ -28,7 +28,12 @@ the session, and the driver plays, in order:
 16. the options screens: the resolution and a key binding changed, and
     read back after a restart;
 17. the replay list plays the match's replay for 20 s with the replay
-    control screen.
+    control screen;
+18. the screens no other step opens: each options page (a setting changed,
+    the advanced graphics page's Revert question answered No), the
+    credits, the LAN server browser (its list sorted and scrolled, the
+    player name and the address edited), the advanced bots screen, and
+    Exit's question answered No.
 
 Each step writes the program's own capture (the screenshot key) and the X
 root window as PNG into the output folder, names them and prints what it
