@@ -1113,7 +1113,7 @@ CONTROLS_CAMERA_SPEED = (520, 222, 240, 22)
 ADVANCED_BOTS_MODE = 3
 ADVANCED_DIFFICULTY_TEAM1 = (130, 244, 170, 26)
 ADVANCED_INFANTRY_TEAM1 = (130, 290, 86, 36)
-ADVANCED_BOT2_TEAM1 = (222, 346, 86, 50)
+ADVANCED_BOT1_TEAM1 = (130, 346, 86, 50)
 ADVANCED_ARMOR_TEAM2 = (704, 290, 86, 36)
 ADVANCED_OK = (412, 590, 200, 36)
 
@@ -1273,12 +1273,12 @@ def tour_advanced_bots(s):
     menu_click(s, lan.combo_line(lan.BOTS_MODE_COMBO, ADVANCED_BOTS_MODE), "tour_advanced_bots")
     menu_click(s, ADVANCED_DIFFICULTY_TEAM1)
     menu_click(s, lan.combo_line(ADVANCED_DIFFICULTY_TEAM1, 1))
-    for button in (ADVANCED_INFANTRY_TEAM1, ADVANCED_BOT2_TEAM1, ADVANCED_ARMOR_TEAM2):
+    for button in (ADVANCED_INFANTRY_TEAM1, ADVANCED_BOT1_TEAM1, ADVANCED_ARMOR_TEAM2):
         menu_click(s, button)
     s.shot("tour_advanced_bots_set")
     menu_click(s, ADVANCED_OK, "tour_advanced_bots_ok")
     menu_click(s, MULTIPLAYER_BACK, "tour_main_menu", True)
-    return "the advanced bots screen: team 1's difficulty chosen, Infantry, Bot 2 and team 2's Armor pressed, OK"
+    return "the advanced bots screen: team 1's difficulty chosen, Infantry and its Bot 1 pressed (the bot leaves team 1's slots), team 2's Armor, OK"
 
 
 def tour_question(s):
