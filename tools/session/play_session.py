@@ -28,7 +28,12 @@ the session, and the driver plays, in order:
 16. the options screens: the resolution and a key binding changed, and
     read back after a restart;
 17. the replay list plays the match's replay for 20 s with the replay
-    control screen.
+    control screen;
+18. the screens no other step opens: each options page (a setting changed,
+    the advanced graphics page's Revert question answered No), the
+    credits, the LAN server browser (its list sorted and scrolled, the
+    player name and the address edited), the advanced bots screen, and
+    Exit's question answered No.
 
 Each step writes the program's own capture (the screenshot key) and the X
 root window as PNG into the output folder, names them and prints what it
@@ -1317,6 +1322,23 @@ def replay(s):
     return "the replay %s played 20 s with the replay control screen" % os.path.basename(replays[-1])
 
 
+@step("the screens no other step opens: the options pages, the credits, the LAN server browser, the advanced bots, "
+      "an edit field, a question answered No")
+def front_end_tour(s):
+    """From the main menu, as a person looks around before a match; each
+    screen's picture and what it showed."""
+    saw = []
+    tour_part(s, saw, "options", tour_options)
+    tour_part(s, saw, "credits", tour_credits)
+    tour_part(s, saw, "server browser", tour_browser)
+    tour_part(s, saw, "advanced bots", tour_advanced_bots)
+    tour_part(s, saw, "question", tour_question)
+    missed = [part for part in saw if part.startswith("NOT DONE")]
+    if missed:
+        raise RuntimeError("; ".join(saw))
+    return "; ".join(saw)
+
+
 def run(args):
     scratch = Scratch(args.scratch)
     shutil.rmtree(args.out, ignore_errors=True)
@@ -1680,6 +1702,220 @@ def short_session(args):
         sum(u.ru_utime + u.ru_stime for u in used), used[0].ru_utime + used[0].ru_stime,
         used[1].ru_utime + used[1].ru_stime))
     return 1 if SHORT_FAILURES else 0
+
+# The front-end tour's keys and widgets (data/gui/frontend.zadiv): the main
+# menu's Credits, the credits' Back, the multiplayer menu's Multiplayer (back
+# to the main menu), the browser's list with its title bar, its player name
+# field and Connect to Address, the address dialog's field and Cancel, the
+# bots screens' mode box and OK.
+KEY_BACKSPACE, KEY_DELETE, KEY_HOME, KEY_LEFT, KEY_RIGHT, KEY_END = 0xFF08, 0xFFFF, 0xFF50, 0xFF51, 0xFF53, 0xFF57
+KEY_SHIFT_L = 0xFFE1
+MAIN_CREDITS = (412, 464, 200, 40)
+CREDITS_BACK = (864, 700, 140, 36)
+MULTIPLAYER_BACK = (24, 178, 180, 40)
+BROWSER_GAMES = (300, 76, 700, 300)
+BROWSER_TITLE_HEIGHT = 24
+BROWSER_PLAYER_NAME = (470, 610, 300, 26)
+BROWSER_PLAYER_LABEL = (300, 612, 160, 24)
+CONNECT_TITLE = (330, 252, 360, 28)
+BROWSER_CONNECT_TO_IP = (300, 700, 220, 40)
+CONNECT_IP_INPUT = (460, 290, 230, 26)
+CONNECT_CANCEL = (524, 440, 160, 40)
+GRAPHICS_BRIGHTNESS = (520, 316, 240, 22)
+GRAPHICS_REVERT = (310, 610, 170, 30)
+# The advanced graphics page's Vertical sync box (its last line), in window
+# pixels: the page's lines are laid out by the page itself.
+ADVANCED_VSYNC = (692, 526)
+AUDIO_EFFECTS = (520, 116, 240, 22)
+AUDIO_MUSIC = (520, 150, 240, 22)
+GAME_TOOLTIPS = (310, 150, 22, 22)
+GAME_UNIT_SCALE = (520, 422, 240, 22)
+CONTROLS_KEYS = (490, 108, 170, 30)
+CONTROLS_MOUSE = (310, 108, 170, 30)
+CONTROLS_CAMERA_SPEED = (520, 222, 240, 22)
+ADVANCED_BOTS_MODE = 3
+ADVANCED_DIFFICULTY_TEAM1 = (130, 244, 170, 26)
+ADVANCED_INFANTRY_TEAM1 = (130, 290, 86, 36)
+ADVANCED_BOT1_TEAM1 = (130, 346, 86, 50)
+ADVANCED_ARMOR_TEAM2 = (704, 290, 86, 36)
+ADVANCED_OK = (412, 590, 200, 36)
+
+
+def tour_part(s, saw, name, function):
+    """One part of the tour: what it saw, or that it was not done."""
+    try:
+        saw.append("%s: %s" % (name, function(s)))
+    except Exception as error:  # pylint: disable=broad-except
+        saw.append("NOT DONE %s: %s" % (name, error))
+        s.shot("tour_%s_not_done" % name.replace(" ", "_"))
+        if not s.alive():
+            raise
+
+
+def tour_drag(s, widget, start, end):
+    """The pointer pressed at the share start of a widget's width and let go
+    at end (a slider's knob moved as a hand moves it)."""
+    p = s.pointer
+    p.move(*widget_centre(widget, start))
+    s.settle_frames(2, False)
+    p.button(1, True)
+    s.settle_frames(1, False)
+    for step_number in range(1, 5):
+        p.move(*widget_centre(widget, start + (end - start) * step_number / 4))
+        s.settle_frames(1, False)
+    p.button(1, False)
+    s.settle_frames(2, False)
+
+
+def tour_type(s, text):
+    for letter in text:
+        s.pointer.key(ord(letter))
+
+
+def tour_edit(s, field, text, away):
+    """A click into an edit field, text typed, the cursor moved over part of
+    it (Home, Right, Shift+End), Delete, Backspace and End; then a click on
+    the label away, which leaves the field. While the field has the keys no
+    capture is asked for (its key would be typed)."""
+    s.pointer.move(*widget_centre(field, 0.9))
+    time.sleep(0.3)
+    s.pointer.button(1, True)
+    time.sleep(0.1)
+    s.pointer.button(1, False)
+    time.sleep(0.3)
+    for _ in range(24):
+        s.pointer.key(KEY_BACKSPACE)
+    tour_type(s, text)
+    time.sleep(0.5)
+    s.pointer.key(KEY_HOME)
+    s.pointer.key(KEY_RIGHT)
+    s.pointer.key(KEY_RIGHT)
+    s.pointer.key(KEY_SHIFT_L, True)
+    s.pointer.key(KEY_END)
+    s.pointer.key(KEY_SHIFT_L, False)
+    s.pointer.key(KEY_LEFT)
+    s.pointer.key(KEY_DELETE)
+    s.pointer.key(KEY_BACKSPACE)
+    s.pointer.key(KEY_END)
+    s.pointer.key(KEY_BACKSPACE)
+    time.sleep(0.5)
+    s.click_at(widget_centre(away), 1, False)
+
+
+def tour_options(s):
+    from check_window import OPTIONS_MENU_AUDIO, OPTIONS_MENU_BACK, OPTIONS_MENU_CONTROLS, OPTIONS_MENU_GAME, \
+        OPTIONS_MENU_GRAPHICS, GRAPHICS_ADVANCED, GRAPHICS_BASIC, NO_BUTTON, options_value
+    options_file = os.path.join(s.scratch.user_folder(), "Game Options - Divizizar.txt")
+    open_options(s, OPTIONS_MENU_GRAPHICS, "tour_graphics_basic")
+    tour_drag(s, GRAPHICS_BRIGHTNESS, 0.5, 0.7)
+    s.shot("tour_brightness_moved")
+    s.click_at(widget_centre(box(GRAPHICS_ADVANCED)), 1, False)
+    s.settle_frames(3, False)
+    s.shot("tour_graphics_advanced")
+    # Vertical sync ticked; Revert asks whether to discard the page's
+    # changes: No keeps them, and the box is ticked off again by hand.
+    s.click_at(ADVANCED_VSYNC, 1, False)
+    s.click_at(widget_centre(GRAPHICS_REVERT), 1, False)
+    s.settle_frames(3, False)
+    s.shot("tour_revert_question")
+    s.click_at(gui(NO_BUTTON, True), 1, False)
+    s.settle_frames(2, False)
+    s.shot("tour_revert_answered_no")
+    s.click_at(ADVANCED_VSYNC, 1, False)
+    s.click_at(widget_centre(box(GRAPHICS_BASIC)), 1, False)
+    s.settle_frames(2, False)
+    volume = options_value(options_file, "mySoundEffectsVolume")
+    s.click_at(gui(OPTIONS_MENU_AUDIO, True), 1, False)
+    s.settle_frames(3, False)
+    # The knobs stand at their middle: dragged from there.
+    tour_drag(s, AUDIO_EFFECTS, 0.5, 0.25)
+    tour_drag(s, AUDIO_MUSIC, 0.5, 0.75)
+    s.shot("tour_audio_sliders")
+    s.click_at(gui(OPTIONS_MENU_CONTROLS, True), 1, False)
+    s.settle_frames(3, False)
+    tour_drag(s, CONTROLS_CAMERA_SPEED, 0.5, 0.8)
+    s.click_at(widget_centre(CONTROLS_KEYS), 1, False)
+    s.settle_frames(3, False)
+    s.shot("tour_controls_keys")
+    s.click_at(widget_centre(CONTROLS_MOUSE), 1, False)
+    s.settle_frames(2, False)
+    s.click_at(gui(OPTIONS_MENU_GAME, True), 1, False)
+    s.settle_frames(3, False)
+    s.click_at(widget_centre(GAME_TOOLTIPS), 1, False)
+    tour_drag(s, GAME_UNIT_SCALE, 0.5, 0.3)
+    s.shot("tour_game_page")
+    s.click_at(gui(OPTIONS_MENU_BACK, True), 1, False)
+    s.settle_frames(3, False)
+    s.shot("tour_options_left")
+    after = options_value(options_file, "mySoundEffectsVolume")
+    return "the graphics pages (basic: brightness moved; advanced: Vertical sync ticked, Revert's question " \
+        "answered No, ticked off again), audio (effects volume %s -> %s), " \
+        "controls (camera speed, the keys page), game (tooltips, unit scale); back at the main menu" % (volume, after)
+
+
+def tour_credits(s):
+    menu_click(s, MAIN_CREDITS, None, True)
+    time.sleep(1.0)
+    s.settle_frames(3, False)
+    s.shot("tour_credits")
+    menu_click(s, CREDITS_BACK, "tour_credits_back", True)
+    return "the credits shown, Back to the main menu"
+
+
+def tour_browser(s):
+    menu_click(s, lan.MAIN_MULTIPLAYER, None, True)
+    menu_click(s, lan.MENU_LOCAL_NETWORK, "tour_server_browser", True)
+    # The title bar over the list's columns: Server 34 %, Map 22 % (a click
+    # sorts, a second the other way), Players.
+    x, y, w, _ = BROWSER_GAMES
+    for share in (0.45, 0.45, 0.66):
+        s.click_at(gui((x + w * share, y - BROWSER_TITLE_HEIGHT / 2)), 1, False)
+    s.pointer.move(*widget_centre(BROWSER_GAMES))
+    for wheel in (5, 5, 4):
+        s.pointer.button(wheel, True)
+        s.pointer.button(wheel, False)
+        s.settle_frames(1, False)
+    s.click_at(widget_centre(BROWSER_GAMES, 0.5, 0.2), 1, False)
+    s.shot("tour_browser_sorted")
+    tour_edit(s, BROWSER_PLAYER_NAME, "harbor player", BROWSER_PLAYER_LABEL)
+    s.shot("tour_player_name_edited")
+    menu_click(s, BROWSER_CONNECT_TO_IP, "tour_connect_to_address")
+    tour_edit(s, CONNECT_IP_INPUT, "127.0.0.1", CONNECT_TITLE)
+    s.shot("tour_address_typed")
+    menu_click(s, CONNECT_CANCEL)
+    # Local network again: the list asked anew.
+    menu_click(s, lan.MENU_LOCAL_NETWORK, "tour_browser_refreshed", True)
+    return "the LAN list (sorted by Map twice and by Players, scrolled), the player name and the address " \
+        "edited (typed, the cursor moved, Delete, Backspace), Connect to Address cancelled, the list shown again"
+
+
+def tour_advanced_bots(s):
+    menu_click(s, lan.BROWSER_CREATE_SERVER, None)
+    menu_click(s, lan.SETTINGS_ADD_BOTS, None)
+    menu_click(s, lan.BOTS_MODE_COMBO)
+    menu_click(s, lan.combo_line(lan.BOTS_MODE_COMBO, ADVANCED_BOTS_MODE), "tour_advanced_bots")
+    menu_click(s, ADVANCED_DIFFICULTY_TEAM1)
+    menu_click(s, lan.combo_line(ADVANCED_DIFFICULTY_TEAM1, 1))
+    for button in (ADVANCED_INFANTRY_TEAM1, ADVANCED_BOT1_TEAM1, ADVANCED_ARMOR_TEAM2):
+        menu_click(s, button)
+    s.shot("tour_advanced_bots_set")
+    menu_click(s, ADVANCED_OK, "tour_advanced_bots_ok")
+    menu_click(s, MULTIPLAYER_BACK, "tour_main_menu", True)
+    return "the advanced bots screen: team 1's difficulty chosen, Infantry and its Bot 1 pressed (the bot leaves team 1's slots), team 2's Armor, OK"
+
+
+def tour_question(s):
+    from check_window import EXIT_BUTTON, NO_BUTTON
+    s.click_at(gui(EXIT_BUTTON, True), 1, False)
+    s.settle_frames(3, False)
+    s.shot("tour_exit_question")
+    s.click_at(gui(NO_BUTTON, True), 1, False)
+    s.settle_frames(3, False)
+    s.shot("tour_question_no")
+    if not s.alive():
+        raise RuntimeError("No ended the program")
+    return "Exit asked its question, No kept the program at the main menu"
+
 
 if __name__ == "__main__":
     sys.exit(main())
