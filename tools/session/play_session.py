@@ -1463,15 +1463,8 @@ SHORT_LOOKS = {
     "|starting_drop_zone_set": (None, 24, 0.02),
     # Where units move or the grass sways in the wind: the HUD's plates
     # alone (the palette holds the selection's icons).
-    "box_selection|order_to_.*|group_recalled|palette_move_mode|minimap_click|hosted_match_again":
+    "box_selection|order_to_.*|group_recalled|palette_move_mode|minimap_click":
         (HUD_BOXES, 24, 0.03),
-    # The single-player match: its HUD and its reinforcements panel.
-    "single_player_match|loaded|loaded_goes_on": (HUD_BOXES + ((0, 40, 260, 250),), 24, 0.03),
-    # The in-game menu and its pop-ups over the match: the sidebar and the
-    # pop-up's buttons and field (the load list's row and the mission's text
-    # hold the save's date and time).
-    "ingame_menu|single_player_ingame_menu|exit_question": (((16, 180, 236, 555),), 24, 0.03),
-    "save_popup|save_name_typed|load_popup": (((16, 180, 236, 555), (360, 690, 1000, 740)), 24, 0.03),
     # The main menu after the match: its golden is the first main menu's;
     # a button under the pointer may be lit.
     "main_menu_again": (None, 4, 0.01),
