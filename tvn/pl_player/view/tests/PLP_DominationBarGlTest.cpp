@@ -54,7 +54,7 @@ BarFaction first
 }
 BarFaction second
 {
-	myDominationBarModelFile units/coast/vehicle.qrb
+	myDominationBarModelFile units/coast/boat.qrb
 }
 BarFaction missing
 {
