@@ -1057,8 +1057,16 @@ REAL_TIME_LEFT = 90.0
 
 @step("play on to the game end screen and the score sheet")
 def game_end(s):
-    # The round runs its length (the harbor's domination); the host's clock
-    # runs faster on its console, real time for the last seconds.
+    # The round runs its length (the harbor's domination). A line typed into
+    # the console resets the hosted match soon after (a fault not yet
+    # found), which would take the later steps with it: until it is mended
+    # the step waits at the match's own speed and says so.
+    if os.environ.get("TVN_SESSION_FAST_END") != "1":
+        left = time_left(s)
+        raise RuntimeError("the round has %s s left at the match's own speed; a line typed into the console resets "
+                           "the hosted match (TVN_SESSION_FAST_END=1 types it)" % left)
+    # The host's clock runs faster on its console, real time for the last
+    # seconds.
     console(s, "Time.Scale 4")
     s.frames(5)
     before = clock_reading(s)
