@@ -1062,7 +1062,7 @@ def game_end(s):
     # found), which would take the later steps with it: until it is mended
     # the step waits at the match's own speed and says so.
     if os.environ.get("TVN_SESSION_FAST_END") != "1":
-        left = time_left(s)
+        left = clock_reading(s)
         raise RuntimeError("the round has %s s left at the match's own speed; a line typed into the console resets "
                            "the hosted match (TVN_SESSION_FAST_END=1 types it)" % left)
     # The host's clock runs faster on its console, real time for the last
