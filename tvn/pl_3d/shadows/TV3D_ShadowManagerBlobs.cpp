@@ -32,6 +32,14 @@ namespace
 		f32 myU, myV;
 	};
 	static_assert(sizeof(locBlobVertex) == 24);
+
+	// Whether anEntry is still one of aShader's compiled entries (a renderer
+	// made anew deleted the old shader's entries with it).
+	bool locHoldsEntry(const QR_D3DVS_NormalMesh* aShader, const QR_VertexShaderEntry* anEntry)
+	{
+		return aShader && anEntry
+			&& std::find(aShader->GetEntries().begin(), aShader->GetEntries().end(), anEntry) != aShader->GetEntries().end();
+	}
 }
 
 s32 TV3D_ShadowManager::GetBlobBucket(const char* aTexture)
@@ -60,11 +68,9 @@ s32 TV3D_ShadowManager::GetBlobBucket(const char* aTexture)
 
 QR_VertexShaderEntry* TV3D_ShadowManager::PrivBlobShaderEntry(QR_VertexShader& aShader)
 {
-	// The kept entry only while it is still one of the default shader's (a
-	// renderer made anew deleted the old shader's entries with it).
+	// The kept entry only while it is still one of the default shader's.
 	auto* generated = dynamic_cast<QR_D3DVS_NormalMesh*>(&aShader);
-	if (myBlobShaderEntry && (!generated || generated != myBlobShader
-		|| std::find(generated->GetEntries().begin(), generated->GetEntries().end(), myBlobShaderEntry) == generated->GetEntries().end()))
+	if (generated != myBlobShader || !locHoldsEntry(generated, myBlobShaderEntry))
 		myBlobShaderEntry = nullptr;
 	if (myBlobShaderEntry)
 		return myBlobShaderEntry;
@@ -86,8 +92,7 @@ QR_VertexShaderEntry* TV3D_ShadowManager::PrivBlobShaderEntry(QR_VertexShader& a
 void TV3D_ShadowManager::PrivReleaseBlobShaderEntry()
 {
 	auto* generated = dynamic_cast<QR_D3DVS_NormalMesh*>(QR_VertexShader::GetDefaultShader());
-	if (myBlobShaderEntry && generated && generated == myBlobShader
-		&& std::find(generated->GetEntries().begin(), generated->GetEntries().end(), myBlobShaderEntry) != generated->GetEntries().end())
+	if (generated == myBlobShader && locHoldsEntry(generated, myBlobShaderEntry))
 		generated->ReleaseCompiledShader(myBlobShaderEntry);
 	myBlobShaderEntry = nullptr;
 	myBlobShader = nullptr;
