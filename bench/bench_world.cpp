@@ -823,12 +823,41 @@ namespace
 		BenchGlFrameTrace myTrace;
 	};
 
-	std::unique_ptr<FrameLoad> MeasureFrame(HarborFrame& aFrame)
+	// The GL state calls made on the counting thread while counting is on,
+	// by entry point: the frame's against the replay's, which changes only
+	// what differs from the draw before.
+	struct StateCallCount
+	{
+		static inline bool ourOnFlag = false;
+		static inline std::thread::id ourThread;
+		static inline std::map<std::string, s64> ourCalls;
+
+		static void Start()
+		{
+			ourCalls.clear();
+			ourThread = std::this_thread::get_id();
+			ourOnFlag = true;
+		}
+		static std::map<std::string, s64> Stop()
+		{
+			ourOnFlag = false;
+			return ourCalls;
+		}
+		static void Count(const char* aName)
+		{
+			if (ourOnFlag && std::this_thread::get_id() == ourThread)
+				++ourCalls[aName];
+		}
+	};
+
+	std::unique_ptr<FrameLoad> MeasureFrame(HarborFrame& aFrame, std::map<std::string, s64>& aStateCallsOut)
 	{
 		auto load = std::make_unique<FrameLoad>();
 		DrawRecorder recorder;
 		DrawRecorder::ourActive = &recorder;
+		StateCallCount::Start();
 		aFrame.Draw();
+		aStateCallsOut = StateCallCount::Stop();
 		DrawRecorder::ourActive = nullptr;
 		load->myDraws = std::move(recorder.myDraws);
 		load->myTrace = std::move(recorder.myTrace);
@@ -1177,6 +1206,43 @@ extern "C" void glNamedFramebufferDrawBuffers(GLuint aFramebuffer, GLsizei aCoun
 	real(aFramebuffer, aCount, aBuffers);
 }
 
+// The state entry points, counted.
+#define BENCH_COUNTED_GL(aName, aParameters, anArguments)                                 \
+	extern "C" void aName aParameters                                                       \
+	{                                                                                       \
+		static const auto real = RealGl<void(*) aParameters>(#aName);                        \
+		StateCallCount::Count(#aName);                                                      \
+		real anArguments;                                                                   \
+	}
+BENCH_COUNTED_GL(glUseProgramStages, (GLuint aPipeline, GLbitfield aStages, GLuint aProgram), (aPipeline, aStages, aProgram))
+BENCH_COUNTED_GL(glBindTextures, (GLuint aFirst, GLsizei aCount, const GLuint* aNames), (aFirst, aCount, aNames))
+BENCH_COUNTED_GL(glBindSamplers, (GLuint aFirst, GLsizei aCount, const GLuint* aNames), (aFirst, aCount, aNames))
+BENCH_COUNTED_GL(glVertexArrayVertexBuffers,
+	(GLuint anArray, GLuint aFirst, GLsizei aCount, const GLuint* aBuffers, const GLintptr* anOffsets, const GLsizei* aStrides),
+	(anArray, aFirst, aCount, aBuffers, anOffsets, aStrides))
+BENCH_COUNTED_GL(glVertexArrayElementBuffer, (GLuint anArray, GLuint aBuffer), (anArray, aBuffer))
+BENCH_COUNTED_GL(glBindBufferRange, (GLenum aTarget, GLuint anIndex, GLuint aBuffer, GLintptr anOffset, GLsizeiptr aSize),
+	(aTarget, anIndex, aBuffer, anOffset, aSize))
+BENCH_COUNTED_GL(glBindFramebuffer, (GLenum aTarget, GLuint aFramebuffer), (aTarget, aFramebuffer))
+BENCH_COUNTED_GL(glEnable, (GLenum aCap), (aCap))
+BENCH_COUNTED_GL(glDisable, (GLenum aCap), (aCap))
+BENCH_COUNTED_GL(glEnablei, (GLenum aCap, GLuint anIndex), (aCap, anIndex))
+BENCH_COUNTED_GL(glDisablei, (GLenum aCap, GLuint anIndex), (aCap, anIndex))
+BENCH_COUNTED_GL(glColorMaski, (GLuint anIndex, GLboolean aRed, GLboolean aGreen, GLboolean aBlue, GLboolean anAlpha),
+	(anIndex, aRed, aGreen, aBlue, anAlpha))
+BENCH_COUNTED_GL(glBlendFuncSeparate, (GLenum aSource, GLenum aDestination, GLenum aSourceAlpha, GLenum aDestinationAlpha),
+	(aSource, aDestination, aSourceAlpha, aDestinationAlpha))
+BENCH_COUNTED_GL(glDepthFunc, (GLenum aFunction), (aFunction))
+BENCH_COUNTED_GL(glDepthMask, (GLboolean aFlag), (aFlag))
+BENCH_COUNTED_GL(glStencilFuncSeparate, (GLenum aFace, GLenum aFunction, GLint aReference, GLuint aMask),
+	(aFace, aFunction, aReference, aMask))
+BENCH_COUNTED_GL(glStencilOpSeparate, (GLenum aFace, GLenum aFail, GLenum aDepthFail, GLenum aPass),
+	(aFace, aFail, aDepthFail, aPass))
+BENCH_COUNTED_GL(glPolygonOffset, (GLfloat aFactor, GLfloat aUnits), (aFactor, aUnits))
+BENCH_COUNTED_GL(glViewport, (GLint anX, GLint aY, GLsizei aWidth, GLsizei aHeight), (anX, aY, aWidth, aHeight))
+BENCH_COUNTED_GL(glScissor, (GLint anX, GLint aY, GLsizei aWidth, GLsizei aHeight), (anX, aY, aWidth, aHeight))
+#undef BENCH_COUNTED_GL
+
 extern "C" void glBeginQuery(GLenum aTarget, GLuint aQuery)
 {
 	static const auto real = RealGl<void (*)(GLenum, GLuint)>("glBeginQuery");
@@ -1211,7 +1277,8 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	frame.Draw();
 	frame.Draw();
 	glFinish();
-	const std::unique_ptr<FrameLoad> measured = MeasureFrame(frame);
+	std::map<std::string, s64> frameStateCalls;
+	const std::unique_ptr<FrameLoad> measured = MeasureFrame(frame, frameStateCalls);
 	const FrameLoad& load = *measured;
 	glFinish();
 	// The measured frame's picture, to hold the replay's against.
@@ -1227,7 +1294,9 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	// (A picture the replay must draw over: a drawn one shows no magenta.)
 	const GLfloat magenta[4] = {1.0f, 0.0f, 1.0f, 1.0f};
 	glClearNamedFramebufferfv(backBuffer, GL_COLOR, 0, magenta);
+	StateCallCount::Start();
 	bare.Replay();
+	const std::map<std::string, s64> bareStateCalls = StateCallCount::Stop();
 	s32 replayErrors = 0;
 	while (glGetError() != GL_NO_ERROR)
 		++replayErrors;
@@ -1284,6 +1353,27 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	// the GL errors it raised: both 0 when it is the frame's work.
 	aState.counters["replay_differing_pixels"] = double(differingPixels);
 	aState.counters["replay_gl_errors"] = double(replayErrors);
+	// The GL state calls of the frame and of the replay, and by entry point
+	// where they differ (frame / replay).
+	s64 frameCalls = 0;
+	s64 bareCalls = 0;
+	std::string callsText;
+	std::map<std::string, std::pair<s64, s64>> calls;
+	for (const auto& [name, count] : frameStateCalls)
+		calls[name].first = count;
+	for (const auto& [name, count] : bareStateCalls)
+		calls[name].second = count;
+	for (const auto& [name, counts] : calls)
+	{
+		frameCalls += counts.first;
+		bareCalls += counts.second;
+		if (counts.first != counts.second)
+			callsText += " " + name + " " + std::to_string(counts.first) + "/" + std::to_string(counts.second);
+	}
+	aState.counters["frame_state_calls"] = double(frameCalls);
+	aState.counters["bare_state_calls"] = double(bareCalls);
+	std::printf("Mode %lld GL state calls, frame/replay:%s\n", static_cast<long long>(aState.range(0)), callsText.c_str());
+	std::fflush(stdout);
 	aState.counters["queries_left_out"] = double(load.myTrace.myQueries);
 	aState.counters["uploads_left_out"] = double(load.myTrace.myUnsizedUploads);
 	// The frame's copies, its buffer writes and texture uploads and their
