@@ -594,6 +594,7 @@ public:
 	s32 myAlphaBlendMap[32] = {};
 	s32 myViewport[4] = {0, 0, 256, 256};
 	f32 myViewportDepth[2] = {0.0f, 1.0f};
+	bool myViewportKnownFlag = false; // the GL's viewport and depth range are the two above
 	bool myAntialiasedFlag = false;
 	bool myInternalDraw = false; // the clear and copy passes bound their own states
 	// The bound target: the framebuffer (the back buffer's or a target

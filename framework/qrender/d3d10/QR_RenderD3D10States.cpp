@@ -444,6 +444,13 @@ void QR_RenderD3D10::SetScissorRect(bool anEnableFlag, s32 aX, s32 aY, s32 aWidt
 
 void QR_RenderD3D10::SetViewport(s32 aX, s32 aY, s32 aWidth, s32 aHeight, f32 aMinDepth, f32 aMaxDepth)
 {
+	// The passes set the viewport at every activation: the GL's is left as
+	// it is when it is already this one (the calls that change it directly
+	// put it back).
+	if (myViewportKnownFlag && myViewport[0] == aX && myViewport[1] == aY && myViewport[2] == aWidth
+		&& myViewport[3] == aHeight && myViewportDepth[0] == aMinDepth && myViewportDepth[1] == aMaxDepth)
+		return;
+	myViewportKnownFlag = true;
 	myViewport[0] = aX;
 	myViewport[1] = aY;
 	myViewport[2] = aWidth;
