@@ -6,10 +6,13 @@
 // state, the same clears, copies and uploads, with no engine between them.
 // The counters give the frame's CPU time up to glFinish, the whole frame
 // with glFinish, the bare loop's time and the ratio of the two (the goal:
-// within 1.25 of the bare loop), and what the replay leaves out. The whole
-// atmosphere is on: the sun and the clouds with their light shafts, the moods, the war filter (a fixed grade), the "default"
-// bloom set-up and the fog of war, whose worker sweeps on a thread of its
-// own over the units the frame gathers; its CPU time per frame is counted.
+// within 1.25 of the bare loop), what the replay leaves out, and the GL
+// state calls of the frame against the replay's (which changes only what
+// differs from the draw before: the frame's surplus is redundant). The whole
+// atmosphere is on: the sun and the clouds with their light shafts, the
+// moods, the war filter (a fixed grade), the "default" bloom set-up and the
+// fog of war, whose worker sweeps on a thread of its own over the units the
+// frame gathers; its CPU time per frame is counted.
 // The harbor's forests stand in the world with their ground shadows.
 // The sun's occlusion query results that waited out their 200 ms are
 // counted too (the goal: none). The map's water is drawn with its
