@@ -881,6 +881,15 @@ namespace
 		return pixels;
 	}
 
+	// A command of aKind with its first integers.
+	BenchGlCommand MakeCommand(BenchGlCommand::Kind aKind, std::initializer_list<GLint> anInts)
+	{
+		BenchGlCommand command;
+		command.myKind = aKind;
+		std::copy(anInts.begin(), anInts.end(), command.myInts);
+		return command;
+	}
+
 	template <typename Function>
 	Function RealGl(const char* aName)
 	{
@@ -895,11 +904,7 @@ extern "C" void glDrawArrays(GLenum aMode, GLint aFirst, GLsizei aCount)
 	static const auto real = RealGl<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
 	if (DrawRecorder* recorder = DrawRecorder::Active())
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::DRAW_ARRAYS;
-		command.myInts[0] = GLint(aMode);
-		command.myInts[1] = aFirst;
-		command.myInts[2] = aCount;
+		BenchGlCommand command = MakeCommand(BenchGlCommand::DRAW_ARRAYS, {GLint(aMode), aFirst, aCount});
 		recorder->Record(std::move(command), [&] { real(aMode, aFirst, aCount); });
 	}
 	else
@@ -911,12 +916,8 @@ extern "C" void glDrawElements(GLenum aMode, GLsizei aCount, GLenum aType, const
 	static const auto real = RealGl<void (*)(GLenum, GLsizei, GLenum, const void*)>("glDrawElements");
 	if (DrawRecorder* recorder = DrawRecorder::Active())
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::DRAW_ELEMENTS;
-		command.myInts[0] = GLint(aMode);
-		command.myInts[1] = aCount;
-		command.myInts[2] = GLint(aType);
-		command.myInts[3] = GLint(reinterpret_cast<intptr_t>(anIndices));
+		BenchGlCommand command = MakeCommand(BenchGlCommand::DRAW_ELEMENTS, {GLint(aMode), aCount, GLint(aType),
+			GLint(reinterpret_cast<intptr_t>(anIndices))});
 		recorder->Record(std::move(command), [&] { real(aMode, aCount, aType, anIndices); });
 	}
 	else
@@ -934,10 +935,7 @@ extern "C" void glClearBufferfv(GLenum aBuffer, GLint aDrawBuffer, const GLfloat
 	static const auto real = RealGl<void (*)(GLenum, GLint, const GLfloat*)>("glClearBufferfv");
 	if (DrawRecorder* recorder = DrawRecorder::Active())
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::CLEAR_BUFFER_FV;
-		command.myInts[0] = GLint(aBuffer);
-		command.myInts[1] = aDrawBuffer;
+		BenchGlCommand command = MakeCommand(BenchGlCommand::CLEAR_BUFFER_FV, {GLint(aBuffer), aDrawBuffer});
 		std::memcpy(command.myFloats, aValue, size_t(ClearValues(aBuffer)) * sizeof(GLfloat));
 		recorder->RecordWithState(std::move(command));
 	}
@@ -950,12 +948,8 @@ extern "C" void glClearNamedFramebufferfi(GLuint aFramebuffer, GLenum aBuffer, G
 	static const auto real = RealGl<void (*)(GLuint, GLenum, GLint, GLfloat, GLint)>("glClearNamedFramebufferfi");
 	if (DrawRecorder* recorder = DrawRecorder::Active())
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::CLEAR_NAMED_FI;
-		command.myInts[0] = GLint(aFramebuffer);
-		command.myInts[1] = GLint(aBuffer);
-		command.myInts[2] = aDrawBuffer;
-		command.myInts[3] = aStencil;
+		BenchGlCommand command = MakeCommand(BenchGlCommand::CLEAR_NAMED_FI, {GLint(aFramebuffer), GLint(aBuffer),
+			aDrawBuffer, aStencil});
 		command.myFloats[0] = aDepth;
 		recorder->RecordWithState(std::move(command));
 	}
@@ -967,11 +961,8 @@ extern "C" void glClearNamedFramebufferfv(GLuint aFramebuffer, GLenum aBuffer, G
 	static const auto real = RealGl<void (*)(GLuint, GLenum, GLint, const GLfloat*)>("glClearNamedFramebufferfv");
 	if (DrawRecorder* recorder = DrawRecorder::Active())
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::CLEAR_NAMED_FV;
-		command.myInts[0] = GLint(aFramebuffer);
-		command.myInts[1] = GLint(aBuffer);
-		command.myInts[2] = aDrawBuffer;
+		BenchGlCommand command = MakeCommand(BenchGlCommand::CLEAR_NAMED_FV, {GLint(aFramebuffer), GLint(aBuffer),
+			aDrawBuffer});
 		std::memcpy(command.myFloats, aValue, size_t(ClearValues(aBuffer)) * sizeof(GLfloat));
 		recorder->RecordWithState(std::move(command));
 	}
@@ -983,11 +974,8 @@ extern "C" void glClearNamedFramebufferiv(GLuint aFramebuffer, GLenum aBuffer, G
 	static const auto real = RealGl<void (*)(GLuint, GLenum, GLint, const GLint*)>("glClearNamedFramebufferiv");
 	if (DrawRecorder* recorder = DrawRecorder::Active())
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::CLEAR_NAMED_IV;
-		command.myInts[0] = GLint(aFramebuffer);
-		command.myInts[1] = GLint(aBuffer);
-		command.myInts[2] = aDrawBuffer;
+		BenchGlCommand command = MakeCommand(BenchGlCommand::CLEAR_NAMED_IV, {GLint(aFramebuffer), GLint(aBuffer),
+			aDrawBuffer});
 		std::memcpy(&command.myInts[3], aValue, size_t(ClearValues(aBuffer)) * sizeof(GLint));
 		recorder->RecordWithState(std::move(command));
 	}
@@ -1001,11 +989,8 @@ extern "C" void glBlitNamedFramebuffer(GLuint aRead, GLuint aDraw, GLint aX0, GL
 		GLbitfield, GLenum)>("glBlitNamedFramebuffer");
 	if (DrawRecorder* recorder = DrawRecorder::Active())
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::BLIT;
-		const GLint values[12] = {GLint(aRead), GLint(aDraw), aX0, aY0, aX1, aY1, aDestX0, aDestY0, aDestX1, aDestY1,
-			GLint(aMask), GLint(aFilter)};
-		std::memcpy(command.myInts, values, sizeof(values));
+		BenchGlCommand command = MakeCommand(BenchGlCommand::BLIT, {GLint(aRead), GLint(aDraw), aX0, aY0, aX1, aY1,
+			aDestX0, aDestY0, aDestX1, aDestY1, GLint(aMask), GLint(aFilter)});
 		recorder->RecordWithState(std::move(command));
 	}
 	real(aRead, aDraw, aX0, aY0, aX1, aY1, aDestX0, aDestY0, aDestX1, aDestY1, aMask, aFilter);
@@ -1019,12 +1004,9 @@ extern "C" void glCopyImageSubData(GLuint aSource, GLenum aSourceTarget, GLint a
 		GLint, GLint, GLsizei, GLsizei, GLsizei)>("glCopyImageSubData");
 	if (DrawRecorder* recorder = DrawRecorder::Active())
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::COPY_IMAGE;
-		const GLint values[15] = {GLint(aSource), GLint(aSourceTarget), aSourceLevel, aSourceX, aSourceY, aSourceZ,
-			GLint(aDestination), GLint(aDestinationTarget), aDestinationLevel, aDestinationX, aDestinationY,
-			aDestinationZ, aWidth, aHeight, aDepth};
-		std::memcpy(command.myInts, values, sizeof(values));
+		BenchGlCommand command = MakeCommand(BenchGlCommand::COPY_IMAGE, {GLint(aSource), GLint(aSourceTarget),
+			aSourceLevel, aSourceX, aSourceY, aSourceZ, GLint(aDestination), GLint(aDestinationTarget),
+			aDestinationLevel, aDestinationX, aDestinationY, aDestinationZ, aWidth, aHeight, aDepth});
 		recorder->RecordPlain(std::move(command));
 	}
 	real(aSource, aSourceTarget, aSourceLevel, aSourceX, aSourceY, aSourceZ, aDestination, aDestinationTarget,
@@ -1054,12 +1036,8 @@ extern "C" GLboolean glUnmapNamedBuffer(GLuint aBuffer)
 			if (open[k].myBuffer == aBuffer)
 			{
 				// The bytes written, read back once the map is closed.
-				BenchGlCommand command;
-				command.myKind = BenchGlCommand::MAP_WRITE;
-				command.myInts[0] = GLint(aBuffer);
-				command.myInts[1] = GLint(open[k].myOffset);
-				command.myInts[2] = GLint(open[k].myLength);
-				command.myInts[3] = GLint(open[k].myAccess);
+				BenchGlCommand command = MakeCommand(BenchGlCommand::MAP_WRITE, {GLint(aBuffer),
+					GLint(open[k].myOffset), GLint(open[k].myLength), GLint(open[k].myAccess)});
 				command.myBytes.resize(size_t(open[k].myLength));
 				glGetNamedBufferSubData(aBuffer, open[k].myOffset, open[k].myLength, command.myBytes.data());
 				recorder->RecordPlain(std::move(command));
@@ -1075,10 +1053,7 @@ extern "C" void glNamedBufferSubData(GLuint aBuffer, GLintptr anOffset, GLsizeip
 	static const auto real = RealGl<void (*)(GLuint, GLintptr, GLsizeiptr, const void*)>("glNamedBufferSubData");
 	if (DrawRecorder* recorder = DrawRecorder::Active(); recorder && aData)
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::BUFFER_SUB_DATA;
-		command.myInts[0] = GLint(aBuffer);
-		command.myInts[1] = GLint(anOffset);
+		BenchGlCommand command = MakeCommand(BenchGlCommand::BUFFER_SUB_DATA, {GLint(aBuffer), GLint(anOffset)});
 		const u8* bytes = static_cast<const u8*>(aData);
 		command.myBytes.assign(bytes, bytes + aSize);
 		recorder->RecordPlain(std::move(command));
@@ -1116,11 +1091,8 @@ extern "C" void glTextureSubImage2D(GLuint aTexture, GLint aLevel, GLint aX, GLi
 		"glTextureSubImage2D");
 	if (DrawRecorder* recorder = DrawRecorder::Active())
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::TEXTURE_SUB_IMAGE_2D;
-		const GLint values[10] = {GLint(aTexture), aLevel, aX, aY, aWidth, aHeight, GLint(aFormat), GLint(aType), 0,
-			UnpackAlignment()};
-		std::memcpy(command.myInts, values, sizeof(values));
+		BenchGlCommand command = MakeCommand(BenchGlCommand::TEXTURE_SUB_IMAGE_2D, {GLint(aTexture), aLevel, aX, aY,
+			aWidth, aHeight, GLint(aFormat), GLint(aType), 0, UnpackAlignment()});
 		if (TakeUpload(*recorder, command, aPixels, BenchUploadBytes(aFormat, aType, aWidth, aHeight, 1)))
 			recorder->RecordPlain(std::move(command));
 	}
@@ -1134,11 +1106,8 @@ extern "C" void glTextureSubImage3D(GLuint aTexture, GLint aLevel, GLint aX, GLi
 		GLenum, const void*)>("glTextureSubImage3D");
 	if (DrawRecorder* recorder = DrawRecorder::Active())
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::TEXTURE_SUB_IMAGE_3D;
-		const GLint values[12] = {GLint(aTexture), aLevel, aX, aY, aZ, aWidth, aHeight, aDepth, GLint(aFormat),
-			GLint(aType), 0, UnpackAlignment()};
-		std::memcpy(command.myInts, values, sizeof(values));
+		BenchGlCommand command = MakeCommand(BenchGlCommand::TEXTURE_SUB_IMAGE_3D, {GLint(aTexture), aLevel, aX, aY,
+			aZ, aWidth, aHeight, aDepth, GLint(aFormat), GLint(aType), 0, UnpackAlignment()});
 		if (TakeUpload(*recorder, command, aPixels, BenchUploadBytes(aFormat, aType, aWidth, aHeight, aDepth)))
 			recorder->RecordPlain(std::move(command));
 	}
@@ -1152,10 +1121,8 @@ extern "C" void glCompressedTextureSubImage2D(GLuint aTexture, GLint aLevel, GLi
 		const void*)>("glCompressedTextureSubImage2D");
 	if (DrawRecorder* recorder = DrawRecorder::Active())
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::COMPRESSED_SUB_IMAGE_2D;
-		const GLint values[7] = {GLint(aTexture), aLevel, aX, aY, aWidth, aHeight, GLint(aFormat)};
-		std::memcpy(command.myInts, values, sizeof(values));
+		BenchGlCommand command = MakeCommand(BenchGlCommand::COMPRESSED_SUB_IMAGE_2D, {GLint(aTexture), aLevel, aX, aY,
+			aWidth, aHeight, GLint(aFormat)});
 		if (TakeUpload(*recorder, command, aData, size_t(aBytes)))
 			recorder->RecordPlain(std::move(command));
 	}
@@ -1169,10 +1136,8 @@ extern "C" void glCompressedTextureSubImage3D(GLuint aTexture, GLint aLevel, GLi
 		GLsizei, const void*)>("glCompressedTextureSubImage3D");
 	if (DrawRecorder* recorder = DrawRecorder::Active())
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::COMPRESSED_SUB_IMAGE_3D;
-		const GLint values[9] = {GLint(aTexture), aLevel, aX, aY, aZ, aWidth, aHeight, aDepth, GLint(aFormat)};
-		std::memcpy(command.myInts, values, sizeof(values));
+		BenchGlCommand command = MakeCommand(BenchGlCommand::COMPRESSED_SUB_IMAGE_3D, {GLint(aTexture), aLevel, aX, aY,
+			aZ, aWidth, aHeight, aDepth, GLint(aFormat)});
 		if (TakeUpload(*recorder, command, aData, size_t(aBytes)))
 			recorder->RecordPlain(std::move(command));
 	}
@@ -1184,10 +1149,8 @@ extern "C" void glNamedFramebufferTexture(GLuint aFramebuffer, GLenum anAttachme
 	static const auto real = RealGl<void (*)(GLuint, GLenum, GLuint, GLint)>("glNamedFramebufferTexture");
 	if (DrawRecorder* recorder = DrawRecorder::Active())
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::FRAMEBUFFER_TEXTURE;
-		const GLint values[4] = {GLint(aFramebuffer), GLint(anAttachment), GLint(aTexture), aLevel};
-		std::memcpy(command.myInts, values, sizeof(values));
+		BenchGlCommand command = MakeCommand(BenchGlCommand::FRAMEBUFFER_TEXTURE, {GLint(aFramebuffer),
+			GLint(anAttachment), GLint(aTexture), aLevel});
 		recorder->RecordPlain(std::move(command));
 	}
 	real(aFramebuffer, anAttachment, aTexture, aLevel);
@@ -1198,10 +1161,7 @@ extern "C" void glNamedFramebufferDrawBuffers(GLuint aFramebuffer, GLsizei aCoun
 	static const auto real = RealGl<void (*)(GLuint, GLsizei, const GLenum*)>("glNamedFramebufferDrawBuffers");
 	if (DrawRecorder* recorder = DrawRecorder::Active(); recorder && aCount <= 16)
 	{
-		BenchGlCommand command;
-		command.myKind = BenchGlCommand::FRAMEBUFFER_DRAW_BUFFERS;
-		command.myInts[0] = GLint(aFramebuffer);
-		command.myInts[1] = aCount;
+		BenchGlCommand command = MakeCommand(BenchGlCommand::FRAMEBUFFER_DRAW_BUFFERS, {GLint(aFramebuffer), aCount});
 		for (GLsizei k = 0; k < aCount; ++k)
 			command.myInts[2 + k] = GLint(aBuffers[k]);
 		recorder->RecordPlain(std::move(command));
