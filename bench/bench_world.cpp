@@ -1,24 +1,25 @@
 // The harbor's world frame at 1280 x 720 on the GL back end (headless,
 // llvmpipe) with 200 units standing on its ground, in the same run as a bare
-// GL loop that issues the frame's draws: each with the triangles, the
-// samples and the number of textures of the frame's draw it stands for,
-// from as many textures as the frame keeps alive. The counters give the
-// frame's CPU time up to glFinish, the whole frame with glFinish, the bare
-// loop's time and the ratio of the two (the goal: within 1.25 of the bare
-// loop). The whole atmosphere is on: the sun and the clouds with their
-// light shafts, the moods, the war filter (a fixed grade), the "default"
-// bloom set-up and the fog of war, whose worker sweeps on a thread of its
-// own over the units the frame gathers; its CPU time per frame is counted.
+// GL loop that issues the frame's draws: one frame's GL work is recorded as
+// the back end issues it and replayed (bench_GlFrameTrace.h): the same
+// draws with the same programs, buffers, constants, textures, targets and
+// state, the same clears, copies and uploads, with no engine between them.
+// The counters give the frame's CPU time up to glFinish, the whole frame
+// with glFinish, the bare loop's time and the ratio of the two (the goal:
+// within 1.25 of the bare loop), what the replay leaves out, and the GL
+// state calls of the frame against the replay's (which changes only what
+// differs from the draw before: the frame's surplus is redundant). The whole
+// atmosphere is on: the sun and the clouds with their light shafts, the
+// moods, the war filter (a fixed grade), the "default" bloom set-up and the
+// fog of war, whose worker sweeps on a thread of its own over the units the
+// frame gathers; its CPU time per frame is counted.
 // The harbor's forests stand in the world with their ground shadows.
 // The sun's occlusion query results that waited out their 200 ms are
 // counted too (the goal: none). The map's water is drawn with its
 // reflection, and a tideRunner circles on the lake with its wake; the clock
 // steps a thirtieth of a second a frame. The argument: 0 no shadows, 1 every
 // unit casting hard stencil shadows, 2 soft ones through the post effects'
-// blur; the bare loop then issues the frame's stencil draws with the stencil
-// test and the colour writes the frame's had, each over as many pixels as it
-// rasterized (its fragments: most of a volume's fail the depth test, and a
-// fill's the stencil test), and its full-screen passes as the draws they are.
+// blur.
 // Argument 3 is the whole harbor as a player sees it: the soft shadows of 2,
 // the map's grass, the tracks and the decals switched on, the strategy
 // camera 30 over the meadow by the palm grove with the 200 units on the
@@ -79,6 +80,7 @@
 #include "FakeInputSource.h"
 #include "PL3D_HeadlessGlMachine.h"
 #include "PLCO_DemoHarborMission.h"
+#include "bench_GlFrameTrace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -327,17 +329,7 @@ namespace
 		u64 myTriangles = 0;
 		u64 mySamples = 0;
 		s32 myTextures = 0;
-		u64 myFragments = 0; // fragment shader invocations
 		bool myStencilFlag = false; // the stencil test was on
-		bool myColorFlag = true; // any colour channel was written
-	};
-
-	// What one world frame hands the GL: its draws and the textures alive
-	// while it draws.
-	struct FrameLoad
-	{
-		std::vector<DrawLoad> myDraws;
-		s32 myTextures = 0;
 	};
 
 	// The harbor mission, its map, the renderer owner at 1280 x 720, the
@@ -728,63 +720,73 @@ namespace
 		return count;
 	}
 
-	// Records the draws of the GL back end while a frame is measured: the
-	// back end's draw calls reach GL through the two entry points below,
-	// which this executable defines over the GL library's (the library's own
-	// are found with RTLD_NEXT).
+	// Records the GL work of the back end while a frame is measured: the
+	// back end's calls reach GL through the entry points below, which this
+	// executable defines over the GL library's (the library's own are found
+	// with RTLD_NEXT). Each draw is counted (its triangles and samples by
+	// queries, its textures by its programs) and, with every clear, copy,
+	// attachment change and upload, put in the frame's trace for the bare
+	// loop to replay.
 	class DrawRecorder
 	{
 	public:
 		static inline DrawRecorder* ourActive = nullptr;
 
-		using DrawArrays = void (*)(GLenum, GLint, GLsizei);
-		using DrawElements = void (*)(GLenum, GLsizei, GLenum, const void*);
-		static DrawArrays RealDrawArrays()
+		// The recorder of this thread's calls, if one is on.
+		static DrawRecorder* Active()
 		{
-			static const auto real = reinterpret_cast<DrawArrays>(dlsym(RTLD_NEXT, "glDrawArrays"));
-			return real;
-		}
-		static DrawElements RealDrawElements()
-		{
-			static const auto real = reinterpret_cast<DrawElements>(dlsym(RTLD_NEXT, "glDrawElements"));
-			return real;
+			DrawRecorder* recorder = ourActive;
+			return recorder && recorder->myTrace.IsRecording() && !recorder->myInsideFlag ? recorder : nullptr;
 		}
 
-		// Around one draw: its triangles and samples counted by queries, its
-		// textures by the programs bound.
+		// Around one draw: its state, its triangles and samples counted by
+		// queries (the samples only outside the frame's own occlusion
+		// queries), its textures by the programs bound.
 		template <typename Draw>
-		void Record(Draw aDraw)
+		void Record(BenchGlCommand&& aCommand, Draw aDraw)
 		{
-			GLuint queries[3] = {};
-			glGenQueries(3, queries);
+			myInsideFlag = true;
+			aCommand.myState = myTrace.CaptureState();
+			GLint occlusion = 0;
+			glGetQueryiv(GL_SAMPLES_PASSED, GL_CURRENT_QUERY, &occlusion);
+			GLuint queries[2] = {};
+			glGenQueries(2, queries);
 			glBeginQuery(GL_PRIMITIVES_GENERATED, queries[0]);
-			glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
-			glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS, queries[2]);
+			if (occlusion == 0)
+				glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
 			aDraw();
-			glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS);
-			glEndQuery(GL_SAMPLES_PASSED);
+			if (occlusion == 0)
+				glEndQuery(GL_SAMPLES_PASSED);
 			glEndQuery(GL_PRIMITIVES_GENERATED);
 			DrawLoad load;
 			GLuint64 value = 0;
 			glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &value);
 			load.myTriangles = value;
-			glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &value);
-			load.mySamples = value;
-			// The stencil draws' cost is the area they rasterize, most of
-			// which fails the depth or stencil test: their fragments count.
 			value = 0;
-			glGetQueryObjectui64v(queries[2], GL_QUERY_RESULT, &value);
-			load.myFragments = value;
-			glDeleteQueries(3, queries);
+			if (occlusion == 0)
+				glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &value);
+			load.mySamples = value;
+			glDeleteQueries(2, queries);
 			load.myTextures = PrivBoundTextures();
 			load.myStencilFlag = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
-			GLboolean mask[4] = {};
-			glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-			load.myColorFlag = mask[0] || mask[1] || mask[2] || mask[3];
 			myDraws.push_back(load);
+			myTrace.Add(std::move(aCommand));
+			myInsideFlag = false;
 		}
+		// A clear or a copy: the state it runs under and its arguments.
+		void RecordWithState(BenchGlCommand&& aCommand)
+		{
+			myInsideFlag = true;
+			aCommand.myState = myTrace.CaptureState();
+			myInsideFlag = false;
+			myTrace.Add(std::move(aCommand));
+		}
+		// An upload or a framebuffer change: its arguments and bytes.
+		void RecordPlain(BenchGlCommand&& aCommand) { myTrace.Add(std::move(aCommand)); }
 
 		std::vector<DrawLoad> myDraws;
+		BenchGlFrameTrace myTrace;
+		bool myInsideFlag = false;
 
 	private:
 		// The programs of the draw: the current program, else the stages of
@@ -816,289 +818,400 @@ namespace
 		std::map<GLuint, s32> myProgramTextures;
 	};
 
-	FrameLoad MeasureFrame(HarborFrame& aFrame)
+	// One frame drawn with its draws counted and its GL work recorded.
+	struct FrameLoad
 	{
-		FrameLoad load;
+		std::vector<DrawLoad> myDraws;
+		s32 myTextures = 0;
+		BenchGlFrameTrace myTrace;
+	};
+
+	// The GL state calls made on the counting thread while counting is on,
+	// by entry point: the frame's against the replay's, which changes only
+	// what differs from the draw before.
+	struct StateCallCount
+	{
+		static inline bool ourOnFlag = false;
+		static inline std::thread::id ourThread;
+		static inline std::map<std::string, s64> ourCalls;
+
+		static void Start()
+		{
+			ourCalls.clear();
+			ourThread = std::this_thread::get_id();
+			ourOnFlag = true;
+		}
+		static std::map<std::string, s64> Stop()
+		{
+			ourOnFlag = false;
+			return ourCalls;
+		}
+		static void Count(const char* aName)
+		{
+			if (ourOnFlag && std::this_thread::get_id() == ourThread)
+				++ourCalls[aName];
+		}
+	};
+
+	std::unique_ptr<FrameLoad> MeasureFrame(HarborFrame& aFrame, std::map<std::string, s64>& aStateCallsOut)
+	{
+		auto load = std::make_unique<FrameLoad>();
 		DrawRecorder recorder;
 		DrawRecorder::ourActive = &recorder;
+		StateCallCount::Start();
 		aFrame.Draw();
+		aStateCallsOut = StateCallCount::Stop();
 		DrawRecorder::ourActive = nullptr;
-		load.myDraws = std::move(recorder.myDraws);
-		load.myTextures = CountTextures();
+		load->myDraws = std::move(recorder.myDraws);
+		load->myTrace = std::move(recorder.myTrace);
+		load->myTextures = CountTextures();
 		return load;
 	}
 
-	// The bare loop's objects: one vertex buffer with a patch of quads per
-	// draw, as many triangles as the frame's draw made and covering as many
-	// pixels as its samples, spread over the screen; textures of 256 x 256;
-	// a program per number of textures a draw samples, each texture read
-	// once a pixel.
-	class BareLoop
+	// The back buffer's pixels (RGBA, 8 bits each).
+	std::vector<u32> ReadPicture(GLuint aFramebuffer)
 	{
-	public:
-		explicit BareLoop(const FrameLoad& aLoad)
-		{
-			std::vector<f32> vertices;
-			s32 mostTextures = 0;
-			for (size_t d = 0; d < aLoad.myDraws.size(); ++d)
-			{
-				const DrawLoad& draw = aLoad.myDraws[d];
-				const s32 quads = std::max<s32>(1, s32((draw.myTriangles + 1) / 2));
-				const s32 side = std::max(1, s32(std::ceil(std::sqrt(f64(quads)))));
-				// A rectangle of the screen's shape with the draw's samples (the
-				// whole screen at most) at a place of its own.
-				const u64 area = draw.myStencilFlag ? std::max(draw.mySamples, draw.myFragments) : draw.mySamples;
-				const f64 share = std::sqrt(std::min(f64(area) / (f64(theWidth) * f64(theHeight)), 1.0));
-				const f32 extentX = f32(2.0 * share);
-				const f32 extentY = f32(2.0 * share);
-				const f32 left = -1.0f + (2.0f - extentX) * f32((d * 37) % 101) / 100.0f;
-				const f32 bottom = -1.0f + (2.0f - extentY) * f32((d * 53) % 101) / 100.0f;
-				myDraws.push_back(
-					{GLint(vertices.size() / 4), GLsizei(quads * 6), draw.myTextures, draw.myStencilFlag, draw.myColorFlag});
-				// Rows of quads over the rectangle, the last row's quads wider
-				// when it has fewer.
-				const s32 rows = (quads + side - 1) / side;
-				for (s32 q = 0; q < quads; ++q)
-				{
-					const s32 row = q / side;
-					const s32 inRow = row + 1 < rows ? side : quads - side * row;
-					const f32 x0 = left + extentX * f32(q % side) / f32(inRow);
-					const f32 y0 = bottom + extentY * f32(row) / f32(rows);
-					const f32 x1 = x0 + extentX / f32(inRow);
-					const f32 y1 = y0 + extentY / f32(rows);
-					const f32 corners[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y0, 0, 0},
-						{x1, y1, 1, 1}, {x0, y1, 0, 1}};
-					for (const auto& corner : corners)
-						vertices.insert(vertices.end(), corner, corner + 4);
-				}
-				mostTextures = std::max(mostTextures, draw.myTextures);
-			}
-			glCreateBuffers(1, &myVertices);
-			glNamedBufferData(myVertices, GLsizeiptr(vertices.size() * sizeof(f32)), vertices.data(), GL_STATIC_DRAW);
-			glCreateVertexArrays(1, &myArray);
-			glVertexArrayVertexBuffer(myArray, 0, myVertices, 0, 4 * sizeof(f32));
-			glEnableVertexArrayAttrib(myArray, 0);
-			glVertexArrayAttribFormat(myArray, 0, 4, GL_FLOAT, GL_FALSE, 0);
-			glVertexArrayAttribBinding(myArray, 0, 0);
-			glCreateBuffers(1, &myConstants);
-			glNamedBufferData(myConstants, 16, nullptr, GL_STREAM_DRAW);
+		GLint read = 0;
+		glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+		glBindFramebuffer(GL_READ_FRAMEBUFFER, aFramebuffer);
+		std::vector<u32> pixels(size_t(theWidth) * size_t(theHeight));
+		glPixelStorei(GL_PACK_ALIGNMENT, 4);
+		glReadPixels(0, 0, theWidth, theHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+		glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+		return pixels;
+	}
 
-			const char* vertex = "#version 450 core\n"
-								 "layout(location = 0) in vec4 aVertex;\n"
-								 "layout(std140, binding = 0) uniform Offset { vec4 myOffset; };\n"
-								 "out vec2 vUv;\n"
-								 "out gl_PerVertex { vec4 gl_Position; };\n"
-								 "void main() { vUv = aVertex.zw + myOffset.zw; gl_Position = vec4(aVertex.xy + myOffset.xy, 0.5, 1.0); }\n";
-			myVertexProgram = glCreateShaderProgramv(GL_VERTEX_SHADER, 1, &vertex);
-			myValidFlag = myVertexProgram != 0;
-			for (s32 count = 0; count <= mostTextures; ++count)
-			{
-				std::string fragment = "#version 450 core\nin vec2 vUv;\nout vec4 oColour;\n";
-				if (count > 0)
-					fragment += "layout(binding = 0) uniform sampler2D uTextures[" + std::to_string(count) + "];\n";
-				fragment += "void main()\n{\n\toColour = vec4(0.2, 0.3, 0.4, 1.0);\n";
-				for (s32 k = 0; k < count; ++k)
-					fragment += "\toColour += texture(uTextures[" + std::to_string(k) + "], vUv);\n";
-				fragment += "}\n";
-				const char* text = fragment.c_str();
-				const GLuint program = glCreateShaderProgramv(GL_FRAGMENT_SHADER, 1, &text);
-				GLint linked = 0;
-				glGetProgramiv(program, GL_LINK_STATUS, &linked);
-				myValidFlag = myValidFlag && program != 0 && linked == GL_TRUE;
-				GLuint pipeline = 0;
-				glCreateProgramPipelines(1, &pipeline);
-				glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, myVertexProgram);
-				glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, program);
-				myFragmentPrograms.push_back(program);
-				myPipelines.push_back(pipeline);
-			}
+	// A command of aKind with its first integers.
+	BenchGlCommand MakeCommand(BenchGlCommand::Kind aKind, std::initializer_list<GLint> anInts)
+	{
+		BenchGlCommand command;
+		command.myKind = aKind;
+		std::copy(anInts.begin(), anInts.end(), command.myInts);
+		return command;
+	}
 
-			myTextures.resize(size_t(std::max(aLoad.myTextures, std::max(mostTextures, 1))));
-			glCreateTextures(GL_TEXTURE_2D, GLsizei(myTextures.size()), myTextures.data());
-			std::vector<u32> pixels(size_t(theTextureSide) * theTextureSide);
-			for (size_t t = 0; t < myTextures.size(); ++t)
-			{
-				for (size_t p = 0; p < pixels.size(); ++p)
-					pixels[p] = 0xff000000u | u32(t * 2654435761u + p * 40503u);
-				glTextureStorage2D(myTextures[t], 1, GL_RGBA8, theTextureSide, theTextureSide);
-				glTextureSubImage2D(myTextures[t], 0, 0, 0, theTextureSide, theTextureSide, GL_RGBA,
-					GL_UNSIGNED_BYTE, pixels.data());
-				glTextureParameteri(myTextures[t], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-				glTextureParameteri(myTextures[t], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-			}
-		}
-		~BareLoop()
-		{
-			glDeleteTextures(GLsizei(myTextures.size()), myTextures.data());
-			glDeleteProgramPipelines(GLsizei(myPipelines.size()), myPipelines.data());
-			glDeleteProgram(myVertexProgram);
-			for (GLuint program : myFragmentPrograms)
-				glDeleteProgram(program);
-			glDeleteBuffers(1, &myConstants);
-			glDeleteBuffers(1, &myVertices);
-			glDeleteVertexArrays(1, &myArray);
-		}
-		BareLoop(const BareLoop&) = delete;
-		BareLoop& operator=(const BareLoop&) = delete;
-
-		bool IsValid() const { return myValidFlag; }
-
-		// The frame's draws into the back buffer: a clear, then per draw its
-		// constants, its textures, its program and its patch.
-		void Draw(GLuint aFramebuffer)
-		{
-			// The back end keeps a shadow of the GL state it set: what the loop
-			// changes is put back after it.
-			GLint saved[5] = {};
-			glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved[0]);
-			glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &saved[1]);
-			glGetIntegerv(GL_PROGRAM_PIPELINE_BINDING, &saved[2]);
-			glGetIntegerv(GL_CURRENT_PROGRAM, &saved[3]);
-			glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &saved[4]);
-			GLint savedTextures[theSavedUnits] = {};
-			for (s32 unit = 0; unit < theSavedUnits; ++unit)
-			{
-				glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-				glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTextures[unit]);
-			}
-			glActiveTexture(GL_TEXTURE0);
-			GLint64 uniformStart = 0;
-			GLint64 uniformSize = 0;
-			glGetInteger64i_v(GL_UNIFORM_BUFFER_START, 0, &uniformStart);
-			glGetInteger64i_v(GL_UNIFORM_BUFFER_SIZE, 0, &uniformSize);
-			GLint viewport[4] = {};
-			glGetIntegerv(GL_VIEWPORT, viewport);
-			GLfloat clear[4] = {};
-			glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-			GLboolean mask[4] = {};
-			glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-			// Both faces' stencil state and the stencil clear value.
-			const GLenum stencilNames[2][7] = {{GL_STENCIL_FUNC, GL_STENCIL_REF, GL_STENCIL_VALUE_MASK, GL_STENCIL_FAIL,
-													GL_STENCIL_PASS_DEPTH_FAIL, GL_STENCIL_PASS_DEPTH_PASS, GL_STENCIL_WRITEMASK},
-				{GL_STENCIL_BACK_FUNC, GL_STENCIL_BACK_REF, GL_STENCIL_BACK_VALUE_MASK, GL_STENCIL_BACK_FAIL,
-					GL_STENCIL_BACK_PASS_DEPTH_FAIL, GL_STENCIL_BACK_PASS_DEPTH_PASS, GL_STENCIL_BACK_WRITEMASK}};
-			GLint stencil[2][7] = {};
-			for (s32 face = 0; face < 2; ++face)
-				for (s32 k = 0; k < 7; ++k)
-					glGetIntegerv(stencilNames[face][k], &stencil[face][k]);
-			GLint stencilClear = 0;
-			glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencilClear);
-			const GLenum switches[4] = {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_BLEND, GL_CULL_FACE};
-			GLboolean enabled[4] = {};
-			for (s32 k = 0; k < 4; ++k)
-				enabled[k] = glIsEnabled(switches[k]);
-
-			glBindFramebuffer(GL_FRAMEBUFFER, aFramebuffer);
-			glViewport(0, 0, theWidth, theHeight);
-			glDisable(GL_DEPTH_TEST);
-			glDisable(GL_STENCIL_TEST);
-			glDisable(GL_BLEND);
-			glDisable(GL_CULL_FACE);
-			glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-			glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
-			glClearStencil(32);
-			glStencilMask(0xFF);
-			glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-			glUseProgram(0);
-			glBindVertexArray(myArray);
-			glBindBufferBase(GL_UNIFORM_BUFFER, 0, myConstants);
-			std::vector<GLuint> bound;
-			for (size_t d = 0; d < myDraws.size(); ++d)
-			{
-				const BareDraw& draw = myDraws[d];
-				const f32 offset[4] = {0.0f, 0.0f, f32(d % 7) * 0.1f, f32(d % 5) * 0.1f};
-				glNamedBufferSubData(myConstants, 0, sizeof(offset), offset);
-				bound.clear();
-				for (s32 k = 0; k < draw.myTextures; ++k)
-					bound.push_back(myTextures[(d * 7 + size_t(k)) % myTextures.size()]);
-				if (!bound.empty())
-					glBindTextures(0, GLsizei(bound.size()), bound.data());
-				glBindProgramPipeline(myPipelines[size_t(draw.myTextures)]);
-				// The frame's stencil draws count into the stencil buffer, the
-				// volumes without colour writes.
-				if (draw.myStencilFlag)
-				{
-					glEnable(GL_STENCIL_TEST);
-					glStencilFunc(GL_ALWAYS, 0, 0xFF);
-					glStencilOp(GL_KEEP, GL_KEEP, GL_INCR_WRAP);
-				}
-				else
-					glDisable(GL_STENCIL_TEST);
-				const GLboolean colour = draw.myColorFlag ? GL_TRUE : GL_FALSE;
-				glColorMask(colour, colour, colour, colour);
-				glDrawArrays(GL_TRIANGLES, draw.myFirst, draw.myCount);
-			}
-
-			glBindFramebuffer(GL_FRAMEBUFFER, GLuint(saved[0]));
-			glBindVertexArray(GLuint(saved[1]));
-			glUseProgram(GLuint(saved[3]));
-			glBindProgramPipeline(GLuint(saved[2]));
-			if (saved[4] != 0 && uniformSize > 0)
-				glBindBufferRange(GL_UNIFORM_BUFFER, 0, GLuint(saved[4]), GLintptr(uniformStart), GLsizeiptr(uniformSize));
-			else
-				glBindBufferBase(GL_UNIFORM_BUFFER, 0, GLuint(saved[4]));
-			for (s32 unit = 0; unit < theSavedUnits; ++unit)
-				glBindTextureUnit(GLuint(unit), GLuint(savedTextures[unit]));
-			glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-			glClearColor(clear[0], clear[1], clear[2], clear[3]);
-			for (s32 face = 0; face < 2; ++face)
-			{
-				const GLenum side = face == 0 ? GL_FRONT : GL_BACK;
-				glStencilFuncSeparate(side, GLenum(stencil[face][0]), stencil[face][1], GLuint(stencil[face][2]));
-				glStencilOpSeparate(side, GLenum(stencil[face][3]), GLenum(stencil[face][4]), GLenum(stencil[face][5]));
-				glStencilMaskSeparate(side, GLuint(stencil[face][6]));
-			}
-			glClearStencil(stencilClear);
-			glColorMask(mask[0], mask[1], mask[2], mask[3]);
-			for (s32 k = 0; k < 4; ++k)
-			{
-				if (enabled[k])
-					glEnable(switches[k]);
-				else
-					glDisable(switches[k]);
-			}
-		}
-
-	private:
-		// The texture units whose bindings the loop puts back: the most a
-		// pass of the back end binds.
-		static constexpr s32 theSavedUnits = 16;
-		struct BareDraw
-		{
-			GLint myFirst;
-			GLsizei myCount;
-			s32 myTextures;
-			bool myStencilFlag;
-			bool myColorFlag;
-		};
-		std::vector<BareDraw> myDraws;
-		GLuint myVertices = 0;
-		GLuint myArray = 0;
-		GLuint myConstants = 0;
-		GLuint myVertexProgram = 0;
-		std::vector<GLuint> myFragmentPrograms;
-		std::vector<GLuint> myPipelines;
-		std::vector<GLuint> myTextures;
-		bool myValidFlag = false;
-	};
+	template <typename Function>
+	Function RealGl(const char* aName)
+	{
+		return reinterpret_cast<Function>(dlsym(RTLD_NEXT, aName));
+	}
 }
 
-// The GL draw entry points of this executable: the back end's draws pass
-// through them to the GL library's, recorded while a frame is measured.
+// The GL entry points of this executable the back end's frame work passes
+// through to the GL library's, recorded while a frame is measured.
 extern "C" void glDrawArrays(GLenum aMode, GLint aFirst, GLsizei aCount)
 {
-	if (DrawRecorder* recorder = DrawRecorder::ourActive)
-		recorder->Record([&] { DrawRecorder::RealDrawArrays()(aMode, aFirst, aCount); });
+	static const auto real = RealGl<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::DRAW_ARRAYS, {GLint(aMode), aFirst, aCount});
+		recorder->Record(std::move(command), [&] { real(aMode, aFirst, aCount); });
+	}
 	else
-		DrawRecorder::RealDrawArrays()(aMode, aFirst, aCount);
+		real(aMode, aFirst, aCount);
 }
 
 extern "C" void glDrawElements(GLenum aMode, GLsizei aCount, GLenum aType, const void* anIndices)
 {
-	if (DrawRecorder* recorder = DrawRecorder::ourActive)
-		recorder->Record([&] { DrawRecorder::RealDrawElements()(aMode, aCount, aType, anIndices); });
+	static const auto real = RealGl<void (*)(GLenum, GLsizei, GLenum, const void*)>("glDrawElements");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::DRAW_ELEMENTS, {GLint(aMode), aCount, GLint(aType),
+			GLint(reinterpret_cast<intptr_t>(anIndices))});
+		recorder->Record(std::move(command), [&] { real(aMode, aCount, aType, anIndices); });
+	}
 	else
-		DrawRecorder::RealDrawElements()(aMode, aCount, aType, anIndices);
+		real(aMode, aCount, aType, anIndices);
+}
+
+namespace
+{
+	// The values a clear of aBuffer reads.
+	s32 ClearValues(GLenum aBuffer) { return aBuffer == GL_COLOR ? 4 : 1; }
+}
+
+extern "C" void glClearBufferfv(GLenum aBuffer, GLint aDrawBuffer, const GLfloat* aValue)
+{
+	static const auto real = RealGl<void (*)(GLenum, GLint, const GLfloat*)>("glClearBufferfv");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::CLEAR_BUFFER_FV, {GLint(aBuffer), aDrawBuffer});
+		std::memcpy(command.myFloats, aValue, size_t(ClearValues(aBuffer)) * sizeof(GLfloat));
+		recorder->RecordWithState(std::move(command));
+	}
+	real(aBuffer, aDrawBuffer, aValue);
+}
+
+extern "C" void glClearNamedFramebufferfi(GLuint aFramebuffer, GLenum aBuffer, GLint aDrawBuffer, GLfloat aDepth,
+	GLint aStencil)
+{
+	static const auto real = RealGl<void (*)(GLuint, GLenum, GLint, GLfloat, GLint)>("glClearNamedFramebufferfi");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::CLEAR_NAMED_FI, {GLint(aFramebuffer), GLint(aBuffer),
+			aDrawBuffer, aStencil});
+		command.myFloats[0] = aDepth;
+		recorder->RecordWithState(std::move(command));
+	}
+	real(aFramebuffer, aBuffer, aDrawBuffer, aDepth, aStencil);
+}
+
+extern "C" void glClearNamedFramebufferfv(GLuint aFramebuffer, GLenum aBuffer, GLint aDrawBuffer, const GLfloat* aValue)
+{
+	static const auto real = RealGl<void (*)(GLuint, GLenum, GLint, const GLfloat*)>("glClearNamedFramebufferfv");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::CLEAR_NAMED_FV, {GLint(aFramebuffer), GLint(aBuffer),
+			aDrawBuffer});
+		std::memcpy(command.myFloats, aValue, size_t(ClearValues(aBuffer)) * sizeof(GLfloat));
+		recorder->RecordWithState(std::move(command));
+	}
+	real(aFramebuffer, aBuffer, aDrawBuffer, aValue);
+}
+
+extern "C" void glClearNamedFramebufferiv(GLuint aFramebuffer, GLenum aBuffer, GLint aDrawBuffer, const GLint* aValue)
+{
+	static const auto real = RealGl<void (*)(GLuint, GLenum, GLint, const GLint*)>("glClearNamedFramebufferiv");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::CLEAR_NAMED_IV, {GLint(aFramebuffer), GLint(aBuffer),
+			aDrawBuffer});
+		std::memcpy(&command.myInts[3], aValue, size_t(ClearValues(aBuffer)) * sizeof(GLint));
+		recorder->RecordWithState(std::move(command));
+	}
+	real(aFramebuffer, aBuffer, aDrawBuffer, aValue);
+}
+
+extern "C" void glBlitNamedFramebuffer(GLuint aRead, GLuint aDraw, GLint aX0, GLint aY0, GLint aX1, GLint aY1,
+	GLint aDestX0, GLint aDestY0, GLint aDestX1, GLint aDestY1, GLbitfield aMask, GLenum aFilter)
+{
+	static const auto real = RealGl<void (*)(GLuint, GLuint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint,
+		GLbitfield, GLenum)>("glBlitNamedFramebuffer");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::BLIT, {GLint(aRead), GLint(aDraw), aX0, aY0, aX1, aY1,
+			aDestX0, aDestY0, aDestX1, aDestY1, GLint(aMask), GLint(aFilter)});
+		recorder->RecordWithState(std::move(command));
+	}
+	real(aRead, aDraw, aX0, aY0, aX1, aY1, aDestX0, aDestY0, aDestX1, aDestY1, aMask, aFilter);
+}
+
+extern "C" void glCopyImageSubData(GLuint aSource, GLenum aSourceTarget, GLint aSourceLevel, GLint aSourceX,
+	GLint aSourceY, GLint aSourceZ, GLuint aDestination, GLenum aDestinationTarget, GLint aDestinationLevel,
+	GLint aDestinationX, GLint aDestinationY, GLint aDestinationZ, GLsizei aWidth, GLsizei aHeight, GLsizei aDepth)
+{
+	static const auto real = RealGl<void (*)(GLuint, GLenum, GLint, GLint, GLint, GLint, GLuint, GLenum, GLint, GLint,
+		GLint, GLint, GLsizei, GLsizei, GLsizei)>("glCopyImageSubData");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::COPY_IMAGE, {GLint(aSource), GLint(aSourceTarget),
+			aSourceLevel, aSourceX, aSourceY, aSourceZ, GLint(aDestination), GLint(aDestinationTarget),
+			aDestinationLevel, aDestinationX, aDestinationY, aDestinationZ, aWidth, aHeight, aDepth});
+		recorder->RecordPlain(std::move(command));
+	}
+	real(aSource, aSourceTarget, aSourceLevel, aSourceX, aSourceY, aSourceZ, aDestination, aDestinationTarget,
+		aDestinationLevel, aDestinationX, aDestinationY, aDestinationZ, aWidth, aHeight, aDepth);
+}
+
+extern "C" void* glMapNamedBufferRange(GLuint aBuffer, GLintptr anOffset, GLsizeiptr aLength, GLbitfield anAccess)
+{
+	static const auto real = RealGl<void* (*)(GLuint, GLintptr, GLsizeiptr, GLbitfield)>("glMapNamedBufferRange");
+	void* mapped = real(aBuffer, anOffset, aLength, anAccess);
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		if (mapped && (anAccess & GL_MAP_WRITE_BIT) && !(anAccess & GL_MAP_READ_BIT))
+			recorder->myTrace.myOpenMaps.push_back({aBuffer, anOffset, aLength, anAccess});
+	}
+	return mapped;
+}
+
+extern "C" GLboolean glUnmapNamedBuffer(GLuint aBuffer)
+{
+	static const auto real = RealGl<GLboolean (*)(GLuint)>("glUnmapNamedBuffer");
+	const GLboolean result = real(aBuffer);
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		auto& open = recorder->myTrace.myOpenMaps;
+		for (size_t k = 0; k < open.size(); ++k)
+			if (open[k].myBuffer == aBuffer)
+			{
+				// The bytes written, read back once the map is closed.
+				BenchGlCommand command = MakeCommand(BenchGlCommand::MAP_WRITE, {GLint(aBuffer),
+					GLint(open[k].myOffset), GLint(open[k].myLength), GLint(open[k].myAccess)});
+				command.myBytes.resize(size_t(open[k].myLength));
+				glGetNamedBufferSubData(aBuffer, open[k].myOffset, open[k].myLength, command.myBytes.data());
+				recorder->RecordPlain(std::move(command));
+				open.erase(open.begin() + std::ptrdiff_t(k));
+				break;
+			}
+	}
+	return result;
+}
+
+extern "C" void glNamedBufferSubData(GLuint aBuffer, GLintptr anOffset, GLsizeiptr aSize, const void* aData)
+{
+	static const auto real = RealGl<void (*)(GLuint, GLintptr, GLsizeiptr, const void*)>("glNamedBufferSubData");
+	if (DrawRecorder* recorder = DrawRecorder::Active(); recorder && aData)
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::BUFFER_SUB_DATA, {GLint(aBuffer), GLint(anOffset)});
+		const u8* bytes = static_cast<const u8*>(aData);
+		command.myBytes.assign(bytes, bytes + aSize);
+		recorder->RecordPlain(std::move(command));
+	}
+	real(aBuffer, anOffset, aSize, aData);
+}
+
+namespace
+{
+	// A texture upload's bytes into aCommand (false when they cannot be
+	// sized: the upload is counted as left out).
+	bool TakeUpload(DrawRecorder& aRecorder, BenchGlCommand& aCommand, const void* aPixels, size_t aBytes)
+	{
+		if (!aPixels || aBytes == 0)
+		{
+			++aRecorder.myTrace.myUnsizedUploads;
+			return false;
+		}
+		const u8* bytes = static_cast<const u8*>(aPixels);
+		aCommand.myBytes.assign(bytes, bytes + aBytes);
+		return true;
+	}
+	GLint UnpackAlignment()
+	{
+		GLint alignment = 4;
+		glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+		return alignment;
+	}
+}
+
+extern "C" void glTextureSubImage2D(GLuint aTexture, GLint aLevel, GLint aX, GLint aY, GLsizei aWidth, GLsizei aHeight,
+	GLenum aFormat, GLenum aType, const void* aPixels)
+{
+	static const auto real = RealGl<void (*)(GLuint, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*)>(
+		"glTextureSubImage2D");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::TEXTURE_SUB_IMAGE_2D, {GLint(aTexture), aLevel, aX, aY,
+			aWidth, aHeight, GLint(aFormat), GLint(aType), 0, UnpackAlignment()});
+		if (TakeUpload(*recorder, command, aPixels, BenchUploadBytes(aFormat, aType, aWidth, aHeight, 1)))
+			recorder->RecordPlain(std::move(command));
+	}
+	real(aTexture, aLevel, aX, aY, aWidth, aHeight, aFormat, aType, aPixels);
+}
+
+extern "C" void glTextureSubImage3D(GLuint aTexture, GLint aLevel, GLint aX, GLint aY, GLint aZ, GLsizei aWidth,
+	GLsizei aHeight, GLsizei aDepth, GLenum aFormat, GLenum aType, const void* aPixels)
+{
+	static const auto real = RealGl<void (*)(GLuint, GLint, GLint, GLint, GLint, GLsizei, GLsizei, GLsizei, GLenum,
+		GLenum, const void*)>("glTextureSubImage3D");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::TEXTURE_SUB_IMAGE_3D, {GLint(aTexture), aLevel, aX, aY,
+			aZ, aWidth, aHeight, aDepth, GLint(aFormat), GLint(aType), 0, UnpackAlignment()});
+		if (TakeUpload(*recorder, command, aPixels, BenchUploadBytes(aFormat, aType, aWidth, aHeight, aDepth)))
+			recorder->RecordPlain(std::move(command));
+	}
+	real(aTexture, aLevel, aX, aY, aZ, aWidth, aHeight, aDepth, aFormat, aType, aPixels);
+}
+
+extern "C" void glCompressedTextureSubImage2D(GLuint aTexture, GLint aLevel, GLint aX, GLint aY, GLsizei aWidth,
+	GLsizei aHeight, GLenum aFormat, GLsizei aBytes, const void* aData)
+{
+	static const auto real = RealGl<void (*)(GLuint, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLsizei,
+		const void*)>("glCompressedTextureSubImage2D");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::COMPRESSED_SUB_IMAGE_2D, {GLint(aTexture), aLevel, aX, aY,
+			aWidth, aHeight, GLint(aFormat)});
+		if (TakeUpload(*recorder, command, aData, size_t(aBytes)))
+			recorder->RecordPlain(std::move(command));
+	}
+	real(aTexture, aLevel, aX, aY, aWidth, aHeight, aFormat, aBytes, aData);
+}
+
+extern "C" void glCompressedTextureSubImage3D(GLuint aTexture, GLint aLevel, GLint aX, GLint aY, GLint aZ,
+	GLsizei aWidth, GLsizei aHeight, GLsizei aDepth, GLenum aFormat, GLsizei aBytes, const void* aData)
+{
+	static const auto real = RealGl<void (*)(GLuint, GLint, GLint, GLint, GLint, GLsizei, GLsizei, GLsizei, GLenum,
+		GLsizei, const void*)>("glCompressedTextureSubImage3D");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::COMPRESSED_SUB_IMAGE_3D, {GLint(aTexture), aLevel, aX, aY,
+			aZ, aWidth, aHeight, aDepth, GLint(aFormat)});
+		if (TakeUpload(*recorder, command, aData, size_t(aBytes)))
+			recorder->RecordPlain(std::move(command));
+	}
+	real(aTexture, aLevel, aX, aY, aZ, aWidth, aHeight, aDepth, aFormat, aBytes, aData);
+}
+
+extern "C" void glNamedFramebufferTexture(GLuint aFramebuffer, GLenum anAttachment, GLuint aTexture, GLint aLevel)
+{
+	static const auto real = RealGl<void (*)(GLuint, GLenum, GLuint, GLint)>("glNamedFramebufferTexture");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::FRAMEBUFFER_TEXTURE, {GLint(aFramebuffer),
+			GLint(anAttachment), GLint(aTexture), aLevel});
+		recorder->RecordPlain(std::move(command));
+	}
+	real(aFramebuffer, anAttachment, aTexture, aLevel);
+}
+
+extern "C" void glNamedFramebufferDrawBuffers(GLuint aFramebuffer, GLsizei aCount, const GLenum* aBuffers)
+{
+	static const auto real = RealGl<void (*)(GLuint, GLsizei, const GLenum*)>("glNamedFramebufferDrawBuffers");
+	if (DrawRecorder* recorder = DrawRecorder::Active(); recorder && aCount <= 16)
+	{
+		BenchGlCommand command = MakeCommand(BenchGlCommand::FRAMEBUFFER_DRAW_BUFFERS, {GLint(aFramebuffer), aCount});
+		for (GLsizei k = 0; k < aCount; ++k)
+			command.myInts[2 + k] = GLint(aBuffers[k]);
+		recorder->RecordPlain(std::move(command));
+	}
+	real(aFramebuffer, aCount, aBuffers);
+}
+
+// The state entry points, counted.
+#define BENCH_COUNTED_GL(aName, aParameters, anArguments)                                 \
+	extern "C" void aName aParameters                                                       \
+	{                                                                                       \
+		static const auto real = RealGl<void(*) aParameters>(#aName);                        \
+		StateCallCount::Count(#aName);                                                      \
+		real anArguments;                                                                   \
+	}
+BENCH_COUNTED_GL(glUseProgramStages, (GLuint aPipeline, GLbitfield aStages, GLuint aProgram), (aPipeline, aStages, aProgram))
+BENCH_COUNTED_GL(glBindTextures, (GLuint aFirst, GLsizei aCount, const GLuint* aNames), (aFirst, aCount, aNames))
+BENCH_COUNTED_GL(glBindSamplers, (GLuint aFirst, GLsizei aCount, const GLuint* aNames), (aFirst, aCount, aNames))
+BENCH_COUNTED_GL(glVertexArrayVertexBuffers,
+	(GLuint anArray, GLuint aFirst, GLsizei aCount, const GLuint* aBuffers, const GLintptr* anOffsets, const GLsizei* aStrides),
+	(anArray, aFirst, aCount, aBuffers, anOffsets, aStrides))
+BENCH_COUNTED_GL(glVertexArrayElementBuffer, (GLuint anArray, GLuint aBuffer), (anArray, aBuffer))
+BENCH_COUNTED_GL(glBindBufferRange, (GLenum aTarget, GLuint anIndex, GLuint aBuffer, GLintptr anOffset, GLsizeiptr aSize),
+	(aTarget, anIndex, aBuffer, anOffset, aSize))
+BENCH_COUNTED_GL(glBindFramebuffer, (GLenum aTarget, GLuint aFramebuffer), (aTarget, aFramebuffer))
+BENCH_COUNTED_GL(glEnable, (GLenum aCap), (aCap))
+BENCH_COUNTED_GL(glDisable, (GLenum aCap), (aCap))
+BENCH_COUNTED_GL(glEnablei, (GLenum aCap, GLuint anIndex), (aCap, anIndex))
+BENCH_COUNTED_GL(glDisablei, (GLenum aCap, GLuint anIndex), (aCap, anIndex))
+BENCH_COUNTED_GL(glColorMaski, (GLuint anIndex, GLboolean aRed, GLboolean aGreen, GLboolean aBlue, GLboolean anAlpha),
+	(anIndex, aRed, aGreen, aBlue, anAlpha))
+BENCH_COUNTED_GL(glBlendFuncSeparate, (GLenum aSource, GLenum aDestination, GLenum aSourceAlpha, GLenum aDestinationAlpha),
+	(aSource, aDestination, aSourceAlpha, aDestinationAlpha))
+BENCH_COUNTED_GL(glDepthFunc, (GLenum aFunction), (aFunction))
+BENCH_COUNTED_GL(glDepthMask, (GLboolean aFlag), (aFlag))
+BENCH_COUNTED_GL(glStencilFuncSeparate, (GLenum aFace, GLenum aFunction, GLint aReference, GLuint aMask),
+	(aFace, aFunction, aReference, aMask))
+BENCH_COUNTED_GL(glStencilOpSeparate, (GLenum aFace, GLenum aFail, GLenum aDepthFail, GLenum aPass),
+	(aFace, aFail, aDepthFail, aPass))
+BENCH_COUNTED_GL(glPolygonOffset, (GLfloat aFactor, GLfloat aUnits), (aFactor, aUnits))
+BENCH_COUNTED_GL(glViewport, (GLint anX, GLint aY, GLsizei aWidth, GLsizei aHeight), (anX, aY, aWidth, aHeight))
+BENCH_COUNTED_GL(glScissor, (GLint anX, GLint aY, GLsizei aWidth, GLsizei aHeight), (anX, aY, aWidth, aHeight))
+#undef BENCH_COUNTED_GL
+
+extern "C" void glBeginQuery(GLenum aTarget, GLuint aQuery)
+{
+	static const auto real = RealGl<void (*)(GLenum, GLuint)>("glBeginQuery");
+	if (DrawRecorder* recorder = DrawRecorder::Active())
+		++recorder->myTrace.myQueries;
+	real(aTarget, aQuery);
 }
 
 // The frame's present flushes the GL: the end of the GUI drawer's flush in
@@ -1122,19 +1235,40 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 		aState.SkipWithError("the harbor's world did not load");
 		return;
 	}
-	// Two frames to settle the caches and the shaders, then the frame's load.
+	// Two frames to settle the caches and the shaders, then the frame whose
+	// GL work the bare loop replays.
 	frame.Draw();
 	frame.Draw();
 	glFinish();
-	const FrameLoad load = MeasureFrame(frame);
+	std::map<std::string, s64> frameStateCalls;
+	const std::unique_ptr<FrameLoad> measured = MeasureFrame(frame, frameStateCalls);
+	const FrameLoad& load = *measured;
 	glFinish();
-	BareLoop bare(load);
-	if (!bare.IsValid())
+	// The measured frame's picture, to hold the replay's against.
+	const GLuint backBuffer = frame.GetDevice()->myBackBufferFramebuffer;
+	const std::vector<u32> framePicture = ReadPicture(backBuffer);
+	while (glGetError() != GL_NO_ERROR)
 	{
-		aState.SkipWithError("the bare loop's shaders did not compile");
-		return;
 	}
-	QR_RenderD3D10* device = frame.GetDevice();
+	BenchGlReplay bare(load.myTrace);
+	// Once outside the timing: the replay's own shader variants settle, and
+	// its picture and errors are checked.
+	bare.SaveState();
+	// (A picture the replay must draw over: a drawn one shows no magenta.)
+	const GLfloat magenta[4] = {1.0f, 0.0f, 1.0f, 1.0f};
+	glClearNamedFramebufferfv(backBuffer, GL_COLOR, 0, magenta);
+	StateCallCount::Start();
+	bare.Replay();
+	const std::map<std::string, s64> bareStateCalls = StateCallCount::Stop();
+	s32 replayErrors = 0;
+	while (glGetError() != GL_NO_ERROR)
+		++replayErrors;
+	glFinish();
+	const std::vector<u32> replayPicture = ReadPicture(backBuffer);
+	bare.RestoreState();
+	s64 differingPixels = 0;
+	for (size_t p = 0; p < framePicture.size() && p < replayPicture.size(); ++p)
+		differingPixels += framePicture[p] != replayPicture[p] ? 1 : 0;
 
 	double cpuTotal = 0.0;
 	double frameTotal = 0.0;
@@ -1145,6 +1279,7 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	const double hudStart = frame.HudMilliseconds();
 	const double inputStart = frame.InputMilliseconds();
 	double threadTotal = 0.0;
+	double bareThreadTotal = 0.0;
 	for (auto _ : aState)
 	{
 		auto start = std::chrono::steady_clock::now();
@@ -1155,10 +1290,16 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 		glFinish();
 		frameTotal += BenchMilliseconds(start);
 
+		// The GL state the back end keeps a shadow of goes back after the
+		// replay, outside its time.
+		bare.SaveState();
 		start = std::chrono::steady_clock::now();
-		bare.Draw(device->myBackBufferFramebuffer);
+		const double bareThreadStart = ThreadMilliseconds();
+		bare.Replay();
+		bareThreadTotal += ThreadMilliseconds() - bareThreadStart;
 		glFinish();
 		bareTotal += BenchMilliseconds(start);
+		bare.RestoreState();
 		++frames;
 	}
 	aState.counters["frame_cpu_ms"] = cpuTotal / double(frames);
@@ -1167,6 +1308,56 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	aState.counters["frame_thread_ms"] = threadTotal / double(frames);
 	aState.counters["frame_ms"] = frameTotal / double(frames);
 	aState.counters["bare_ms"] = bareTotal / double(frames);
+	// The bare loop's calling thread up to glFinish: the GL calls alone.
+	aState.counters["bare_thread_ms"] = bareThreadTotal / double(frames);
+	// What the replay leaves out: the frame's occlusion queries (their draws
+	// are replayed) and texture uploads it could not size.
+	// The replay's picture against the frame's (the pixels that differ) and
+	// the GL errors it raised: both 0 when it is the frame's work.
+	aState.counters["replay_differing_pixels"] = double(differingPixels);
+	aState.counters["replay_gl_errors"] = double(replayErrors);
+	// The GL state calls of the frame and of the replay, and by entry point
+	// where they differ (frame / replay).
+	s64 frameCalls = 0;
+	s64 bareCalls = 0;
+	std::string callsText;
+	std::map<std::string, std::pair<s64, s64>> calls;
+	for (const auto& [name, count] : frameStateCalls)
+		calls[name].first = count;
+	for (const auto& [name, count] : bareStateCalls)
+		calls[name].second = count;
+	for (const auto& [name, counts] : calls)
+	{
+		frameCalls += counts.first;
+		bareCalls += counts.second;
+		if (counts.first != counts.second)
+			callsText += " " + name + " " + std::to_string(counts.first) + "/" + std::to_string(counts.second);
+	}
+	aState.counters["frame_state_calls"] = double(frameCalls);
+	aState.counters["bare_state_calls"] = double(bareCalls);
+	std::printf("Mode %lld GL state calls, frame/replay:%s\n", static_cast<long long>(aState.range(0)), callsText.c_str());
+	std::fflush(stdout);
+	aState.counters["queries_left_out"] = double(load.myTrace.myQueries);
+	aState.counters["uploads_left_out"] = double(load.myTrace.myUnsizedUploads);
+	// The frame's copies, its buffer writes and texture uploads and their
+	// bytes.
+	u64 uploadBytes = 0;
+	s64 copies = 0;
+	s64 bufferWrites = 0;
+	s64 textureUploads = 0;
+	for (const BenchGlCommand& command : load.myTrace.myCommands)
+	{
+		uploadBytes += command.myBytes.size();
+		const BenchGlCommand::Kind kind = command.myKind;
+		copies += kind == BenchGlCommand::BLIT || kind == BenchGlCommand::COPY_IMAGE ? 1 : 0;
+		bufferWrites += kind == BenchGlCommand::MAP_WRITE || kind == BenchGlCommand::BUFFER_SUB_DATA ? 1 : 0;
+		textureUploads += kind >= BenchGlCommand::TEXTURE_SUB_IMAGE_2D && kind <= BenchGlCommand::COMPRESSED_SUB_IMAGE_3D;
+	}
+	aState.counters["upload_bytes"] = double(uploadBytes);
+	aState.counters["copies"] = double(copies);
+	aState.counters["buffer_writes"] = double(bufferWrites);
+	aState.counters["texture_uploads"] = double(textureUploads);
+	aState.counters["gl_states"] = double(load.myTrace.myStates.size());
 	aState.counters["ratio"] = bareTotal > 0.0 ? frameTotal / bareTotal : 0.0;
 	// The fog of war's worker beside the frames: its CPU time per frame and
 	// its sweeps over the grid.
@@ -1192,15 +1383,9 @@ static void BM_HarborFrameWith200UnitsAgainstBareGl(benchmark::State& aState)
 	aState.counters["textures"] = double(load.myTextures);
 	aState.counters["draw_textures"] = double(sampled);
 	s64 stencilDraws = 0;
-	u64 stencilFragments = 0;
 	for (const DrawLoad& draw : load.myDraws)
-		if (draw.myStencilFlag)
-		{
-			++stencilDraws;
-			stencilFragments += draw.myFragments;
-		}
+		stencilDraws += draw.myStencilFlag ? 1 : 0;
 	aState.counters["stencil_draws"] = double(stencilDraws);
-	aState.counters["stencil_fragments"] = double(stencilFragments);
 	aState.counters["texture_reads"] = double(reads);
 	if (aState.range(0) == MODE_WHOLE_HARBOR)
 	{

@@ -327,6 +327,7 @@ bool QR_RenderD3D10::SetupDevice()
 	myViewport[1] = 0;
 	myViewport[2] = width;
 	myViewport[3] = height;
+	myViewportKnownFlag = false;
 	PrivAddMainScreen(width, height);
 	ClearDeviceState();
 	ourResourcesValidFlag = true;
@@ -361,6 +362,7 @@ void QR_RenderD3D10::ClearDeviceState()
 	myRenderTarget = nullptr;
 	glViewport(myViewport[0], myViewport[1], myViewport[2], myViewport[3]);
 	glDepthRangef(myViewportDepth[0], myViewportDepth[1]);
+	myViewportKnownFlag = true;
 	ResetStateShadow();
 	// The shadow's constants start again: the vertex shader that was current
 	// uploads its constants anew at its next activation.

@@ -559,6 +559,13 @@ public:
 		const QR_Texture* myStageTextures[STAGE_COUNT] = {}; // recorded by SelectTexture
 		u32 myStageViews[STAGE_COUNT] = {}; // GL texture names bound by the commit
 		u32 myStageSamplers[STAGE_COUNT] = {};
+		// The samplers the GL holds on its first myBoundSamplerCount units,
+		// and the programs in the pipeline (~0u not known): a commit binds
+		// again only what differs.
+		u32 myBoundSamplers[STAGE_COUNT] = {};
+		s32 myBoundSamplerCount = 0;
+		u32 myBoundVertexProgram = ~0u;
+		u32 myBoundPixelProgram = ~0u;
 		u8 myStageAddressCodes[STAGE_COUNT] = {};
 		bool myStageAnisotropicFlags[STAGE_COUNT] = {};
 		s32 myStageCount = 0;
@@ -587,6 +594,7 @@ public:
 	s32 myAlphaBlendMap[32] = {};
 	s32 myViewport[4] = {0, 0, 256, 256};
 	f32 myViewportDepth[2] = {0.0f, 1.0f};
+	bool myViewportKnownFlag = false; // the GL's viewport and depth range are the two above
 	bool myAntialiasedFlag = false;
 	bool myInternalDraw = false; // the clear and copy passes bound their own states
 	// The bound target: the framebuffer (the back buffer's or a target

@@ -144,6 +144,9 @@ void QR_RenderD3D10::ResetStateShadow()
 	}
 	shadow.myStageCount = 0;
 	shadow.myTexturesChangedFlag = true;
+	shadow.myBoundSamplerCount = 0;
+	shadow.myBoundVertexProgram = ~0u;
+	shadow.myBoundPixelProgram = ~0u;
 
 	std::memset(shadow.myRegisters, 0, sizeof(shadow.myRegisters));
 	shadow.myConstantsChangedFlag = true;
@@ -167,6 +170,9 @@ void QR_RenderD3D10::MarkStatesChanged()
 	myShadow.myTopology = 0;
 	myShadow.myBoundConstantCount = -1;
 	myShadow.myBoundInputLayout = nullptr;
+	myShadow.myBoundSamplerCount = 0;
+	myShadow.myBoundVertexProgram = ~0u;
+	myShadow.myBoundPixelProgram = ~0u;
 }
 
 void QR_RenderD3D10::PrivApplyInputLayout(const QR_D3D10InputLayout* aLayout)
@@ -241,7 +247,12 @@ void QR_RenderD3D10::CommitStates()
 	{
 		// A colour write mask of 0 is depth-only drawing: no pixel shader.
 		const bool pixelFlag = shadow.myBlend.myRenderTargetWriteMask[0] != 0 && shadow.myPixelShader;
-		glUseProgramStages(myProgramPipeline, GL_FRAGMENT_SHADER_BIT, pixelFlag ? shadow.myPixelShader->myProgram : 0);
+		const u32 program = pixelFlag ? shadow.myPixelShader->myProgram : 0;
+		if (program != shadow.myBoundPixelProgram)
+		{
+			glUseProgramStages(myProgramPipeline, GL_FRAGMENT_SHADER_BIT, program);
+			shadow.myBoundPixelProgram = program;
+		}
 		shadow.myPixelShaderChangedFlag = false;
 	}
 	if (shadow.myVertexShaderChangedFlag)
@@ -251,8 +262,12 @@ void QR_RenderD3D10::CommitStates()
 			PrivApplyInputLayout(shadow.myInputLayout);
 			shadow.myBoundInputLayout = shadow.myInputLayout;
 		}
-		glUseProgramStages(myProgramPipeline, GL_VERTEX_SHADER_BIT,
-			shadow.myVertexShader ? shadow.myVertexShader->myProgram : 0);
+		const u32 program = shadow.myVertexShader ? shadow.myVertexShader->myProgram : 0;
+		if (program != shadow.myBoundVertexProgram)
+		{
+			glUseProgramStages(myProgramPipeline, GL_VERTEX_SHADER_BIT, program);
+			shadow.myBoundVertexProgram = program;
+		}
 		shadow.myVertexShaderChangedFlag = false;
 	}
 	if (shadow.myTexturesChangedFlag && shadow.myStageCount > 0)
@@ -429,6 +444,13 @@ void QR_RenderD3D10::SetScissorRect(bool anEnableFlag, s32 aX, s32 aY, s32 aWidt
 
 void QR_RenderD3D10::SetViewport(s32 aX, s32 aY, s32 aWidth, s32 aHeight, f32 aMinDepth, f32 aMaxDepth)
 {
+	// The passes set the viewport at every activation: the GL's is left as
+	// it is when it is already this one (the calls that change it directly
+	// put it back).
+	if (myViewportKnownFlag && myViewport[0] == aX && myViewport[1] == aY && myViewport[2] == aWidth
+		&& myViewport[3] == aHeight && myViewportDepth[0] == aMinDepth && myViewportDepth[1] == aMaxDepth)
+		return;
+	myViewportKnownFlag = true;
 	myViewport[0] = aX;
 	myViewport[1] = aY;
 	myViewport[2] = aWidth;

@@ -440,7 +440,16 @@ void QR_RenderD3D10::PrivBindStageViews()
 {
 	const GLsizei count = GLsizei(myShadow.myStageCount < STAGE_COUNT ? myShadow.myStageCount : STAGE_COUNT);
 	glBindTextures(0, count, myShadow.myStageViews);
-	glBindSamplers(0, count, myShadow.myStageSamplers);
+	// Sampler objects live as long as the device and only this binds them:
+	// the units whose samplers are known and unchanged are left as they are.
+	StateShadow& shadow = myShadow;
+	if (count > shadow.myBoundSamplerCount
+		|| std::memcmp(shadow.myBoundSamplers, shadow.myStageSamplers, size_t(count) * sizeof(u32)) != 0)
+	{
+		glBindSamplers(0, count, shadow.myStageSamplers);
+		std::memcpy(shadow.myBoundSamplers, shadow.myStageSamplers, size_t(count) * sizeof(u32));
+		shadow.myBoundSamplerCount = std::max(shadow.myBoundSamplerCount, s32(count));
+	}
 }
 
 bool QR_RenderD3D10::LoadSpecialTexture(QR_Texture* aTexture, const char* aName)

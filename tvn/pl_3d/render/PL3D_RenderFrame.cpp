@@ -217,9 +217,13 @@ void PL3D_Render::PrivRenderWorldBlock(bool& aWorldPassFlag)
 			RenderWorld();
 			aWorldPassFlag = true;
 		}
-		// The picture is kept for the second screen. (Copying it back to the
-		// back buffer, which still holds it, is left out.)
-		if (myViewTexture)
+		// The picture is kept for the second screen when this frame draws
+		// one (as UpdateSecondScreen will find it); without one nothing reads
+		// it. (Copying it back to the back buffer, which still holds it, is
+		// left out.)
+		const bool secondScreenFlag =
+			ExtraViewPort && mySecondScreenRequestFlag && !ourNoMonitorFlag && !mySecondScreenHoldFlag;
+		if (myViewTexture && secondScreenFlag)
 			(void)render->BackbufferToTexture(myViewTexture, nullptr);
 	}
 	if (!myMirrorFlag)
