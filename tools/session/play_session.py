@@ -1297,8 +1297,10 @@ def options(s):
     s.pointer.move(*at_window(window, OPTIONS_REST, True))
     s.settle_frames(3, False)
     kept = s.shot("resolution_kept")
-    closed = differs(kept, asked, ((ACCEPT_BACK[0], ACCEPT_BACK[1], ACCEPT_BACK[0] + ACCEPT_BACK[2],
-                                     ACCEPT_BACK[1] + ACCEPT_BACK[3]),))
+    if not differs(kept, asked, ((ACCEPT_BACK[0], ACCEPT_BACK[1], ACCEPT_BACK[0] + ACCEPT_BACK[2],
+                                   ACCEPT_BACK[1] + ACCEPT_BACK[3]),)):
+        raise RuntimeError("the confirmation's OK left the confirmation shown (%s); its 15 s run out, the settings "
+                           "go back" % kept)
     s.click_at(at_sidebar(window, OPTIONS_MENU_BACK), 1, False)
     s.settle_frames(3, False)
     options_file = os.path.join(s.scratch.user_folder(), "Game Options - Divizizar.txt")
@@ -1338,8 +1340,6 @@ def options(s):
     restart(s, window, put_back)
     if written != "bind control_forward t" or again != written:
         raise RuntimeError("the binding file held %r after the page, %r after the restart" % (written, again))
-    if not closed:
-        raise RuntimeError("the confirmation's OK left the confirmation shown (%s)" % kept)
     if size_again != (str(NEW_SIZE[0]), str(NEW_SIZE[1])) or drawn != NEW_SIZE:
         raise RuntimeError("the resolution %s x %s was chosen; the options file held %s after Apply and %s after "
                            "the restart; the window was %s, drawn %s" % (NEW_SIZE + (size, size_again, window, drawn)))
