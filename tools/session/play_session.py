@@ -351,6 +351,7 @@ def differs(path, other, boxes=None, tolerance=24, share=0.05):
     with Image.open(path) as first, Image.open(other) as second:
         return compare_look(first.convert("RGB"), second.convert("RGB"), (boxes, tolerance, share))
 
+
 STEPS = []
 
 
@@ -1228,7 +1229,7 @@ def restart(s, window=None, while_ended=None):
 
 # The graphics page (data/gui/frontend.zadiv "OptionsGraphicsBasic"): the
 # resolution list, Apply; the confirmation ("AcceptVideoSettings"): its plate
-# and its OK. The controls page's Forward binding ("OptionsControls").
+# and its OK. The controls page's Forward binding ("OptionsControlsBasic_WIP").
 RESOLUTION_LIST = (520, 196, 220, 26)
 GRAPHICS_APPLY = (670, 442, 170, 30)
 ACCEPT_BACK = (262, 260, 500, 200)
