@@ -53,6 +53,21 @@ bool QG_ComboBox::Init(const QG_WidgetDefinition& aDefinition)
 	return true;
 }
 
+bool QG_ComboBox::Reload(const QG_WidgetDefinition& aDefinition)
+{
+	(void)QG_Widget::Reload(aDefinition);
+	if (!myTextInput || !myButton || !myList)
+		return true;
+	(void)myTextInput->Reload(aDefinition);
+	(void)myButton->Reload(aDefinition);
+	QG_WidgetDefinition listDefinition = aDefinition;
+	listDefinition.myYPos = aDefinition.myYPos + aDefinition.myHeight;
+	listDefinition.myHeight = aDefinition.myListHeight;
+	(void)myList->Reload(listDefinition);
+	PrivUpdateListHeight();
+	return true;
+}
+
 f32 QG_ComboBox::PrivNaturalListHeight() const
 {
 	const f32 lineHeight = myList->GetLineHeight();

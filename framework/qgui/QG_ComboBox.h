@@ -31,6 +31,9 @@ public:
 	bool Init(const QG_WidgetDefinition& aDefinition);
 	using QG_Widget::Setup;
 	bool Setup(const QG_WidgetDefinition& aDefinition) { return Init(aDefinition); }
+	// The box's rectangle again, and its parts' with it: the field over the
+	// box, the list below it (a reload at another aspect moves them all).
+	bool Reload(const QG_WidgetDefinition& aDefinition) override;
 
 	bool SetSelectedIndex(s32 anIndex);
 	s32 GetSelectedIndex() const { return mySelectedIndex; }

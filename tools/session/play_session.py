@@ -336,6 +336,22 @@ def window_box(display):
     finally:
         x.XCloseDisplay(dpy)
 
+
+def box_centre(widget):
+    """The centre of a widget (x, y, w, h) on the authoring screen."""
+    x, y, w, h = widget
+    return x + w / 2, y + h / 2
+
+
+def differs(path, other, boxes=None, tolerance=24, share=0.05):
+    """What differs between two pictures (paths) in boxes of the authoring
+    screen (None: the whole picture), None when they match within the
+    channel tolerance and the share of pixels."""
+    from PIL import Image
+    with Image.open(path) as first, Image.open(other) as second:
+        return compare_look(first.convert("RGB"), second.convert("RGB"), (boxes, tolerance, share))
+
+
 STEPS = []
 
 
@@ -1168,13 +1184,12 @@ def open_options(s, page, name, window=None):
 
 
 def at_sidebar(window, point):
-    """A button of the options menu's sidebar (given, as the checks do, by
-    its place at the session's size with the centred buttons' reckoning):
-    on the screen for the window at window. The sidebar stretches with the
-    window."""
-    if window is None:
-        return gui(point, True)
-    return at_window(window, ((GUI_LEFT + point[0] * SCALE) * VIRTUAL[0] / WIDTH, point[1]))
+    """A button of the options menu's sidebar (its centred buttons, given by
+    their place on the authoring screen) on the screen, for the window at
+    window (None: the session's own). The sidebar keeps its shape at the
+    window's height, centred, at every size (laid out again when Apply
+    changes the aspect, as after a restart)."""
+    return at_window(window, point, True)
 
 
 def at_window(window, point, centred=False):
@@ -1213,28 +1228,43 @@ def restart(s, window=None, while_ended=None):
 
 
 # The graphics page (data/gui/frontend.zadiv "OptionsGraphicsBasic"): the
-# resolution list, Apply; the confirmation's OK ("AcceptVideoSettings").
+# resolution list, Apply; the confirmation ("AcceptVideoSettings"): its plate
+# and its OK. The controls page's Forward binding ("OptionsControlsBasic_WIP").
 RESOLUTION_LIST = (520, 196, 220, 26)
 GRAPHICS_APPLY = (670, 442, 170, 30)
+ACCEPT_BACK = (262, 260, 500, 200)
 ACCEPT_OK = (300, 400, 150, 30)
+FORWARD_BINDING = (470, 464, 170, 30)
 # The display modes the session's X screen offers beside its own, as a
 # monitor of 1280 x 720 does; the options' list holds those of at least
 # 800 x 600.
 OFFERED_MODES = ((800, 600), (640, 480))
 NEW_SIZE = (800, 600)
+# A place of the options menu where the pointer lights nothing.
+OPTIONS_REST = (1000, 740)
+# A page after Apply against the same page after a restart at that size:
+# within 8 of each channel, 1 % of the pixels off at most.
+SAME_PAGE = (None, 8, 0.01)
 
 
 @step("the options screens: the resolution and a key binding changed, read back after a restart")
 def options(s):
-    from check_window import OPTIONS_MENU_BACK, OPTIONS_MENU_CONTROLS, OPTIONS_MENU_GRAPHICS, binding_line, \
-        options_value
+    """As a person changes them: Forward bound to T on the controls page;
+    after a restart (the program lists the screen's modes anew) 800 x 600
+    chosen on the graphics page, Apply, the confirmation's OK before its 15
+    s run out (else the settings go back). After a restart at that size the
+    window, the options file, the controls page and the graphics page (as
+    after Apply) show both changes."""
+    from PIL import Image
+    from check_window import OPTIONS_BUTTON, OPTIONS_MENU_BACK, OPTIONS_MENU_CONTROLS, OPTIONS_MENU_GRAPHICS, \
+        binding_line, options_value
     offered = offer_display_modes(s.display, OFFERED_MODES)
     print("  the X screen's display modes: %s" % (offered,))
     # The key binding: the controls page's Forward takes T.
     open_options(s, OPTIONS_MENU_CONTROLS, "options_controls")
     # The binding button waits for the next key: no capture (the
     # screenshot key) between its click and the T.
-    s.pointer.move(*widget_centre((470, 464, 170, 30)))
+    s.pointer.move(*widget_centre(FORWARD_BINDING))
     time.sleep(0.2)
     s.pointer.button(1, True)
     time.sleep(0.1)
@@ -1244,7 +1274,7 @@ def options(s):
     time.sleep(1.0)
     s.settle_frames(2, False)
     s.shot("forward_bound_to_t")
-    s.click_at(gui(OPTIONS_MENU_BACK, True), 1, False)
+    s.click_at(at_sidebar(None, OPTIONS_MENU_BACK), 1, False)
     s.settle_frames(2, False)
     path = os.path.join(s.scratch.user_folder(), BINDINGS)
     written = binding_line(path, "control_forward", "bind control_forward t", 30.0)
@@ -1261,24 +1291,43 @@ def options(s):
     s.settle_frames(3, False)
     s.shot("resolution_chosen")
     s.click_at(widget_centre(GRAPHICS_APPLY), 1, False)
-    s.settle_frames(5, False)
-    window = window_box(s.display)
-    s.shot("resolution_applied")
-    s.click_at(at_window(window, ACCEPT_OK), 1, False)
     s.settle_frames(3, False)
+    window = window_box(s.display)
+    asked = s.shot("resolution_applied")
+    s.click_at(at_window(window, box_centre(ACCEPT_OK)), 1, False)
+    s.pointer.move(*at_window(window, OPTIONS_REST, True))
+    s.settle_frames(3, False)
+    kept = s.shot("resolution_kept")
+    if not differs(kept, asked, ((ACCEPT_BACK[0], ACCEPT_BACK[1], ACCEPT_BACK[0] + ACCEPT_BACK[2],
+                                   ACCEPT_BACK[1] + ACCEPT_BACK[3]),)):
+        raise RuntimeError("the confirmation's OK left the confirmation shown (%s); its 15 s run out, the settings "
+                           "go back" % kept)
     s.click_at(at_sidebar(window, OPTIONS_MENU_BACK), 1, False)
     s.settle_frames(3, False)
     options_file = os.path.join(s.scratch.user_folder(), "Game Options - Divizizar.txt")
     size = (options_value(options_file, "myWidth"), options_value(options_file, "myHeight"))
-    # Read back after a restart: the window, the options page and the file.
+    # Read back after a restart: the window, the options file, the options
+    # pages.
     restart(s, window)
     window = window_box(s.display)
     s.shot("main_menu_at_%dx%d" % NEW_SIZE)
     again = binding_line(path, "control_forward", "bind control_forward t", 5.0)
     size_again = (options_value(options_file, "myWidth"), options_value(options_file, "myHeight"))
-    from PIL import Image
     with Image.open(s.capture()) as picture:
         drawn = picture.size
+    s.click_at(at_window(window, OPTIONS_BUTTON, True), 1, False)
+    s.settle_frames(3, False)
+    s.click_at(at_sidebar(window, OPTIONS_MENU_CONTROLS), 1, False)
+    s.pointer.move(*at_window(window, OPTIONS_REST, True))
+    s.settle_frames(3, False)
+    s.shot("options_controls_at_%dx%d" % NEW_SIZE)
+    s.click_at(at_sidebar(window, OPTIONS_MENU_GRAPHICS), 1, False)
+    s.pointer.move(*at_window(window, OPTIONS_REST, True))
+    s.settle_frames(3, False)
+    restarted_page = s.shot("options_graphics_at_%dx%d" % NEW_SIZE)
+    unlike = differs(restarted_page, kept, SAME_PAGE[0], SAME_PAGE[1], SAME_PAGE[2])
+    s.click_at(at_sidebar(window, OPTIONS_MENU_BACK), 1, False)
+    s.settle_frames(2, False)
     # The session's own size again for the replay (its options file as the
     # session began it).
     with open(options_file, "rb") as stream:
@@ -1295,10 +1344,14 @@ def options(s):
     if size_again != (str(NEW_SIZE[0]), str(NEW_SIZE[1])) or drawn != NEW_SIZE:
         raise RuntimeError("the resolution %s x %s was chosen; the options file held %s after Apply and %s after "
                            "the restart; the window was %s, drawn %s" % (NEW_SIZE + (size, size_again, window, drawn)))
+    if unlike:
+        raise RuntimeError("the graphics page after the restart at %d x %d is not as after Apply: %s (%s, %s)"
+                           % (NEW_SIZE + (unlike, restarted_page, kept)))
     return ("Forward bound to T: %r written, the program ended with %s, restarted: %r; "
-            "the resolution list offered the screen's modes, %d x %d chosen and applied: the options file holds "
-            "%s x %s, after the restart the window is %s and draws %d x %d; the session's size put back for the "
-            "replay (its options file), restarted"
+            "the resolution list offered the screen's modes, %d x %d chosen, applied and kept (OK): the options file "
+            "holds %s x %s, after the restart the window is %s and draws %d x %d, the controls and graphics pages "
+            "show both (the graphics page as after Apply); the session's size put back for the replay (its options "
+            "file), restarted"
             % ((written, ended, again) + NEW_SIZE + size_again + (window,) + drawn))
 
 

@@ -39,6 +39,7 @@
 #include "QF_File.h"
 #include "QF_FileList.h"
 #include "QG_Event.h"
+#include "QG_Factory.h"
 #include "QG_Font.h"
 #include "QG_GuiDrawer.h"
 #include "QG_Video.h"
@@ -135,6 +136,7 @@ bool PL_App::SetupGraphics()
 		(void)tests.RunTests();
 	}
 
+	const bool changedFlag = myRender != nullptr;
 	if (myRender)
 	{
 		if (!myRender->ChangeSettings())
@@ -209,6 +211,15 @@ bool PL_App::SetupGraphics()
 	}
 	QG_FontCache::FlushCache();
 	myGuiManager->UpdateAllWidgetLayouts();
+	// The GUIs were placed for the aspect of the size before (centred and
+	// edge-anchored widgets keep their shape at the window's height): at
+	// another aspect they are laid out again from their files, at the GUI
+	// manager's next update. (GUIs loaded later take the aspect in force.)
+	if (changedFlag && QG_Factory::AspectChanged())
+	{
+		QC_LOG("The display aspect changed to %.3f: the GUIs are laid out again", QR_Render::GetAspectRatio());
+		myGuiManager->RequestReload();
+	}
 	return true;
 }
 

@@ -3,7 +3,11 @@
 // log line.
 #include "LogCapture.h"
 #include "QC_CommandLine.h"
+#include "QG_Button.h"
+#include "QG_ComboBox.h"
+#include "QG_EditableText.h"
 #include "QG_TestSupport.h"
+#include "QG_TextList.h"
 #include "QR_Render.h"
 
 namespace
@@ -204,6 +208,37 @@ TEST_F(QG_FactoryTest, ReloadingRefreshesTheRectanglesAndFailsAGuiWhoseWidgetWas
 	ASSERT_TRUE(myFixture.CompileSource("reload", OneGuiFile("PLP_Plate Renamed\n{\n}\n")));
 	EXPECT_FALSE(manager.LoadScript("reload.ice", true));
 	EXPECT_TRUE(capture.Contains("unknown / unsupported widget type")) << capture.Joined();
+}
+
+// A reload at another aspect places a drop-down list's parts with the box:
+// its field over it and its list below it, kept at the right edge.
+TEST_F(QG_FactoryTest, AReloadAtAnotherAspectMovesTheDropDownsFieldAndListWithTheBox)
+{
+	ASSERT_TRUE(myFixture.CompileSource("dropdown", OneGuiFile("PLP_ComboBox Cells\n{\nmyXPos 924\nmyYPos 100\n"
+															   "myWidth 84\nmyHeight 28\nmyListHeight 140\n"
+															   "myAspect Right\n}\n")));
+	QR_Render::ourDisplayAspectRatio = 4.0f / 3.0f;
+	QG_Manager manager(myFactory);
+	ASSERT_TRUE(manager.LoadScript("dropdown.ice", false));
+	auto* box = dynamic_cast<QG_ComboBox*>(manager.GetGuiById(s32(QC_HashString("Box")))->GetBaseWidget("Cells", false));
+	ASSERT_NE(box, nullptr);
+	EXPECT_NEAR(box->GetButton()->myX * 1024.0f, 924.0f, 0.01f);
+	EXPECT_NEAR(box->GetList()->myX * 1024.0f, 924.0f, 0.01f);
+
+	QR_Render::ourDisplayAspectRatio = 16.0f / 9.0f;
+	ASSERT_TRUE(QG_Factory::AspectChanged());
+	manager.RequestReload();
+	EXPECT_EQ(manager.Update(nullptr, false), QG_Manager::UPDATE_DONE);
+	// b = 0.75: x = 1024 - 1024 b + b 924, width b 84.
+	const f32 x = 256.0f + 0.75f * 924.0f;
+	for (const QG_Widget* part : {static_cast<const QG_Widget*>(box), static_cast<const QG_Widget*>(box->GetButton()),
+			 static_cast<const QG_Widget*>(box->GetTextInput()), static_cast<const QG_Widget*>(box->GetList())})
+	{
+		EXPECT_NEAR(part->myX * 1024.0f, x, 0.01f);
+		EXPECT_NEAR(part->myWidth * 1024.0f, 63.0f, 0.01f);
+	}
+	EXPECT_NEAR(box->GetButton()->myY * 768.0f, 100.0f, 0.01f);
+	EXPECT_NEAR(box->GetList()->myY * 768.0f, 128.0f, 0.01f);
 }
 
 TEST_F(QG_FactoryTest, TheDemoGuiCompilesAndLoadsItsTwoScreensWithTheirCentredWidgets)

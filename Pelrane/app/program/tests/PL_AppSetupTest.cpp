@@ -21,6 +21,7 @@
 #include "PL_App.h"
 #include "PL_PlayState.h"
 #include "PL_AppThread2.h"
+#include "PL_FrontEndWidgets.h"
 #include "PL_GlobalGui.h"
 #include "QC_ClockSource.h"
 #include "QC_Hash.h"
@@ -356,6 +357,36 @@ TEST_F(PL_AppSetupTest, ChangedGraphicsOptionsAreApplied)
 	EXPECT_EQ(runs + 1, PL3D_HardwareTests::ourRunCount);
 	EXPECT_EQ(PL3D_HardwareInfo::ourInfo.myDeviceId, Options().myGraphicsCardId[0]);
 	EXPECT_EQ(PL3D_HardwareInfo::ourInfo.myVendorId, Options().myGraphicsCardId[1]);
+}
+
+// A size of another aspect lays the GUIs out again: the options menu's
+// sidebar (centred buttons, authored at 24 with a width of 180 on the 1024
+// wide screen) keeps its shape at the window's height, centred, at 16:9 as
+// at 4:3, as a restart at that size places it.
+TEST_F(PL_AppSetupTest, ASizeOfAnotherAspectLaysTheGuisOutAgain)
+{
+	QG_Manager* guis = myApp->GetGuiManager();
+	QG_Gui* menu = guis->GetGuiById(s32(QC_HashString("Menu_Options")));
+	ASSERT_NE(nullptr, menu);
+	QG_Widget* button = PL_FrontEndWidgets::FindBase(menu, "myButton_Singleplayer");
+	ASSERT_NE(nullptr, button);
+	const struct
+	{
+		u32 myWidth;
+		u32 myHeight;
+		f32 myLeft;
+		f32 myButtonWidth;
+	} sizes[] = {{1024, 768, 24.0f, 180.0f}, {1280, 720, 128.0f + 0.75f * 24.0f, 0.75f * 180.0f},
+		{800, 600, 24.0f, 180.0f}};
+	for (const auto& size : sizes)
+	{
+		Options().myWidth = size.myWidth;
+		Options().myHeight = size.myHeight;
+		ASSERT_TRUE(myApp->SetupGraphics()) << myLog.Joined();
+		guis->ReloadScripts();
+		EXPECT_NEAR(size.myLeft / 1024.0f, button->myX, 1e-4f) << size.myWidth << " x " << size.myHeight;
+		EXPECT_NEAR(size.myButtonWidth / 1024.0f, button->GetWidth(), 1e-4f) << size.myWidth << " x " << size.myHeight;
+	}
 }
 
 // The volumes of the options reach the sound categories, the movies and
