@@ -719,13 +719,13 @@ bool PLP_Player::PrivCreateCameraManager()
 	}
 	// A new match opens with the strategy camera over the field: a new
 	// camera has no chosen height and would sink to its clearance, looking
-	// at the horizon. It takes 0.6 of its maximum height above the ground
-	// under it (where the grass still shows) and looks down midway between
-	// the pitch limits of that height, towards the middle of its bounds (not
-	// along the map's edge); the keys, the minimap and the unit groups keep
-	// that height when they move it.
+	// at the horizon. It takes half its maximum height above the ground
+	// under it (30 units by default, below the grass's fade) and looks down
+	// midway between the pitch limits of that height, towards the middle of
+	// its bounds (not along the map's edge); the keys, the minimap and the
+	// unit groups keep that height when they move it.
 	const QC_Vector3f at = camera->GetPosition();
-	const f32 height = camera->GetMaxHeight() * 0.6f;
+	const f32 height = camera->GetMaxHeight() * 0.5f;
 	camera->SetPosition(QC_Vector3f(at.x, camera->GetGround(at.x, at.z) + height, at.z), false, false, false);
 	f32 low[2];
 	f32 high[2];

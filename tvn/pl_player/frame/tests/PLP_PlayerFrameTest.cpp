@@ -267,7 +267,7 @@ TEST_F(PLP_PlayerFrameTest, ANewMatchOpensWithTheCameraAboveTheFieldLookingDown)
 	PLP_Player& view = LoadRunningView(false, false);
 	ASSERT_NE(view.GetCameraManager(), nullptr);
 	PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
-	const f32 opening = camera.GetMaxHeight() * 0.6f;
+	const f32 opening = camera.GetMaxHeight() * 0.5f;
 	QI_Time::ourElapsedTime = 0.05f;
 	QI_Time::ourRealElapsedTime = 0.05;
 	for (s32 frame = 0; frame < 40; ++frame)
