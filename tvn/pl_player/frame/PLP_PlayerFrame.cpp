@@ -627,10 +627,12 @@ void PLP_Player::PlaceCamera(f32 anX, f32 aZ, f32 aTimeFactor)
 		return;
 	// The camera stands back from the point along its heading by the
 	// distance at which its pitch meets the ground there; a camera looking
-	// at the horizon takes the shallowest pitch that still meets it.
+	// at the horizon takes the shallowest pitch that still meets it. The
+	// angles are the current ones, which the transition starts from (the
+	// same heading, not one a turn apart).
 	const f32 height = std::max(camera->GetHeightAboveGround(), camera->GetMinimumSurfaceClearance());
-	const f32 pitch = std::clamp(camera->GetTargetPitch(), locPlacePitchLowest, locPlacePitchHighest);
-	const f32 heading = camera->GetTargetHeading();
+	const f32 pitch = std::clamp(camera->GetPitch(), locPlacePitchLowest, locPlacePitchHighest);
+	const f32 heading = camera->GetHeading();
 	const f32 back = height / std::tan(pitch);
 	const f32 target[3] = { anX - std::sin(heading) * back, camera->GetGround(anX, aZ) + height, aZ - std::cos(heading) * back };
 	const QC_Vector3f& from = camera->GetPosition();

@@ -512,8 +512,8 @@ TEST_F(PLP_PointerOrdersViewTest, TheUnitGroupKeyCyclesTheCameraOverTheOwnGroups
 	std::vector<f32> targets;
 	for (s32 press = 0; press < 3; ++press)
 	{
-		const f32 heading = camera.GetTargetHeading();
-		const f32 pitch = camera.GetTargetPitch();
+		const f32 heading = camera.GetHeading();
+		const f32 pitch = camera.GetPitch();
 		keys.Push(key, true);
 		Frame();
 		const PLP_Player::CameraTransition& glide = view.GetCameraTransition();

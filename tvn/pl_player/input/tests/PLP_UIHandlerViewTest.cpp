@@ -402,8 +402,8 @@ TEST_F(PLP_UIHandlerViewTest, TheLandingZoneKeyMovesTheCameraToTheDropZone)
 	EXPECT_FALSE(move.myDoneFlag);
 	EXPECT_FALSE(move.myLookAtFlag);
 	const PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
-	EXPECT_FLOAT_EQ(move.myTargetHeading, camera.GetTargetHeading());
-	EXPECT_FLOAT_EQ(move.myTargetPitch, camera.GetTargetPitch());
+	EXPECT_FLOAT_EQ(move.myTargetHeading, camera.GetHeading());
+	EXPECT_FLOAT_EQ(move.myTargetPitch, camera.GetPitch());
 	const f32 back = (move.myTarget[1] - camera.GetGround(600.0f, 650.0f)) / std::tan(move.myTargetPitch);
 	EXPECT_NEAR(move.myTarget[0] + std::sin(move.myTargetHeading) * back, 600.0f, 0.5f);
 	EXPECT_NEAR(move.myTarget[2] + std::cos(move.myTargetHeading) * back, 650.0f, 0.5f);
