@@ -522,10 +522,11 @@ def drag_select(s):
         print("  " + buy_and_drop(s, "first"))
         s.wait(lambda: own_units(s), 90.0, "the local player has no units")
     s.steps(60)
-    # The camera to the own units by its key (End: the next unit group).
+    # The camera to the own units by its key (End: the next unit group),
+    # and the end of its move (0.375 s for a way under 1 km) first.
     s.pointer.move(*gui(REST))
     s.pointer.key(0xFF57)
-    s.frames(10)
+    s.frames(30)
     own = own_units(s)
     screen = s.screen(own)
     shown = [p for p in screen.values() if p is not None and 0 < p[0] < WIDTH and 60 < p[1] < HEIGHT * 0.8]
@@ -549,10 +550,11 @@ COMMAND_POINTS = {"cpWarehouse": (300.0, 300.0), "cpBreakwater": (500.0, 300.0)}
 
 
 def minimap_pixel(point):
-    """The minimap's pixel of a world point (the harbor is 1024 square,
-    north up)."""
+    """The minimap's pixel of a world point: the still minimap shows the
+    whole harbor (1536 units a side) turned a half turn, x growing to the
+    left and z downwards."""
     x, y, w, h = MINIMAP
-    return gui((x + w * point[0] / 1024.0, y + h * (1.0 - point[1] / 1024.0)))
+    return gui((x + w * (1.0 - point[0] / 1536.0), y + h * point[1] / 1536.0))
 
 
 @step("a right click orders them to the nearest command point")

@@ -213,6 +213,13 @@ f32 PLP_TvnCamera::GetGround(f32 aX, f32 aZ) const
 	return map ? map->GetCameraMinY(aX, aZ, myPosition.y, myMaxHeight, myMinimumSurfaceClearance) : 0.0f;
 }
 
+void PLP_TvnCamera::GetPitchLimits(f32 aHeightAboveGround, f32& aMinOut, f32& aMaxOut) const
+{
+	const f32 f = Clamp(aHeightAboveGround / myMaxHeight, 0.0f, 1.0f);
+	aMinOut = Lerp(myLowPitchUpLimit, myHighPitchUpLimit, f);
+	aMaxOut = Lerp(myLowPitchDownLimit, myHighPitchDownLimit, f);
+}
+
 void PLP_TvnCamera::SetPosition(const QC_Vector3f& aPoint, bool aKeepHeightFlag, bool aTargetOnlyFlag, bool aNoClampFlag)
 {
 	const f32 ground = GetGround(aPoint.x, aPoint.z);
@@ -356,9 +363,7 @@ void PLP_TvnCamera::PrivUpdateHeightFactor()
 		camera.UpdateProjection(0.0f);
 	}
 	// 3. Pitch limits by the chosen height.
-	const f32 f = Clamp(myHeightAboveGround / myMaxHeight, 0.0f, 1.0f);
-	myPitchMin = Lerp(myLowPitchUpLimit, myHighPitchUpLimit, f);
-	myPitchMax = Lerp(myLowPitchDownLimit, myHighPitchDownLimit, f);
+	GetPitchLimits(myHeightAboveGround, myPitchMin, myPitchMax);
 	myTargetPitch = std::min(std::max(myTargetPitch, myPitchMin), myPitchMax);
 	// 4. The key ramp's rates.
 	myMoveAcceleration = Lerp(myLowMoveAccelerationSpeed, myHighMoveAccelerationSpeed, v);

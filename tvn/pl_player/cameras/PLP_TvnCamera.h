@@ -136,6 +136,9 @@ public:
 	// The ground at (aX, aZ) (GetCameraMinY with this camera's limits); 0
 	// without a map.
 	f32 GetGround(f32 aX, f32 aZ) const;
+	// The pitch limits the update gives at a chosen height above the ground
+	// (up limit first).
+	void GetPitchLimits(f32 aHeightAboveGround, f32& aMinOut, f32& aMaxOut) const;
 
 	// --- Input (PLP_TvnCameraInput.cpp).
 	void MoveForward(f32 aFactor);

@@ -49,6 +49,7 @@
 #include "TV3D_WindSystem.h"
 #include "PL3D_WindHooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -62,6 +63,10 @@ namespace
 	constexpr f32 locConnectionTimeout = 30.0f;
 	// A camera transition moves only when its target differs this much.
 	constexpr f32 locTransitionEpsilon = 0.01f;
+	// The pitches a placement of the camera keeps: below the lowest it would
+	// stand too far back from its point, and straight down it has no heading.
+	constexpr f32 locPlacePitchLowest = 0.2f;
+	constexpr f32 locPlacePitchHighest = 1.5f;
 	// The geiger counter: seconds between radiation checks, the radiation
 	// above which the looped sound plays, its fades.
 	constexpr f32 locGeigerTickInterval = 0.015f;
@@ -613,6 +618,28 @@ void PLP_Player::FocusCameraOnPoint(const QC_Vector3f& aTarget, f32 aSeconds)
 	const f32 position[3] = { target.x + dx * distance, from.y, target.z + dz * distance };
 	const f32 lookAt[3] = { target.x, target.y, target.z };
 	StartCameraTransition(position, lookAt, aSeconds);
+}
+
+void PLP_Player::PlaceCamera(f32 anX, f32 aZ, f32 aTimeFactor)
+{
+	const PLP_TvnCamera* camera = PrivCamera();
+	if (!camera)
+		return;
+	// The camera stands back from the point along its heading by the
+	// distance at which its pitch meets the ground there; a camera looking
+	// at the horizon takes the shallowest pitch that still meets it. The
+	// angles are the current ones, which the transition starts from (the
+	// same heading, not one a turn apart).
+	const f32 height = std::max(camera->GetHeightAboveGround(), camera->GetMinimumSurfaceClearance());
+	const f32 pitch = std::clamp(camera->GetPitch(), locPlacePitchLowest, locPlacePitchHighest);
+	const f32 heading = camera->GetHeading();
+	const f32 back = height / std::tan(pitch);
+	const f32 target[3] = { anX - std::sin(heading) * back, camera->GetGround(anX, aZ) + height, aZ - std::cos(heading) * back };
+	const QC_Vector3f& from = camera->GetPosition();
+	const f32 dx = target[0] - from.x;
+	const f32 dz = target[2] - from.z;
+	const f32 seconds = aTimeFactor * std::max(0.25f, 2.1192763e-7f * (dx * dx + dz * dz));
+	StartCameraTransitionPitchHeading(target, pitch, heading, seconds);
 }
 
 s32 PLP_Player::Update(bool anInputActiveFlag)

@@ -53,6 +53,7 @@
 #include "TVNP_UnitClusters.h"
 #include "PLP_MegaMapState.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -708,13 +709,34 @@ bool PLP_Player::PrivCreateCameraManager()
 	if (!myCameraManager)
 		return false;
 	InstallCameraLinks();
+	PLP_TvnCamera* camera = myCameraManager->GetCurrentCamera();
 	// A loaded save game puts the camera back where it was saved.
 	if (mySavedCameraFlag)
 	{
-		PLP_TvnCamera* camera = myCameraManager->GetCurrentCamera();
 		camera->SetPosition(QC_Vector3f(mySavedCamera[0], mySavedCamera[1], mySavedCamera[2]), false, false, false);
 		camera->SetPitchAndHeading(mySavedCamera[3], mySavedCamera[4]);
+		return true;
 	}
+	// A new match opens with the strategy camera over the field: a new
+	// camera has no chosen height and would sink to its clearance, looking
+	// at the horizon. It takes half its maximum height above the ground
+	// under it (30 units by default, below the grass's fade) and looks down
+	// midway between the pitch limits of that height, towards the middle of
+	// its bounds (not along the map's edge); the keys, the minimap and the
+	// unit groups keep that height when they move it.
+	const QC_Vector3f at = camera->GetPosition();
+	const f32 height = camera->GetMaxHeight() * 0.5f;
+	camera->SetPosition(QC_Vector3f(at.x, camera->GetGround(at.x, at.z) + height, at.z), false, false, false);
+	f32 low[2];
+	f32 high[2];
+	camera->GetBounds(low, high);
+	const f32 toMiddleX = (low[0] + high[0]) * 0.5f - camera->GetPosition().x;
+	const f32 toMiddleZ = (low[1] + high[1]) * 0.5f - camera->GetPosition().z;
+	const f32 heading = toMiddleX * toMiddleX + toMiddleZ * toMiddleZ > 1.0f ? std::atan2(toMiddleX, toMiddleZ) : camera->GetTargetHeading();
+	f32 lowest = 0.0f;
+	f32 highest = 0.0f;
+	camera->GetPitchLimits(camera->GetHeightAboveGround(), lowest, highest);
+	camera->SetPitchAndHeading((lowest + highest) * 0.5f, heading);
 	return true;
 }
 

@@ -129,7 +129,8 @@ public:
 	};
 	// The reach of the automatic enter and board orders (85, squared).
 	static constexpr f32 ourAutoOrderReachSquared = 7225.0f;
-	// The camera moves of the landing-zone and unit-group keys.
+	// The time factor of the unit-group key's camera move (also the
+	// landing-zone key's without a camera manager), the seconds of a squad's.
 	static constexpr f32 ourCameraKeySeconds = 1.5f;
 	// The flags of the GUI flags array the view owns (three bools).
 	enum : s32

@@ -11,6 +11,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
+#include "PLP_CameraManager.h"
 #include "PLP_Building.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_Container.h"
@@ -197,7 +198,8 @@ void PLP_UIHandler::PrivCameraKeys()
 		if (!groups.empty())
 		{
 			myLastUnitGroup = (myLastUnitGroup + 1) % s32(groups.size());
-			myPlayer->FocusCameraOnPoint(groups[size_t(myLastUnitGroup)], ourCameraKeySeconds);
+			const QC_Vector3f& group = groups[size_t(myLastUnitGroup)];
+			myPlayer->PlaceCamera(group.x, group.z, ourCameraKeySeconds);
 			++myCameraKeyMoves;
 			return;
 		}
@@ -209,7 +211,8 @@ void PLP_UIHandler::PrivCameraKeys()
 	QC_Vector3f zone;
 	if (!myPlayer || !myPlayer->GetDropZone(u32(myPlayer->GetPlayerIndex()), zone))
 		return;
-	myPlayer->FocusCameraOnPoint(zone, ourCameraKeySeconds);
+	const PLP_CameraManager* cameras = myPlayer->GetCameraManager();
+	myPlayer->PlaceCamera(zone.x, zone.z, cameras ? cameras->GetLerpToLandingZoneTime() : ourCameraKeySeconds);
 	++myCameraKeyMoves;
 }
 

@@ -465,6 +465,11 @@ public:
 	// The main camera moves over aSeconds to look at aTarget from where it
 	// stands, keeping its height.
 	void FocusCameraOnPoint(const QC_Vector3f& aTarget, f32 aSeconds);
+	// The main camera moves, keeping its heading, its pitch and its height
+	// above the ground, to where it looks at the map point (anX, aZ): a
+	// pitch-and-heading transition of aTimeFactor times the larger of 0.25 s
+	// and 2.1192763e-7 times the squared distance it travels.
+	void PlaceCamera(f32 anX, f32 aZ, f32 aTimeFactor);
 	// The drop zone the game set for a player slot; false when none is set.
 	bool GetDropZone(u32 aSlot, QC_Vector3f& aZoneOut) const;
 	// The places of the local player's unit groups (the centres of its

@@ -259,6 +259,34 @@ TEST_F(PLP_PlayerFrameTest, ACameraTransitionMovesTheCameraOnlyWhenItsTargetLies
 	EXPECT_EQ(camera.GetPosition(), before);
 }
 
+// A new match opens with the strategy camera well above the field, looking
+// down at it at a clear angle, and its frames keep it there: a camera left
+// at its start would sink to its clearance and look at the horizon.
+TEST_F(PLP_PlayerFrameTest, ANewMatchOpensWithTheCameraAboveTheFieldLookingDown)
+{
+	PLP_Player& view = LoadRunningView(false, false);
+	ASSERT_NE(view.GetCameraManager(), nullptr);
+	PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
+	const f32 opening = camera.GetMaxHeight() * 0.5f;
+	QI_Time::ourElapsedTime = 0.05f;
+	QI_Time::ourRealElapsedTime = 0.05;
+	for (s32 frame = 0; frame < 40; ++frame)
+		camera.Update();
+	const QC_Vector3f& at = camera.GetPosition();
+	EXPECT_NEAR(at.y - camera.GetGround(at.x, at.z), opening, 1.0f);
+	EXPECT_NEAR(camera.GetHeightAboveGround(), opening, 1e-3f);
+	f32 lowest = 0.0f;
+	f32 highest = 0.0f;
+	camera.GetPitchLimits(opening, lowest, highest);
+	EXPECT_NEAR(camera.GetPitch(), (lowest + highest) * 0.5f, 1e-3f);
+	EXPECT_GT(camera.GetPitch(), 0.6f);
+	// It looks towards the middle of its bounds.
+	f32 low[2];
+	f32 high[2];
+	camera.GetBounds(low, high);
+	EXPECT_NEAR(camera.GetTargetHeading(), std::atan2((low[0] + high[0]) * 0.5f - at.x, (low[1] + high[1]) * 0.5f - at.z), 1e-3f);
+}
+
 // An explosion within twice its radius of the camera blurs the picture
 // through the war filter, by the share of that reach its distance takes
 // (squared, doubled, at most 1); one further away leaves the filter alone.

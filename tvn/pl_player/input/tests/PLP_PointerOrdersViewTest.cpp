@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -486,8 +487,9 @@ TEST_F(PLP_PointerOrdersViewTest, TheUnitGroupKeyCyclesTheCameraOverTheOwnGroups
 	PLP_Player& view = StartView();
 	if (HasFatalFailure())
 		return;
-	PlaceAt(20, 0, 4, 0.2f, 0.3f);
-	PlaceAt(21, 0, 5, 0.8f, 0.7f);
+	// Near the top corners of the screen: far apart on the ground.
+	PlaceAt(20, 0, 4, 0.05f, 0.2f);
+	PlaceAt(21, 0, 5, 0.95f, 0.2f);
 	if (HasFatalFailure())
 		return;
 	// The clusters hold the units the player sees.
@@ -502,20 +504,36 @@ TEST_F(PLP_PointerOrdersViewTest, TheUnitGroupKeyCyclesTheCameraOverTheOwnGroups
 	std::vector<QC_Vector3f> groups;
 	view.GetUnitGroupPositions(groups);
 	ASSERT_EQ(groups.size(), 2u) << "two groups far apart";
+	// The camera keeps its heading and pitch and moves to where its view
+	// meets the ground at the group (within the ground's blend with the
+	// camera's height), over 1.5 times the larger of 0.25 s
+	// and 2.1192763e-7 times the squared way.
+	const PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
 	std::vector<f32> targets;
 	for (s32 press = 0; press < 3; ++press)
 	{
+		const f32 heading = camera.GetHeading();
+		const f32 pitch = camera.GetPitch();
 		keys.Push(key, true);
 		Frame();
-		targets.push_back(view.GetCameraTransition().myLookAt[0]);
-		EXPECT_FLOAT_EQ(view.GetCameraTransition().myDuration, 1.5f);
+		const PLP_Player::CameraTransition& glide = view.GetCameraTransition();
+		EXPECT_FALSE(glide.myLookAtFlag);
+		EXPECT_FLOAT_EQ(glide.myTargetHeading, heading);
+		EXPECT_FLOAT_EQ(glide.myTargetPitch, pitch);
+		const size_t group = size_t(press % 2);
+		const f32 back = (glide.myTarget[1] - camera.GetGround(groups[group].x, groups[group].z)) / std::tan(pitch);
+		targets.push_back(glide.myTarget[0] + std::sin(heading) * back);
+		EXPECT_NEAR(glide.myTarget[2] + std::cos(heading) * back, groups[group].z, 0.5f);
+		const f32 dx = glide.myTarget[0] - glide.myStart[0];
+		const f32 dz = glide.myTarget[2] - glide.myStart[2];
+		EXPECT_NEAR(glide.myDuration, 1.5f * std::max(0.25f, 2.1192763e-7f * (dx * dx + dz * dz)), 1e-5f);
 		keys.Push(key, false);
 		Frame();
 	}
 	EXPECT_EQ(view.GetUIHandler()->GetCameraKeyMoves(), 3u);
-	EXPECT_FLOAT_EQ(targets[0], groups[0].x);
-	EXPECT_FLOAT_EQ(targets[1], groups[1].x);
-	EXPECT_FLOAT_EQ(targets[2], groups[0].x) << "wrapped";
+	EXPECT_NEAR(targets[0], groups[0].x, 0.5f);
+	EXPECT_NEAR(targets[1], groups[1].x, 0.5f);
+	EXPECT_NEAR(targets[2], groups[0].x, 0.5f) << "wrapped";
 	myViewControls = nullptr;
 	myView.reset();
 }

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -369,8 +371,10 @@ TEST_F(PLP_UIHandlerViewTest, TheDominationBarFollowsTheGameAndTheProducersFixed
 	}
 }
 
-// The landing-zone camera key moves the camera to the local player's drop
-// zone in 1.5 s once the drop zone is set; before, nothing.
+// The landing-zone camera key moves the camera, keeping its heading and
+// pitch, to where it looks at the local player's drop zone, with the
+// camera manager's landing-zone time as the factor of the move's time, once
+// the drop zone is set; before, nothing.
 TEST_F(PLP_UIHandlerViewTest, TheLandingZoneKeyMovesTheCameraToTheDropZone)
 {
 	PLP_ScriptedKeys keys;
@@ -396,9 +400,17 @@ TEST_F(PLP_UIHandlerViewTest, TheLandingZoneKeyMovesTheCameraToTheDropZone)
 	EXPECT_EQ(handler->GetCameraKeyMoves(), 1u);
 	const PLP_Player::CameraTransition& move = view.GetCameraTransition();
 	EXPECT_FALSE(move.myDoneFlag);
-	EXPECT_FLOAT_EQ(move.myDuration, 1.5f);
-	EXPECT_FLOAT_EQ(move.myLookAt[0], 600.0f);
-	EXPECT_FLOAT_EQ(move.myLookAt[2], 650.0f);
+	EXPECT_FALSE(move.myLookAtFlag);
+	const PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
+	EXPECT_FLOAT_EQ(move.myTargetHeading, camera.GetHeading());
+	EXPECT_FLOAT_EQ(move.myTargetPitch, camera.GetPitch());
+	const f32 back = (move.myTarget[1] - camera.GetGround(600.0f, 650.0f)) / std::tan(move.myTargetPitch);
+	EXPECT_NEAR(move.myTarget[0] + std::sin(move.myTargetHeading) * back, 600.0f, 0.5f);
+	EXPECT_NEAR(move.myTarget[2] + std::cos(move.myTargetHeading) * back, 650.0f, 0.5f);
+	const f32 dx = move.myTarget[0] - move.myStart[0];
+	const f32 dz = move.myTarget[2] - move.myStart[2];
+	EXPECT_NEAR(move.myDuration,
+		view.GetCameraManager()->GetLerpToLandingZoneTime() * std::max(0.25f, 2.1192763e-7f * (dx * dx + dz * dz)), 1e-5f);
 	myViewControls = nullptr;
 	myView.reset();
 }
