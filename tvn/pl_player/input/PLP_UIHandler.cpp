@@ -1017,6 +1017,10 @@ void PLP_UIHandler::CarryOutLayoutRequest()
 			(void)ActivateScreen("TacticalAids");
 		for (const char* screen : locPlayScreens)
 			(void)ActivateScreen(screen);
+		// A replay plays under its transport bar, which the view opens when
+		// the replay starts: every screen went above, so it comes back.
+		if (myReplayFlag)
+			(void)ActivateScreen("ReplayControl");
 		// The producer's screen owns the layout: the HUD goes again.
 		if (IsScreenShown("Producer"))
 		{

@@ -327,6 +327,26 @@ TEST_F(PLP_UIHandlerTest, ThePlayLayoutKeepsTheHudUnlessTheProducerScreenShows)
 	EXPECT_FALSE(myManager->FindActiveGui(s32(QC_HashString("MiniMap"))));
 }
 
+// A replay's play layout keeps its transport bar: the view opens the bar
+// as the replay starts and asks for the play layout, which deactivates every
+// screen first. A match that is no replay shows no bar.
+TEST_F(PLP_UIHandlerTest, AReplaysPlayLayoutKeepsItsTransportBar)
+{
+	const s32 bar = s32(QC_HashString("ReplayControl"));
+	if (!myManager->GetGuiById(bar))
+		myManager->AddGui(new QG_Gui("ReplayControl"));
+	for (const bool replayFlag : { true, false })
+	{
+		SCOPED_TRACE(replayFlag ? "a replay" : "a match");
+		MakeHandler(true, false, false, [replayFlag](PLP_UIHandler::Setup& aSetup) { aSetup.myReplayFlag = replayFlag; });
+		if (replayFlag)
+			Show("ReplayControl");
+		Request(PLP_UIHandler::LAYOUT_PLAY);
+		EXPECT_EQ(myManager->FindActiveGui(bar), replayFlag);
+		EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("Combat"))));
+	}
+}
+
 // The escape key: the first branch of the chain that applies, one case a
 // branch, each from the play layout.
 TEST_F(PLP_UIHandlerTest, TheEscapeKeyTakesTheFirstBranchThatApplies)
