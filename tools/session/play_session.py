@@ -23,8 +23,8 @@ the session, and the driver plays, in order:
     match has them off: they are played in a single-player match on the
     harbor, "tvn -map harbor -bots 1", left by Exit to Windows);
 14. play on (the match's speed raised on the console, as a person may) to
-    the game end screen and the score sheet;
-15. back to the main menu;
+    the game end screen and the score sheet (F11 held near the end);
+15. the end screen's Save replay, and back to the main menu;
 16. the options screens: the resolution and a key binding changed, and
     read back after a restart;
 17. the replay list plays the match's replay for 20 s with the replay
@@ -42,9 +42,10 @@ the order's command in the event stream ("-events"), the winner. A step the
 program cannot do is said so and the session goes on when it can.
 
 The match runs at 30 fixed steps a second of game time (the user's console
-file "tvnautoexec.txt": "Time.FixedStep 30", as a person may put there);
-the last part of the match is sped up with the console's "Time.Scale",
-typed through the X server.
+file "tvnautoexec.txt": "Time.FixedStep 30", as a person may put there), one
+step a drawn frame; step 14 plays the round faster with the console's
+"Time.Scale", typed through the X server (16 steps a frame while the end is
+far, 2 near it, half a step on the end screens, 1 again before leaving).
 
 usage: play_session.py <tvn> <data folder> <scratch folder> <output folder> [--display :N]
 """
@@ -363,6 +364,22 @@ def domination_bar(s):
         if found:
             return float(found.group(1))
     return None
+
+
+def leave_for_menu(s, marker, what):
+    """The in-game menu's Exit, Exit to main menu and Yes, as a person
+    leaves a match or a replay (Escape closes what the match shows first);
+    waits for marker in the log after the Yes, what failing that."""
+    try:
+        open_ingame_menu(s)
+    except RuntimeError:
+        open_ingame_menu(s)
+    mark = len(s.log())
+    s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
+    s.click_at(widget_centre(lan.INGAME_EXIT_TO_MENU, centred=True), 1, False)
+    s.click_at(gui(YES_BUTTON, True), 1, False)
+    s.wait(lambda: marker in s.log()[mark:], 60.0, what)
+    s.settle_frames(5, False)
 
 STEPS = []
 
@@ -1169,7 +1186,6 @@ SAVE_REPLAY_SAVE = (406, 410, 200, 40)
 
 @step("back to the main menu")
 def back_to_menu(s):
-    mark = len(s.log())
     before = glob_replays(s)
     saved = []
     if winner(s) is not None and s.alive() and s.shown_gui("GameEnd"):
@@ -1192,16 +1208,7 @@ def back_to_menu(s):
     # scale holds for the next match).
     if getattr(s, "time_scale", 1.0) != 1.0 and s.alive():
         console(s, "Time.Scale 1")
-    # The in-game menu's way out (Escape closes what the match shows first).
-    try:
-        open_ingame_menu(s)
-    except RuntimeError:
-        open_ingame_menu(s)
-    s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
-    s.click_at(widget_centre(lan.INGAME_EXIT_TO_MENU, centred=True), 1, False)
-    s.click_at(gui(YES_BUTTON, True), 1, False)
-    s.wait(lambda: "self leaving game" in s.log()[mark:], 60.0, "the match was not left")
-    s.settle_frames(5, False)
+    leave_for_menu(s, "self leaving game", "the match was not left")
     s.shot("main_menu_again")
     replays = glob_replays(s)
     return "left the match for the main menu; the replay saved from the game end screen: %s; the replays: %s" % (
@@ -1366,6 +1373,7 @@ def options(s):
 # The replay list (data/gui/frontend.zadiv "ViewReplay"): its first line
 # and its View button; the Multiplayer menu's Replays.
 MULTIPLAYER_REPLAYS = (24, 466, 180, 40)
+MULTIPLAYER_BUTTON = (24, 178, 180, 40)
 REPLAY_FIRST_LINE = (320, 144, 660, 26)
 REPLAY_VIEW = (320, 620, 200, 40)
 REPLAY_SECONDS = 20.0
@@ -1414,17 +1422,13 @@ def replay(s):
     if not last or last[0] <= first[0]:
         raise RuntimeError("the replay control screen's time stood at %s after %.0f s (it showed %s at the start)"
                            % (last, REPLAY_SECONDS, first))
-    # Back to the main menu as from a match: the in-game menu's Exit.
-    open_ingame_menu(s)
-    mark = len(s.log())
-    s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
-    s.click_at(widget_centre(lan.INGAME_EXIT_TO_MENU, centred=True), 1, False)
-    s.click_at(gui(YES_BUTTON, True), 1, False)
-    s.wait(lambda: "SetIdleState" in s.log()[mark:], 60.0, "the replay was not left for the main menu")
-    s.settle_frames(5, False)
-    s.shot("main_menu_after_replay")
+    # Left as a match is: the program shows the replay list again, and the
+    # menu's Multiplayer goes back to the main menu.
+    leave_for_menu(s, "SetIdleState", "the replay was not left")
+    s.shot("replay_list_after_replay")
+    menu_click(s, MULTIPLAYER_BUTTON, "main_menu_after_replay", True)
     return "the replay %s (of %d s) played %.0f s under the replay control screen, its time from %d:%02d to " \
-        "%d:%02d; left by the in-game menu for the main menu" % (
+        "%d:%02d; left by the in-game menu for the replay list, and the main menu again" % (
             os.path.basename(replays[-1]), first[1], REPLAY_SECONDS, first[0] // 60, first[0] % 60,
             last[0] // 60, last[0] % 60)
 
