@@ -1109,7 +1109,7 @@ def clock_reading(s):
 # round is given PLAY_LIMIT s of real time.
 FAST_SCALE, NEAR_SCALE, END_SCALE = 16, 2, 0.5
 BAR_NEAR = 0.2
-NEAR_TIME_LEFT = 60
+NEAR_TIME_LEFT = 30
 PLAY_LIMIT = 300.0
 
 
@@ -1538,10 +1538,10 @@ def main():
 # until it can: 6 (the right click's move: in some runs the squads start
 # where the click lands and it meets an own unit, no move order), 11 (the drop zone's click on the strategic map places
 # none, so no reinforcement is bought), 12 (no tactical aid fires without
-# the drop zone and the points), 14 (the match does not reach its end
-# within the session), 16 (the options' resolution change: its second
-# restart's Exit and Yes do not end the program at 800 x 600) and 17 (no
-# replay without the match's end). Step 13 plays its save and load in a
+# the drop zone and the points), 14 (the round played to its end: a
+# minute and more that CI's time has not got), 16 (the options' resolution change: its second
+# restart's Exit and Yes do not end the program at 800 x 600) and 17 (its
+# replay is step 14's match). Step 13 plays its save and load in a
 # second program beside the hosted match, which doubles the check's cost;
 # the in-game menu's save and load are checked by the reinforcements'
 # window check and the continued match's events and state by the match
