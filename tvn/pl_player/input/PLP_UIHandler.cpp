@@ -1018,8 +1018,9 @@ void PLP_UIHandler::CarryOutLayoutRequest()
 		for (const char* screen : locPlayScreens)
 			(void)ActivateScreen(screen);
 		// A replay plays under its transport bar, which the view opens when
-		// the replay starts: every screen went above, so it comes back.
-		if (myReplayFlag)
+		// the replay starts: every screen went above, so it comes back. A
+		// benchmark's replay keeps its own speed: no bar.
+		if (myReplayFlag && !myBenchmarkFlag)
 			(void)ActivateScreen("ReplayControl");
 		// The producer's screen owns the layout: the HUD goes again.
 		if (IsScreenShown("Producer"))
