@@ -206,6 +206,10 @@ from tvn.common.math import Vector3
 
 frame = 0
 answered = -1
+# The last answer, written with every frame until the next request: a frame
+# of several game steps runs this script once a step, and an answer written
+# by the first step alone would be overwritten before the check reads it.
+last_answer = []
 
 
 def OnInit():
@@ -218,17 +222,17 @@ def Coordinates(aPoint):
 
 
 def Answer():
-    global answered
+    global answered, last_answer
     try:
         with open(REQUEST_FILE) as request:
             lines = request.read().splitlines()
     except OSError:
-        return []
+        return last_answer
     if not lines or not lines[-1] == "end":
-        return []
+        return last_answer
     number = int(lines[0].split()[1])
     if number == answered:
-        return []
+        return last_answer
     answered = number
     out = ["answer %d" % number]
     for line in lines[1:-1]:
@@ -257,6 +261,7 @@ def Answer():
             player.SetCameraPosition(eye)
             player.SetCameraLookAt(target)
             out.append("looked")
+    last_answer = out
     return out
 
 

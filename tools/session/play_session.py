@@ -23,8 +23,8 @@ the session, and the driver plays, in order:
     match has them off: they are played in a single-player match on the
     harbor, "tvn -map harbor -bots 1", left by Exit to Windows);
 14. play on (the match's speed raised on the console, as a person may) to
-    the game end screen and the score sheet;
-15. back to the main menu;
+    the game end screen and the score sheet (F11 held near the end);
+15. the end screen's Save replay, and back to the main menu;
 16. the options screens: the resolution and a key binding changed, and
     read back after a restart;
 17. the replay list plays the match's replay for 20 s with the replay
@@ -42,9 +42,10 @@ the order's command in the event stream ("-events"), the winner. A step the
 program cannot do is said so and the session goes on when it can.
 
 The match runs at 30 fixed steps a second of game time (the user's console
-file "tvnautoexec.txt": "Time.FixedStep 30", as a person may put there);
-the last part of the match is sped up with the console's "Time.Scale",
-typed through the X server.
+file "tvnautoexec.txt": "Time.FixedStep 30", as a person may put there), one
+step a drawn frame; step 14 plays the round faster with the console's
+"Time.Scale", typed through the X server (16 steps a frame while the end is
+far, 2 near it, half a step on the end screens, 1 again before leaving).
 
 usage: play_session.py <tvn> <data folder> <scratch folder> <output folder> [--display :N]
 """
@@ -351,6 +352,49 @@ def differs(path, other, boxes=None, tolerance=24, share=0.05):
     with Image.open(path) as first, Image.open(other) as second:
         return compare_look(first.convert("RGB"), second.convert("RGB"), (boxes, tolerance, share))
 
+
+def drawn_frames(s, count):
+    """Waits for count frames the program draws: the client script runs
+    once a game step, and a frame runs as many steps as the typed time
+    scale (s.time_scale, 1 by default) says."""
+    s.frames(count * max(1, math.ceil(getattr(s, "time_scale", 1.0))))
+
+
+def events_tail(s, size=1 << 16):
+    """The last lines of the match's event stream (its last size bytes)."""
+    try:
+        with open(s.events_path, "rb") as stream:
+            stream.seek(0, os.SEEK_END)
+            stream.seek(max(0, stream.tell() - size))
+            return stream.read().decode("latin-1").splitlines()[1:]
+    except OSError:
+        return []
+
+
+def domination_bar(s):
+    """The domination bar's balance as the match last sent it (0.5 even,
+    0 or 1 a side's win), None before it."""
+    for line in reversed(events_tail(s)):
+        found = re.search(r"\] UpdateBalanceFactor\(([-\d.e]+)\)", line)
+        if found:
+            return float(found.group(1))
+    return None
+
+
+def leave_for_menu(s, marker, what):
+    """The in-game menu's Exit, Exit to main menu and Yes, as a person
+    leaves a match or a replay (Escape closes what the match shows first);
+    waits for marker in the log after the Yes, what failing that."""
+    try:
+        open_ingame_menu(s)
+    except RuntimeError:
+        open_ingame_menu(s)
+    mark = len(s.log())
+    s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
+    s.click_at(widget_centre(lan.INGAME_EXIT_TO_MENU, centred=True), 1, False)
+    s.click_at(gui(YES_BUTTON, True), 1, False)
+    s.wait(lambda: marker in s.log()[mark:], 60.0, what)
+    s.settle_frames(5, False)
 
 STEPS = []
 
@@ -1008,10 +1052,12 @@ def console(s, command):
     and its half view with the input line at the second; the line typed,
     Return runs it, and the key once more hides the console. While the
     input line shows the program takes no screenshot key: the X screen's
-    pictures show the typed line and the console's reply."""
+    pictures show the typed line and the console's reply. A typed
+    "Time.Scale" is kept (s.time_scale): the waits count the frames the
+    program draws, of that many game steps each."""
     for _ in range(2):
         s.pointer.key(KEY_GRAVE)
-        s.frames(2)
+        drawn_frames(s, 2)
     for letter in command:
         keysym = {" ": 0x20, ".": 0x2E}.get(letter, ord(letter.lower()))
         if letter.isupper():
@@ -1020,14 +1066,17 @@ def console(s, command):
             s.pointer.key(0xFFE1, False)
         else:
             s.pointer.key(keysym)
-    s.frames(2)
+    drawn_frames(s, 2)
     name = re.sub(r"\W+", "_", command).strip("_").lower()
     screen_shot(s, "console_" + name)
     s.pointer.key(KEY_RETURN)
-    s.frames(3)
+    found = re.match(r"Time\.Scale ([\d.]+)$", command)
+    if found:
+        s.time_scale = float(found.group(1))
+    drawn_frames(s, 3)
     screen_shot(s, "console_" + name + "_ran")
     s.pointer.key(KEY_GRAVE)
-    s.frames(2)
+    drawn_frames(s, 2)
 
 
 def screen_shot(s, name):
@@ -1068,58 +1117,82 @@ def clock_reading(s):
     return None
 
 
-# The last stretch of the match at real time: the end screens stay while
-# the host's end-of-match vote runs (20 s of game time).
-REAL_TIME_LEFT = 90.0
+# How the session plays the round to its end, as a person watching the
+# domination bar and the clock: at FAST_SCALE while the end is far, at
+# NEAR_SCALE once the bar is within BAR_NEAR of either end or the clock
+# shows NEAR_TIME_LEFT s or less, and at END_SCALE from the winner on: the
+# host's end-of-match vote runs 20 s of game time, after which the next
+# round loads, so the end screens stay up twice as long in real time. The
+# round is given PLAY_LIMIT s of real time.
+FAST_SCALE, NEAR_SCALE, END_SCALE = 16, 2, 0.5
+BAR_NEAR = 0.2
+NEAR_TIME_LEFT = 30
+PLAY_LIMIT = 300.0
+
+
+def wait_in_round(s, condition, what):
+    """s.wait for PLAY_LIMIT s; its failure names the bar and the clock."""
+    try:
+        return s.wait(condition, PLAY_LIMIT, what)
+    except RuntimeError as error:
+        raise RuntimeError("%s (the domination bar at %s, %s s left on the clock)" % (
+            error, domination_bar(s), time_left(s) if s.alive() else None)) from None
 
 
 @step("play on to the game end screen and the score sheet")
 def game_end(s):
-    # The round runs its length (the harbor's domination). A line typed into
-    # the console resets the hosted match soon after (a fault not yet
-    # found), which would take the later steps with it: until it is mended
-    # the step waits at the match's own speed and says so.
-    if os.environ.get("TVN_SESSION_FAST_END") != "1":
-        left = clock_reading(s)
-        raise RuntimeError("the round has %s s left at the match's own speed; a line typed into the console resets "
-                           "the hosted match (TVN_SESSION_FAST_END=1 types it)" % left)
-    # The host's clock runs faster on its console, real time for the last
-    # seconds.
-    console(s, "Time.Scale 4")
-    s.frames(5)
-    before = clock_reading(s)
-    s.frames(30)
+    began, step_before = time.monotonic(), s.step()
+    console(s, "Time.Scale %g" % FAST_SCALE)
+    left = clock_reading(s)
+    time.sleep(2.0)
+    rate = (s.step() - step_before) / (time.monotonic() - began)
     s.shot("sped_up")
-    after = clock_reading(s)
-    if before is None or (after is not None and before - after < 5.0):
-        raise RuntimeError("the typed Time.Scale 4 did not speed the match up (time left %s, 30 frames later %s)"
-                           % (before, after))
-    print("  the match time left: %s s, 30 frames later %s s (the console's Time.Scale 4)" % (before, after))
+    print("  the typed Time.Scale %g: the match runs %.0f game steps a second (%d a second of game time); the "
+          "clock shows %s s left, the domination bar stands at %s" % (
+              FAST_SCALE, rate, STEP_RATE, left, domination_bar(s)))
+    if rate < STEP_RATE * 1.5:
+        raise RuntimeError("the typed Time.Scale %g did not speed the match up (%.0f game steps a second)"
+                           % (FAST_SCALE, rate))
 
     def near_end():
+        if winner(s) is not None:
+            return "the winner"
+        bar = domination_bar(s)
+        if bar is not None and min(bar, 1.0 - bar) <= BAR_NEAR:
+            return "the domination bar at %.2f" % bar
         left = time_left(s)
-        return winner(s) is not None or (left is not None and left < REAL_TIME_LEFT)
-    s.wait(near_end, 400.0,
-           "the match time did not run down (left: %s)" % time_left(s))
+        if left is not None and left <= NEAR_TIME_LEFT:
+            return "%d s left on the clock" % left
+        return None
+    near = wait_in_round(s, near_end, "the round came near no end")
     if winner(s) is None:
-        console(s, "Time.Scale 1")
-    team = s.wait(lambda: winner(s) or (s.shown_gui("GameEnd") and -1), 300.0,
-                  "the match found no winner (left: %s)" % time_left(s))
-    console(s, "Time.Scale 0.5")
-    s.frames(10)
+        console(s, "Time.Scale %g" % NEAR_SCALE)
+        # The score sheet while its key (F11) is held, before the end.
+        s.pointer.key(KEY_F11, True)
+        drawn_frames(s, 3)
+        s.shot("score_sheet")
+        sheet = s.shown_gui("ScoreSheet")
+        s.pointer.key(KEY_F11, False)
+        drawn_frames(s, 2)
+    else:
+        sheet = None
+    print("  near the end (%s, after %.0f s): the match at Time.Scale %g; the score sheet %s" % (
+        near, time.monotonic() - began, s.time_scale,
+        "showed while F11 was held" if sheet else "did NOT show" if sheet is not None else "was not looked at"))
+    team = wait_in_round(s, lambda: winner(s), "the match found no winner")
+    console(s, "Time.Scale %g" % END_SCALE)
+    drawn_frames(s, 5)
     s.shot("game_end")
     shown = s.shown_gui("GameEnd")
     text = s.widget("GameEnd", "myText_WinningTeam")
-    s.pointer.key(KEY_F11, True)
-    s.frames(5)
-    s.shot("score_sheet")
-    sheet = s.shown_gui("ScoreSheet")
-    s.pointer.key(KEY_F11, False)
-    s.frames(2)
     if not shown:
         raise RuntimeError("team %d won but the game end screen (GameEnd) did not show" % team)
-    return "the winner: team %d (the local team %d); the game end screen says %r; the score sheet %s" % (
-        team, local_team(s), text[1] if text else None, "showed (F11 held)" if sheet else "did NOT show")
+    if sheet is False:
+        raise RuntimeError("team %d won, the game end screen showed, but the score sheet did not show while F11 "
+                           "was held" % team)
+    return "the winner: team %d (the local team %d); the game end screen says %r; the score sheet %s; %.0f s" % (
+        team, local_team(s), text[1] if text else None,
+        "showed (F11 held)" if sheet else "was not looked at (the end came at speed)", time.monotonic() - began)
 
 
 # The game end screen's Save replay (data/gui/ingameslim.zadiv "GameEnd"),
@@ -1130,7 +1203,6 @@ SAVE_REPLAY_SAVE = (406, 410, 200, 40)
 
 @step("back to the main menu")
 def back_to_menu(s):
-    mark = len(s.log())
     before = glob_replays(s)
     saved = []
     if winner(s) is not None and s.alive() and s.shown_gui("GameEnd"):
@@ -1139,7 +1211,6 @@ def back_to_menu(s):
         s.click_at(widget_centre(GAME_END_SAVE_REPLAY), 1)
         s.frames(3)
         s.shot("save_replay")
-        proposed = s.widget("SaveReplay", "myTextInput_ReplayName")
         s.click_at(widget_centre(SAVE_REPLAY_SAVE), 1)
         try:
             s.wait(lambda: glob_replays(s) != before, 30.0, "the save-replay dialog's Save wrote no replay")
@@ -1147,18 +1218,14 @@ def back_to_menu(s):
             s.frames(3)
             s.shot("replay_saved")
         saved = [p for p in glob_replays(s) if p not in before]
-        print("  the save-replay dialog proposed %r; saved %s" % (proposed[1] if proposed else None,
-                                                                 [os.path.basename(p) for p in saved]))
-    # The in-game menu's way out (Escape closes what the match shows first).
-    try:
-        open_ingame_menu(s)
-    except RuntimeError:
-        open_ingame_menu(s)
-    s.click_at(widget_centre(lan.INGAME_EXIT, centred=True), 1, False)
-    s.click_at(widget_centre(lan.INGAME_EXIT_TO_MENU, centred=True), 1, False)
-    s.click_at(gui(YES_BUTTON, True), 1, False)
-    s.wait(lambda: "self leaving game" in s.log()[mark:], 60.0, "the match was not left")
-    s.settle_frames(5, False)
+        # The name the dialog proposes shows in its picture (the client
+        # script reads no text input).
+        print("  the save-replay dialog's Save wrote %s" % [os.path.basename(p) for p in saved])
+    # The match's own speed again before it is left (the console's time
+    # scale holds for the next match).
+    if getattr(s, "time_scale", 1.0) != 1.0 and s.alive():
+        console(s, "Time.Scale 1")
+    leave_for_menu(s, "self leaving game", "the match was not left")
     s.shot("main_menu_again")
     replays = glob_replays(s)
     return "left the match for the main menu; the replay saved from the game end screen: %s; the replays: %s" % (
@@ -1357,18 +1424,38 @@ def options(s):
             % ((written, ended, again) + NEW_SIZE + size_again + (window,) + drawn))
 
 
+# The replay list (data/gui/frontend.zadiv "ViewReplay"): its first line
+# and its View button; the Multiplayer menu's Replays.
+MULTIPLAYER_REPLAYS = (24, 466, 180, 40)
+MULTIPLAYER_BUTTON = (24, 178, 180, 40)
+REPLAY_FIRST_LINE = (320, 144, 660, 26)
+REPLAY_VIEW = (320, 620, 200, 40)
+REPLAY_SECONDS = 20.0
+
+
+def replay_time(s):
+    """The replay control screen's time label, "elapsed / total" as
+    (elapsed, total) seconds; None while the screen writes none."""
+    label = s.widget("ReplayControl", "myTextLabel_Time")
+    found = re.match(r"(\d+):(\d\d) / (\d+):(\d\d)$", label[1].strip()) if label else None
+    if not found:
+        return None
+    minutes, seconds, total_minutes, total_seconds = (int(g) for g in found.groups())
+    return minutes * 60 + seconds, total_minutes * 60 + total_seconds
+
+
 @step("the replay list plays the match's replay for 20 s with the replay control screen")
 def replay(s):
     replays = glob_replays(s)
     menu_click(s, lan.MAIN_MULTIPLAYER, None, True)
-    menu_click(s, (24, 466, 180, 40), "replay_list", True)
+    menu_click(s, MULTIPLAYER_REPLAYS, "replay_list", True)
     if not replays:
         raise RuntimeError("the replay folder holds no replay of the match")
-    s.click_at(widget_centre((320, 144, 660, 26)), 1, False)
+    s.click_at(widget_centre(REPLAY_FIRST_LINE), 1, False)
     s.settle_frames(2, False)
     mark = len(s.log())
     frame = s.frame()
-    s.pointer.move(*widget_centre((320, 620, 200, 40)))
+    s.pointer.move(*widget_centre(REPLAY_VIEW))
     time.sleep(0.1)
     s.pointer.button(1, True)
     s.pointer.button(1, False)
@@ -1377,16 +1464,27 @@ def replay(s):
     if s.frame() == frame:
         s.click_at(widget_centre(lan.LOADING_OK, centred=True), 1, False)
     s.wait(lambda: s.frame() != frame, 120.0, "the replay did not start")
+    s.time_scale = 1.0
     s.frames(5)
     s.shot("replay_start")
-    control = s.shown_gui("ReplayControl")
+    first = s.wait(lambda: replay_time(s), 10.0, "the replay control screen shows no time")
     began = time.monotonic()
-    while time.monotonic() - began < 20.0:
+    while time.monotonic() - began < REPLAY_SECONDS:
         s.frames(5)
     s.shot("replay_20s")
-    if not control:
-        raise RuntimeError("the replay played 20 s but the replay control screen (ReplayControl) did not show")
-    return "the replay %s played 20 s with the replay control screen" % os.path.basename(replays[-1])
+    last = replay_time(s)
+    if not last or last[0] <= first[0]:
+        raise RuntimeError("the replay control screen's time stood at %s after %.0f s (it showed %s at the start)"
+                           % (last, REPLAY_SECONDS, first))
+    # Left as a match is: the program shows the replay list again, and the
+    # menu's Multiplayer goes back to the main menu.
+    leave_for_menu(s, "SetIdleState", "the replay was not left")
+    s.shot("replay_list_after_replay")
+    menu_click(s, MULTIPLAYER_BUTTON, "main_menu_after_replay", True)
+    return "the replay %s (of %d s) played %.0f s under the replay control screen, its time from %d:%02d to " \
+        "%d:%02d; left by the in-game menu for the replay list, and the main menu again" % (
+            os.path.basename(replays[-1]), first[1], REPLAY_SECONDS, first[0] // 60, first[0] % 60,
+            last[0] // 60, last[0] % 60)
 
 
 @step("the screens no other step opens: the options pages, the credits, the LAN server browser, the advanced bots, "
@@ -1494,10 +1592,10 @@ def main():
 # until it can: 6 (the right click's move: in some runs the squads start
 # where the click lands and it meets an own unit, no move order), 11 (the drop zone's click on the strategic map places
 # none, so no reinforcement is bought), 12 (no tactical aid fires without
-# the drop zone and the points), 14 (the match does not reach its end
-# within the session), 16 (the options' resolution change: its second
-# restart's Exit and Yes do not end the program at 800 x 600) and 17 (no
-# replay without the match's end). Step 13 plays its save and load in a
+# the drop zone and the points), 14 (the round played to its end: a
+# minute and more that CI's time has not got), 16 (the options' resolution change: its second
+# restart's Exit and Yes do not end the program at 800 x 600) and 17 (its
+# replay is step 14's match). Step 13 plays its save and load in a
 # second program beside the hosted match, which doubles the check's cost;
 # the in-game menu's save and load are checked by the reinforcements'
 # window check and the continued match's events and state by the match

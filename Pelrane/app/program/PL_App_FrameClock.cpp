@@ -11,17 +11,11 @@
 
 PL_AppEvent PL_App::PrivUpdateAppStateByClock(bool aConsoleClosedFlag)
 {
-	const u32 updates = myFrameClock.BeginFrame();
-	PL_AppEvent event = EVENT_OK;
-	for (u32 i = 0; i < updates; ++i)
-	{
-		myFrameClock.BeginUpdate();
-		event = myAppState->Update(aConsoleClosedFlag);
-		// Anything but a plain match step ends the frame's updates: the
-		// event is the application's to handle before the next.
-		if (event != EVENT_OK)
-			break;
-	}
+	// Anything but a plain match step ends the frame's updates: the event is
+	// the application's to handle before the next. The frame's keys reach
+	// its first update only.
+	const PL_AppEvent event = PL_AppEvent(myFrameClock.RunFrame(aConsoleClosedFlag, EVENT_OK,
+		[this](bool anInputFlag) { return s32(myAppState->Update(anInputFlag)); }));
 	switch (event)
 	{
 	case EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL:

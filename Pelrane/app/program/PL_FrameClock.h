@@ -45,6 +45,29 @@ public:
 	// Before each update of the frame: publishes its game time.
 	void BeginUpdate();
 
+	// Runs a frame: BeginFrame's count of updates, each after BeginUpdate,
+	// anUpdate(input flag) returning the app's event. The frame's input (its
+	// key presses and clicks, read once a frame) goes with its first update
+	// alone: anInputFlag for that one, false for the rest, so that a key
+	// pressed acts once however many steps the frame runs (a second Escape
+	// in the same frame would close the menu the first opened). An update
+	// that returns other than aPlainEvent ends the frame's updates; the last
+	// update's event.
+	template <class Update>
+	s32 RunFrame(bool anInputFlag, s32 aPlainEvent, Update&& anUpdate)
+	{
+		const u32 updates = BeginFrame();
+		s32 event = aPlainEvent;
+		for (u32 i = 0; i < updates; ++i)
+		{
+			BeginUpdate();
+			event = anUpdate(anInputFlag && i == 0);
+			if (event != aPlainEvent)
+				break;
+		}
+		return event;
+	}
+
 	// The steps the running match has advanced.
 	u64 GetMatchSteps() const { return mySteps; }
 

@@ -1017,6 +1017,11 @@ void PLP_UIHandler::CarryOutLayoutRequest()
 			(void)ActivateScreen("TacticalAids");
 		for (const char* screen : locPlayScreens)
 			(void)ActivateScreen(screen);
+		// A replay plays under its transport bar, which the view opens when
+		// the replay starts: every screen went above, so it comes back. A
+		// benchmark's replay keeps its own speed: no bar.
+		if (myReplayFlag && !myBenchmarkFlag)
+			(void)ActivateScreen("ReplayControl");
 		// The producer's screen owns the layout: the HUD goes again.
 		if (IsScreenShown("Producer"))
 		{

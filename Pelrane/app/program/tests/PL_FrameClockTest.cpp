@@ -183,3 +183,54 @@ TEST_F(PL_FrameClockTest, AMatchsTimeStandsAtZeroWhileItLoads)
 		EXPECT_EQ(myClock.IsMatchRunning(), loadedFlag);
 	}
 }
+
+// A frame's input goes with its first update alone, however many steps the
+// time scale makes it run: a key pressed in a frame of four steps acts once
+// (an Escape handled by each step opened the in-game menu and closed it
+// again). Without the input (the console fully open) no update has it; an
+// update's event other than the plain one ends the frame's updates.
+TEST_F(PL_FrameClockTest, AFramesInputGoesWithItsFirstUpdateAlone)
+{
+	myTime->myMinFrameTime = 0.1f;
+	myTime->myMaxFrameTime = 0.1f;
+	constexpr s32 plain = 0;
+	constexpr s32 other = 7;
+	const struct
+	{
+		f32 myScale;
+		bool myInputFlag;
+		s32 myEventAt;
+		std::vector<bool> myInputs;
+		s32 myEvent;
+	} cases[] = {
+		{ 4.0f, true, -1, { true, false, false, false }, plain },
+		{ 1.0f, true, -1, { true }, plain },
+		{ 0.5f, true, -1, { true }, plain },
+		{ 4.0f, false, -1, { false, false, false, false }, plain },
+		{ 4.0f, true, 1, { true, false }, other },
+	};
+	for (const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.myScale);
+		myTime->myTimeScale = entry.myScale;
+		myClock.StartMatch();
+		std::vector<bool> inputs;
+		const s32 event = myClock.RunFrame(entry.myInputFlag, plain, [&](bool anInputFlag) {
+			inputs.push_back(anInputFlag);
+			return s32(inputs.size()) - 1 == entry.myEventAt ? other : plain;
+		});
+		EXPECT_EQ(inputs, entry.myInputs);
+		EXPECT_EQ(event, entry.myEvent);
+		// The next frame's first update has the next frame's input.
+		inputs.clear();
+		if (entry.myEvent == plain)
+		{
+			(void)myClock.RunFrame(entry.myInputFlag, plain, [&](bool anInputFlag) {
+				inputs.push_back(anInputFlag);
+				return plain;
+			});
+			ASSERT_FALSE(inputs.empty());
+			EXPECT_EQ(inputs.front(), entry.myInputFlag);
+		}
+	}
+}

@@ -327,6 +327,41 @@ TEST_F(PLP_UIHandlerTest, ThePlayLayoutKeepsTheHudUnlessTheProducerScreenShows)
 	EXPECT_FALSE(myManager->FindActiveGui(s32(QC_HashString("MiniMap"))));
 }
 
+// A replay's play layout keeps its transport bar: the view opens the bar
+// as the replay starts and asks for the play layout, which deactivates every
+// screen first. A match that is no replay shows no bar, nor does a
+// benchmark's replay, whose speed is the benchmark's.
+TEST_F(PLP_UIHandlerTest, AReplaysPlayLayoutKeepsItsTransportBar)
+{
+	const s32 bar = s32(QC_HashString("ReplayControl"));
+	if (!myManager->GetGuiById(bar))
+		myManager->AddGui(new QG_Gui("ReplayControl"));
+	const struct
+	{
+		const char* myCase;
+		bool myReplayFlag;
+		bool myBenchmarkFlag;
+		bool myBarFlag;
+	} cases[] = {
+		{ "a replay", true, false, true },
+		{ "a match", false, false, false },
+		{ "a benchmark's replay", true, true, false },
+	};
+	for (const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.myCase);
+		MakeHandler(true, false, false, [&entry](PLP_UIHandler::Setup& aSetup) {
+			aSetup.myReplayFlag = entry.myReplayFlag;
+			aSetup.myBenchmarkFlag = entry.myBenchmarkFlag;
+		});
+		if (entry.myReplayFlag)
+			Show("ReplayControl");
+		Request(PLP_UIHandler::LAYOUT_PLAY);
+		EXPECT_EQ(myManager->FindActiveGui(bar), entry.myBarFlag);
+		EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("Combat"))));
+	}
+}
+
 // The escape key: the first branch of the chain that applies, one case a
 // branch, each from the play layout.
 TEST_F(PLP_UIHandlerTest, TheEscapeKeyTakesTheFirstBranchThatApplies)
