@@ -779,12 +779,17 @@ def buy_and_drop(s, name):
     s.shot(name + "_" + "reinforcements_menu")
     if not prices:
         raise RuntimeError("the menu offers no unit: %s" % texts)
+    # The order waits for the match's start (its clock runs): the start
+    # gives the credits anew and empties an order made before it.
+    s.wait(lambda: time_left(s), START_LIMIT, "the match's clock did not start")
     slot = min(prices, key=lambda i: prices[i])
     s.click_at(gui(reinforcements.buy_button(slot)), 1)
     bought = reinforcements.widgets(s, ["myTextLabel_OrderedUnitCount0"])["myTextLabel_OrderedUnitCount0"][1]
     s.shot(name + "_" + "reinforcement_bought")
     if not bought.strip().isdigit() or int(bought) < 1:
         raise RuntimeError("the click on slot %d (price %d) bought nothing (ordered %r)" % (slot, prices[slot], bought))
+    s.wait(lambda: reinforcements.widgets(s, ["myButton_Deploy"])["myButton_Deploy"][0] == "0", FRAME_LIMIT,
+           "the Deploy button did not become enabled")
     lines = len(s.events())
     s.click_at(gui(reinforcements.DEPLOY_BUTTON), 1)
     s.frames(8)
