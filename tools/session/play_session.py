@@ -395,6 +395,53 @@ def leave_for_menu(s, marker, what):
     s.click_at(gui(YES_BUTTON, True), 1, False)
     s.wait(lambda: marker in s.log()[mark:], 60.0, what)
     s.settle_frames(5, False)
+def reinforcement_menu_open(s):
+    """Whether the reinforcements menu shows, as a person sees it: its
+    panel's dark plate fills most of its box in the program's capture (the
+    widgets' states stay as they are while their screen is closed)."""
+    from PIL import Image
+    x0, y0 = gui(reinforcements.MENU_BOX[:2])
+    x1, y1 = gui(reinforcements.MENU_BOX[2:])
+    with Image.open(s.capture()) as picture:
+        pixels = list(picture.convert("RGB").crop((int(x0), int(y0), int(x1), int(y1))).getdata())
+    return sum(1 for pixel in pixels if max(pixel) < 70) > 0.5 * len(pixels)
+
+
+# The tactical aids' panel (data/gui/ingameslim.zadiv "TacticalAids"): its
+# category tabs and its aid buttons, and the longest wait for the points.
+AID_TABS = [(614 + 136 * i, 50, 124, 28) for i in range(3)]
+AID_POINTS_LIMIT = 300.0
+
+
+def aid_button(index):
+    """The centre of the panel's aid button of that index."""
+    return 616 + 60, 90 + 13 + 38 * index
+
+
+def aid_points(s):
+    """The player's tactical-aid points as the HUD's counter shows them."""
+    state = s.widget("Combat", "myText_TacticalAids")
+    found = re.search(r"-?\d+", state[1]) if state else None
+    return int(found.group(0)) if found else 0
+
+
+def aid_tab(s):
+    """The first tab of the panel that shows aids (a click on each in turn,
+    as a person looks): (tab, {button: the price of its first level}), or
+    (None, {}) when none does."""
+    for tab, widget in enumerate(AID_TABS):
+        s.click_at(widget_centre(widget), 1)
+        s.frames(3)
+        prices = {}
+        for i in range(10):
+            state = s.widget("TacticalAids", "myButton_TA%d" % i)
+            text = s.widget("TacticalAids", "myText_TA%d_0" % i)
+            if state and state[0] != "2" and text and text[1].strip().isdigit():
+                prices[i] = int(text[1])
+        if prices:
+            return tab, prices
+    return None, {}
+
 
 STEPS = []
 
@@ -731,9 +778,10 @@ def drop_zone_point(s):
 
 
 def drop_zone_set(s):
-    """Whether the local player's drop zone is placed: the game's answer
-    to the placing (its spawner's position) is in the events."""
-    return any(re.search(r"\] SpawnerSetPosition\(0, ", line) for line in s.events())
+    """Whether the local player's drop zone is placed: the program's log
+    line of the placing (the game's answer, SpawnerSetPosition, goes to the
+    team's players only, not to the event stream's recorder)."""
+    return "Drop zone placed at (" in s.log()
 
 
 def unit_prices(s):
@@ -749,22 +797,25 @@ def unit_prices(s):
 def choose_drop_zone(s, name):
     """The drop zone placed as a person does before the first purchase: the
     drop-zone key (O) opens the strategic map's choice, a click inside the
-    team's deployment zone places it."""
+    team's deployment zone places it, and the map closes."""
     s.pointer.move(*gui(REST))
+    shown = s.log().count("Combat screen shown")
     s.pointer.key(KEY_O)
     s.frames(40)
     s.shot(name + "_drop_zone_choice")
-    if not s.shown_gui("MegaMap"):
-        raise RuntimeError("the drop-zone key did not open the strategic map's choice")
     spot = zone_pixel(s, drop_zone_point(s))
     # The pointer's kind there says whether the program takes the point as
     # inside the zone ("setlz") or outside ("setlzooz").
     kinds = reinforcements.pointer_kinds(s.pointer, reinforcements.cursor_pictures(s.folder))
     print("  the pointer over the zone: %s" % (kinds,))
+    if reinforcements.CURSOR_INSIDE not in kinds:
+        raise RuntimeError("the drop-zone key opened no choice: the pointer at %d, %d shows %s" % (spot + (kinds,)))
     s.click_at(spot, 1)
-    # Placed, the choice closes the map at once.
-    s.wait(lambda: drop_zone_set(s) or not s.shown_gui("MegaMap"), FRAME_LIMIT,
-           "the click at %d, %d in the zone placed no drop zone" % spot)
+    s.wait(lambda: drop_zone_set(s), FRAME_LIMIT, "the click at %d, %d in the zone placed no drop zone" % spot)
+    # Placed, the choice closes the map and the play layout (the combat
+    # screen) comes back.
+    s.wait(lambda: s.log().count("Combat screen shown") > shown, FRAME_LIMIT,
+           "the drop zone placed, the strategic map did not close")
     s.frames(20)
     s.shot(name + "_drop_zone_set")
     return spot
@@ -779,28 +830,29 @@ def buy_and_drop(s, name):
         # A role chosen before the drop zone holds the reinforcements back
         # until the drop zone is placed.
         placed = choose_drop_zone(s, name)
-    if not s.shown_gui(menu):
-        s.pointer.move(*gui(REST))
+    # The menu by its key when the play layout did not bring it back.
+    s.pointer.move(*gui(REST))
+    if not reinforcement_menu_open(s):
         s.pointer.key(KEY_Q)
         s.frames(5)
     prices, texts = unit_prices(s)
     s.shot(name + "_" + "reinforcements_menu")
     if not prices:
         raise RuntimeError("the menu offers no unit: %s" % texts)
+    # The order waits for the match's start (its clock runs): the start
+    # gives the credits anew and empties an order made before it.
+    s.wait(lambda: time_left(s), START_LIMIT, "the match's clock did not start")
     slot = min(prices, key=lambda i: prices[i])
     s.click_at(gui(reinforcements.buy_button(slot)), 1)
     bought = reinforcements.widgets(s, ["myTextLabel_OrderedUnitCount0"])["myTextLabel_OrderedUnitCount0"][1]
     s.shot(name + "_" + "reinforcement_bought")
+    if not bought.strip().isdigit() or int(bought) < 1:
+        raise RuntimeError("the click on slot %d (price %d) bought nothing (ordered %r)" % (slot, prices[slot], bought))
+    s.wait(lambda: reinforcements.widgets(s, ["myButton_Deploy"])["myButton_Deploy"][0] == "0", FRAME_LIMIT,
+           "the Deploy button did not become enabled")
     lines = len(s.events())
     s.click_at(gui(reinforcements.DEPLOY_BUTTON), 1)
     s.frames(8)
-    if s.shown_gui("MegaMap"):
-        # The drop zone lies outside the deployment zone (or none is set):
-        # Deploy asks for it first.
-        s.shot(name + "_" + "deploy_drop_zone_choice")
-        s.frames(30)
-        inside = zone_pixel(s, drop_zone_point(s))
-        s.click_at(inside, 1)
     try:
         s.wait(lambda: reinforcements.drops(s, lines), FRAME_LIMIT * 2, "no drop after Deploy")
     finally:
@@ -814,31 +866,42 @@ def buy_and_drop(s, name):
 
 @step("a tactical aid aimed (comma, the first aid, a click on the ground)")
 def tactical_aid(s):
-    from check_window_hud import AIM, FIRST_AID
+    from check_window_hud import AIM
+    # The points come from the fighting (the score of the damage the
+    # player's units deal, the zones they take): the match plays on at its
+    # own speed until the HUD's counter covers the cheapest aid the panel
+    # offers, as a person waits for them.
+    s.pointer.move(*gui(REST))
     s.pointer.key(KEY_COMMA)
     s.frames(5)
     s.shot("tactical_aids")
-    if not s.shown_gui("TacticalAids"):
-        raise RuntimeError("the tactical-aid key did not open the TacticalAids screen")
-    # The panel's first aid (its name and state: 0 offered, 1 disabled,
-    # 2 hidden) and the player's points (the HUD's counter).
-    first = s.widget("TacticalAids", "myButton_TA0")
-    points = s.widget("Combat", "myText_TacticalAids")
-    print("  the first aid %s; the points %s" % (first, points))
+    tab, prices = aid_tab(s)
+    if tab is None:
+        raise RuntimeError("the panel offers no aid on any tab (the first aid: %s)"
+                           % (s.widget("TacticalAids", "myButton_TA0"),))
+    cheapest = min(prices.values())
+    waited = time.monotonic()
+    points = aid_points(s)
+    print("  the tab %d offers %s; the points %s" % (tab, prices, points))
+    while points < cheapest and time.monotonic() - waited < AID_POINTS_LIMIT and s.alive():
+        time.sleep(5.0)
+        points = aid_points(s)
+    print("  the points %s after %.0f s" % (points, time.monotonic() - waited))
+    if points < cheapest:
+        raise RuntimeError("the player's points (%s) did not reach the cheapest aid's price (%d) within %.0f s"
+                           % (points, cheapest, AID_POINTS_LIMIT))
+    tab, prices = aid_tab(s)
+    button = min((i for i in prices if prices[i] <= points), key=lambda i: prices[i])
     lines = len(s.events())
-    s.click_at(gui(FIRST_AID), 1)
+    s.click_at(gui(aid_button(button)), 1)
+    s.shot("tactical_aid_chosen")
     s.click_at(gui(AIM), 1)
     s.frames(5)
     s.shot("tactical_aid_aimed")
-    if s.shown_gui("TacticalAids"):
-        # The screen stays open without an aid to aim: its key closes it.
-        s.pointer.key(KEY_COMMA)
-        s.frames(3)
-    used = [line for line in s.events()[lines:] if "SupportThing" in line]
-    if not used:
-        raise RuntimeError("no tactical aid was fired (no SupportThing event; the first aid: %s, the player's points: %s)"
-                           % (first, points))
-    return "the aid's events: %s" % used[:3]
+    used = s.wait(lambda: [line for line in s.events()[lines:] if "SupportThing" in line], FRAME_LIMIT,
+                  "no tactical aid was fired (no SupportThing event; the aid %d of tab %d at %d, the points %s)"
+                  % (button, tab, prices[button], points))
+    return "the aid %d of tab %d (%d points of %s) aimed; its events: %s" % (button, tab, prices[button], points, used[:3])
 
 
 def open_ingame_menu(s):

@@ -40,6 +40,13 @@ PLCO_TeamPair PLP_Player::PrivPlayingFactions() const
 	return factions;
 }
 
+s32 PLP_Player::PrivOwnFaction() const
+{
+	const u32 side = PrivTeamIndex(PrivOwnTeam());
+	const PLCO_TeamPair factions = PrivPlayingFactions();
+	return side == 0 ? factions.myFirstTeam : side == 1 ? factions.mySecondTeam : 0;
+}
+
 bool PLP_Player::PrivIsPlayingFaction(s32 aTeam) const
 {
 	const PLCO_TeamPair factions = PrivPlayingFactions();

@@ -305,6 +305,7 @@ bool PLP_Player::SetUpGuis()
 			setup.myUnitTypes = myUnitTypes;
 			setup.myPlayer = this;
 			setup.myMultiplayerFlag = myMultiplayerFlag;
+			setup.myOwnFaction = [this] { return PrivOwnFaction(); };
 			auto screen = std::make_unique<TVNP_ReinforcementHandler>(setup);
 			myReinforcementScreen = screen.get();
 			myReinforcementHandler = std::move(screen);
@@ -488,7 +489,8 @@ void PLP_Player::PrivCreateTacticalAidScreen()
 	TVNP_TacticalAidHandler::Links links;
 	links.myGame = myGame;
 	links.myPlayer = this;
-	links.myTeam = [this]() { return PrivOwnTeam(); };
+	// The aids belong to factions: the one the own team plays.
+	links.myTeam = [this]() { return PrivOwnFaction(); };
 	links.myRole = [this]() {
 		const PLCO_PlayerInfo* own = GetPlayerInfo();
 		return own ? own->myRoleId : 0u;

@@ -294,10 +294,17 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 			myTacticalAidScreen->RebuildSlots(false);
 		if (myCombatScreen)
 			myCombatScreen->SetPendingMatchStart();
+		if (!myReplayFlag && myReinforcementScreen)
+		{
+			// A new role offers its own units: the menu, shown already before
+			// the role was chosen (a network match's start), takes it.
+			if (myReinforcementScreen->GetRole() != u32(aRoleId))
+				myReinforcementScreen->RoleChanged();
+			else
+				myReinforcementScreen->Refresh();
+		}
 		if (!myReplayFlag)
 		{
-			if (myReinforcementScreen)
-				myReinforcementScreen->Refresh();
 			if ((myUIHandler && myUIHandler->IsPaused()) || !myMultiplayerFlag)
 			{
 				if (myCombatScreen)

@@ -319,7 +319,9 @@ void TVNP_ReinforcementHandler::SelectCategory(s32 anIndex)
 	if (mySetup.myUnitTypes && record)
 	{
 		QC_GrowingArray<PLCO_UnitType*> types;
-		mySetup.myUnitTypes->CollectPurchasableUnitTypes(record, record->myTeam, role, !mySetup.myMultiplayerFlag, types);
+		// The unit types name their faction, the record its team of the match.
+		const s32 faction = mySetup.myOwnFaction ? mySetup.myOwnFaction() : record->myTeam;
+		mySetup.myUnitTypes->CollectPurchasableUnitTypes(record, faction, role, !mySetup.myMultiplayerFlag, types);
 		s32 slot = 0;
 		for (s32 i = 0; i < types.Count() && slot < ourNumBuySlots; ++i)
 		{

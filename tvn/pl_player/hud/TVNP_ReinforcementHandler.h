@@ -22,6 +22,7 @@
 #include "TVNP_ReinforcementOrder.h"
 
 #include <array>
+#include <functional>
 
 class PLCO_ControllerOptions;
 class PLCO_IPlayer;
@@ -56,6 +57,9 @@ public:
 		const PLCO_UnitTypeSet* myUnitTypes = nullptr;
 		// The local player: credits (action points), its record.
 		PLCO_IPlayer* myPlayer = nullptr;
+		// The faction (the unit types' team) the local player's team plays;
+		// without it the team's own number.
+		std::function<s32()> myOwnFaction;
 		bool myMultiplayerFlag = false;
 		bool myFPMFlag = false;
 	};

@@ -110,6 +110,7 @@ void PLP_UIHandler::PlaceDropZone(const QC_Vector3f& aPoint)
 {
 	myOwnDropZone = aPoint;
 	myOwnDropZoneFlag = true;
+	QC_LOG("Drop zone placed at (%.1f, %.1f)", double(aPoint.x), double(aPoint.z));
 	if (myGame)
 		(void)myGame->SpawnerSetSpawnPosition(myGamePlayer, aPoint.x, aPoint.y, aPoint.z);
 	myOrderMode = ORDER_NONE;

@@ -1417,6 +1417,8 @@ private:
 	// The factions the two playing teams play (the mission's allowed teams).
 	PLCO_TeamPair PrivPlayingFactions() const;
 	bool PrivIsPlayingFaction(s32 aTeam) const;
+	// The faction the own team plays; 0 outside the playing teams.
+	s32 PrivOwnFaction() const;
 	void PrivResetPresetTeamSlot(u8 aSlot);
 	// The effect events (PLP_PlayerEffectEvents.cpp).
 	void PrivInitEffectContext();

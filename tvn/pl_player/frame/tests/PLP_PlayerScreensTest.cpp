@@ -5,6 +5,7 @@
 // icons.
 #include "PLP_PlayerViewTestSupport.h"
 
+#include "PLP_BarModelFake.h"
 #include "PLP_CombatGuiHandler.h"
 #include "PLP_MapMarker.h"
 #include "PLP_OrderPaletteHandler.h"
@@ -17,9 +18,19 @@
 #include "QG_Button.h"
 #include "QG_CheckBox.h"
 #include "QG_ComboBox.h"
+#include "QG_TextLabel.h"
 #include "QG_Event.h"
 #include "TVNP_InformationBoxHandler.h"
 #include "TVNP_MiniMapHandler.h"
+#include "TVNP_ReinforcementHandler.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
+#include "TVNO_RoleManager.h"
+#include "TVNO_StateManager.h"
+#include "TVNO_SupportManager.h"
+#include "TVNP_TacticalAidHandler.h"
+#include "TVNP_TacticalAidSlot.h"
+#include "PLCO_SupportThing.h"
 #include "QC_Hash.h"
 #include "PLP_ViewWidgets.h"
 #include "QG_Factory.h"
@@ -33,6 +44,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -60,6 +72,13 @@ namespace
 			PLP_Player& view = LoadView(aNetworkFlag);
 			view.SetGuiManager(myManager.get());
 			return view;
+		}
+		// A fresh GUI manager with the in-game GUIs (the view goes first).
+		void MakeManager()
+		{
+			myView.reset();
+			myManager = std::make_unique<QG_Manager>(myFactory);
+			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
 		}
 		bool IsActive(const char* aGui) { return myManager->FindActiveGui(s32(QC_HashString(aGui))); }
 		QG_Widget* Widget(const char* aGui, const char* aWidget)
@@ -365,6 +384,113 @@ TEST_F(PLP_PlayerScreensTest, TheDropZonePlacedOnTheStrategicMapReleasesTheMenus
 	EXPECT_FALSE(view.GetMegaMap()->IsChoosingDropZone());
 	for (const u8 system : { PLP_CombatGuiHandler::SYSTEM_REINFORCEMENTS, PLP_CombatGuiHandler::SYSTEM_TACTICAL_AIDS })
 		EXPECT_EQ(combat->GetCoreSystemState(system), PLP_CombatGuiHandler::SYSTEM_AVAILABLE) << int(system);
+}
+
+// In a network match the menus are first shown before the player has a
+// role. The role chosen then fills the reinforcements menu with that role's
+// units, priced for it; the units and the tactical aids offered are those
+// of the faction the player's team plays (the second team plays the
+// mission's second allowed team, the USSR, not the faction numbered 2).
+TEST_F(PLP_PlayerScreensTest, TheRoleChosenOffersTheUnitsAndAidsOfTheFactionTheTeamPlays)
+{
+	const Ice* root = PLCO_DataDirectory::GetInstance()->GetDataRoot();
+	ASSERT_TRUE(TVNO_RoleManager::Create(root)) << myLog.Joined();
+	ASSERT_TRUE(TVNO_SupportManager::Create(root)) << myLog.Joined();
+	PLCO_UnitTypeSet* types = PLCO_UnitTypeSet::Create(const_cast<PLCO_MissionInfo*>(ourMission), nullptr, nullptr, true);
+	ASSERT_NE(types, nullptr) << myLog.Joined();
+	// The domination bar's models; the units' states, as the game loads them.
+	PLP_BarModelFake::Install();
+	ASSERT_TRUE(TVNO_StateManager::Create(ourMission->GetUnitStatesFile())) << myLog.Joined();
+	// The view on the mission's own player table, as the game makes it (the
+	// unit types check the local record against that table).
+	PLCO_PlayerInfoTable& table = ourMission->GetPlayerTable();
+	PLCO_PlayerInfo& record = *table.GetPlayer(0);
+	const auto before = std::make_tuple(record.myTeam, record.myTeamChangesLeft, record.mySpectatorFlag, record.myRoleId);
+	myTeams.myFirstTeam = 1;
+	myTeams.mySecondTeam = 2;
+	const struct
+	{
+		u8 myTeam;
+		const char* myUnit;
+	} cases[] = { { 1, "pierRifles" }, { 2, "sandCrawler" } };
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myUnit);
+		const PLCO_UnitType* unit = types->GetUnitTypeByName(c.myUnit);
+		ASSERT_NE(unit, nullptr);
+		ASSERT_EQ(unit->GetRoleCosts().Count(), 1);
+		const u32 role = unit->GetRoleCosts()[0].myRoleHash;
+		const s32 faction = unit->GetTeam();
+		// A network match's player starts without a role.
+		record.myRoleId = 0;
+		MakeManager();
+		PLP_Player::Setup setup;
+		setup.myPlayerTable = &table;
+		setup.myPlayingTeams = &myTeams;
+		setup.mySlot = 0;
+		setup.myNetworkPlayFlag = true;
+		setup.myMultiplayerFlag = true;
+		setup.myMission = ourMission;
+		setup.myUnitTypes = types;
+		myView = std::make_unique<PLP_Player>(setup);
+		PLP_Player& view = *myView;
+		view.SetGuiManager(myManager.get());
+		ASSERT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+		ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
+		ASSERT_TRUE(view.PlayerJoinedTeam(0, c.myTeam, 0)) << myLog.Joined();
+		TVNP_ReinforcementHandler* menu = view.GetReinforcementScreen();
+		ASSERT_NE(menu, nullptr);
+		const auto offered = [menu] {
+			std::vector<const PLCO_UnitType*> slots;
+			for (s32 i = 0; i < TVNP_ReinforcementHandler::ourNumBuySlots; ++i)
+				if (menu->GetSlotUnitType(i))
+					slots.push_back(menu->GetSlotUnitType(i));
+			return slots;
+		};
+		// (The play layout of the team's start may have shown it already.)
+		if (!menu->AreWidgetsFound())
+			ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("Reinforcements_Menu")), 0)) << myLog.Joined();
+		ASSERT_TRUE(menu->AreWidgetsFound());
+		EXPECT_TRUE(offered().empty()) << "no role, no units";
+
+		ASSERT_TRUE(view.PlayerSetRole(0, s32(role))) << myLog.Joined();
+		ASSERT_TRUE(menu->Update());
+		const std::vector<const PLCO_UnitType*> slots = offered();
+		ASSERT_FALSE(slots.empty()) << myLog.Joined();
+		for (const PLCO_UnitType* type : slots)
+			EXPECT_EQ(type->GetTeam(), faction);
+		s32 slot = 0;
+		while (slot < TVNP_ReinforcementHandler::ourNumBuySlots && menu->GetSlotUnitType(slot) != unit)
+			++slot;
+		ASSERT_LT(slot, TVNP_ReinforcementHandler::ourNumBuySlots) << "the unit is offered";
+		const auto* price = dynamic_cast<const QG_TextLabel*>(Widget("Reinforcements_Menu", ("myText_AllUnitsPrices" + std::to_string(slot)).c_str()));
+		ASSERT_NE(price, nullptr);
+		const std::string digits = std::to_string(unit->GetCostForRole(role));
+		EXPECT_EQ(std::u16string(price->GetText()), std::u16string(digits.begin(), digits.end()));
+
+		// The tactical aids' slots hold the faction's aids.
+		const TVNP_TacticalAidHandler* aids = view.GetTacticalAidScreen();
+		ASSERT_NE(aids, nullptr);
+		s32 held = 0;
+		for (s32 i = 0; i < TVNP_TacticalAidHandler::NUM_SLOTS; ++i)
+		{
+			const TVNP_TacticalAidSlot* aid = aids->GetSlot(i);
+			const PLCO_SupportThing* thing = aid ? TVNO_SupportManager::GetInstance()->FindSupportThingById(aid->mySupportThingId) : nullptr;
+			if (!aid)
+				continue;
+			++held;
+			ASSERT_NE(thing, nullptr);
+			EXPECT_EQ(thing->GetTeam(), faction);
+		}
+		EXPECT_GT(held, 0);
+		myView.reset();
+	}
+	std::tie(record.myTeam, record.myTeamChangesLeft, record.mySpectatorFlag, record.myRoleId) = before;
+	TVNO_StateManager::Destroy();
+	QG_DrawerModel::ourGetModel = nullptr;
+	PLCO_UnitTypeSet::Destroy(types);
+	TVNO_SupportManager::Destroy();
+	TVNO_RoleManager::Destroy();
 }
 
 // The strategic map's filter panel mirrors the view's filters and writes
