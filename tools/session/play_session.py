@@ -395,6 +395,8 @@ def leave_for_menu(s, marker, what):
     s.click_at(gui(YES_BUTTON, True), 1, False)
     s.wait(lambda: marker in s.log()[mark:], 60.0, what)
     s.settle_frames(5, False)
+
+
 def reinforcement_menu_open(s):
     """Whether the reinforcements menu shows, as a person sees it: its
     panel's dark plate fills most of its box in the program's capture (the
