@@ -1846,6 +1846,7 @@ def tour_options(s):
     s.click_at(widget_centre(CONTROLS_KEYS), 1, False)
     s.settle_frames(3, False)
     s.shot("tour_controls_keys")
+    keys = tour_controls_keys(s)
     s.click_at(widget_centre(CONTROLS_MOUSE), 1, False)
     s.settle_frames(2, False)
     s.click_at(gui(OPTIONS_MENU_GAME, True), 1, False)
@@ -1867,10 +1868,11 @@ def tour_options(s):
             graphics, len(audio_moved), len(AUDIO_KEYS), [k for k in AUDIO_KEYS if k not in audio_moved]))
     return "the graphics pages (basic: brightness moved; advanced: Vertical sync ticked, Revert's question " \
         "answered No, ticked off again; %s), audio (effects volume %s -> %s; every control changed: %d of %d " \
-        "values read back changed; Defaults answered Yes: %d set back), controls (camera speed, the keys page), " \
+        "values read back changed; Defaults answered Yes: %d set back), controls (camera speed, the keys page: " \
+        "%s), " \
         "game (tooltips, unit scale, Defaults answered Yes); back at the main menu" % (
             graphics, volume, audio_after.get("mySoundEffectsVolume"), len(audio_moved), len(AUDIO_KEYS),
-            len(audio_reset))
+            len(audio_reset), keys)
 
 
 def tour_credits(s):
@@ -1912,9 +1914,10 @@ def tour_browser(s):
     menu_click(s, CONNECT_CANCEL)
     # Local network again: the list asked anew.
     menu_click(s, lan.MENU_LOCAL_NETWORK, "tour_browser_refreshed", True)
+    connect = tour_connect(s)
     return "the LAN list (sorted by Map twice and by Players, scrolled), %s, the player name and the address " \
         "edited (typed, the cursor moved, Delete, Backspace), Connect to Address cancelled, the list shown " \
-        "again" % wireless
+        "again; %s" % (wireless, connect)
 
 
 def tour_advanced_bots(s):
@@ -2354,6 +2357,110 @@ def tour_wireless(s):
     menu_click(s, WIRELESS_JOIN, "tour_wireless_back", True)
     return "the Wireless screen, its ad-hoc button pressed, Join Server back to the browser"
 
+
+
+# The keys page's rows (as the advanced graphics page's) and the question
+# a binding already taken asks ("OptionsControlsPopup").
+KEYS_BUTTON_X, KEYS_GROUP_1_ROW, KEY_G = 775, 11, 0x67
+POPUP_NO = (522, 444, 120, 30)
+
+
+def tour_controls_keys(s):
+    """The keys page as a person looks through it: Select unit group 1's
+    button and the key G, which Next formation has (a digit alone starts a
+    key pair and is not taken): the question, No (nothing changes); the
+    list turned down by the wheel and its knob dragged back up."""
+    path = os.path.join(s.scratch.user_folder(), BINDINGS)
+
+    def bindings():
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as stream:
+            return stream.read()
+    before = bindings()
+    # The button waits for the next key: no capture (the screenshot key)
+    # between its click and the G.
+    s.pointer.move(KEYS_BUTTON_X, advanced_row_y(KEYS_GROUP_1_ROW))
+    time.sleep(0.2)
+    s.pointer.button(1, True)
+    time.sleep(0.1)
+    s.pointer.button(1, False)
+    time.sleep(2.0)
+    s.pointer.key(KEY_G, True)
+    time.sleep(0.3)
+    s.pointer.key(KEY_G, False)
+    time.sleep(1.0)
+    # The X screen only: were the binder still waiting, it would take the
+    # screenshot key.
+    tour_screen_shot(s, "tour_keys_question")
+    tour_click(s, widget_centre(POPUP_NO))
+    s.shot("tour_keys_answered_no")
+    rest = (ADVANCED_LIST_REST_X, advanced_row_y(8))
+    tour_wheel(s, rest, 12)
+    s.shot("tour_keys_scrolled")
+    tour_hand_drag(s, (ADVANCED_BAR_X, advanced_row_y(12)), (ADVANCED_BAR_X, advanced_row_y(-3)))
+    s.shot("tour_keys_back_at_top")
+    # The mouse page: leaving the keys page writes the bindings.
+    tour_click(s, widget_centre(CONTROLS_MOUSE))
+    after = bindings()
+    if before is not None and after != before:
+        raise RuntimeError("the keys page's No changed the bindings file")
+    return "Select unit group 1 given the key G of Next formation: the question, No, the bindings file %s; " \
+        "scrolled by " \
+        "the wheel, the knob dragged back" % ("as before" if before is not None else "written (%d bytes)" % len(
+            after or b""))
+
+
+def tour_screen_shot(s, name):
+    """The X root window alone, kept as PNG (no key pressed)."""
+    s.number += 1
+    path = os.path.join(s.out, "%02d_%s_screen.png" % (s.number, name))
+    subprocess.run(["import", "-display", s.display, "-window", "root", path], timeout=60, check=False)
+    s.written.append(path)
+    print("  shots: " + os.path.basename(path))
+
+
+CONNECT_CONNECT = (340, 440, 160, 40)
+ERROR_OK = (432, 420, 160, 40)
+
+
+def tour_connect(s):
+    """Connect to Address with the address of this machine, where no game
+    is hosted: the join fails and the error dialog says so; its OK leaves
+    it at the main menu, and the multiplayer menu's Local network shows the
+    browser again."""
+    from tvn_process import debug_log
+    menu_click(s, BROWSER_CONNECT_TO_IP, None)
+    tour_edit(s, CONNECT_IP_INPUT, "127.0.0.1", CONNECT_TITLE)
+    s.pointer.move(*widget_centre(CONNECT_IP_INPUT, 0.9))
+    time.sleep(0.2)
+    s.pointer.button(1, True)
+    time.sleep(0.1)
+    s.pointer.button(1, False)
+    time.sleep(0.3)
+    s.pointer.key(KEY_END)
+    for key in (KEY_BACKSPACE,) * 12:
+        s.pointer.key(key)
+    tour_type(s, "127.0.0.1")
+    time.sleep(0.3)
+    tour_click(s, widget_centre(CONNECT_TITLE))
+    s.shot("tour_connect_address")
+    tour_click(s, widget_centre(CONNECT_CONNECT))
+    # The join's failure comes back within a few frames (nothing listens).
+    end = time.monotonic() + 20.0
+    while time.monotonic() < end and "myFailedToConnectToServer" not in debug_log(s.scratch):
+        tour_frame(s)
+    s.settle_frames(3, False)
+    s.shot("tour_connect_failed")
+    failed = "myFailedToConnectToServer" in debug_log(s.scratch)
+    tour_click(s, gui(ERROR_OK, True))
+    s.settle_frames(2, False)
+    s.shot("tour_connect_error_ok")
+    menu_click(s, lan.MAIN_MULTIPLAYER, None, True)
+    menu_click(s, lan.MENU_LOCAL_NETWORK, None, True)
+    if not failed:
+        raise RuntimeError("Connect to 127.0.0.1 gave no failure within 20 s")
+    return "Connect to 127.0.0.1 (nothing hosted): the join failed, its error dialog shown, OK, back to the browser"
 
 
 def tour_picture_change(first, second):
