@@ -1810,7 +1810,7 @@ def tour_edit(s, field, text, away):
 
 def tour_options(s):
     from check_window import OPTIONS_MENU_AUDIO, OPTIONS_MENU_BACK, OPTIONS_MENU_CONTROLS, OPTIONS_MENU_GAME, \
-        OPTIONS_MENU_GRAPHICS, GRAPHICS_ADVANCED, GRAPHICS_BASIC, NO_BUTTON, options_value
+        OPTIONS_MENU_GRAPHICS, OPTIONS_MENU_MOD, GRAPHICS_ADVANCED, GRAPHICS_BASIC, NO_BUTTON, options_value
     options_file = os.path.join(s.scratch.user_folder(), "Game Options - Divizizar.txt")
     open_options(s, OPTIONS_MENU_GRAPHICS, "tour_graphics_basic")
     tour_drag(s, GRAPHICS_BRIGHTNESS, 0.5, 0.7)
@@ -1855,6 +1855,11 @@ def tour_options(s):
     tour_drag(s, GAME_UNIT_SCALE, 0.5, 0.3)
     s.shot("tour_game_page")
     tour_defaults(s, GAME_DEFAULTS, "game")
+    # The mods page: its list (no mod installed) and Set mod with nothing
+    # chosen, which does nothing.
+    tour_click(s, gui(OPTIONS_MENU_MOD, True))
+    s.shot("tour_mods")
+    tour_click(s, widget_centre(MODS_SET))
     s.click_at(gui(OPTIONS_MENU_AUDIO, True), 1, False)
     s.settle_frames(3, False)
     tour_defaults(s, OPTIONS_DEFAULTS, "audio")
@@ -1870,7 +1875,8 @@ def tour_options(s):
         "answered No, ticked off again; %s), audio (effects volume %s -> %s; every control changed: %d of %d " \
         "values read back changed; Defaults answered Yes: %d set back), controls (camera speed, the keys page: " \
         "%s), " \
-        "game (tooltips, unit scale, Defaults answered Yes); back at the main menu" % (
+        "game (tooltips, unit scale, Defaults answered Yes), mods (the list, Set mod with none chosen); back at the " \
+        "main menu" % (
             graphics, volume, audio_after.get("mySoundEffectsVolume"), len(audio_moved), len(AUDIO_KEYS),
             len(audio_reset), keys)
 
@@ -1923,6 +1929,11 @@ def tour_browser(s):
 def tour_advanced_bots(s):
     menu_click(s, lan.BROWSER_CREATE_SERVER, None)
     menu_click(s, lan.SETTINGS_ADD_BOTS, None)
+    # The even and the players-against-bots modes on the way (their
+    # screens share the mode box's place).
+    for mode, name in ((1, "tour_bots_even"), (2, "tour_bots_players_against_bots")):
+        menu_click(s, lan.BOTS_MODE_COMBO)
+        menu_click(s, lan.combo_line(lan.BOTS_MODE_COMBO, mode), name)
     menu_click(s, lan.BOTS_MODE_COMBO)
     menu_click(s, lan.combo_line(lan.BOTS_MODE_COMBO, ADVANCED_BOTS_MODE), "tour_advanced_bots")
     menu_click(s, ADVANCED_DIFFICULTY_TEAM1)
@@ -1933,7 +1944,8 @@ def tour_advanced_bots(s):
     menu_click(s, ADVANCED_OK, "tour_advanced_bots_ok")
     settings = tour_server_settings(s)
     menu_click(s, MULTIPLAYER_BACK, "tour_main_menu", True)
-    return "the advanced bots screen: team 1's difficulty chosen, Infantry and its Bot 1 pressed (the bot leaves " \
+    return "the bots screens: Even, Players against bots, Advanced: team 1's difficulty chosen, Infantry and its " \
+        "Bot 1 pressed (the bot leaves " \
         "team 1's slots), team 2's Armor, OK; %s" % settings
 
 
@@ -1994,6 +2006,16 @@ ADVANCED_SHADER_LINES = ("myCratersFlag", "myZFeatherFlag", "myPostFXFlag", "myP
 # A line a check box's row depends on comes first.
 ADVANCED_FIRST = {"on": ("myHighQualityTerrainFlag", "myPostFXFlag"),
                   "off": ("myCratersFlag", "myPostFXSoftShadowsFlag", "myPostFXBloomFlag", "myPostFXHeatHazeFlag")}
+
+
+def tour_slow_click(s, pixel, button=1):
+    """A click with no capture about it (a field or a button that takes the
+    next key would take the screenshot key)."""
+    s.pointer.move(*pixel)
+    time.sleep(0.2)
+    s.pointer.button(button, True)
+    time.sleep(0.1)
+    s.pointer.button(button, False)
 
 
 def tour_frame(s):
@@ -2234,6 +2256,7 @@ AUDIO_CHECKS = ((310, 392, 22, 22), (310, 424, 22, 22), (310, 456, 22, 22))
 AUDIO_TEST = (310, 488, 170, 30)
 OPTIONS_DEFAULTS = (310, 532, 170, 30)
 GAME_DEFAULTS = (310, 504, 170, 30)
+MODS_SET = (310, 510, 170, 30)
 
 
 def tour_audio_controls(s):
@@ -2323,20 +2346,12 @@ def tour_server_settings(s):
     # Tab from the name field: the password, then the map lists, walked
     # by their keys.
     tour_edit(s, SETTINGS_NAME, "harbor evening", SETTINGS_NAME_LABEL)
-    s.pointer.move(*widget_centre(SETTINGS_NAME, 0.5))
-    time.sleep(0.2)
-    s.pointer.button(3, True)
-    time.sleep(0.1)
-    s.pointer.button(3, False)
+    tour_slow_click(s, widget_centre(SETTINGS_NAME, 0.5), 3)
     time.sleep(0.5)
     s.shot("tour_settings_name_menu")
     s.pointer.key(KEY_ESCAPE)
     time.sleep(0.3)
-    s.pointer.move(*widget_centre(SETTINGS_NAME, 0.9))
-    time.sleep(0.2)
-    s.pointer.button(1, True)
-    time.sleep(0.1)
-    s.pointer.button(1, False)
+    tour_slow_click(s, widget_centre(SETTINGS_NAME, 0.9))
     time.sleep(0.3)
     for key in (KEY_TAB, KEY_TAB, KEY_DOWN, KEY_UP, KEY_PAGE_DOWN, KEY_PAGE_UP, KEY_TAB):
         s.pointer.key(key)
@@ -2380,11 +2395,7 @@ def tour_controls_keys(s):
     before = bindings()
     # The button waits for the next key: no capture (the screenshot key)
     # between its click and the G.
-    s.pointer.move(KEYS_BUTTON_X, advanced_row_y(KEYS_GROUP_1_ROW))
-    time.sleep(0.2)
-    s.pointer.button(1, True)
-    time.sleep(0.1)
-    s.pointer.button(1, False)
+    tour_slow_click(s, (KEYS_BUTTON_X, advanced_row_y(KEYS_GROUP_1_ROW)))
     time.sleep(2.0)
     s.pointer.key(KEY_G, True)
     time.sleep(0.3)
@@ -2432,11 +2443,7 @@ def tour_connect(s):
     from tvn_process import debug_log
     menu_click(s, BROWSER_CONNECT_TO_IP, None)
     tour_edit(s, CONNECT_IP_INPUT, "127.0.0.1", CONNECT_TITLE)
-    s.pointer.move(*widget_centre(CONNECT_IP_INPUT, 0.9))
-    time.sleep(0.2)
-    s.pointer.button(1, True)
-    time.sleep(0.1)
-    s.pointer.button(1, False)
+    tour_slow_click(s, widget_centre(CONNECT_IP_INPUT, 0.9))
     time.sleep(0.3)
     s.pointer.key(KEY_END)
     for key in (KEY_BACKSPACE,) * 12:
