@@ -2028,7 +2028,7 @@ def tour_edit(s, field, text, away):
 
 def tour_options(s):
     from check_window import OPTIONS_MENU_AUDIO, OPTIONS_MENU_BACK, OPTIONS_MENU_CONTROLS, OPTIONS_MENU_GAME, \
-        OPTIONS_MENU_GRAPHICS, GRAPHICS_ADVANCED, GRAPHICS_BASIC, NO_BUTTON, options_value
+        OPTIONS_MENU_GRAPHICS, OPTIONS_MENU_MOD, GRAPHICS_ADVANCED, GRAPHICS_BASIC, NO_BUTTON, options_value
     options_file = os.path.join(s.scratch.user_folder(), "Game Options - Divizizar.txt")
     open_options(s, OPTIONS_MENU_GRAPHICS, "tour_graphics_basic")
     tour_drag(s, GRAPHICS_BRIGHTNESS, 0.5, 0.7)
@@ -2046,21 +2046,25 @@ def tour_options(s):
     s.settle_frames(2, False)
     s.shot("tour_revert_answered_no")
     s.click_at(ADVANCED_VSYNC, 1, False)
-    s.click_at(widget_centre(box(GRAPHICS_BASIC)), 1, False)
-    s.settle_frames(2, False)
+    # Every line of the page changed and applied, set back, applied; ends
+    # on the audio page.
+    graphics = tour_advanced_graphics(s)
     volume = options_value(options_file, "mySoundEffectsVolume")
-    s.click_at(gui(OPTIONS_MENU_AUDIO, True), 1, False)
-    s.settle_frames(3, False)
+    audio_before = tour_options_file(s)
     # The knobs stand at their middle: dragged from there.
     tour_drag(s, AUDIO_EFFECTS, 0.5, 0.25)
     tour_drag(s, AUDIO_MUSIC, 0.5, 0.75)
+    tour_audio_controls(s)
     s.shot("tour_audio_sliders")
     s.click_at(gui(OPTIONS_MENU_CONTROLS, True), 1, False)
     s.settle_frames(3, False)
+    audio_after = tour_options_file(s)
+    audio_moved = [key for key in AUDIO_KEYS if audio_after.get(key) != audio_before.get(key)]
     tour_drag(s, CONTROLS_CAMERA_SPEED, 0.5, 0.8)
     s.click_at(widget_centre(CONTROLS_KEYS), 1, False)
     s.settle_frames(3, False)
     s.shot("tour_controls_keys")
+    keys = tour_controls_keys(s)
     s.click_at(widget_centre(CONTROLS_MOUSE), 1, False)
     s.settle_frames(2, False)
     s.click_at(gui(OPTIONS_MENU_GAME, True), 1, False)
@@ -2068,22 +2072,46 @@ def tour_options(s):
     s.click_at(widget_centre(GAME_TOOLTIPS), 1, False)
     tour_drag(s, GAME_UNIT_SCALE, 0.5, 0.3)
     s.shot("tour_game_page")
+    tour_defaults(s, GAME_DEFAULTS, "game")
+    # The mods page: its list (no mod installed) and Set mod with nothing
+    # chosen, which does nothing.
+    tour_click(s, gui(OPTIONS_MENU_MOD, True))
+    s.shot("tour_mods")
+    tour_click(s, widget_centre(MODS_SET))
+    s.click_at(gui(OPTIONS_MENU_AUDIO, True), 1, False)
+    s.settle_frames(3, False)
+    tour_defaults(s, OPTIONS_DEFAULTS, "audio")
     s.click_at(gui(OPTIONS_MENU_BACK, True), 1, False)
     s.settle_frames(3, False)
     s.shot("tour_options_left")
-    after = options_value(options_file, "mySoundEffectsVolume")
+    audio_defaults = tour_options_file(s)
+    audio_reset = [key for key in AUDIO_KEYS if audio_defaults.get(key) != audio_after.get(key)]
+    if len(audio_moved) < len(AUDIO_KEYS):
+        raise RuntimeError("%s; audio: %d of %d values read back changed (unchanged: %s)" % (
+            graphics, len(audio_moved), len(AUDIO_KEYS), [k for k in AUDIO_KEYS if k not in audio_moved]))
     return "the graphics pages (basic: brightness moved; advanced: Vertical sync ticked, Revert's question " \
-        "answered No, ticked off again), audio (effects volume %s -> %s), " \
-        "controls (camera speed, the keys page), game (tooltips, unit scale); back at the main menu" % (volume, after)
+        "answered No, ticked off again; %s), audio (effects volume %s -> %s; every control changed: %d of %d " \
+        "values read back changed; Defaults answered Yes: %d set back), controls (camera speed, the keys page: " \
+        "%s), " \
+        "game (tooltips, unit scale, Defaults answered Yes), mods (the list, Set mod with none chosen); back at the " \
+        "main menu" % (
+            graphics, volume, audio_after.get("mySoundEffectsVolume"), len(audio_moved), len(AUDIO_KEYS),
+            len(audio_reset), keys)
 
 
 def tour_credits(s):
     menu_click(s, MAIN_CREDITS, None, True)
     time.sleep(1.0)
     s.settle_frames(3, False)
-    s.shot("tour_credits")
+    first = s.shot("tour_credits")
+    time.sleep(1.5)
+    s.settle_frames(2, False)
+    rolled = tour_picture_change(first, s.shot("tour_credits_rolled"))
     menu_click(s, CREDITS_BACK, "tour_credits_back", True)
-    return "the credits shown, Back to the main menu"
+    if rolled < 0.001:
+        raise RuntimeError("the credits' text stood still for 1.5 s (%.4f of the picture changed)" % rolled)
+    return "the credits shown and rolling (%.1f %% of the picture changed in 1.5 s), Back to the main menu" % (
+        100 * rolled)
 
 
 def tour_browser(s):
@@ -2101,6 +2129,7 @@ def tour_browser(s):
         s.settle_frames(1, False)
     s.click_at(widget_centre(BROWSER_GAMES, 0.5, 0.2), 1, False)
     s.shot("tour_browser_sorted")
+    wireless = tour_wireless(s)
     tour_edit(s, BROWSER_PLAYER_NAME, "harbor player", BROWSER_PLAYER_LABEL)
     s.shot("tour_player_name_edited")
     menu_click(s, BROWSER_CONNECT_TO_IP, "tour_connect_to_address")
@@ -2109,13 +2138,20 @@ def tour_browser(s):
     menu_click(s, CONNECT_CANCEL)
     # Local network again: the list asked anew.
     menu_click(s, lan.MENU_LOCAL_NETWORK, "tour_browser_refreshed", True)
-    return "the LAN list (sorted by Map twice and by Players, scrolled), the player name and the address " \
-        "edited (typed, the cursor moved, Delete, Backspace), Connect to Address cancelled, the list shown again"
+    connect = tour_connect(s)
+    return "the LAN list (sorted by Map twice and by Players, scrolled), %s, the player name and the address " \
+        "edited (typed, the cursor moved, Delete, Backspace), Connect to Address cancelled, the list shown " \
+        "again; %s" % (wireless, connect)
 
 
 def tour_advanced_bots(s):
     menu_click(s, lan.BROWSER_CREATE_SERVER, None)
     menu_click(s, lan.SETTINGS_ADD_BOTS, None)
+    # The even and the players-against-bots modes on the way (their
+    # screens share the mode box's place).
+    for mode, name in ((1, "tour_bots_even"), (2, "tour_bots_players_against_bots")):
+        menu_click(s, lan.BOTS_MODE_COMBO)
+        menu_click(s, lan.combo_line(lan.BOTS_MODE_COMBO, mode), name)
     menu_click(s, lan.BOTS_MODE_COMBO)
     menu_click(s, lan.combo_line(lan.BOTS_MODE_COMBO, ADVANCED_BOTS_MODE), "tour_advanced_bots")
     menu_click(s, ADVANCED_DIFFICULTY_TEAM1)
@@ -2124,8 +2160,11 @@ def tour_advanced_bots(s):
         menu_click(s, button)
     s.shot("tour_advanced_bots_set")
     menu_click(s, ADVANCED_OK, "tour_advanced_bots_ok")
+    settings = tour_server_settings(s)
     menu_click(s, MULTIPLAYER_BACK, "tour_main_menu", True)
-    return "the advanced bots screen: team 1's difficulty chosen, Infantry and its Bot 1 pressed (the bot leaves team 1's slots), team 2's Armor, OK"
+    return "the bots screens: Even, Players against bots, Advanced: team 1's difficulty chosen, Infantry and its " \
+        "Bot 1 pressed (the bot leaves " \
+        "team 1's slots), team 2's Armor, OK; %s" % settings
 
 
 def tour_question(s):
@@ -2140,6 +2179,523 @@ def tour_question(s):
         raise RuntimeError("No ended the program")
     return "Exit asked its question, No kept the program at the main menu"
 
+
+# The tour's hand on the screens' controls: the advanced graphics page's
+# rows (data/gui/frontend.zadiv "OptionsGraphicsAdvanced": a list of 26
+# high rows from 161, its combo boxes and check boxes at fixed places, its
+# scroll bar at the right), the audio page's other controls, the server
+# settings' lists, combo boxes and check boxes.
+KEY_TAB, KEY_UP, KEY_DOWN, KEY_PAGE_UP, KEY_PAGE_DOWN = 0xFF09, 0xFF52, 0xFF54, 0xFF55, 0xFF56
+WHEEL_UP, WHEEL_DOWN = 4, 5
+ADVANCED_ROW_TOP, ADVANCED_ROW_HEIGHT, ADVANCED_ROWS_SHOWN = 161, 26, 16
+ADVANCED_COMBO_X, ADVANCED_CHECK_X, ADVANCED_BAR_X, ADVANCED_LIST_REST_X = 757, 692, 1229, 1050
+GRAPHICS_APPLY_ADVANCED = (670, 610, 170, 30)
+GRAPHICS_DEFAULTS = (490, 442, 170, 30)
+ACCEPT_CANCEL = (570, 400, 150, 30)
+# The rows (their order on the page) and their options' keys: a combo box's
+# entries are the key's values in turn; a check box's key is a flag.
+ADVANCED_COMBOS = (
+    ("myUsePixelShaderVersion", ("0", "1")), ("myRefreshRate", ("60", "72", "75", "85", "120")),
+    ("myPhysicsDetail", ("0", "1", "2")), ("myTextureQuality", ("0", "1", "2")),
+    ("myTerrainTextureQuality", ("0", "1", "2")), ("myUITextureQuality", ("0", "1")),
+    ("myWaterQuality", ("0", "1")), ("myShadowQuality", ("0", "1")),
+    ("myObjectLODLevelDistance", ("0", "1", "2", "3", "4")), ("myObjectLODLevelMeshLOD", ("0", "1")),
+    ("myUnitTracksLength", ("0", "1", "2", "3", "4")), ("myWaterReflectionSize", ("256", "512", "768", "1024")),
+    ("myFSAA", ("0", "2", "4", "9", "17")), ("myAnisotropicFiltering", ("0", "2", "4", "16")),
+    ("myMaxFPS", ("0", "1", "2", "3")))
+ADVANCED_CHECKS = (
+    "myVSyncFlag", "myUseHighestLod", "myDisplayWindowsMesh", "myDisplayDetailMesh", "myWreckFxFlag",
+    "myUnitTracksFlag", "myDecalsFlag", "myAutopropsFlag", "myGrassFlag", "myHighQualityTerrainFlag",
+    "myCratersFlag", "myWaterReflectClouds", "myWaterReflectUnits", "myWaterReflectProps", "myWaterReflectEffects",
+    "myWaterTrailsFlag", "myRoadsFlag", "myCloudsFlag", "myZFeatherFlag", "myPostFXFlag",
+    "myPostFXSoftShadowsFlag", "myPostFXBloomFlag", "myPostFXHeatHazeFlag", "mySpeedTreeShadowsFlag",
+    "mySpeedtreeHQShadersFlag", "myTransparencyAAFlag", "myParticlePhysicsFlag", "myCloudShadowsFlag",
+    "myQuadCoreLineOfSight", "myExplosionDebris", "myHighResVideoRecording")
+ADVANCED_KEYS = [key for key, _ in ADVANCED_COMBOS] + list(ADVANCED_CHECKS)
+# The pass that changes every control: each combo box's new entry (the
+# shaders' last, which greys the post effects' lines out).
+ADVANCED_CHANGED = {1: 1, 2: 2, 3: 1, 4: 1, 5: 1, 6: 0, 7: 0, 8: 4, 9: 0, 10: 4, 11: 2, 12: 0, 13: 2, 14: 3}
+# The rows whose labels wrap to more lines than one (none: they run on
+# under the check boxes).
+ADVANCED_WRAPPED = {}
+# The lines the low shaders grey out and clear.
+ADVANCED_SHADER_LINES = ("myCratersFlag", "myZFeatherFlag", "myPostFXFlag", "myPostFXSoftShadowsFlag",
+                         "myPostFXBloomFlag", "myPostFXHeatHazeFlag", "myTransparencyAAFlag")
+# A line a check box's row depends on comes first.
+ADVANCED_FIRST = {"on": ("myHighQualityTerrainFlag", "myPostFXFlag"),
+                  "off": ("myCratersFlag", "myPostFXSoftShadowsFlag", "myPostFXBloomFlag", "myPostFXHeatHazeFlag")}
+
+
+def tour_slow_click(s, pixel, button=1):
+    """A click with no capture about it (a field or a button that takes the
+    next key would take the screenshot key)."""
+    s.pointer.move(*pixel)
+    time.sleep(0.2)
+    s.pointer.button(button, True)
+    time.sleep(0.1)
+    s.pointer.button(button, False)
+
+
+def tour_frame(s):
+    """One frame drawn (the program's capture, which is not kept: the
+    pictures the tour keeps are its shots)."""
+    os.remove(s.capture())
+
+
+def tour_click(s, pixel, button=1):
+    """A click as a hand gives it, a frame (a capture) after the move, the
+    press and the release each."""
+    p = s.pointer
+    p.move(*pixel)
+    tour_frame(s)
+    p.button(button, True)
+    tour_frame(s)
+    p.button(button, False)
+    tour_frame(s)
+
+
+def tour_double_click(s, pixel):
+    """Two clicks in quick succession (within the lists' 0.3 s)."""
+    p = s.pointer
+    p.move(*pixel)
+    tour_frame(s)
+    for _ in range(2):
+        p.button(1, True)
+        time.sleep(0.03)
+        p.button(1, False)
+        time.sleep(0.03)
+    tour_frame(s)
+
+
+def tour_wheel(s, pixel, notches):
+    """The wheel turned over a point: notches down (negative: up)."""
+    s.pointer.move(*pixel)
+    tour_frame(s)
+    for _ in range(abs(notches)):
+        button = WHEEL_DOWN if notches > 0 else WHEEL_UP
+        s.pointer.button(button, True)
+        s.pointer.button(button, False)
+        tour_frame(s)
+
+
+def tour_hand_drag(s, start, end, steps=5):
+    """The left button pressed at start, moved to end and let go."""
+    p = s.pointer
+    p.move(*start)
+    tour_frame(s)
+    p.button(1, True)
+    tour_frame(s)
+    for n in range(1, steps + 1):
+        p.move(start[0] + (end[0] - start[0]) * n / steps, start[1] + (end[1] - start[1]) * n / steps)
+        tour_frame(s)
+    p.button(1, False)
+    tour_frame(s)
+
+
+def tour_options_file(s):
+    from check_window import options_value
+    path = os.path.join(s.scratch.user_folder(), "Game Options - Divizizar.txt")
+    return {key: options_value(path, key) for key in ADVANCED_KEYS + AUDIO_KEYS + ["myWidth", "myHeight"]}
+
+
+def tour_saved_options(s):
+    """The options file as the program writes it: the audio page and the
+    game page shown in turn (leaving the audio page writes it)."""
+    from check_window import OPTIONS_MENU_AUDIO, OPTIONS_MENU_GAME
+    tour_click(s, gui(OPTIONS_MENU_AUDIO, True))
+    tour_click(s, gui(OPTIONS_MENU_GAME, True))
+    tour_frame(s)
+    return tour_options_file(s)
+
+
+def advanced_row_y(position):
+    """The window row of the advanced page's line at position (0: the top
+    line shown)."""
+    return (ADVANCED_ROW_TOP + ADVANCED_ROW_HEIGHT * position + 11) * SCALE
+
+
+def advanced_choose(s, position, entry, count):
+    """A row's combo box opened and one of its entries chosen: its list
+    shows four lines; the fifth is reached by the wheel."""
+    tour_click(s, (ADVANCED_COMBO_X, advanced_row_y(position)))
+    top = ADVANCED_ROW_TOP + ADVANCED_ROW_HEIGHT * position + 22 + 4
+    line = lambda n: (ADVANCED_COMBO_X, (top + ADVANCED_ROW_HEIGHT * n + 13) * SCALE)  # noqa: E731
+    if count > 4:
+        tour_wheel(s, line(1), -2)
+    if entry > 3:
+        tour_wheel(s, line(1), entry - 3)
+    tour_click(s, line(min(entry, 3)))
+
+
+def advanced_check_rows(s, shown, wanted, first_row):
+    """The check boxes of the rows in shown (row index: position) clicked
+    where the page's state (wanted: key -> whether to click) asks, the
+    lines others depend on in the order the page lets them change."""
+    order = sorted(shown, key=lambda row: (0 if ADVANCED_KEYS[row] in wanted["first"] else 1, row))
+    clicked = []
+    for row in order:
+        key = ADVANCED_KEYS[row]
+        if wanted["click"].get(key):
+            tour_click(s, (ADVANCED_CHECK_X, advanced_row_y(shown[row])))
+            clicked.append(key)
+    return clicked
+
+
+def advanced_pass(s, name, combos, click, first):
+    """One look over the whole advanced page: the combo boxes set to combos
+    (row -> entry; the shaders' row last when it greys lines out, first
+    when it lights them), the top lines' check box, the wheel down to the
+    middle lines, the scroll bar's track and the wheel to the last, their
+    check boxes, the knob dragged back to the top; Apply. The number of
+    controls changed."""
+    wanted = {"click": click, "first": first}
+    shaders = combos.get(0)
+    if shaders == 1:
+        advanced_choose(s, 0, 1, 2)
+    for row in range(1, len(ADVANCED_COMBOS)):
+        if row in combos:
+            advanced_choose(s, row, combos[row], len(ADVANCED_COMBOS[row][1]))
+    rows = len(ADVANCED_KEYS)
+    changed = len(combos) + len(advanced_check_rows(s, {15: 15}, wanted, 15))
+    s.shot("tour_advanced_%s_top" % name)
+    rest = (ADVANCED_LIST_REST_X, advanced_row_y(8))
+    tour_wheel(s, rest, ADVANCED_ROWS_SHOWN)
+    changed += len(advanced_check_rows(s, {row: row - 16 for row in range(16, 32)}, wanted, 16))
+    s.shot("tour_advanced_%s_middle" % name)
+    # The track below the knob pages down; the wheel goes on to the end.
+    tour_click(s, (ADVANCED_BAR_X, advanced_row_y(15)))
+    tour_wheel(s, rest, 4)
+    lines = [ADVANCED_WRAPPED.get(row, 1) for row in range(rows)]
+    bottom = sum(lines) - ADVANCED_ROWS_SHOWN
+    last = {row: sum(lines[:row]) - bottom for row in range(32, rows)}
+    changed += len(advanced_check_rows(s, last, wanted, 32))
+    s.shot("tour_advanced_%s_bottom" % name)
+    tour_hand_drag(s, (ADVANCED_BAR_X, advanced_row_y(13)), (ADVANCED_BAR_X, advanced_row_y(-3)))
+    if shaders == 0:
+        advanced_choose(s, 0, 0, 2)
+    s.shot("tour_advanced_%s_back_at_top" % name)
+    tour_click(s, widget_centre(GRAPHICS_APPLY_ADVANCED))
+    s.settle_frames(3, False)
+    s.shot("tour_advanced_%s_applied" % name)
+    return changed
+
+
+def advanced_entries(values):
+    """Each combo row's entry for the options' values (None: not found)."""
+    entries = {}
+    for row, (key, choices) in enumerate(ADVANCED_COMBOS):
+        value = values.get(key)
+        if key == "myFSAA" and value is not None:
+            value = {"1": "0", "3": "2", "8": "4"}.get(value, value)
+        entries[row] = choices.index(value) if value in choices else None
+    return entries
+
+
+def tour_advanced_graphics(s):
+    """Every control of the advanced graphics page changed and applied (the
+    confirmation's OK keeps it), read back from the options file once the
+    graphics pages are left; then every one set back by hand as it was
+    (the shadows complex, the soft shadows on) and applied again, OK; the
+    Revert question answered Yes; the basic page's Defaults asked, Yes,
+    and the confirmation cancelled (the settings come back)."""
+    from check_window import OPTIONS_MENU_AUDIO, OPTIONS_MENU_GRAPHICS, GRAPHICS_ADVANCED, GRAPHICS_BASIC, YES_BUTTON
+    before = tour_saved_options(s)
+    tour_click(s, gui(OPTIONS_MENU_GRAPHICS, True))
+    tour_click(s, widget_centre(box(GRAPHICS_ADVANCED)))
+    start = advanced_entries(before)
+    combos = {row: entry for row, entry in ADVANCED_CHANGED.items() if start.get(row) != entry}
+    combos[0] = 0
+    click = {key: True for key in ADVANCED_CHECKS}
+    changed = advanced_pass(s, "changed", combos, click, ADVANCED_FIRST["off"])
+    tour_click(s, widget_centre(ACCEPT_OK))
+    s.settle_frames(2, False)
+    after = tour_saved_options(s)
+    moved = [key for key in ADVANCED_KEYS if after.get(key) != before.get(key)]
+    # Back by hand: the shaders first (the lines they grey out light up), the
+    # lines others depend on before them.
+    tour_click(s, gui(OPTIONS_MENU_GRAPHICS, True))
+    tour_click(s, widget_centre(box(GRAPHICS_ADVANCED)))
+    now = advanced_entries(after)
+    combos = {row: entry for row, entry in start.items() if entry is not None and now.get(row) != entry}
+    click = {key: after.get(key) != before.get(key) for key in ADVANCED_CHECKS}
+    restored = advanced_pass(s, "restored", combos, click, ADVANCED_FIRST["on"])
+    tour_click(s, widget_centre(ACCEPT_OK))
+    s.settle_frames(2, False)
+    tour_click(s, widget_centre(GRAPHICS_REVERT))
+    s.shot("tour_advanced_revert_question")
+    tour_click(s, gui(YES_BUTTON, True))
+    s.settle_frames(2, False)
+    s.shot("tour_advanced_reverted")
+    # The basic page's Defaults: the question, Yes, the confirmation
+    # cancelled by Escape (its window may stand at the defaults' size).
+    tour_click(s, widget_centre(box(GRAPHICS_BASIC)))
+    tour_click(s, widget_centre(GRAPHICS_DEFAULTS))
+    s.shot("tour_defaults_question")
+    tour_click(s, gui(YES_BUTTON, True))
+    s.settle_frames(3, False)
+    s.shot("tour_defaults_applied")
+    s.pointer.key(KEY_ESCAPE)
+    s.settle_frames(5, False)
+    s.shot("tour_defaults_cancelled")
+    final = tour_saved_options(s)
+    tour_click(s, gui(OPTIONS_MENU_AUDIO, True))
+    back = [key for key in ADVANCED_KEYS if final.get(key) != before.get(key)]
+    # A line the low shaders clear that was off stays off.
+    kept = [key for key in ADVANCED_SHADER_LINES if before.get(key) == "0"]
+    if set(ADVANCED_KEYS) - set(moved) != set(kept) or back or \
+            final.get("myShadowQuality") != "1" or final.get("myPostFXSoftShadowsFlag") != "1":
+        raise RuntimeError("advanced graphics: %d controls changed, %d of %d values read back changed (unchanged: %s); "
+                           "%d set back, still changed: %s; shadows %s, soft shadows %s" % (
+                               changed, len(moved), len(ADVANCED_KEYS), [k for k in ADVANCED_KEYS if k not in moved],
+                               restored, back, final.get("myShadowQuality"), final.get("myPostFXSoftShadowsFlag")))
+    return ("advanced graphics: %d controls changed (every line; the shaders Low last, which clears %s), Applied, "
+            "OK: %d of %d values read back changed (e.g. shadows %s -> %s, soft shadows %s -> %s); %d set back by hand, "
+            "Applied, OK: every value as before (shadows %s, soft shadows %s, post effects %s, %s x %s); Revert "
+            "answered Yes; Defaults answered Yes and the confirmation cancelled: kept" % (
+                changed, ", ".join(kept) or "nothing more", len(moved), len(ADVANCED_KEYS), before.get("myShadowQuality"),
+                after.get("myShadowQuality"), before.get("myPostFXSoftShadowsFlag"),
+                after.get("myPostFXSoftShadowsFlag"), restored, final.get("myShadowQuality"),
+                final.get("myPostFXSoftShadowsFlag"), final.get("myPostFXFlag"), final.get("myWidth"),
+                final.get("myHeight")))
+
+
+# The audio page (data/gui/frontend.zadiv "OptionsAudio"): its sliders
+# below the two the tour drags, the subtitles' combo box, the check boxes,
+# the microphone test and Defaults; the options' keys it writes.
+AUDIO_KEYS = ["mySoundEffectsVolume", "myMusicVolume", "myVoiceVolume", "myMovieVolume", "myVoipInVolume",
+              "myVoipOutVolume", "myVoipThreshold", "myShowCutsceneSubtitles", "myAutoActivateVoipFlag",
+              "myMuteVOIPFlag", "myHighlightOnVOIPFlag"]
+# Each slider below the first two: its place and the clicks on its arrows
+# (negative: the decreasing one).
+AUDIO_STEPS = (((520, 184, 240, 22), -2), ((520, 218, 240, 22), 2), ((520, 252, 240, 22), -3),
+               ((520, 286, 240, 22), -2), ((520, 320, 240, 22), 3))
+AUDIO_SUBTITLES = (520, 354, 220, 26)
+AUDIO_CHECKS = ((310, 392, 22, 22), (310, 424, 22, 22), (310, 456, 22, 22))
+AUDIO_TEST = (310, 488, 170, 30)
+OPTIONS_DEFAULTS = (310, 532, 170, 30)
+GAME_DEFAULTS = (310, 504, 170, 30)
+MODS_SET = (310, 510, 170, 30)
+
+
+def tour_audio_controls(s):
+    """Every other control of the audio page: the sliders' arrows, the
+    subtitles chosen, the three boxes ticked, the microphone test started
+    and stopped."""
+    for slider, clicks in AUDIO_STEPS:
+        for _ in range(abs(clicks)):
+            tour_click(s, widget_centre(slider, 0.03 if clicks < 0 else 0.97))
+    tour_click(s, widget_centre(AUDIO_SUBTITLES))
+    s.shot("tour_audio_subtitles_open")
+    tour_click(s, widget_centre(lan.combo_line(AUDIO_SUBTITLES, 1)))
+    for check in AUDIO_CHECKS:
+        tour_click(s, widget_centre(check))
+    tour_click(s, widget_centre(AUDIO_TEST))
+    s.shot("tour_audio_test")
+    tour_click(s, widget_centre(AUDIO_TEST))
+
+
+def tour_defaults(s, button, name):
+    """A page's Defaults: the question, Yes."""
+    from check_window import YES_BUTTON
+    tour_click(s, widget_centre(button))
+    s.shot("tour_%s_defaults_question" % name)
+    tour_click(s, gui(YES_BUTTON, True))
+    s.settle_frames(2, False)
+    s.shot("tour_%s_defaults" % name)
+
+
+# The server settings (data/gui/frontend.zadiv
+# "New_VornholdServersCreate_ServerSettings"): the name field, the combo
+# boxes, the check boxes, the two map lists and their buttons.
+SETTINGS_NAME = (470, 74, 300, 26)
+SETTINGS_NAME_LABEL = (300, 76, 160, 24)
+SETTINGS_MAX_PLAYERS = (470, 138, 120, 26)
+SETTINGS_ROUND_TIME = (470, 170, 160, 26)
+SETTINGS_AUTO_EVEN = (470, 202, 120, 26)
+SETTINGS_FPM = (620, 140, 22, 22)
+SETTINGS_RANDOM = (800, 140, 22, 22)
+SETTINGS_AVAILABLE = (300, 266, 260, 200)
+SETTINGS_SELECTED = (700, 266, 260, 200)
+SETTINGS_ADD, SETTINGS_REMOVE = (580, 270, 100, 30), (580, 306, 100, 30)
+SETTINGS_UP, SETTINGS_DOWN, SETTINGS_CLEAR = (580, 342, 100, 30), (580, 378, 100, 30), (580, 414, 100, 30)
+BROWSER_WIRELESS = (720, 20, 200, 36)
+WIRELESS_ADHOC = (350, 310, 300, 36)
+WIRELESS_JOIN = (350, 500, 280, 36)
+
+
+def list_row(widget, index):
+    """Row index of a text list (26 high, from 4 below its top)."""
+    x, y, w, _ = widget
+    return (x, y + 4 + lan.LINE_HEIGHT * index, w, lan.LINE_HEIGHT)
+
+
+def tour_server_settings(s):
+    """The server settings as a person tries them before creating: the
+    combo boxes opened and chosen (the round time's by the wheel too), the
+    FPM and random maps boxes ticked and ticked off, the map lists' rows
+    clicked and double-clicked (added to the rotation, moved, removed,
+    cleared), Tab through the fields into the lists and their keys, the
+    name field edited and its menu opened by the right button."""
+    tour_click(s, widget_centre(SETTINGS_MAX_PLAYERS))
+    tour_click(s, widget_centre(lan.combo_line(SETTINGS_MAX_PLAYERS, 2)))
+    tour_click(s, widget_centre(SETTINGS_ROUND_TIME))
+    tour_wheel(s, widget_centre(lan.combo_line(SETTINGS_ROUND_TIME, 1)), 1)
+    s.shot("tour_settings_round_time_open")
+    tour_click(s, widget_centre(lan.combo_line(SETTINGS_ROUND_TIME, 1)))
+    tour_click(s, widget_centre(SETTINGS_AUTO_EVEN))
+    tour_click(s, widget_centre(lan.combo_line(SETTINGS_AUTO_EVEN, 1)))
+    for check in (SETTINGS_FPM, SETTINGS_RANDOM, SETTINGS_RANDOM, SETTINGS_FPM):
+        tour_click(s, widget_centre(check))
+    tour_click(s, widget_centre(list_row(SETTINGS_AVAILABLE, 1)))
+    tour_double_click(s, widget_centre(list_row(SETTINGS_AVAILABLE, 0)))
+    tour_click(s, widget_centre(list_row(SETTINGS_AVAILABLE, 1)))
+    tour_click(s, widget_centre(SETTINGS_ADD))
+    s.shot("tour_settings_maps_added")
+    tour_click(s, widget_centre(list_row(SETTINGS_SELECTED, 1)))
+    tour_click(s, widget_centre(SETTINGS_UP))
+    tour_click(s, widget_centre(SETTINGS_DOWN))
+    tour_wheel(s, widget_centre(SETTINGS_SELECTED), 2)
+    tour_double_click(s, widget_centre(list_row(SETTINGS_SELECTED, 0)))
+    s.shot("tour_settings_map_removed")
+    tour_click(s, widget_centre(list_row(SETTINGS_SELECTED, 0)))
+    tour_click(s, widget_centre(SETTINGS_REMOVE))
+    tour_click(s, widget_centre(SETTINGS_ADD))
+    tour_click(s, widget_centre(SETTINGS_CLEAR))
+    # Tab from the name field: the password, then the map lists, walked
+    # by their keys.
+    tour_edit(s, SETTINGS_NAME, "harbor evening", SETTINGS_NAME_LABEL)
+    tour_slow_click(s, widget_centre(SETTINGS_NAME, 0.5), 3)
+    time.sleep(0.5)
+    s.shot("tour_settings_name_menu")
+    s.pointer.key(KEY_ESCAPE)
+    time.sleep(0.3)
+    tour_slow_click(s, widget_centre(SETTINGS_NAME, 0.9))
+    time.sleep(0.3)
+    for key in (KEY_TAB, KEY_TAB, KEY_DOWN, KEY_UP, KEY_PAGE_DOWN, KEY_PAGE_UP, KEY_TAB):
+        s.pointer.key(key)
+        time.sleep(0.15)
+    s.shot("tour_settings_keys")
+    tour_click(s, widget_centre(SETTINGS_NAME_LABEL))
+    return "the server settings: maximum players, round time (by the wheel) and auto even chosen, FPM mode and " \
+        "random maps ticked and ticked off, the available maps' rows clicked and double-clicked (Harbor Watch " \
+        "added), Add, the rotation's rows moved Up and Down, scrolled, double-clicked (removed), Remove, Clear, the " \
+        "name edited and its menu opened by the right button, Tab into the lists and their keys"
+
+
+def tour_wireless(s):
+    """The browser's Wireless screen: its ad-hoc button, Join Server back."""
+    menu_click(s, BROWSER_WIRELESS, "tour_wireless")
+    menu_click(s, WIRELESS_ADHOC, None, True)
+    s.shot("tour_wireless_adhoc")
+    menu_click(s, WIRELESS_JOIN, "tour_wireless_back", True)
+    return "the Wireless screen, its ad-hoc button pressed, Join Server back to the browser"
+
+
+
+# The keys page's rows (as the advanced graphics page's) and the question
+# a binding already taken asks ("OptionsControlsPopup").
+KEYS_BUTTON_X, KEYS_GROUP_1_ROW, KEY_G = 775, 11, 0x67
+POPUP_NO = (522, 444, 120, 30)
+
+
+def tour_controls_keys(s):
+    """The keys page as a person looks through it: Select unit group 1's
+    button and the key G, which Next formation has (a digit alone starts a
+    key pair and is not taken): the question, No (nothing changes); the
+    list turned down by the wheel and its knob dragged back up."""
+    path = os.path.join(s.scratch.user_folder(), BINDINGS)
+
+    def bindings():
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as stream:
+            return stream.read()
+    before = bindings()
+    # The button waits for the next key: no capture (the screenshot key)
+    # between its click and the G.
+    tour_slow_click(s, (KEYS_BUTTON_X, advanced_row_y(KEYS_GROUP_1_ROW)))
+    time.sleep(2.0)
+    s.pointer.key(KEY_G, True)
+    time.sleep(0.3)
+    s.pointer.key(KEY_G, False)
+    time.sleep(1.0)
+    # The X screen only: were the binder still waiting, it would take the
+    # screenshot key.
+    tour_screen_shot(s, "tour_keys_question")
+    tour_click(s, widget_centre(POPUP_NO))
+    s.shot("tour_keys_answered_no")
+    rest = (ADVANCED_LIST_REST_X, advanced_row_y(8))
+    tour_wheel(s, rest, 12)
+    s.shot("tour_keys_scrolled")
+    tour_hand_drag(s, (ADVANCED_BAR_X, advanced_row_y(12)), (ADVANCED_BAR_X, advanced_row_y(-3)))
+    s.shot("tour_keys_back_at_top")
+    # The mouse page: leaving the keys page writes the bindings.
+    tour_click(s, widget_centre(CONTROLS_MOUSE))
+    after = bindings()
+    if before is not None and after != before:
+        raise RuntimeError("the keys page's No changed the bindings file")
+    return "Select unit group 1 given the key G of Next formation: the question, No, the bindings file %s; " \
+        "scrolled by " \
+        "the wheel, the knob dragged back" % ("as before" if before is not None else "written (%d bytes)" % len(
+            after or b""))
+
+
+def tour_screen_shot(s, name):
+    """The X root window alone, kept as PNG (no key pressed)."""
+    s.number += 1
+    path = os.path.join(s.out, "%02d_%s_screen.png" % (s.number, name))
+    subprocess.run(["import", "-display", s.display, "-window", "root", path], timeout=60, check=False)
+    s.written.append(path)
+    print("  shots: " + os.path.basename(path))
+
+
+CONNECT_CONNECT = (340, 440, 160, 40)
+ERROR_OK = (432, 420, 160, 40)
+
+
+def tour_connect(s):
+    """Connect to Address with the address of this machine, where no game
+    is hosted: the join fails and the error dialog says so; its OK leaves
+    it at the main menu, and the multiplayer menu's Local network shows the
+    browser again."""
+    from tvn_process import debug_log
+    menu_click(s, BROWSER_CONNECT_TO_IP, None)
+    tour_edit(s, CONNECT_IP_INPUT, "127.0.0.1", CONNECT_TITLE)
+    tour_slow_click(s, widget_centre(CONNECT_IP_INPUT, 0.9))
+    time.sleep(0.3)
+    s.pointer.key(KEY_END)
+    for key in (KEY_BACKSPACE,) * 12:
+        s.pointer.key(key)
+    tour_type(s, "127.0.0.1")
+    time.sleep(0.3)
+    tour_click(s, widget_centre(CONNECT_TITLE))
+    s.shot("tour_connect_address")
+    tour_click(s, widget_centre(CONNECT_CONNECT))
+    # The join's failure comes back within a few frames (nothing listens).
+    end = time.monotonic() + 20.0
+    while time.monotonic() < end and "myFailedToConnectToServer" not in debug_log(s.scratch):
+        tour_frame(s)
+    s.settle_frames(3, False)
+    s.shot("tour_connect_failed")
+    failed = "myFailedToConnectToServer" in debug_log(s.scratch)
+    tour_click(s, gui(ERROR_OK, True))
+    s.settle_frames(2, False)
+    s.shot("tour_connect_error_ok")
+    menu_click(s, lan.MAIN_MULTIPLAYER, None, True)
+    menu_click(s, lan.MENU_LOCAL_NETWORK, None, True)
+    if not failed:
+        raise RuntimeError("Connect to 127.0.0.1 gave no failure within 20 s")
+    return "Connect to 127.0.0.1 (nothing hosted): the join failed, its error dialog shown, OK, back to the browser"
+
+
+def tour_picture_change(first, second):
+    """The share of pixels that differ between two pictures."""
+    from PIL import Image, ImageChops
+    with Image.open(first) as a, Image.open(second) as b:
+        if a.size != b.size:
+            return 1.0
+        difference = ImageChops.difference(a.convert("L"), b.convert("L")).point(lambda v: 255 if v > 16 else 0)
+        return sum(difference.histogram()[255:]) / float(a.size[0] * a.size[1])
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -271,6 +271,9 @@ bool PL_OptionsVisualHandler::ApplyVideoSettings()
 	{
 		myManager->UpdateAllWidgetLayouts();
 		(void)myManager->ActivateGui(Id("AcceptVideoSettings"), QG_Event::NoGuiId());
+		// Over the page it was applied from, whichever comes later in the
+		// GUI file (the advanced page does).
+		(void)myManager->RaiseGui(Id("AcceptVideoSettings"));
 	}
 	myState->myChangedFlag = true;
 	return true;

@@ -4,6 +4,8 @@
 #include "PL_OptionsVisualHandler.h"
 
 #include "QG_CheckBox.h"
+#include "QG_Gui.h"
+#include "QG_Manager.h"
 #include "QG_OptionList.h"
 
 class PL_OptionsAdvancedTest : public PL_OptionsTest
@@ -132,4 +134,21 @@ TEST_F(PL_OptionsAdvancedTest, ARevertOfTheConfirmationRebuildsTheListFromTheLiv
 	EXPECT_TRUE(Handler("OptionsGraphicsAdvanced")->Update());
 	myList = Widget<QG_OptionList>("OptionsGraphicsAdvanced", "myOptionList");
 	EXPECT_FALSE(Line("Grass").myCheckBox->IsChecked());
+}
+
+// Apply on the advanced page: the confirmation stands over the page (the
+// top of the manager's stack, drawn last and asked first), though the GUI
+// file defines it before the page.
+TEST_F(PL_OptionsAdvancedTest, TheConfirmationStandsOverThePage)
+{
+	Open();
+	Line("Grass").myCheckBox->SetChecked(!Line("Grass").myCheckBox->IsChecked());
+	Apply();
+	ASSERT_TRUE(IsActive("AcceptVideoSettings"));
+	QG_Gui* top = nullptr;
+	for (s32 i = 0; i < myManager->GetGuiCount(); ++i)
+		if (myManager->GetGuiAt(i)->myActiveFlag)
+			top = myManager->GetGuiAt(i);
+	ASSERT_NE(nullptr, top);
+	EXPECT_EQ(Id("AcceptVideoSettings"), top->myId);
 }
