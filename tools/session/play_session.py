@@ -412,7 +412,7 @@ def reinforcement_menu_open(s):
 # The tactical aids' panel (data/gui/ingameslim.zadiv "TacticalAids"): its
 # category tabs and its aid buttons, and the longest wait for the points.
 AID_TABS = [(614 + 136 * i, 50, 124, 28) for i in range(3)]
-AID_POINTS_LIMIT = 300.0
+AID_POINTS_LIMIT = 120.0
 
 
 def aid_button(index):
