@@ -551,8 +551,9 @@ HUD_PLATES = ((0, 520, 300, HEIGHT), (1010, 0, WIDTH, 170))
 UNIT_CLEARANCE = 20.0
 UNIT_PIXELS = 60.0
 POINT_REACH = 15.0
-# Open ground in the window's middle, where no command point is clear.
-OPEN_GROUND = ((640, 450), (420, 450), (860, 450), (640, 560), (640, 340))
+# Open ground where no command point is clear: the window's middle first,
+# then a grid over ORDER_AREA.
+OPEN_GROUND = [(640, 450)] + [(x, y) for y in (540, 420, 300, 200) for x in (340, 520, 760, 940, 1120)]
 
 
 def order_target(s, table, units):
@@ -572,7 +573,7 @@ def order_target(s, table, units):
         spot = s.screen_of(point, height)
         if spot:
             candidates.append((spot, name, point))
-    candidates += [(gui(pixel), "open ground", None) for pixel in OPEN_GROUND]
+    candidates += [(pixel, "open ground", None) for pixel in OPEN_GROUND]
     pixels = [p for p in s.screen(sorted(table)).values() if p is not None]
     tried = []
     for spot, name, point in candidates:
