@@ -121,6 +121,24 @@ function(tvn_test_demo_data TARGET SUFFIX)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_file})
 endfunction()
 
+# A check of the frames that one case of a test binary draws on the GL back
+# end against their golden PNGs (tools/fixtures/check_golden_images.py):
+#
+#   tvn_golden_check(NAME TESTS FILTER SCRATCH GOLDENS PICTURE...)
+#
+# The test NAME runs the case FILTER (a gtest filter) of the test binary
+# target TESTS with its frames written under testtmp/SCRATCH, and compares
+# each frame PICTURE.bmp with PICTURE.png of GOLDENS, a folder below the
+# calling folder. To record the goldens again, run the command that
+# `ctest -R NAME -N -V` prints with --record before the test binary, and
+# look at each picture before committing it.
+function(tvn_golden_check NAME TESTS FILTER SCRATCH GOLDENS)
+  add_test(NAME ${NAME}
+    COMMAND ${TVN_SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tools/fixtures/check_golden_images.py
+      $<TARGET_FILE:${TESTS}> ${FILTER} ${PROJECT_BINARY_DIR}/testtmp/${SCRATCH} ${CMAKE_CURRENT_SOURCE_DIR}/${GOLDENS}
+      ${ARGN})
+endfunction()
+
 function(tvn_library)
   cmake_parse_arguments(L "UNITY;TEST_DEMO_DATA" "NAME" "DEPS;SYSTEM_DEPS;TEST_DEPS;TEST_ENV_MODES;FOLDERS;PRECOMPILE" ${ARGN})
   # Libraries are added bottom-up: a library that links one added later
