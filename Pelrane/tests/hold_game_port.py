@@ -19,6 +19,7 @@ import os
 import signal
 import subprocess
 import sys
+import time
 
 LOCK_PATH = "/tmp/tvn_game_port.lock"
 
@@ -78,7 +79,9 @@ def main():
             except BlockingIOError:
                 print("waiting for the game's port lock %s (held by %s)" % (LOCK_PATH, holders(LOCK_PATH) or "?"))
                 sys.stdout.flush()
+                began = time.monotonic()
                 fcntl.flock(lock, fcntl.LOCK_EX)
+                print("the game's port lock came after %.1f s" % (time.monotonic() - began))
         sys.stdout.flush()
         child = subprocess.Popen(command)
 
