@@ -1533,12 +1533,12 @@ SHORT_LOOKS = {
     # a button under the pointer may be lit.
     "main_menu_again": (None, 4, 0.01),
 }
-# The right click's target: ORDER_STEPS game steps after the order step's
-# own wait (20 frames and 3 s, in which its units went 10 m and more) each
-# ordered unit stands ORDER_GAIN metres or more nearer the ground point
-# under the click; a move target in the event stream lies within
-# ORDER_REACH of it.
-ORDER_STEPS = STEP_RATE // 2
+# The right click's target: after ORDER_STEPS game steps more than the
+# order step's own wait each ordered unit stands ORDER_GAIN metres or more
+# nearer the ground point under the click (a vehicle turns first: half a
+# second more was too little for the jeep); a move target in the event
+# stream lies within ORDER_REACH of it.
+ORDER_STEPS = 3 * STEP_RATE
 ORDER_GAIN = 2.0
 ORDER_REACH = 40.0
 # The events that give a unit's move target: (unit, x, z).
