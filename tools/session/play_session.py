@@ -10,7 +10,8 @@ the session, and the driver plays, in order:
  3. the team and role screens, when the match asks for them;
  4. the loading screen, and its continue click;
  5. a box drag over the local player's starting squads;
- 6. a right click on the nearest command point;
+ 6. a right click on the nearest command point, or on open ground, no unit
+    stands on;
  7. a group stored (Ctrl+1) and recalled (1) by its keys;
  8. the order palette by its key (the move key M lights its Move button;
     a right click leaves the mode);
@@ -650,33 +651,83 @@ def minimap_pixel(point):
     return gui((x + w * (1.0 - point[0] / 1536.0), y + h * point[1] / 1536.0))
 
 
-@step("a right click orders them to the nearest command point")
+# Where a right click of the order may land: the window inside the edges
+# that scroll the camera, and off the HUD (the top bar, the aids' panel, the
+# minimap with its buttons, the unit bar and the palette), in window pixels.
+ORDER_AREA = (100, 80, 1180, 600)
+HUD_PLATES = ((0, 520, 300, HEIGHT), (1010, 0, WIDTH, 170))
+# The ground under the click lies this far or more from every unit, and its
+# pixel this far from theirs; a command point's ground within POINT_REACH of
+# the point.
+UNIT_CLEARANCE = 20.0
+UNIT_PIXELS = 60.0
+POINT_REACH = 15.0
+# Open ground where no command point is clear: the window's middle first,
+# then a grid over ORDER_AREA.
+OPEN_GROUND = [(640, 450)] + [(x, y) for y in (540, 420, 300, 200) for x in (340, 520, 760, 940, 1120)]
+
+
+def order_target(s, table, units):
+    """The window pixel of the right click and what lies there: the
+    nearest command point the selection does not stand on, where its pixel
+    lies in ORDER_AREA and the ground under the pointer there is the
+    point's; else open ground in the window's middle. Either ground lies
+    UNIT_CLEARANCE from every unit (a right click on a unit is no move
+    order) and off the units' pixels."""
+    middle = orders.centre(table, units)
+
+    def away(item):
+        return math.hypot(item[1][0] - middle[0], item[1][1] - middle[1])
+    height = sum(table[u][4] for u in units) / len(units)
+    candidates = []
+    for name, point in sorted((item for item in COMMAND_POINTS.items() if away(item) > 30.0), key=away):
+        spot = s.screen_of(point, height)
+        if spot:
+            candidates.append((spot, name, point))
+    candidates += [(pixel, "open ground", None) for pixel in OPEN_GROUND]
+    pixels = [p for p in s.screen(sorted(table)).values() if p is not None]
+    tried = []
+    for spot, name, point in candidates:
+        x, y = spot
+        if not (ORDER_AREA[0] <= x <= ORDER_AREA[2] and ORDER_AREA[1] <= y <= ORDER_AREA[3]) or any(
+                x0 <= x <= x1 and y0 <= y <= y1 for x0, y0, x1, y1 in HUD_PLATES):
+            tried.append("%s at %d, %d: off the open window" % (name, x, y))
+            continue
+        if any(math.hypot(x - px, y - py) < UNIT_PIXELS for px, py in pixels):
+            tried.append("%s at %d, %d: beside a unit's pixel" % (name, x, y))
+            continue
+        s.pointer.move(*spot)
+        s.frames(2)
+        ground = reinforcements.ground_under_pointer(s)
+        if ground is None:
+            tried.append("%s at %d, %d: no ground" % (name, x, y))
+            continue
+        if point is not None and math.hypot(ground[0] - point[0], ground[1] - point[1]) > POINT_REACH:
+            tried.append("%s at %d, %d: the ground %s, not the point's" % (name, x, y, tuple(round(v) for v in ground)))
+            continue
+        near = min(math.hypot(row[3] - ground[0], row[5] - ground[1]) for row in table.values())
+        if near < UNIT_CLEARANCE:
+            tried.append("%s at %d, %d: a unit %.0f m from its ground" % (name, x, y, near))
+            continue
+        return spot, name if point is not None else "open ground at %s" % (tuple(round(v) for v in ground),), tried
+    raise RuntimeError("no ground to order the selection to: %s" % "; ".join(tried))
+
+
+@step("a right click orders them to the nearest command point (or open ground) no unit stands on")
 def order_to_point(s):
     table = s.units()
     units = [u for u in s.selection if u in table]
     if not units:
         raise RuntimeError("nothing is selected to order (the drag selected nothing)")
-    middle = orders.centre(table, units)
-    # The nearest command point the selection does not stand on already
-    # (a right click on an own unit there is no move order).
-    def away(item):
-        return math.hypot(item[1][0] - middle[0], item[1][1] - middle[1])
-    name, point = min((item for item in COMMAND_POINTS.items() if away(item) > 30.0), key=away)
-    height = sum(table[u][4] for u in units) / len(units)
-    spot = s.screen_of(point, height)
-    if spot is None:
-        # The camera there first: a click on the minimap.
-        s.click_at(minimap_pixel(point), 1)
-        s.frames(10)
-        spot = s.screen_of(point, height)
-    if spot is None:
-        raise RuntimeError("the command point %s at %s is not on the screen" % (name, point))
+    spot, name, tried = order_target(s, table, units)
+    if tried:
+        print("  the order's target: %s (passed over: %s)" % (name, "; ".join(tried)))
     lines = len(s.events())
     mark = len(s.log())
     s.click_at(spot, 3)
     s.frames(20)
     s.steps(90)
-    s.shot("order_to_command_point")
+    s.shot("order_to_target")
     # The match's own bookkeeping names every slot and unit number: left out.
     routine = {"SetScore", "SetGameModeData_Float", "SetGameModeData_Int", "UpdateBalanceFactor", "UpdateTickSpeed",
                "UpdateLOS", "UnitFrame"}
@@ -685,9 +736,9 @@ def order_to_point(s):
     went = [round(math.hypot(moved[u][3] - table[u][3], moved[u][5] - table[u][5]), 1) for u in units if u in moved]
     refused = re.findall(r"\): (PLG_Game::\w+\(\): [^\n]*)", s.log()[mark:])
     if not any(w > 1.0 for w in went):
-        raise RuntimeError("the right click on %s %s moved none of the selection (moved %s; the game: %s; events %s)"
-                           % (name, point, went, refused[:2] or "no refusal", answers[:8]))
-    return "right click on %s %s: the selection moved %s; the events for it %s" % (name, point, went, answers[:8])
+        raise RuntimeError("the right click on %s at %d, %d moved none of the selection (moved %s; the game: %s; "
+                           "events %s)" % (name, spot[0], spot[1], went, refused[:2] or "no refusal", answers[:8]))
+    return "right click on %s: the selection moved %s; the events for it %s" % (name, went, answers[:8])
 
 
 @step("a group stored and recalled by its keys (Ctrl+1, 1)")
@@ -1615,7 +1666,7 @@ def run(args):
         sum(1 for r in results if r[2]), len(STEPS), time.monotonic() - began, args.out))
     for number, title, done, saw in results:
         print("  %2d %s %s: %s" % (number, "done" if done else "NOT DONE", title, saw))
-    return 0
+    return session
 
 
 def main():
@@ -1643,7 +1694,8 @@ def main():
     if args.only:
         keep = [int(n) for n in args.only.split(",")]
         STEPS[:] = [entry for number, entry in enumerate(STEPS, 1) if number in keep]
-    return run(args)
+    run(args)
+    return 0
 
 
 
@@ -1654,8 +1706,7 @@ def main():
 # the X input asked for, or when the program does not end with status 0 at
 # the main menu's Exit and Yes (where an address-checked build's leak check
 # reports). The steps the program cannot do yet are left out of the list
-# until it can: 6 (the right click's move: in some runs the squads start
-# where the click lands and it meets an own unit, no move order), 11 (the drop zone's click on the strategic map places
+# until it can: 11 (the drop zone's click on the strategic map places
 # none, so no reinforcement is bought), 12 (no tactical aid fires without
 # the drop zone and the points), 14 (the round played to its end: a
 # minute and more that CI's time has not got), 16 (the options' resolution change: its second
@@ -1665,7 +1716,7 @@ def main():
 # the in-game menu's save and load are checked by the reinforcements'
 # window check and the continued match's events and state by the match
 # simulations' save scenarios, so the short form leaves it out.
-SHORT_STEPS = (1, 2, 3, 4, 5, 7, 8, 9, 10, 15)
+SHORT_STEPS = (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15)
 SHORT_FAILURES = []
 GOLDEN_FOLDER = os.path.join(TESTS, "data", "session")
 # The golden pictures are kept at half the window's size: each capture is
@@ -1700,9 +1751,11 @@ SHORT_LOOKS = {
     # a button under the pointer may be lit.
     "main_menu_again": (None, 4, 0.01),
 }
-# The right click's target: after ORDER_STEPS game steps each ordered unit
-# stands ORDER_GAIN metres or more nearer the ground point under the click;
-# a move target in the event stream lies within ORDER_REACH of it.
+# The right click's target: after ORDER_STEPS game steps more than the
+# order step's own wait each ordered unit stands ORDER_GAIN metres or more
+# nearer the ground point under the click (a vehicle turns first: half a
+# second more was too little for the jeep); a move target in the event
+# stream lies within ORDER_REACH of it.
 ORDER_STEPS = 3 * STEP_RATE
 ORDER_GAIN = 2.0
 ORDER_REACH = 40.0
@@ -1785,10 +1838,16 @@ def checked_order(s):
 
 @short_step
 def exit_program(s):
-    """The main menu's Exit and the question's Yes: the program ends with
-    status 0 (an address-checked build's leak check reports at that exit,
-    and fails the status)."""
-    from check_window import EXIT_BUTTON
+    """The main menu's Exit and the question's No: the program runs on;
+    Exit again and Yes: it ends with status 0 (an address-checked build's
+    leak check reports at that exit, and fails the status)."""
+    from check_window import EXIT_BUTTON, NO_BUTTON
+    s.click_at(gui(EXIT_BUTTON, True), 1, False)
+    s.settle_frames(2, False)
+    s.click_at(gui(NO_BUTTON, True), 1, False)
+    s.settle_frames(2, False)
+    if not s.alive():
+        raise RuntimeError("the program ended after Exit and No (status %s)" % s.process.returncode)
     s.click_at(gui(EXIT_BUTTON, True), 1, False)
     s.settle_frames(2, False)
     # The Yes ends the program: no frame follows it.
@@ -1800,7 +1859,128 @@ def exit_program(s):
     status = s.wait(lambda: None if s.alive() else [s.process.returncode], 300.0, "Exit and Yes did not end the program")
     if status != [0]:
         raise RuntimeError("the program ended with status %s%s" % (status[0], sanitizer_report(s)))
-    return "Exit and Yes: the program ended with status 0"
+    return "Exit and No: the program ran on; Exit and Yes: it ended with status 0"
+
+
+def short_shot(s, name, shot=Session.shot):
+    """The session's shot with one picture a screen: the program's own
+    capture alone, kept as a quickly written PNG (the X screen's copy only
+    where the capture did not come)."""
+    from PIL import Image
+    try:
+        path = s.capture()
+    except RuntimeError as error:
+        print("  (no capture: %s)" % error)
+        return shot(s, name)
+    s.number += 1
+    base = os.path.join(s.out, "%02d_%s" % (s.number, name))
+    with Image.open(path) as picture:
+        picture.convert("RGB").save(base + ".png", compress_level=1)
+    os.remove(path)
+    s.written.append(base + ".png")
+    print("  shots: " + os.path.basename(base + ".png"))
+    return base + ".png"
+
+
+def gauge_row(row):
+    """The loading gauge's drawn width in window pixels on a row read
+    across its background (two pixels beyond it on each side), None while
+    the row shows no gauge: the screen beyond both ends alike, the
+    background's ends dark and unlike it."""
+    if len(row) < 8:
+        return None
+
+    def alike(a, b, within):
+        return max(abs(x - y) for x, y in zip(a, b)) <= within
+    outside, ends = (row[0], row[-1]), (row[3], row[-4])
+    if not alike(*outside, 8) or any(alike(end, out, 20) or max(end) >= 90 for end, out in zip(ends, outside)):
+        return None
+    left = gui(lan.GAUGE_BG[:2], True)[0]
+    first = int(round(gui(lan.GAUGE_FULL[:2], True)[0] - int(left) + 2))
+    inside = row[first:first + int(lan.GAUGE_FULL[2] * SCALE)]
+    bright = [i for i, pixel in enumerate(inside) if min(pixel) > 90]
+    return bright[-1] + 1 if bright else 0
+
+
+def short_loading(s):
+    """The loading step (3) with what a LAN server's start shows: while the
+    match loads, the gauge (its row read back from the X server, no key
+    sent: a key is a continue once loaded) shows three or more rising
+    widths; the screen has the harbor's briefing, whose first page is the
+    golden picture's, and its music starts while the match loads; loaded,
+    the screen waits for the continue click, which starts the match."""
+    left, top = gui(lan.GAUGE_BG[:2], True)
+    width = lan.GAUGE_BG[2] * SCALE
+    y = int(round(gui((0, lan.GAUGE_FULL[1] + lan.GAUGE_FULL[3] / 2.0), True)[1]))
+    reader = lan.ScreenRow(s.display)
+    widths, shown, pictured, briefed = [], False, False, None
+    end = time.monotonic() + START_LIMIT
+    try:
+        while time.monotonic() < end and s.alive():
+            log = s.log()
+            loaded = "--- Finished loading ---" in log
+            if briefed is None and ("Starting loading briefing" in log or loaded):
+                briefed = time.monotonic()
+            if briefed is not None and not pictured and time.monotonic() >= briefed + 1.0:
+                # The briefing's first page, as loading() takes it.
+                s.number += 1
+                s.written.append(lan.screen_picture(s.display, s.out, "%02d_loading_screen" % s.number))
+                print("  shots: " + os.path.basename(s.written[-1]))
+                pictured = True
+            drawn = gauge_row(reader.read(int(left) - 2, y, int(width) + 4)) if "lobby started game" in log else None
+            if drawn is not None:
+                shown = True
+                if not widths or drawn != widths[-1]:
+                    widths.append(drawn)
+            elif shown and loaded and pictured:
+                break
+            time.sleep(0.005)
+    finally:
+        reader.close()
+    log = s.log()
+    if "--- Finished loading ---" not in log:
+        raise RuntimeError("the match did not load (waited %.0f s)" % START_LIMIT)
+    rising = [w for w in widths if w > 0]
+    print("  the gauge's widths while loading: %s" % widths)
+    problems = []
+    if len(rising) < 3 or rising != sorted(rising):
+        problems.append("the gauge showed %r while loading, not three or more rising widths" % widths)
+    if "Starting loading briefing" not in log or "DESIGNTEAM: No multiplayer loading screen briefing" in log:
+        problems.append("the loading screen did not get the harbor's briefing")
+    if "Starting track 'sounds\\match\\music_calm.wav'" not in log[:log.find("--- Finished loading ---")]:
+        problems.append("the briefing's loading music did not start while the match loaded")
+    if "The minimap shows" in log:
+        problems.append("the match started without the continue click")
+    # The click comes whatever the loading showed: the later steps play on.
+    s.click_at(widget_centre(lan.LOADING_OK, centred=True), 1, False)
+    s.wait(lambda: s.frame() > 0, START_LIMIT, "the continue click did not start the match")
+    if problems:
+        raise RuntimeError("; ".join(problems))
+    return "loaded, the gauge rising through %d widths, the briefing and its music; the continue click started " \
+        "the match" % len(rising)
+
+
+def hosted_match(s):
+    """What the log holds of the hosted match, once the session is over:
+    the harbor, hosted, with the set-up's one bot, whose slot alone had a
+    team before the local player chose one; no in-game menu missed a
+    widget. A list of problems."""
+    log = s.log()
+    problems = []
+    bots = re.findall(r"created ai player from file (\S+) on slot (\d+)", log)
+    if len(bots) != 1:
+        problems.append("the match has %d bots, not the set-up's one" % len(bots))
+    chosen = log.find("Side choice sent")
+    records = sorted(set(re.findall(r"Player (\d+) joined team \d+", log[:chosen if chosen >= 0 else len(log)])))
+    if records != sorted(slot for _, slot in bots):
+        problems.append("the player records with a team before the side choice are %r, not the bots' slots" % records)
+    if "loading mission info 'maps/harbor/harbor.ice'" not in log:
+        problems.append("the match is not the harbor")
+    if "lobby started game" not in log:
+        problems.append("the match is not a hosted one")
+    if "Failed to find widget" in log:
+        problems.append("a GUI misses a widget: %s" % re.findall(r"Failed to find widget[^\n]*", log)[:3])
+    return problems
 
 
 def sanitizer_report(s):
@@ -1909,13 +2089,17 @@ def short_session(args):
     lan.combo_line = short_combo_line
     Session.click_at = recorded_click_at
     Session.start = restarted
+    Session.shot = short_shot
     chosen = []
+    replaced = {order_to_point: checked_order, loading: short_loading}
     for number, (title, function) in enumerate(STEPS, 1):
         if number in SHORT_STEPS:
-            chosen.append((title, short_step(checked_order if function is order_to_point else function)))
-    chosen.append(("the main menu's Exit and Yes end the program", exit_program))
+            chosen.append((title, short_step(replaced.get(function, function))))
+    chosen.append(("the main menu's Exit asked and No, then Exit and Yes end the program", exit_program))
     STEPS[:] = chosen
-    run(args)
+    session = run(args)
+    for problem in hosted_match(session):
+        short_failed(problem)
     print("== the screens against their golden pictures (%s)" % GOLDEN_FOLDER)
     check_goldens(args.out, args.record)
     print("== the short session: %s" % ("; ".join(SHORT_FAILURES) if SHORT_FAILURES else "every step done, every "

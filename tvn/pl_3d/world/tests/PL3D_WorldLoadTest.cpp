@@ -160,12 +160,17 @@ TEST_F(PL3D_WorldTest, TheDestructorWaitsForPendingJobsBeforeTearingTheWorldDown
 		while (!startedFlag.load())
 			std::this_thread::yield();
 		// A tree update in flight reads the landscape: it must still be
-		// there for as long as the job runs.
+		// there for as long as the job runs. The job's work is a fixed
+		// stretch of its own processor time (some milliseconds, as long as
+		// a teardown that did not wait takes), not yields, each of which
+		// hands the processor away for a time slice on a busy machine.
 		for (s32 i = 0; i < 20000; ++i)
 		{
 			if (MapRenderer::ourLiveCount == 0)
 				sawTeardownFlag = true;
-			std::this_thread::yield();
+			for (volatile s32 k = 0; k < 500; ++k)
+			{
+			}
 		}
 		jobs.Done();
 	});
