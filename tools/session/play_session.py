@@ -680,10 +680,22 @@ def order_target(s, table, units):
         return math.hypot(item[1][0] - middle[0], item[1][1] - middle[1])
     height = sum(table[u][4] for u in units) / len(units)
     candidates = []
-    for name, point in sorted((item for item in COMMAND_POINTS.items() if away(item) > 30.0), key=away):
+    points = sorted((item for item in COMMAND_POINTS.items() if away(item) > 30.0), key=away)
+    for name, point in points:
         spot = s.screen_of(point, height)
         if spot:
             candidates.append((spot, name, point))
+    if points and not any(ORDER_AREA[0] <= x <= ORDER_AREA[2] and ORDER_AREA[1] <= y <= ORDER_AREA[3]
+                          for (x, y), _, _ in candidates):
+        # The strategy camera looks at the squads, the command points lie
+        # beyond its picture: the camera there first, by a minimap click,
+        # as a person does.
+        name, point = points[0]
+        s.click_at(minimap_pixel(point), 1)
+        s.frames(20)
+        spot = s.screen_of(point, height)
+        if spot:
+            candidates.insert(0, (spot, name, point))
     candidates += [(pixel, "open ground", None) for pixel in OPEN_GROUND]
     pixels = [p for p in s.screen(sorted(table)).values() if p is not None]
     tried = []
