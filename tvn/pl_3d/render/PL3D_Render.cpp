@@ -15,7 +15,6 @@
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_HardwareTests.h"
 #include "PL3D_World.h"
-#include "PL3D_WorldConsole.h"
 #include "Ice.h"
 #include "TV3D_BloomManager.h"
 #include "TV3D_PostFX.h"
@@ -608,9 +607,6 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 	// The shadows: the mode from the options, the manager with the render
 	// files' surfaces once, the post effects' targets for this screen.
 	TV3D_ShadowManager::ourShadowMode = options.myShadowQuality.myValue != 0 ? 1 : 0;
-	// The soft-shadow switch the world's frame reads ("Shadows.SoftEnabled")
-	// follows the option at each set-up, so an applied change shows.
-	PL3D_RenderTuning::ourTuning.myShadowsSoftEnabledFlag = options.myPostFXSoftShadowsFlag.myValue;
 	if (!TV3D_ShadowManager::GetInstance())
 	{
 		auto name = [](const char* aMember, const char* aDefault) {
