@@ -2378,12 +2378,12 @@ def tour_question(s):
 # The tour's hand on the screens' controls: the advanced graphics page's
 # rows (data/gui/frontend.zadiv "OptionsGraphicsAdvanced": a list of 26
 # high rows from 161, its combo boxes and check boxes at fixed places, its
-# scroll bar at the right), the audio page's other controls, the server
+# scroll bar at the right of the list 488 wide), the audio page's other controls, the server
 # settings' lists, combo boxes and check boxes.
 KEY_TAB, KEY_UP, KEY_DOWN, KEY_PAGE_UP, KEY_PAGE_DOWN = 0xFF09, 0xFF52, 0xFF54, 0xFF55, 0xFF56
 WHEEL_UP, WHEEL_DOWN = 4, 5
 ADVANCED_ROW_TOP, ADVANCED_ROW_HEIGHT, ADVANCED_ROWS_SHOWN = 161, 26, 16
-ADVANCED_COMBO_X, ADVANCED_CHECK_X, ADVANCED_BAR_X, ADVANCED_LIST_REST_X = 757, 692, 1229, 1050
+ADVANCED_COMBO_X, ADVANCED_CHECK_X, ADVANCED_BAR_X, ADVANCED_LIST_REST_X = 757, 692, 988, 925
 GRAPHICS_APPLY_ADVANCED = (670, 610, 170, 30)
 GRAPHICS_DEFAULTS = (490, 442, 170, 30)
 ACCEPT_CANCEL = (570, 400, 150, 30)
