@@ -109,8 +109,9 @@ public:
 		// manager drives (borrowed; null: the view keeps its own).
 		PLP_SoundTrack* myMusicTrack = nullptr;
 		// The host's own player's name, which its record takes in every
-		// match (empty: none).
-		std::u16string myPlayerName;
+		// match ("PLAYER" when the user has none, as a joining player is
+		// named; empty: the record keeps its own).
+		std::u16string myPlayerName = u"PLAYER";
 	};
 
 	// The mode with the connection factory listening and the first match

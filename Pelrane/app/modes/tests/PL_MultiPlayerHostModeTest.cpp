@@ -258,6 +258,11 @@ namespace
 			EXPECT_EQ(fpmFlag ? PLCO_UnitType::GetFPMRoleHash() : 0u, myMode->GetMatch()->GetPlayer()->GetPlayerRole());
 			EXPECT_TRUE(myMode->GetMatch()->GetPlayer()->IsNetworkPlay());
 			EXPECT_EQ(0, myLog.CountContaining("role!")) << myLog.Joined();
+			// A host without a name of its own is named as a joining player
+			// is: its row on the score sheet and the game end screen is
+			// never blank.
+			const u8 hostSlot = u8(myMode->GetMatch()->GetPlayer()->GetPlayerIndex());
+			EXPECT_EQ(std::u16string(u"PLAYER"), myMode->GetMatch()->GetPlayer()->GetDisplayName(hostSlot));
 			myMode.reset();
 		}
 	}

@@ -916,3 +916,14 @@ TEST_F(PL_AppSetupTest, AppliedSettingsReadBackFromTheOptionsFile)
 	EXPECT_FLOAT_EQ(0.01f, loaded.myVoipThreshold);
 	QG_Video::ourMovieVolume = 1.0f;
 }
+
+// A first run (no profile in the user's folder) on the demo data gives the
+// player a name, which the match's own player row (score sheet, game end
+// screen) and the LAN browser's name field show.
+TEST_F(PL_AppSetupTest, AFirstRunsProfileHasTheDataDefaultPlayerName)
+{
+	const PLCO_ProfileManager* profiles = myApp->GetProfileManager();
+	ASSERT_NE(nullptr, profiles);
+	EXPECT_EQ(std::u16string(u"Player"), std::u16string(profiles->GetPlayerName()));
+	EXPECT_EQ(std::u16string(u"Player"), std::u16string(profiles->GetLANPlayerName()));
+}
