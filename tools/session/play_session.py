@@ -2410,9 +2410,9 @@ ADVANCED_KEYS = [key for key, _ in ADVANCED_COMBOS] + list(ADVANCED_CHECKS)
 # The pass that changes every control: each combo box's new entry (the
 # shaders' last, which greys the post effects' lines out).
 ADVANCED_CHANGED = {1: 1, 2: 2, 3: 1, 4: 1, 5: 1, 6: 0, 7: 0, 8: 4, 9: 0, 10: 4, 11: 2, 12: 0, 13: 2, 14: 3}
-# The rows whose labels wrap to more lines than one (none: they run on
-# under the check boxes).
-ADVANCED_WRAPPED = {}
+# The rows whose labels wrap to a second line ("EXPLOSION DEBRIS ON MANY
+# CORES", "HIGH RESOLUTION VIDEO RECORDING").
+ADVANCED_WRAPPED = {ADVANCED_KEYS.index("myExplosionDebris"): 2, ADVANCED_KEYS.index("myHighResVideoRecording"): 2}
 # The lines the low shaders grey out and clear.
 ADVANCED_SHADER_LINES = ("myCratersFlag", "myZFeatherFlag", "myPostFXFlag", "myPostFXSoftShadowsFlag",
                          "myPostFXBloomFlag", "myPostFXHeatHazeFlag", "myTransparencyAAFlag")
