@@ -459,9 +459,8 @@ bool PLP_Player::PrivRequestStartingUnits()
 	const PLCO_Profile* profile = GetProfile();
 	if (myGame && side < 2 && profile && myUnitTypes)
 	{
-		const PLCO_TeamPair factions = PrivPlayingFactions();
 		QC_GrowingArray<PLCO_UnitType*> types;
-		profile->GetStartingUnits().GetStartingUnits(side == 0 ? factions.myFirstTeam : factions.mySecondTeam, types, *myUnitTypes);
+		profile->GetStartingUnits().GetStartingUnits(PrivOwnFaction(), types, *myUnitTypes);
 		std::vector<u32> ids;
 		for (s32 i = 0; i < types.Count(); ++i)
 			ids.push_back(types[i]->GetNameHash());
