@@ -183,6 +183,22 @@ public:
 	void FramePoint(const QC_Vector3f& aPoint);
 	void SetPositionAndAngles(const QC_Vector3f& aPosition, const f32 (&anAngles)[2]);
 	f32 GetFovForHeight(const QC_Vector3f& aPosition, bool aMegamapFlag) const;
+	// Where the camera stands and how it looks.
+	struct Pose
+	{
+		QC_Vector3f myPosition = QC_Vector3f(0.0f, 0.0f, 0.0f);
+		f32 myPitch = 0.0f;
+		f32 myHeading = 0.0f;
+	};
+	// The height above the ground a match opens with: half the maximum.
+	f32 GetOpeningHeight() const { return myMaxHeight * 0.5f; }
+	// The pose from which the camera looks at the ground point (aX, aZ)
+	// keeping its heading: at its chosen height above the ground there (at
+	// least aLeastHeight and its clearance) and its pitch (one near the
+	// horizon takes the shallowest that still meets the ground, 0.2; at
+	// most 1.5), standing back along the heading by the distance at which
+	// that pitch meets the ground at the point.
+	Pose GetPoseLookingAt(f32 aX, f32 aZ, f32 aLeastHeight) const;
 
 	// --- Read access.
 	const QC_Vector3f& GetPosition() const { return myPosition; }

@@ -22,6 +22,11 @@ namespace
 	constexpr f32 locOrbitMinHeight = 25.0f;
 	// Units of this movement class keep the camera further while they run.
 	constexpr s32 locFastMovementClass = 3;
+	// The pitches a placement looking at a point keeps: below the lowest it
+	// would stand too far back from its point, and straight down it has no
+	// heading.
+	constexpr f32 locPlacePitchLowest = 0.2f;
+	constexpr f32 locPlacePitchHighest = 1.5f;
 
 	QC_Vector3f locTurnAbout(const QC_Vector3f& aVector, const QC_Vector3f& aDirection)
 	{
@@ -520,6 +525,17 @@ void PLP_TvnCamera::SetPositionAndAngles(const QC_Vector3f& aPosition, const f32
 	myTargetPosition.y = myHeightAboveGround + ground;
 	myPitch = myTargetPitch = anAngles[0];
 	myHeading = myTargetHeading = anAngles[1];
+}
+
+PLP_TvnCamera::Pose PLP_TvnCamera::GetPoseLookingAt(f32 aX, f32 aZ, f32 aLeastHeight) const
+{
+	Pose pose;
+	const f32 height = std::max({ myHeightAboveGround, myMinimumSurfaceClearance, aLeastHeight });
+	pose.myPitch = Clamp(myPitch, locPlacePitchLowest, locPlacePitchHighest);
+	pose.myHeading = myHeading;
+	const f32 back = height / std::tan(pose.myPitch);
+	pose.myPosition = QC_Vector3f(aX - std::sin(myHeading) * back, GetGround(aX, aZ) + height, aZ - std::cos(myHeading) * back);
+	return pose;
 }
 
 f32 PLP_TvnCamera::GetFovForHeight(const QC_Vector3f& aPosition, bool aMegamapFlag) const

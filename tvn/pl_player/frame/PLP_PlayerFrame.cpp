@@ -9,6 +9,7 @@
 #include "PLP_TvnCamera.h"
 #include "PLP_SpringManager.h"
 #include "PLCO_PlayerInfo.h"
+#include "PLCO_TeamPair.h"
 #include "PLP_Physics.h"
 
 #include "TVNP_CNMH_Container.h"
@@ -32,6 +33,7 @@
 #include "PLCO_IGame.h"
 #include "PLCO_Map.h"
 #include "PLP_CameraManager.h"
+#include "PLP_CameraMath.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
@@ -63,10 +65,6 @@ namespace
 	constexpr f32 locConnectionTimeout = 30.0f;
 	// A camera transition moves only when its target differs this much.
 	constexpr f32 locTransitionEpsilon = 0.01f;
-	// The pitches a placement of the camera keeps: below the lowest it would
-	// stand too far back from its point, and straight down it has no heading.
-	constexpr f32 locPlacePitchLowest = 0.2f;
-	constexpr f32 locPlacePitchHighest = 1.5f;
 	// The geiger counter: seconds between radiation checks, the radiation
 	// above which the looped sound plays, its fades.
 	constexpr f32 locGeigerTickInterval = 0.015f;
@@ -595,29 +593,11 @@ void PLP_Player::FocusCameraOnPoint(const QC_Vector3f& aTarget, f32 aSeconds)
 	const PLP_TvnCamera* camera = PrivCamera();
 	if (!camera)
 		return;
-	// The camera keeps its height and comes from where it stands, looking at
-	// the target at the distance its pitch gives.
-	const QC_Vector3f& target = aTarget;
-	const QC_Vector3f& from = camera->GetPosition();
-	const f32 height = std::max(from.y - target.y, 1.0f);
-	const f32 pitch = std::clamp(std::fabs(camera->GetPitch()), 0.2f, 1.5f);
-	const f32 distance = height / std::tan(pitch);
-	f32 dx = from.x - target.x;
-	f32 dz = from.z - target.z;
-	const f32 length = std::sqrt(dx * dx + dz * dz);
-	if (length > 0.001f)
-	{
-		dx /= length;
-		dz /= length;
-	}
-	else
-	{
-		dx = 0.0f;
-		dz = -1.0f;
-	}
-	const f32 position[3] = { target.x + dx * distance, from.y, target.z + dz * distance };
-	const f32 lookAt[3] = { target.x, target.y, target.z };
-	StartCameraTransition(position, lookAt, aSeconds);
+	// The camera keeps its heading, its pitch and its height above the
+	// ground, and stands back from the point along its heading.
+	const PLP_TvnCamera::Pose pose = camera->GetPoseLookingAt(aTarget.x, aTarget.z, 0.0f);
+	const f32 position[3] = { pose.myPosition.x, pose.myPosition.y, pose.myPosition.z };
+	StartCameraTransitionPitchHeading(position, pose.myPitch, pose.myHeading, aSeconds);
 }
 
 void PLP_Player::PlaceCamera(f32 anX, f32 aZ, f32 aTimeFactor)
@@ -625,21 +605,107 @@ void PLP_Player::PlaceCamera(f32 anX, f32 aZ, f32 aTimeFactor)
 	const PLP_TvnCamera* camera = PrivCamera();
 	if (!camera)
 		return;
-	// The camera stands back from the point along its heading by the
-	// distance at which its pitch meets the ground there; a camera looking
-	// at the horizon takes the shallowest pitch that still meets it. The
-	// angles are the current ones, which the transition starts from (the
+	// The angles are the current ones, which the transition starts from (the
 	// same heading, not one a turn apart).
-	const f32 height = std::max(camera->GetHeightAboveGround(), camera->GetMinimumSurfaceClearance());
-	const f32 pitch = std::clamp(camera->GetPitch(), locPlacePitchLowest, locPlacePitchHighest);
-	const f32 heading = camera->GetHeading();
-	const f32 back = height / std::tan(pitch);
-	const f32 target[3] = { anX - std::sin(heading) * back, camera->GetGround(anX, aZ) + height, aZ - std::cos(heading) * back };
+	const PLP_TvnCamera::Pose pose = camera->GetPoseLookingAt(anX, aZ, 0.0f);
+	const f32 target[3] = { pose.myPosition.x, pose.myPosition.y, pose.myPosition.z };
 	const QC_Vector3f& from = camera->GetPosition();
 	const f32 dx = target[0] - from.x;
 	const f32 dz = target[2] - from.z;
 	const f32 seconds = aTimeFactor * std::max(0.25f, 2.1192763e-7f * (dx * dx + dz * dz));
-	StartCameraTransitionPitchHeading(target, pitch, heading, seconds);
+	StartCameraTransitionPitchHeading(target, pose.myPitch, pose.myHeading, seconds);
+}
+
+QC_Vector3f PLP_Player::PrivStartPoint() const
+{
+	// The own team's (the first team's for a player on neither) drop zone
+	// of the own slot: the one placed, else the one the game reported, else
+	// the mission's start.
+	const PLCO_PlayerInfo* local = PrivLocalRecord();
+	const PLCO_TeamPair& teams = GetPlayingTeams();
+	const s32 team = local && (local->myTeam == teams.myFirstTeam || local->myTeam == teams.mySecondTeam) ? local->myTeam : teams.myFirstTeam;
+	if (myUIHandler)
+		return myUIHandler->GetDropZone(team, s32(GetPlayerIndex()));
+	QC_Vector3f reported;
+	if (GetDropZone(GetPlayerIndex(), reported))
+		return reported;
+	const s32 side = team == teams.mySecondTeam ? 1 : 0;
+	return myMission ? myMission->GetStartingDropZone(side, s32(GetPlayerIndex())) : QC_Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void PLP_Player::PlaceCameraAtStart(f32 aDuration, bool aKeepAngleFlag)
+{
+	const PLP_TvnCamera* camera = PrivCamera();
+	if (!camera)
+		return;
+	const QC_Vector3f start = PrivStartPoint();
+	if (aKeepAngleFlag)
+	{
+		PlaceCamera(start.x, start.z, myCameraManager ? myCameraManager->GetLerpToLandingZoneTime() : 0.0f);
+		return;
+	}
+	// Over the start point at the camera's chosen height (at least the
+	// height a match opens with: not in the grass), turning on the way to
+	// look at the single-player look-at point, the first active command
+	// point of a running match, or the map's middle.
+	QC_Vector3f lookAt(768.0f, 0.0f, 768.0f);
+	if (myGame && myGame->IsSinglePlayer())
+		lookAt = QC_Vector3f(mySPLookAtPosition[0], mySPLookAtPosition[1], mySPLookAtPosition[2]);
+	else if (myClientGameMode && myClientGameMode->GetGameState() == TVNO_GameMode::STATE_RUNNING && myClientCommandPoints)
+	{
+		for (s32 i = 0; i < myClientCommandPoints->Count(); ++i)
+		{
+			const TVNP_CommandPoint* point = myClientCommandPoints->Get(i);
+			if (point && point->IsActive())
+			{
+				lookAt = point->GetPosition();
+				break;
+			}
+		}
+	}
+	const f32 height = std::max({ camera->GetHeightAboveGround(), camera->GetOpeningHeight(), camera->GetMinimumSurfaceClearance() });
+	const f32 target[3] = { start.x, camera->GetGround(start.x, start.z) + height, start.z };
+	const f32 point[3] = { lookAt.x, lookAt.y, lookAt.z };
+	StartCameraTransition(target, point, aDuration);
+}
+
+void PLP_Player::PlaceReplayStartCamera()
+{
+	PLP_TvnCamera* camera = PrivCamera();
+	if (!camera)
+		return;
+	// 250 back from the drop zone, away from the map's middle, 200 above
+	// the highest of the ground, its objects and the water there, looking
+	// at the drop zone.
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	const auto groundAt = [map](f32 anX, f32 aZ) { return map ? map->GetGroundY(anX, aZ, true, true) : 0.0f; };
+	QC_Vector3f zone = PrivStartPoint();
+	f32 dx = 768.0f - zone.x;
+	f32 dz = 768.0f - zone.z;
+	const f32 length2 = dx * dx + dz * dz;
+	if (length2 > 0.00001f)
+	{
+		const f32 length = std::sqrt(length2);
+		dx /= length;
+		dz /= length;
+	}
+	else
+	{
+		dx = 0.0f;
+		dz = 0.0f;
+	}
+	QC_Vector3f position(zone.x - 250.0f * dx, 0.0f, zone.z - 250.0f * dz);
+	position.y = groundAt(position.x, position.z) + 200.0f;
+	zone.y = groundAt(zone.x, zone.z);
+	// Above the height the keys fly at: the camera is put there unclamped.
+	camera->SetPosition(position, false, false, true);
+	f32 pitch = 0.0f;
+	f32 heading = 0.0f;
+	PLP_CameraMath::LookAngles(zone - camera->GetPosition(), pitch, heading);
+	f32 lowest = 0.0f;
+	f32 highest = 0.0f;
+	camera->GetPitchLimits(camera->GetHeightAboveGround(), lowest, highest);
+	camera->SetPitchAndHeading(std::clamp(pitch, lowest, highest), heading);
 }
 
 s32 PLP_Player::Update(bool anInputActiveFlag)

@@ -725,7 +725,7 @@ bool PLP_Player::PrivCreateCameraManager()
 	// its bounds (not along the map's edge); the keys, the minimap and the
 	// unit groups keep that height when they move it.
 	const QC_Vector3f at = camera->GetPosition();
-	const f32 height = camera->GetMaxHeight() * 0.5f;
+	const f32 height = camera->GetOpeningHeight();
 	camera->SetPosition(QC_Vector3f(at.x, camera->GetGround(at.x, at.z) + height, at.z), false, false, false);
 	f32 low[2];
 	f32 high[2];

@@ -225,6 +225,9 @@ void PLP_Player::PrivCreateMegaMap()
 			world->SetMegamap3DState(anOnFlag);
 	};
 	links.mySetCameraOverview = [this](bool anOnFlag, f32 aBlendTime) {
+		// The map's view takes the camera from a move that runs.
+		if (anOnFlag)
+			StopCameraTransition();
 		if (PLP_TvnCamera* camera = myCameraManager ? myCameraManager->GetCurrentCamera() : nullptr)
 			camera->SetMegamapView(anOnFlag, aBlendTime);
 	};
@@ -265,6 +268,7 @@ void PLP_Player::PrivCreateMegaMap()
 	};
 	links.myIsSpectator = [this] { return IsSpectator(); };
 	links.myHasDeployed = [this] { return myUIHandler && myUIHandler->HasSetDropZone(); };
+	links.myCameraToDropZone = [this](f32 aSeconds) { PlaceCameraAtStart(aSeconds, false); };
 	// The drop-zone choice places the drop zone in the world (order mode
 	// 14) and, when it ends, goes back to play (deploying when asked).
 	// The clouds thin out over the map while the drop zone is chosen.

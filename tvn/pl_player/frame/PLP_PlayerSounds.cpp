@@ -125,7 +125,11 @@ bool PLP_Player::InitSounds()
 void PLP_Player::StartSoundsAndCamera()
 {
 	if (!(myGame && myGame->IsSinglePlayer()))
+	{
+		if (myReplayFlag)
+			PlaceReplayStartCamera();
 		mySoundTrackManager->Start();
+	}
 	const Ice* ambience = Ice::GetMember(locMapData(myMission), "myMissionStats.myAmbientSound", Ice::FAIL_SILENT);
 	if (!ambience)
 	{

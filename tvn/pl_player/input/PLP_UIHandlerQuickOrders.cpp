@@ -11,7 +11,6 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
-#include "PLP_CameraManager.h"
 #include "PLP_Building.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_Container.h"
@@ -206,13 +205,9 @@ void PLP_UIHandler::PrivCameraKeys()
 	}
 	// The landing zone, once it is set (or in a replay). (The camera has no
 	// opening flight, nor the interface a direct fire, that would hold it.)
-	if (!(myHasSetDZFlag || myReplayFlag))
+	if (!(myHasSetDZFlag || myReplayFlag) || !myPlayer)
 		return;
-	QC_Vector3f zone;
-	if (!myPlayer || !myPlayer->GetDropZone(u32(myPlayer->GetPlayerIndex()), zone))
-		return;
-	const PLP_CameraManager* cameras = myPlayer->GetCameraManager();
-	myPlayer->PlaceCamera(zone.x, zone.z, cameras ? cameras->GetLerpToLandingZoneTime() : ourCameraKeySeconds);
+	myPlayer->PlaceCameraAtStart(ourCameraKeySeconds, true);
 	++myCameraKeyMoves;
 }
 

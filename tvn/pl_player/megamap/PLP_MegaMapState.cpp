@@ -511,12 +511,17 @@ void PLP_MegaMapState::LeaveDropZoneChoice(bool aDeployedFlag, bool aCancelledFl
 	myChoosingDropZoneFlag = false;
 	const bool deployFlag = myDeployOnLeaveFlag && !aCancelledFlag;
 	myDeployOnLeaveFlag = false;
+	const bool setBeforeFlag = myLinks.myHasDeployed && myLinks.myHasDeployed();
 	if (myLinks.myLeaveChoice)
 		myLinks.myLeaveChoice(aDeployedFlag, deployFlag, aCancelledFlag);
 	// A map the player had opened stays open, and no action is sent.
 	if (myOpenBeforeChoiceFlag)
 		return;
 	PLP_ToggleMegaMap(this, false, aDeployedFlag ? 0.0f : 0.5f, true);
+	// Placed, the map closes at once and the camera goes to the drop zone:
+	// a longer way the first time.
+	if (aDeployedFlag && myLinks.myCameraToDropZone)
+		myLinks.myCameraToDropZone(setBeforeFlag ? 1.5f : 4.5f);
 	if (myLinks.myPlayerAction)
 		myLinks.myPlayerAction(aCancelledFlag ? 45u : 46u);
 }

@@ -124,6 +124,9 @@ public:
 		std::function<void()> myEnterChoice;
 		std::function<bool()> myHasDeployed;
 		std::function<void(bool aDeployedFlag, bool aDeployFlag, bool aCancelledFlag)> myLeaveChoice;
+		// A drop zone placed, the map closed: the camera goes to the drop
+		// zone over aSeconds.
+		std::function<void(f32 aSeconds)> myCameraToDropZone;
 	};
 
 	// Allocates and runs Init; null (logged) when Init fails.

@@ -462,14 +462,27 @@ public:
 	// The main camera moves over aSeconds to look at the squad's first
 	// living unit as it looks now; nothing for a squad the list lacks.
 	void FocusCameraOnSquad(s32 aSquad, f32 aSeconds);
-	// The main camera moves over aSeconds to look at aTarget from where it
-	// stands, keeping its height.
+	// The main camera moves over aSeconds, keeping its heading, its pitch
+	// and its height above the ground, to where it looks at aTarget's
+	// ground point (a pitch-and-heading transition).
 	void FocusCameraOnPoint(const QC_Vector3f& aTarget, f32 aSeconds);
 	// The main camera moves, keeping its heading, its pitch and its height
 	// above the ground, to where it looks at the map point (anX, aZ): a
 	// pitch-and-heading transition of aTimeFactor times the larger of 0.25 s
 	// and 2.1192763e-7 times the squared distance it travels.
 	void PlaceCamera(f32 anX, f32 aZ, f32 aTimeFactor);
+	// The main camera to the own team's start point for the own slot (the
+	// drop zone placed, else the one reported, else the mission's): with
+	// aKeepAngleFlag by PlaceCamera with the camera manager's landing-zone
+	// time as the factor; without, over aDuration by a look-at transition to
+	// above the point (at the camera's height, at least the opening one),
+	// looking at the single-player look-at point, in a running match at its
+	// first active command point, else at the map's middle.
+	void PlaceCameraAtStart(f32 aDuration, bool aKeepAngleFlag);
+	// A replay's first frame: the camera 250 back from the drop zone of the
+	// own team (the first team's for a player on neither), away from the
+	// map's middle, 200 above the ground there, looking at the drop zone.
+	void PlaceReplayStartCamera();
 	// The drop zone the game set for a player slot; false when none is set.
 	bool GetDropZone(u32 aSlot, QC_Vector3f& aZoneOut) const;
 	// The places of the local player's unit groups (the centres of its
@@ -724,6 +737,8 @@ public:
 	// The same, moving pitch and heading instead of looking at a point.
 	void StartCameraTransitionPitchHeading(const f32 (&aTarget)[3], f32 aPitch, f32 aHeading, f32 aDuration);
 	void UpdateCameraTransition();
+	// Ends a running transition, leaving the camera where it has brought it.
+	void StopCameraTransition() { myCameraTransition.myDoneFlag = true; }
 	// The game cameras, made by Init (null before and when it failed): the
 	// frame runs their input and update and hands the current camera's
 	// picture to the visual world.
@@ -1854,6 +1869,8 @@ private:
 	bool mySavedCameraFlag = false;
 	// The manager's current camera, and its position ((0, 0, 0) without).
 	PLP_TvnCamera* PrivCamera() const;
+	// The own team's drop zone of the own slot (PlaceCameraAtStart).
+	QC_Vector3f PrivStartPoint() const;
 	QC_Vector3f PrivCameraPosition() const;
 	PLP_MatchObjects_StandIn myMatchObjects;
 	// The world the renderer owner made for the map (destroyed through it),

@@ -181,6 +181,50 @@ TEST_F(PLP_TvnCameraMotionTest, TheFovFollowsTheHeightAndPlacingKeepsTheLimits)
 	EXPECT_FLOAT_EQ(camera.GetHeightAboveGround(), 4.0f);
 }
 
+// A pose looking at a ground point keeps the camera's heading, its pitch
+// and its chosen height above the ground there (at least the least height
+// asked and the clearance), and stands back along the heading so that its
+// view line meets the ground at the point; a pitch near the horizon takes
+// the shallowest one that still meets it.
+TEST_F(PLP_TvnCameraMotionTest, APoseLookingAtAPointKeepsTheHeadingAndTheHeight)
+{
+	MakeManager();
+	PLP_TvnCamera& camera = Main();
+	const struct
+	{
+		f32 myHeight;
+		f32 myPitch;
+		f32 myHeading;
+		f32 myLeast;
+		f32 myPoseHeight;
+		f32 myPosePitch;
+	} cases[] = {
+		{30.0f, 0.7f, 0.5f, 0.0f, 30.0f, 0.7f},   // as it stands
+		{30.0f, 0.7f, -2.5f, 45.0f, 45.0f, 0.7f}, // raised to the least height
+		{2.0f, 1.0f, 3.0f, 0.0f, 4.0f, 1.0f},     // below the clearance
+		{20.0f, 0.05f, 1.0f, 0.0f, 20.0f, 0.2f},  // near the horizon
+	};
+	const f32 x = 640.0f;
+	const f32 z = 700.0f;
+	for (const auto& testCase : cases)
+	{
+		SCOPED_TRACE(testCase.myHeading);
+		camera.SetPosition(QC_Vector3f(300.0f, camera.GetGround(300.0f, 300.0f) + testCase.myHeight, 300.0f), false, false, true);
+		camera.SetPitchAndHeading(testCase.myPitch, testCase.myHeading);
+		ASSERT_FLOAT_EQ(camera.GetPitch(), testCase.myPitch) << "within the camera's limits";
+		// (The ground a camera sees blends with its own height.)
+		const f32 ground = camera.GetGround(x, z);
+		const PLP_TvnCamera::Pose pose = camera.GetPoseLookingAt(x, z, testCase.myLeast);
+		EXPECT_FLOAT_EQ(pose.myHeading, testCase.myHeading);
+		EXPECT_FLOAT_EQ(pose.myPitch, testCase.myPosePitch);
+		EXPECT_NEAR(pose.myPosition.y - ground, testCase.myPoseHeight, 1e-3f);
+		const QC_Vector3f meets = pose.myPosition + PLP_CameraMath::Forward(pose.myPitch, pose.myHeading) * (testCase.myPoseHeight / std::sin(pose.myPitch));
+		EXPECT_NEAR(meets.x, x, 0.01f);
+		EXPECT_NEAR(meets.y, ground, 0.01f);
+		EXPECT_NEAR(meets.z, z, 0.01f);
+	}
+}
+
 // The middle modifier of the move speed curve: a value not strictly between
 // 0 and 1 in the data becomes 0.5.
 TEST_F(PLP_TvnCameraMotionTest, AMiddleModifierOutsideZeroToOneBecomesAHalf)

@@ -4,6 +4,8 @@
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_CameraManager.h"
+#include "PLP_PlayerTestAccess.h"
+#include "PLCO_RecordingGame.h"
 #include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "QF_File.h"
@@ -24,6 +26,12 @@
 
 namespace
 {
+	class FrameSinglePlayerGame : public PLCO_RecordingGame
+	{
+	public:
+		FrameSinglePlayerGame() : PLCO_RecordingGame(true) { mySinglePlayerFlag = true; }
+	};
+
 	class PLP_PlayerFrameTest : public PLP_PlayerViewTest
 	{
 	protected:
@@ -285,6 +293,77 @@ TEST_F(PLP_PlayerFrameTest, ANewMatchOpensWithTheCameraAboveTheFieldLookingDown)
 	f32 high[2];
 	camera.GetBounds(low, high);
 	EXPECT_NEAR(camera.GetTargetHeading(), std::atan2((low[0] + high[0]) * 0.5f - at.x, (low[1] + high[1]) * 0.5f - at.z), 1e-3f);
+}
+
+// The camera's moves to a point: a focus keeps the heading, the pitch and
+// the height above the ground, standing back from the point along the
+// heading (it does not turn towards the point); the start point without its
+// flag lies above the own drop zone at no less than the opening height,
+// looking at the single-player look-at point; with the flag it is a
+// placement keeping the angles.
+TEST_F(PLP_PlayerFrameTest, AFocusKeepsTheHeadingAndTheStartLiesAboveTheDropZone)
+{
+	PLP_Player& view = LoadView(false);
+	ASSERT_NE(view.GetCameraManager(), nullptr);
+	PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
+	camera.SetPosition(QC_Vector3f(300.0f, camera.GetGround(300.0f, 300.0f) + 12.0f, 300.0f), false, false, false);
+	camera.SetPitchAndHeading(0.6f, 2.0f);
+	const PLP_Player::CameraTransition& move = view.GetCameraTransition();
+
+	view.FocusCameraOnPoint(QC_Vector3f(700.0f, 0.0f, 650.0f), 1.5f);
+	EXPECT_FALSE(move.myLookAtFlag);
+	EXPECT_FLOAT_EQ(move.myDuration, 1.5f);
+	EXPECT_FLOAT_EQ(move.myTargetHeading, 2.0f);
+	EXPECT_FLOAT_EQ(move.myTargetPitch, 0.6f);
+	EXPECT_NEAR(move.myTarget[1] - camera.GetGround(700.0f, 650.0f), 12.0f, 1e-3f);
+	const f32 back = 12.0f / std::tan(0.6f);
+	EXPECT_NEAR(move.myTarget[0] + std::sin(2.0f) * back, 700.0f, 0.01f);
+	EXPECT_NEAR(move.myTarget[2] + std::cos(2.0f) * back, 650.0f, 0.01f);
+	QI_Time::ourElapsedTime = 1.5f;
+	view.UpdateCameraTransition();
+	EXPECT_TRUE(move.myDoneFlag);
+	EXPECT_NEAR(camera.GetHeading(), 2.0f, 1e-5f) << "played to its end, the heading is the same";
+
+	ASSERT_TRUE(view.PlayerJoinedTeam(view.GetPlayerIndex(), 1, 0));
+	EXPECT_TRUE(view.SpawnerSetPosition(600.0f, 0.0f, 650.0f, view.GetPlayerIndex()));
+	PLP_PlayerTestAccess::SetSPLookAt(view, 900.0f, 20.0f, 1000.0f);
+	FrameSinglePlayerGame game;
+	PLP_PlayerTestAccess::SetGame(view, &game);
+	view.PlaceCameraAtStart(4.5f, false);
+	EXPECT_TRUE(move.myLookAtFlag);
+	EXPECT_FLOAT_EQ(move.myDuration, 4.5f);
+	EXPECT_FLOAT_EQ(move.myTarget[0], 600.0f);
+	EXPECT_FLOAT_EQ(move.myTarget[2], 650.0f);
+	EXPECT_NEAR(move.myTarget[1] - camera.GetGround(600.0f, 650.0f), camera.GetOpeningHeight(), 1e-3f) << "raised from 12";
+	EXPECT_EQ(QC_Vector3f(move.myLookAt[0], move.myLookAt[1], move.myLookAt[2]), QC_Vector3f(900.0f, 20.0f, 1000.0f));
+
+	view.PlaceCameraAtStart(4.5f, true);
+	EXPECT_FALSE(move.myLookAtFlag);
+	EXPECT_FLOAT_EQ(move.myTargetHeading, camera.GetHeading());
+	EXPECT_FLOAT_EQ(move.myTargetPitch, camera.GetPitch());
+	PLP_PlayerTestAccess::SetGame(view, nullptr);
+}
+
+// A replay opens 250 back from the own team's drop zone, away from the map's
+// middle, 200 above the ground there, looking at the drop zone.
+TEST_F(PLP_PlayerFrameTest, AReplayOpensAboveAndBehindTheDropZoneLookingAtIt)
+{
+	PLP_Player& view = LoadRunningView(true, false);
+	ASSERT_NE(view.GetCameraManager(), nullptr);
+	PLP_PlayerTestAccess::SetReplay(view, true);
+	ASSERT_TRUE(view.PlayerJoinedTeam(view.GetPlayerIndex(), 2, 0));
+	EXPECT_TRUE(view.SpawnerSetPosition(300.0f, 0.0f, 400.0f, view.GetPlayerIndex()));
+	EXPECT_EQ(Frame(view, 10.0f), PLP_Player::PLAYER_OK);
+	const PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
+	const QC_Vector3f& at = camera.GetPosition();
+	const f32 length = std::sqrt(468.0f * 468.0f + 368.0f * 368.0f);
+	EXPECT_NEAR(at.x, 300.0f - 250.0f * 468.0f / length, 0.01f);
+	EXPECT_NEAR(at.z, 400.0f - 250.0f * 368.0f / length, 0.01f);
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	EXPECT_NEAR(at.y, map->GetGroundY(at.x, at.z, true, true) + 200.0f, 0.01f);
+	const f32 drop = at.y - map->GetGroundY(300.0f, 400.0f, true, true);
+	EXPECT_NEAR(camera.GetTargetPitch(), std::atan2(drop, 250.0f), 1e-3f);
+	EXPECT_NEAR(camera.GetTargetHeading(), std::atan2(468.0f, 368.0f), 1e-3f);
 }
 
 // An explosion within twice its radius of the camera blurs the picture

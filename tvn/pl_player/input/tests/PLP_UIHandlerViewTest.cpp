@@ -554,6 +554,20 @@ TEST_F(PLP_UIHandlerViewTest, ADeployWithoutADropZoneChoosesOneThenSendsPosition
 	EXPECT_TRUE(handler->HasSetDropZone());
 	EXPECT_FALSE(view.GetMegaMap()->IsChoosingDropZone());
 	EXPECT_EQ(handler->GetOrderMode(), PLP_UIHandler::ORDER_NONE);
+	// The map closed at once, the camera goes to the drop zone over 4.5 s
+	// (the first one placed), above it at no less than the height a match
+	// opens with, and ends there.
+	const PLP_Player::CameraTransition& move = view.GetCameraTransition();
+	const PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
+	EXPECT_FALSE(camera.IsMegamapView());
+	EXPECT_FALSE(move.myDoneFlag);
+	EXPECT_FLOAT_EQ(move.myDuration, 4.5f);
+	EXPECT_FLOAT_EQ(move.myTarget[0], inside->x);
+	EXPECT_FLOAT_EQ(move.myTarget[2], inside->z);
+	QI_Time::ourElapsedTime = 4.5f;
+	view.UpdateCameraTransition();
+	EXPECT_GE(camera.GetHeightAboveGround(), camera.GetOpeningHeight() - 1e-3f);
+	QI_Time::ourElapsedTime = 0.0f;
 	// The play layout comes back with the end of the choice.
 	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
 	EXPECT_EQ(Shown(), playing);

@@ -352,6 +352,34 @@ namespace
 		EXPECT_FALSE(myState->IsChoosingDropZone());
 	}
 
+	// A drop zone placed closes the map at once and sends the camera to it:
+	// 4.5 s the first time, 1.5 s once one had been placed; a cancelled
+	// choice, or one over a map the player had opened, moves no camera.
+	TEST_F(PLP_MegaMapStateTest, APlacedDropZoneClosesTheMapAtOnceAndSendsTheCameraThere)
+	{
+		bool placedFlag = false;
+		std::vector<f32> moves;
+		myLinks.myHasDeployed = [&placedFlag] { return placedFlag; };
+		myLinks.myLeaveChoice = [&placedFlag](bool aPlacedFlag, bool, bool) { placedFlag = placedFlag || aPlacedFlag; };
+		myLinks.myCameraToDropZone = [&moves](f32 aSeconds) { moves.push_back(aSeconds); };
+		Make();
+		PLP_MegaMapChooseDropZone(myState.get(), false);
+		myBlends.clear();
+		myState->LeaveDropZoneChoice(true, false);
+		EXPECT_EQ(myBlends, std::vector<f32>{0.0f}) << "closed at once";
+		EXPECT_FALSE(myCameraOverviewFlag);
+		EXPECT_EQ(moves, std::vector<f32>{4.5f});
+		PLP_MegaMapChooseDropZone(myState.get(), false);
+		myState->LeaveDropZoneChoice(true, false);
+		EXPECT_EQ(moves, (std::vector<f32>{4.5f, 1.5f}));
+		PLP_MegaMapChooseDropZone(myState.get(), false);
+		myState->LeaveDropZoneChoice(false, true);
+		PLP_ToggleMegaMap(myState.get(), true, 0.5f, false);
+		PLP_MegaMapChooseDropZone(myState.get(), false);
+		myState->LeaveDropZoneChoice(true, false);
+		EXPECT_EQ(moves.size(), 2u);
+	}
+
 	TEST_F(PLP_MegaMapStateTest, TheTypewriterRevealsALetterPerDelayAndRestartsAfterAnUntypedFrame)
 	{
 		const std::u16string text = u"0123456789";
