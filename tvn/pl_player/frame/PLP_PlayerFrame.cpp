@@ -669,6 +669,26 @@ void PLP_Player::PlaceCameraAtStart(f32 aDuration, bool aKeepAngleFlag)
 	StartCameraTransition(target, point, aDuration);
 }
 
+bool PLP_Player::SwapGroup()
+{
+	std::vector<QC_Vector3f> groups;
+	GetUnitGroupPositions(groups);
+	if (groups.empty())
+	{
+		mySwapGroupMark = -1;
+		if (!((myUIHandler && myUIHandler->HasSetDropZone()) || myReplayFlag))
+			return false;
+		PlaceCameraAtStart(1.5f, true);
+		return true;
+	}
+	// The group after the marked one, wrapping; the first without a mark
+	// or when the marked one is gone.
+	mySwapGroupMark = mySwapGroupMark >= 0 && mySwapGroupMark + 1 < s32(groups.size()) ? mySwapGroupMark + 1 : 0;
+	const QC_Vector3f& group = groups[size_t(mySwapGroupMark)];
+	PlaceCamera(group.x, group.z, 1.5f);
+	return true;
+}
+
 void PLP_Player::PlaceReplayStartCamera()
 {
 	PLP_TvnCamera* camera = PrivCamera();

@@ -3,6 +3,8 @@
 // request screen made once the view has its GUI manager, and the links
 // through which they reach the view, its game and its units.
 #include "PLP_Player.h"
+#include "PLP_SquadContainer.h"
+#include "PLP_PredefinedSquad.h"
 #include "PLP_UIHandler.h"
 
 #include "Ice.h"
@@ -270,7 +272,13 @@ void PLP_Player::PrivCreateMessageScreens()
 			return false;
 		return aWithKeyFlag ? myGame->CallScriptedEvent(aFunction, s32(aKey)) : myGame->CallScriptedEvent(aFunction);
 	};
-	events.mySquadClicked = [this](u32 aSquad) { FocusCameraOnSquad(s32(aSquad), 1.5f); };
+	// A squad's event: the camera to the squad's centre (nothing for a squad
+	// with no unit left).
+	events.mySquadClicked = [this](u32 aSquad) {
+		const PLP_PredefinedSquad* squad = mySquads ? mySquads->GetSquad(s32(aSquad)) : nullptr;
+		if (squad && squad->GetLeader())
+			FocusCameraOnPoint(squad->GetCenter(), 1.5f);
+	};
 	// A request's event: the camera to the request (the tactical-aid menu
 	// that would start a requested aid is not built).
 	events.myRequestClicked = [this](u32 anId) {

@@ -740,7 +740,6 @@ private:
 	std::u16string myDropTimeText;
 	bool myPushToTalkFlag = false;
 	u32 myCameraKeyMoves = 0;
-	s32 myLastUnitGroup = -1;
 	s32 myHoveredDropZoneSlot = -1;
 
 	std::vector<Observer*> myObservers;

@@ -189,23 +189,18 @@ void PLP_UIHandler::PrivCameraKeys()
 	const bool unitGroupFlag = PrivPressed(PLCO_GameActions::CAMERA_SWAP_UNITGROUP);
 	if (!landingZoneFlag && !unitGroupFlag)
 		return;
-	if (unitGroupFlag && myPlayer)
+	if (!myPlayer)
+		return;
+	// The next unit group (with none, the landing zone once it is set, or
+	// in a replay). (The camera has no opening flight, nor the interface a
+	// direct fire, that would hold it.)
+	if (unitGroupFlag)
 	{
-		// The next unit group after the one shown last, wrapping.
-		std::vector<QC_Vector3f> groups;
-		myPlayer->GetUnitGroupPositions(groups);
-		if (!groups.empty())
-		{
-			myLastUnitGroup = (myLastUnitGroup + 1) % s32(groups.size());
-			const QC_Vector3f& group = groups[size_t(myLastUnitGroup)];
-			myPlayer->PlaceCamera(group.x, group.z, ourCameraKeySeconds);
+		if (myPlayer->SwapGroup())
 			++myCameraKeyMoves;
-			return;
-		}
+		return;
 	}
-	// The landing zone, once it is set (or in a replay). (The camera has no
-	// opening flight, nor the interface a direct fire, that would hold it.)
-	if (!(myHasSetDZFlag || myReplayFlag) || !myPlayer)
+	if (!(myHasSetDZFlag || myReplayFlag))
 		return;
 	myPlayer->PlaceCameraAtStart(ourCameraKeySeconds, true);
 	++myCameraKeyMoves;

@@ -458,6 +458,8 @@ void TVNP_MiniMapHandler::PrivButtons(const QG_Event& anEvent)
 	}
 	else if (myGoToDropZoneButton && id == myGoToDropZoneButton->GetId())
 		PrivGoToDropZone();
+	else if (mySwapGroupButton && id == mySwapGroupButton->GetId() && !myView.IsSpectator())
+		(void)myView.SwapGroup();
 	else if (myToggleFormationButton && id == myToggleFormationButton->GetId())
 	{
 		if (PLP_UnitSelection* selection = myView.GetUnitSelection();

@@ -479,6 +479,11 @@ public:
 	// looking at the single-player look-at point, in a running match at its
 	// first active command point, else at the map's middle.
 	void PlaceCameraAtStart(f32 aDuration, bool aKeepAngleFlag);
+	// The camera to the next of the local player's unit groups (their
+	// places this frame), wrapping, by PlaceCamera with the factor 1.5;
+	// with no group, to the start point keeping its angles once the drop
+	// zone is set (or in a replay). False when it sent the camera nowhere.
+	bool SwapGroup();
 	// A replay's first frame: the camera 250 back from the drop zone of the
 	// own team (the first team's for a player on neither), away from the
 	// map's middle, 200 above the ground there, looking at the drop zone.
@@ -1819,6 +1824,8 @@ private:
 	bool myCursorHotSpotFlag = false;
 	bool myCameraSweepFlag = false;
 	CameraTransition myCameraTransition;
+	// The unit group SwapGroup showed last (-1: none).
+	s32 mySwapGroupMark = -1;
 	std::unique_ptr<PLP_SoundTrack> myMusic;
 	std::unique_ptr<PLP_SoundTrack> mySinglePlayerTrack;
 	std::unique_ptr<PLP_SoundTrack> myOwnMusicTrack;

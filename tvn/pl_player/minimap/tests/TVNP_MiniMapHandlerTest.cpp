@@ -342,7 +342,8 @@ TEST_F(TVNP_MiniMapHandlerTest, TheDropZonesShowUntilThePlayersAreIn)
 	std::sort(zones.begin(), zones.end());
 	EXPECT_EQ(zones, (std::vector<std::pair<f32, u32>>{ { 400.0f, 0x0500FF00u }, { 450.0f, 0x050000FFu } })) << myLog.Joined();
 
-	// The drop-zone button: the camera glides to the own zone.
+	// The drop-zone button: the camera glides to the own zone, keeping its
+	// heading and its pitch (its view meets the ground at the zone).
 	QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString("MiniMap")));
 	ASSERT_NE(gui, nullptr);
 	QG_Widget* button = gui->GetBaseWidget("myButton_GoToDropZone", true);
@@ -354,8 +355,13 @@ TEST_F(TVNP_MiniMapHandlerTest, TheDropZonesShowUntilThePlayersAreIn)
 	const PLP_Player::CameraTransition& glide = myView->GetCameraTransition();
 	EXPECT_FALSE(glide.myDoneFlag);
 	EXPECT_EQ(glide.myDuration, 1.5f);
-	EXPECT_EQ(glide.myLookAt[0], 400.0f);
-	EXPECT_EQ(glide.myLookAt[2], 500.0f);
+	EXPECT_FALSE(glide.myLookAtFlag);
+	const PLP_TvnCamera& camera = *myView->GetCameraManager()->GetMainCamera();
+	EXPECT_FLOAT_EQ(glide.myTargetHeading, camera.GetHeading());
+	EXPECT_FLOAT_EQ(glide.myTargetPitch, camera.GetPitch());
+	const f32 back = (glide.myTarget[1] - camera.GetGround(400.0f, 500.0f)) / std::tan(glide.myTargetPitch);
+	EXPECT_NEAR(glide.myTarget[0] + std::sin(glide.myTargetHeading) * back, 400.0f, 0.01f);
+	EXPECT_NEAR(glide.myTarget[2] + std::cos(glide.myTargetHeading) * back, 500.0f, 0.01f);
 
 	// In the match: no zones.
 	local->myInGameFlag = 1;
