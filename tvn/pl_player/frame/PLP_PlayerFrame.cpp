@@ -700,21 +700,25 @@ void PLP_Player::PlaceReplayStartCamera()
 	const PLCO_Map* map = PLCO_Map::GetInstance();
 	const auto groundAt = [map](f32 anX, f32 aZ) { return map ? map->GetGroundY(anX, aZ, true, true) : 0.0f; };
 	QC_Vector3f zone = PrivStartPoint();
-	f32 dx = 768.0f - zone.x;
-	f32 dz = 768.0f - zone.z;
-	const f32 length2 = dx * dx + dz * dz;
-	if (length2 > 0.00001f)
+	// No start (the query's origin) or one beyond the playfield (the team's
+	// start may lie off the map, and a replay begins before its player has a
+	// team) would leave the camera looking at nothing: the map's middle takes
+	// its place.
+	const bool onMapFlag = !map
+		|| (zone.x >= 0.0f && zone.z >= 0.0f && zone.x <= map->GetWorldSizeX() && zone.z <= map->GetWorldSizeZ()
+			&& map->IsInsidePlayableArea(zone.x, zone.z));
+	if ((zone.x == 0.0f && zone.z == 0.0f) || !onMapFlag)
 	{
-		const f32 length = std::sqrt(length2);
-		dx /= length;
-		dz /= length;
+		QC_LOG("PLP_Player::PlaceReplayStartCamera(): the drop zone (%.1f, %.1f) lies off the playfield, the camera looks at the middle",
+			double(zone.x), double(zone.z));
+		zone = QC_Vector3f(768.0f, 0.0f, 768.0f);
 	}
+	QC_Vector3f towardsMiddle(768.0f - zone.x, 0.0f, 768.0f - zone.z);
+	if (towardsMiddle.Length2() > 0.00001f)
+		towardsMiddle.Normalize();
 	else
-	{
-		dx = 0.0f;
-		dz = 0.0f;
-	}
-	QC_Vector3f position(zone.x - 250.0f * dx, 0.0f, zone.z - 250.0f * dz);
+		towardsMiddle = QC_Vector3f(0.0f, 0.0f, 0.0f);
+	QC_Vector3f position = zone - towardsMiddle * 250.0f;
 	position.y = groundAt(position.x, position.z) + 200.0f;
 	zone.y = groundAt(zone.x, zone.z);
 	// Above the height the keys fly at: the camera is put there unclamped.

@@ -345,12 +345,18 @@ TEST_F(PLP_PlayerFrameTest, AFocusKeepsTheHeadingAndTheStartLiesAboveTheDropZone
 }
 
 // A replay opens 250 back from the own team's drop zone, away from the map's
-// middle, 200 above the ground there, looking at the drop zone.
+// middle, 200 above the ground there, looking at the drop zone. Before its
+// player has a team it takes the first team's, and one off the playfield
+// (the harbor's first team starts beyond its edge) gives way to the middle.
 TEST_F(PLP_PlayerFrameTest, AReplayOpensAboveAndBehindTheDropZoneLookingAtIt)
 {
 	PLP_Player& view = LoadRunningView(true, false);
 	ASSERT_NE(view.GetCameraManager(), nullptr);
 	PLP_PlayerTestAccess::SetReplay(view, true);
+	view.PlaceReplayStartCamera();
+	EXPECT_NEAR(view.GetCameraManager()->GetMainCamera()->GetPosition().x, 768.0f, 0.01f);
+	EXPECT_NEAR(view.GetCameraManager()->GetMainCamera()->GetPosition().z, 768.0f, 0.01f);
+	EXPECT_NE(myLog.Joined().find("lies off the playfield"), std::string::npos) << myLog.Joined();
 	ASSERT_TRUE(view.PlayerJoinedTeam(view.GetPlayerIndex(), 2, 0));
 	EXPECT_TRUE(view.SpawnerSetPosition(300.0f, 0.0f, 400.0f, view.GetPlayerIndex()));
 	EXPECT_EQ(Frame(view, 10.0f), PLP_Player::PLAYER_OK);
