@@ -700,10 +700,15 @@ void PLP_Player::PlaceReplayStartCamera()
 	const PLCO_Map* map = PLCO_Map::GetInstance();
 	const auto groundAt = [map](f32 anX, f32 aZ) { return map ? map->GetGroundY(anX, aZ, true, true) : 0.0f; };
 	QC_Vector3f zone = PrivStartPoint();
+	QC_Vector3f towardsMiddle(768.0f - zone.x, 0.0f, 768.0f - zone.z);
+	if (towardsMiddle.Length2() > 0.00001f)
+		towardsMiddle.Normalize();
+	else
+		towardsMiddle = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	// No start (the query's origin) or one beyond the playfield (the team's
 	// start may lie off the map, and a replay begins before its player has a
 	// team) would leave the camera looking at nothing: the map's middle takes
-	// its place.
+	// its place, seen from the start's side.
 	const bool onMapFlag = !map
 		|| (zone.x >= 0.0f && zone.z >= 0.0f && zone.x <= map->GetWorldSizeX() && zone.z <= map->GetWorldSizeZ()
 			&& map->IsInsidePlayableArea(zone.x, zone.z));
@@ -713,22 +718,21 @@ void PLP_Player::PlaceReplayStartCamera()
 			double(zone.x), double(zone.z));
 		zone = QC_Vector3f(768.0f, 0.0f, 768.0f);
 	}
-	QC_Vector3f towardsMiddle(768.0f - zone.x, 0.0f, 768.0f - zone.z);
-	if (towardsMiddle.Length2() > 0.00001f)
-		towardsMiddle.Normalize();
-	else
-		towardsMiddle = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	QC_Vector3f position = zone - towardsMiddle * 250.0f;
 	position.y = groundAt(position.x, position.z) + 200.0f;
 	zone.y = groundAt(zone.x, zone.z);
 	// Above the height the keys fly at: the camera is put there unclamped.
 	camera->SetPosition(position, false, false, true);
-	f32 pitch = 0.0f;
-	f32 heading = 0.0f;
-	PLP_CameraMath::LookAngles(zone - camera->GetPosition(), pitch, heading);
 	f32 lowest = 0.0f;
 	f32 highest = 0.0f;
 	camera->GetPitchLimits(camera->GetHeightAboveGround(), lowest, highest);
+	// Straight above the point (a start at the middle) it looks down as far
+	// as it may, keeping its heading.
+	f32 pitch = highest;
+	f32 heading = camera->GetHeading();
+	const QC_Vector3f direction = zone - camera->GetPosition();
+	if (direction.x * direction.x + direction.z * direction.z > 0.00001f)
+		PLP_CameraMath::LookAngles(direction, pitch, heading);
 	camera->SetPitchAndHeading(std::clamp(pitch, lowest, highest), heading);
 }
 

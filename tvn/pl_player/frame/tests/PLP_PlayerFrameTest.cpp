@@ -354,13 +354,15 @@ TEST_F(PLP_PlayerFrameTest, AReplayOpensAboveAndBehindTheDropZoneLookingAtIt)
 	ASSERT_NE(view.GetCameraManager(), nullptr);
 	PLP_PlayerTestAccess::SetReplay(view, true);
 	view.PlaceReplayStartCamera();
-	EXPECT_NEAR(view.GetCameraManager()->GetMainCamera()->GetPosition().x, 768.0f, 0.01f);
-	EXPECT_NEAR(view.GetCameraManager()->GetMainCamera()->GetPosition().z, 768.0f, 0.01f);
+	const PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
 	EXPECT_NE(myLog.Joined().find("lies off the playfield"), std::string::npos) << myLog.Joined();
+	const QC_Vector3f toMiddle = QC_Vector3f(768.0f, 0.0f, 768.0f) - camera.GetPosition();
+	EXPECT_NEAR(std::sqrt(toMiddle.x * toMiddle.x + toMiddle.z * toMiddle.z), 250.0f, 0.5f);
+	EXPECT_NEAR(camera.GetTargetHeading(), std::atan2(toMiddle.x, toMiddle.z), 1e-3f);
+	EXPECT_GT(camera.GetTargetPitch(), 0.5f) << "looking down at the middle";
 	ASSERT_TRUE(view.PlayerJoinedTeam(view.GetPlayerIndex(), 2, 0));
 	EXPECT_TRUE(view.SpawnerSetPosition(300.0f, 0.0f, 400.0f, view.GetPlayerIndex()));
 	EXPECT_EQ(Frame(view, 10.0f), PLP_Player::PLAYER_OK);
-	const PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
 	const QC_Vector3f& at = camera.GetPosition();
 	const f32 length = std::sqrt(468.0f * 468.0f + 368.0f * 368.0f);
 	EXPECT_NEAR(at.x, 300.0f - 250.0f * 468.0f / length, 0.01f);
