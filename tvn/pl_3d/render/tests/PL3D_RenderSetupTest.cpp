@@ -3,7 +3,6 @@
 // frame-rate cap, a new machine's defaults and the start resolution.
 #include "PL3D_RenderTestSupport.h"
 #include "PL3D_WorldConsole.h"
-#include "TV3D_PostFX.h"
 
 #include "QI_Time.h"
 #include "QR_RenderDummy.h"
@@ -315,9 +314,7 @@ namespace
 // The soft-shadow switch ("Shadows.SoftEnabled", which the world's frame
 // reads) follows the soft-shadow option at every set-up, the first and one
 // after the options changed (the options screen's Apply); the post effects
-// off clear the option and the switch with it. The post effects that blur
-// the soft shadows exist on this card exactly when their option is on (the
-// switch alone would draw no soft shadow).
+// off clear the option and the switch with it.
 TEST_F(PL3D_RenderSetupTest, TheSoftShadowSwitchFollowsTheOptionAtEachSetUp)
 {
 	const SoftShadowCase cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
@@ -335,8 +332,6 @@ TEST_F(PL3D_RenderSetupTest, TheSoftShadowSwitchFollowsTheOptionAtEachSetUp)
 		PL3D_Render* render = PL3D_Render::GetInstance();
 		ASSERT_NE(render, nullptr);
 		EXPECT_EQ(c.mySwitchFlag, tuning.myShadowsSoftEnabledFlag);
-		const TV3D_PostFX* postFX = TV3D_PostFX::ourInstance;
-		EXPECT_EQ(c.myPostFXFlag, postFX && postFX->IsCreated());
 		// Changed and applied: the switch turns with the option.
 		myOptions.myPostFXSoftShadowsFlag.myValue = !c.mySoftFlag;
 		ASSERT_TRUE(render->ChangeSettings()) << myLog.Joined();

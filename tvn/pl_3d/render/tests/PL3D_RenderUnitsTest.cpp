@@ -91,12 +91,12 @@ TEST_F(PL3D_RenderFrameTest, EveryHarborUnitTypesModelStandsOnTheGround)
 	EXPECT_GT(TV3D_ShadowManager::GetInstance()->myRenderedEntries, 0);
 	// The infantry beyond its stencil shadow's reach lies on its blob.
 	EXPECT_GT(TV3D_ShadowManager::GetInstance()->myBlobDraws, 0) << myLog.Joined();
-	// Soft: the shadow term goes through the blur targets.
+	// Soft: the shadow term goes through the blur targets, which the
+	// renderer's set-up made with the post effects of this card's options.
 	TV3D_PostFX* postFX = TV3D_PostFX::ourInstance;
 	ASSERT_NE(postFX, nullptr);
-	TV3D_PostFX::ourCapabilityFlag = true;
-	ASSERT_TRUE(postFX->Create()) << myLog.Joined();
-	ASSERT_TRUE(postFX->IsCreated());
+	ASSERT_TRUE(myOptions.myPostFXFlag.myValue);
+	ASSERT_TRUE(postFX->IsCreated()) << myLog.Joined();
 	tuning.myShadowsSoftEnabledFlag = true;
 	world->myPostFXFlag = true;
 	myRender->Render(true, false);
