@@ -15,6 +15,7 @@
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_HardwareTests.h"
 #include "PL3D_World.h"
+#include "PL3D_WorldConsole.h"
 #include "Ice.h"
 #include "TV3D_BloomManager.h"
 #include "TV3D_PostFX.h"
@@ -607,6 +608,9 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 	// The shadows: the mode from the options, the manager with the render
 	// files' surfaces once, the post effects' targets for this screen.
 	TV3D_ShadowManager::ourShadowMode = options.myShadowQuality.myValue != 0 ? 1 : 0;
+	// The soft-shadow switch the world's frame reads ("Shadows.SoftEnabled")
+	// follows the option at each set-up, so an applied change shows.
+	PL3D_RenderTuning::ourTuning.myShadowsSoftEnabledFlag = options.myPostFXSoftShadowsFlag.myValue;
 	if (!TV3D_ShadowManager::GetInstance())
 	{
 		auto name = [](const char* aMember, const char* aDefault) {
@@ -625,7 +629,9 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 		TV3D_PostFX::ourInstance = myPostFX;
 	}
 	myPostFX->Release();
-	TV3D_PostFX::ourCapabilityFlag = myMaxPixelShaderVersion > 1 && options.myPostFXFlag.myValue;
+	// The post effects need the high pixel-shader level: index 1 of the
+	// owner's levels (shader model 2 and up; 0 is the low one).
+	TV3D_PostFX::ourCapabilityFlag = myMaxPixelShaderVersion >= 1 && options.myPostFXFlag.myValue;
 	(void)myPostFX->Create();
 	// The world reads the options and the screen size through these.
 	PL3D_World::ourGraphicsOptions = myOptions;

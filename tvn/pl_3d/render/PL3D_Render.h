@@ -354,6 +354,10 @@ private:
 	// Draws and empties the frame's debug shapes in the world's view.
 	void PrivRenderPrimitiveBatches();
 	void PrivRenderWorldBlock(bool& aWorldPassFlag);
+	// Whether the second screen is on, asked for this frame and not switched
+	// off by the command line; UpdateSecondScreen draws it when the frame
+	// drew the world too.
+	bool PrivSecondScreenWanted() const;
 	void PrivReleaseSecondScreen();
 	void PrivDrawAppBitmaps(bool aDrawFlag);
 

@@ -218,11 +218,10 @@ void PL3D_Render::PrivRenderWorldBlock(bool& aWorldPassFlag)
 			aWorldPassFlag = true;
 		}
 		// The picture is kept for the second screen when this frame draws
-		// one (as UpdateSecondScreen will find it); without one nothing reads
-		// it. (Copying it back to the back buffer, which still holds it, is
-		// left out.)
-		const bool secondScreenFlag =
-			ExtraViewPort && mySecondScreenRequestFlag && !ourNoMonitorFlag && !mySecondScreenHoldFlag;
+		// one (as UpdateSecondScreen will find it) and the screen does not
+		// hold its picture; without one nothing reads it. (Copying it back to
+		// the back buffer, which still holds it, is left out.)
+		const bool secondScreenFlag = PrivSecondScreenWanted() && !mySecondScreenHoldFlag;
 		if (myViewTexture && secondScreenFlag)
 			(void)render->BackbufferToTexture(myViewTexture, nullptr);
 	}
@@ -366,10 +365,15 @@ void PL3D_Render::RenderExtraView(const QR_Camera& aCamera, f32 aLodFactor)
 	myExtraViewFlag = extraFlag;
 }
 
+bool PL3D_Render::PrivSecondScreenWanted() const
+{
+	return ExtraViewPort && mySecondScreenRequestFlag && !ourNoMonitorFlag;
+}
+
 bool PL3D_Render::UpdateSecondScreen(bool aFrameDrawnFlag)
 {
 	QR_Render* render = QR_Render::ourRenderer;
-	const bool wantedFlag = ExtraViewPort && aFrameDrawnFlag && mySecondScreenRequestFlag && !ourNoMonitorFlag;
+	const bool wantedFlag = aFrameDrawnFlag && PrivSecondScreenWanted();
 	if (!wantedFlag || !render)
 	{
 		PrivReleaseSecondScreen();

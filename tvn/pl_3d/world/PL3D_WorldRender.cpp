@@ -844,7 +844,14 @@ void PL3D_World::Render()
 		if (stencilShadows)
 		{
 			PL3D_Marker marker(L"Render stencil shadows");
-			PrivRenderStencilShadows(softShadows ? packedShadow : packedShadow | 0xFF000000u);
+			// The hard fill blends its colour towards white by the colour's
+			// strength. The soft switch off, the colour is blended already
+			// and goes at full strength; the switch on, it is the soft
+			// composite's unblended colour, blended by the fill when this
+			// frame cannot blur (no post effects): never the bare shadow
+			// colour, which would draw the shadows and the shadowed sides of
+			// the casters black.
+			PrivRenderStencilShadows(tuning.myShadowsSoftEnabledFlag ? packedShadow : packedShadow | 0xFF000000u);
 		}
 	}
 

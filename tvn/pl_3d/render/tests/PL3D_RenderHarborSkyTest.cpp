@@ -11,6 +11,7 @@
 #include "PL3D_Environment.h"
 #include "PL3D_Tweaker.h"
 #include "PL3D_World.h"
+#include "PL3D_WorldConsole.h"
 #include "TV3D_CloudLayer.h"
 #include "TV3D_CloudsManager.h"
 #include "TV3D_PostFX.h"
@@ -69,12 +70,17 @@ TEST_F(PL3D_RenderFrameTest, TheHarborsSkyShowsTheSunItsFlaresAndTwoCloudLayers)
 	environment->myLightShaftCutoff = cutoff;
 	for (const auto& layer : clouds->myLayers)
 		layer->myDefinition.myDisableFlag = 0;
-	// The light shafts go over the view through the post effects.
+	// The light shafts go over the view through the post effects, with the
+	// soft shadows on: the sky keeps its look, above the shadows' screen
+	// fade band as below it.
 	TV3D_PostFX* postFX = TV3D_PostFX::ourInstance;
 	ASSERT_NE(postFX, nullptr);
 	TV3D_PostFX::ourCapabilityFlag = true;
 	ASSERT_TRUE(postFX->Create()) << myLog.Joined();
 	world->myPostFXFlag = true;
+	PL3D_RenderTuning& tuning = PL3D_RenderTuning::ourTuning;
+	const bool savedSoftFlag = tuning.myShadowsSoftEnabledFlag;
+	tuning.myShadowsSoftEnabledFlag = true;
 	for (s32 frame = 0; frame < 8; ++frame)
 	{
 		PL3D_Render::PlaceCamera(myRender->GetCamera(), position, heading, pitch);
@@ -98,6 +104,7 @@ TEST_F(PL3D_RenderFrameTest, TheHarborsSkyShowsTheSunItsFlaresAndTwoCloudLayers)
 		(void)DrawFrame(frame == 7 ? "harbor_light_shafts" : nullptr);
 	}
 	world->SetSunDirection(savedSun);
+	tuning.myShadowsSoftEnabledFlag = savedSoftFlag;
 	QI_Time::ourElapsedTime = savedElapsed;
 	const f32 factor = *static_cast<const f32*>(visibility->myAddress);
 	const auto count = [](const char* aName) {

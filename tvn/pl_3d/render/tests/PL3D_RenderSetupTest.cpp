@@ -2,6 +2,7 @@
 // options clamped to what llvmpipe offers, the anti-aliasing settings, the
 // frame-rate cap, a new machine's defaults and the start resolution.
 #include "PL3D_RenderTestSupport.h"
+#include "PL3D_WorldConsole.h"
 
 #include "QI_Time.h"
 #include "QR_RenderDummy.h"
@@ -298,4 +299,44 @@ TEST_F(PL3D_RenderSetupTest, TheStartResolutionIsADisplayMode)
 	EXPECT_EQ(333u, options.myWidth);
 	PL3D_Render::ourDefaultGfxFile = "no_such_table.txt";
 	EXPECT_FALSE(PL3D_Render::GetInstance()->UpdateDefaultOptionsFromFile(options, 0x10005, 0));
+}
+
+namespace
+{
+	struct SoftShadowCase
+	{
+		bool myPostFXFlag;
+		bool mySoftFlag;
+		bool mySwitchFlag;
+	};
+}
+
+// The soft-shadow switch ("Shadows.SoftEnabled", which the world's frame
+// reads) follows the soft-shadow option at every set-up, the first and one
+// after the options changed (the options screen's Apply); the post effects
+// off clear the option and the switch with it.
+TEST_F(PL3D_RenderSetupTest, TheSoftShadowSwitchFollowsTheOptionAtEachSetUp)
+{
+	const SoftShadowCase cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+	PL3D_RenderTuning& tuning = PL3D_RenderTuning::ourTuning;
+	const bool savedFlag = tuning.myShadowsSoftEnabledFlag;
+	for (const SoftShadowCase& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.myPostFXFlag << c.mySoftFlag);
+		MakeOptionsOfThisCard();
+		myOptions.myShadowQuality.myValue = 1;
+		myOptions.myPostFXFlag.myValue = c.myPostFXFlag;
+		myOptions.myPostFXSoftShadowsFlag.myValue = c.mySoftFlag;
+		tuning.myShadowsSoftEnabledFlag = !c.mySwitchFlag;
+		ASSERT_TRUE(Create("")) << myLog.Joined();
+		PL3D_Render* render = PL3D_Render::GetInstance();
+		ASSERT_NE(render, nullptr);
+		EXPECT_EQ(c.mySwitchFlag, tuning.myShadowsSoftEnabledFlag);
+		// Changed and applied: the switch turns with the option.
+		myOptions.myPostFXSoftShadowsFlag.myValue = !c.mySoftFlag;
+		ASSERT_TRUE(render->ChangeSettings()) << myLog.Joined();
+		EXPECT_EQ(c.myPostFXFlag && !c.mySoftFlag, tuning.myShadowsSoftEnabledFlag);
+		PL3D_Render::DestroyInstance();
+	}
+	tuning.myShadowsSoftEnabledFlag = savedFlag;
 }

@@ -26,6 +26,7 @@
 #include "QR_TemplateObject.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -85,20 +86,39 @@ TEST_F(PL3D_RenderFrameTest, EveryHarborUnitTypesModelStandsOnTheGround)
 	tuning.myShadowsSoftEnabledFlag = false;
 	myRender->Render(true, false);
 	EXPECT_TRUE(SaveFrameForGolden("harbor_units_hard")) << myLog.Joined();
+	std::vector<u32> hard(640 * 480);
+	ASSERT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(hard.data(), false));
 	EXPECT_GT(TV3D_ShadowManager::GetInstance()->myRenderedEntries, 0);
 	// The infantry beyond its stencil shadow's reach lies on its blob.
 	EXPECT_GT(TV3D_ShadowManager::GetInstance()->myBlobDraws, 0) << myLog.Joined();
-	// Soft: the shadow term goes through the blur targets.
+	// Soft: the shadow term goes through the blur targets, which the
+	// renderer's set-up made with the post effects of this card's options.
 	TV3D_PostFX* postFX = TV3D_PostFX::ourInstance;
 	ASSERT_NE(postFX, nullptr);
-	TV3D_PostFX::ourCapabilityFlag = true;
-	ASSERT_TRUE(postFX->Create()) << myLog.Joined();
-	ASSERT_TRUE(postFX->IsCreated());
+	ASSERT_TRUE(myOptions.myPostFXFlag.myValue);
+	ASSERT_TRUE(postFX->IsCreated()) << myLog.Joined();
 	tuning.myShadowsSoftEnabledFlag = true;
 	world->myPostFXFlag = true;
 	myRender->Render(true, false);
 	EXPECT_TRUE(SaveFrameForGolden("harbor_units_soft")) << myLog.Joined();
 	EXPECT_EQ(postFX->GetLastKernelPasses(), 3);
+	// The soft switch on without the post effects to blur with: the hard
+	// shadows of the frame before, in their colour (the bare shadow colour
+	// would draw the shadows and the casters' shadowed sides black).
+	postFX->Release();
+	myRender->Render(true, false);
+	std::vector<u32> fallback(640 * 480);
+	ASSERT_TRUE(QR_Render::ourRenderer->ReadBackBuffer(fallback.data(), false));
+	s32 off = 0;
+	for (size_t i = 0; i < hard.size(); ++i)
+		for (s32 shift : {0, 8, 16})
+			if (std::abs(s32((hard[i] >> shift) & 0xFF) - s32((fallback[i] >> shift) & 0xFF)) > 2)
+			{
+				++off;
+				break;
+			}
+	EXPECT_EQ(off, 0);
+	ASSERT_TRUE(postFX->Create()) << myLog.Joined();
 	tuning.myShadowsSoftEnabledFlag = savedSoftFlag;
 
 	// Close to the first infantry unit, its blob instead of its stencil
