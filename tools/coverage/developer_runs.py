@@ -10,9 +10,11 @@ the loading screen's continue click) or at the front end's main menu:
             view, then its half view with the input line) and the lines of
             developer_commands.txt's part "run dev" typed into it, each
             with Return; the developer's keys (the debug menu shown by
-            Left Shift + Backspace, its presets Left Shift + F4 to F9, the
-            player overlays' latch Right Shift + Right Control, lines of
-            the menu clicked); left by the in-game menu's Exit to Windows;
+            Left Shift + Backspace, lines of the menu clicked, its presets
+            Left Shift + F4 to F9, the player overlays' latch Right Shift +
+            Right Control), the cinematic camera's editor keys, the camera
+            position screen's keys and buttons; left by the in-game menu's
+            Exit to Windows;
   dx9       "-dx9": the renderer of type 1; the part "run dx9" typed, a
             capture of the match, left the same way;
   nodevice  "-3d_nodevice": the renderer without a device (nothing is
@@ -31,7 +33,7 @@ The command file: "run <name>" opens a run's part; a line is typed as it
 stands; a line starting with "!" is an action: "!type <text>" (typed, no
 Return), "!key <key> ..." (keys pressed: tab, return, escape, backspace,
 up, down, left, right, home, end, pageup, pagedown, grave), "!frames N",
-"!shot <name>", "!debugmenu" (the developer's keys above) and "!wait <text>"
+"!click X Y" (a left click at the window's pixel), "!shot <name>", "!debugmenu" (the developer's keys above) and "!wait <text>"
 (waits for the text in the program's log); keys meant for the match
 are pressed with the console hidden ("!key grave" hides it, "!key grave
 grave" shows its input line again). Blank lines and "#" lines are
@@ -55,11 +57,13 @@ RUNS = {"dev": (["-dev", "-camposdebuginfo"], True), "dx9": (["-console", "-dx9"
 # Outside a match no frame can be waited for where nothing is drawn: the
 # blind run waits this long for each frame it would wait for.
 BLIND_FRAME_SECONDS = 0.2
-ACTIONS = ("type", "key", "frames", "shot", "debugmenu", "wait")
+ACTIONS = ("type", "key", "frames", "click", "shot", "debugmenu", "wait")
 # The X keysyms of the keys the actions name.
 KEYS = {"tab": 0xFF09, "return": 0xFF0D, "escape": 0xFF1B, "backspace": 0xFF08, "up": 0xFF52, "down": 0xFF54,
         "left": 0xFF51, "right": 0xFF53, "home": 0xFF50, "end": 0xFF57, "pageup": 0xFF55, "pagedown": 0xFF56,
-        "grave": 0x60, "kpminus": 0xFFAD, "kpplus": 0xFFAB}
+        "grave": 0x60, "kpminus": 0xFFAD, "kpplus": 0xFFAB, "kp0": 0xFFB0, "dot": 0x2E}
+KEYS.update({letter: ord(letter) for letter in "abcdefghijklmnopqrstuvwxyz"})
+KEYS.update({"f%d" % number: 0xFFBE + number - 1 for number in range(1, 13)})
 KEY_SHIFT_L, KEY_SHIFT_R, KEY_CONTROL_R, KEY_BACKSPACE, KEY_F4 = 0xFFE1, 0xFFE2, 0xFFE4, 0xFF08, 0xFFC1
 # Characters typed with Shift on the X server's US keyboard: the keysym of
 # each is the character's own.
@@ -96,6 +100,8 @@ def read_commands(path=COMMANDS):
                     errors.append("%s: keys not among %s: %r" % (where, ", ".join(sorted(KEYS)), rest))
                 elif action == "frames" and not rest.strip().isdigit():
                     errors.append("%s: frames without a count" % where)
+                elif action == "click" and (len(rest.split()) != 2 or not all(w.isdigit() for w in rest.split())):
+                    errors.append("%s: click without its pixel" % where)
                 elif action in ("type", "shot", "wait") and not rest.strip():
                     errors.append("%s: %s without its text" % (where, action))
             if any(ord(c) < 0x20 or ord(c) > 0x7E for c in line):
@@ -164,9 +170,18 @@ def held_key(s, ps, modifier, key):
     frames(s, ps, 2)
 
 
-# The debug menu's lines the run clicks (their place on the screen, as
-# shares of the window: the menu's first column from the top left).
-DEBUG_MENU_CLICKS = [(0.05, 0.03 + 0.025 * i) for i in range(0, 24, 3)]
+# The debug menu's lines at 1280 x 720: the first column's lines from the
+# top left, one line height apart (the menu's font), and the lines the run
+# clicks, by their place in the column when they are clicked: "=Map View="
+# (its "Toggle Mode" counter shows under it and is clicked through its ten
+# map drawer modes), "=Art Team=", its "Pathfinding" and the four
+# pathfinding maps, then "=Effects=" and "=Toggle Los Cheat=" (twice), and
+# "=Game=" with its "Game stuff".
+DEBUG_MENU_X, DEBUG_MENU_TOP, DEBUG_MENU_LINE = 120, 52, 34.3
+DEBUG_MENU_CLICKS = [4] + [5] * 10 + [7, 8, 10, 11, 12, 13, 0, 2, 2, 1, 2]
+# The HUD's Reinforce button, which hides the reinforcements panel over the
+# menu's first lines (data/gui/ingameslim.zadiv).
+REINFORCE_BUTTON = (308, 20)
 
 
 def debug_menu(s, ps, shot):
@@ -176,17 +191,19 @@ def debug_menu(s, ps, shot):
     menu hidden."""
     held_key(s, ps, KEY_SHIFT_L, KEY_BACKSPACE)
     frames(s, ps, 4)
+    s.click_at(REINFORCE_BUTTON, 1)
+    frames(s, ps, 4)
     shot("debug_menu")
+    for line in DEBUG_MENU_CLICKS:
+        s.click_at((DEBUG_MENU_X, DEBUG_MENU_TOP + DEBUG_MENU_LINE * line), 1)
+        frames(s, ps, 4)
+    shot("debug_menu_lines")
     for number in range(6):
         held_key(s, ps, KEY_SHIFT_L, KEY_F4 + number)
         frames(s, ps, 6)
         shot("debug_menu_preset_f%d" % (4 + number))
     held_key(s, ps, KEY_SHIFT_R, KEY_CONTROL_R)
     frames(s, ps, 4)
-    for x, y in DEBUG_MENU_CLICKS:
-        s.click_at((x * ps.WIDTH, y * ps.HEIGHT), 1)
-        frames(s, ps, 3)
-    shot("debug_menu_lines")
     held_key(s, ps, KEY_SHIFT_R, KEY_CONTROL_R)
     held_key(s, ps, KEY_SHIFT_L, KEY_BACKSPACE)
     frames(s, ps, 4)
@@ -224,6 +241,9 @@ def play_lines(s, ps, name, lines):
                     frames(s, ps, 1)
             elif action == "frames":
                 frames(s, ps, int(rest))
+            elif action == "click":
+                s.click_at(tuple(int(w) for w in rest.split()), 1)
+                frames(s, ps, 2)
             elif action == "shot":
                 shot(rest)
             elif action == "wait":
@@ -368,11 +388,9 @@ def main():
             "%s %d lines" % (name, len(lines)) for name, lines in parts.items())))
         return 1 if errors else 0
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("tvn")
-    parser.add_argument("data")
-    parser.add_argument("scratch")
-    parser.add_argument("out")
-    parser.add_argument("--display", help="the X display to play on (default: an Xvfb server of 1280 x 720)")
+    for name in ("tvn", "data", "scratch", "out"):
+        parser.add_argument(name)
+    parser.add_argument("--display", help="the X display (default: an Xvfb server of the session's size)")
     parser.add_argument("--runs", default=",".join(RUNS), help="the runs to make (default: all)")
     args = parser.parse_args()
     parts, errors = read_commands()
