@@ -6,15 +6,15 @@ helpers of tools/session/play_session.py), on the harbor's single-player
 match ("tvn -map harbor -bots 1 -forceteam1", the launcher's Start Game,
 the loading screen's continue click) or at the front end's main menu:
 
-  dev       "-dev" and "-camposdebuginfo": the console opened by its key (the grave: its small
-            view, then its half view with the input line) and the lines of
-            developer_commands.txt's part "run dev" typed into it, each
-            with Return; the developer's keys (the debug menu shown by
-            Left Shift + Backspace, lines of the menu clicked, its presets
-            Left Shift + F4 to F9, the player overlays' latch Right Shift +
-            Right Control), the cinematic camera's editor keys, the camera
-            position screen's keys and buttons; left by the in-game menu's
-            Exit to Windows;
+  dev       "-dev" and "-camposdebuginfo": the console opened by its
+            key (the grave: its small view, then its half view with the
+            input line) and the lines of developer_commands.txt's part
+            "run dev" typed into it, each with Return; the developer's
+            keys (the debug menu shown by Left Shift + Backspace, lines of
+            the menu clicked, its presets Left Shift + F4 to F9, the
+            player overlays' latch Right Shift + Right Control), the
+            cinematic camera's editor keys, the camera position screen's
+            keys and buttons; left by the in-game menu's Exit to Windows;
   dx9       "-dx9": the renderer of type 1; the part "run dx9" typed, a
             capture of the match, left the same way;
   nodevice  "-3d_nodevice": the renderer without a device (nothing is
@@ -31,13 +31,14 @@ Each run writes X screen pictures of what it typed into the output folder.
 
 The command file: "run <name>" opens a run's part; a line is typed as it
 stands; a line starting with "!" is an action: "!type <text>" (typed, no
-Return), "!key <key> ..." (keys pressed: tab, return, escape, backspace,
-up, down, left, right, home, end, pageup, pagedown, grave), "!frames N",
-"!click X Y" (a left click at the window's pixel), "!shot <name>", "!debugmenu" (the developer's keys above) and "!wait <text>"
-(waits for the text in the program's log); keys meant for the match
-are pressed with the console hidden ("!key grave" hides it, "!key grave
-grave" shows its input line again). Blank lines and "#" lines are
-left out.
+Return), "!key <key> ..." (keys pressed: the letters, f1 to f12, tab,
+return, escape, backspace, up, down, left, right, home, end, pageup,
+pagedown, grave, dot, kp0, kpminus, kpplus), "!frames N", "!click X Y" (a
+left click at the window's pixel), "!shot <name>", "!debugmenu" (the
+developer's keys above) and "!wait <text>" (waits for the text in the
+program's log); keys meant for the match are pressed with the console
+hidden ("!key grave" hides it, "!key grave grave" shows its input line
+again). Blank lines and "#" lines are left out.
 
 usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice]
        developer_runs.py --check [<command file>]
