@@ -41,7 +41,9 @@
 #               every file line by line in $(COVERAGE_BUILD_DIR)/coverage/index.html;
 #               then, from zero, the program's reach over $(COVERAGE_PROGRAM_FOLDERS)
 #               from make run's runs of tvn and the demo scene and a person's session
-#               in a window (tools/session/play_session.py), with a goal line per
+#               in a window (tools/session/play_session.py) and the developer's
+#               runs with the switches "dev", "dx9" and "3d_nodevice", the
+#               console's commands typed (tools/coverage/developer_runs.py), with a goal line per
 #               folder (reached or accounted) and, for $(COVERAGE_REACH_FOLDERS),
 #               a second one (reached alone), in $(COVERAGE_BUILD_DIR)/coverage/program/
 
@@ -483,8 +485,12 @@ coverage: deps
 # at its exit; the files the clients are given are named relative to the
 # data folder of links), and make run's session in a window (its last
 # program is ended by the driver: in a window the end request is the
-# window's close, and the program writes its counts as it leaves); their
-# output in $(COVERAGE_PROGRAM_OUT).
+# window's close, and the program writes its counts as it leaves), and the
+# developer's runs in a window (tools/coverage/developer_runs.py: tvn as a
+# developer starts it with "dev", "dx9" and "3d_nodevice", the console's
+# commands and variables typed, the debug menu opened by its keys; each
+# program left by the in-game menu or the window's close); their output in
+# $(COVERAGE_PROGRAM_OUT).
 coverage-program-runs:
 	@rm -rf $(COVERAGE_TVN_TMP) && mkdir -p $(COVERAGE_PROGRAM_OUT) $(COVERAGE_TVN_TMP)/data/benchmark $(COVERAGE_TVN_CACHE) \
 	  $(COVERAGE_TVN_TMP)/start/Documents/Torvane $(COVERAGE_TVN_TMP)/match/Documents/Torvane $(COVERAGE_TVN_TMP)/bench/Documents/Torvane \
@@ -525,6 +531,11 @@ coverage-program-runs:
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_session.txt 2>&1 \
 	  || { echo "the session failed (see $(COVERAGE_PROGRAM_OUT)/tvn_session.txt)"; exit 1; }
 	@sed -n '/^== the session:/,$$p' $(COVERAGE_PROGRAM_OUT)/tvn_session.txt
+	@echo "== tvn: the developer's runs (tools/coverage/developer_runs.py: \"-dev\" with the console's commands and variables typed and the debug menu's keys, \"-dx9\" and \"-3d_nodevice\"; under Xvfb, driven through the X server only; the lines typed: tools/coverage/developer_commands.txt; its pictures in $(COVERAGE_PROGRAM_OUT)/developer)"
+	@$(GAME_PORT_LOCK) /usr/bin/python3 tools/coverage/developer_runs.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/developer \
+	  $(COVERAGE_PROGRAM_OUT)/developer > $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt 2>&1 \
+	  || { echo "the developer's runs failed (see $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt)"; exit 1; }
+	@sed -n "/^== the developer's runs:/,\$$p" $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_CHECK_BUILD_DIR)

@@ -20,6 +20,7 @@
 #include "PLP_UnitContainer.h"
 #include "PLR_Game.h"
 #include "PLVORN_Client_StandIn.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_StrConvert.h"
@@ -309,6 +310,8 @@ bool PL_MultiPlayerJoinMode::PrivLoad()
 	setup.myMapFile = myMapFile;
 	setup.myMusicTrack = mySetup.myMusicTrack;
 	setup.myControllerOptions = mySetup.myControllerOptions;
+	// The developer view and keys: the "dev" switch.
+	setup.myDeveloperFlag = QC_CommandLine::IsPresent("dev");
 	setup.myGameOptions = mySetup.myGameOptions;
 	setup.myGuiManager = myGuiManager;
 	setup.myGuiFlags = mySetup.myGuiFlags;

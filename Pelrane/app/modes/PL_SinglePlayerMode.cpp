@@ -16,6 +16,7 @@
 #include "PLP_Player.h"
 #include "PLP_UnitContainer.h"
 #include "PL_CAI_BotContainer.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QR_Render.h"
 #include "QVH_StatsTracking_StandIn.h"
@@ -370,6 +371,8 @@ bool PL_SinglePlayerMode::PrivInitPlayer(u8 aSlot)
 	}
 	// The cameras read the user's bindings and options.
 	setup.myControllerOptions = myControllerOptions;
+	// The developer view and keys: the "dev" switch.
+	setup.myDeveloperFlag = QC_CommandLine::IsPresent("dev");
 	setup.myGameOptions = myGameOptions;
 	if (myPlayerData && QR_Render::ourRenderer)
 	{

@@ -15,6 +15,7 @@
 #include "PLCO_UnitTypeSet.h"
 #include "TVNO_StateManager.h"
 #include "PLP_Player.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
@@ -198,6 +199,8 @@ bool PL_DemoReplayMode::PrivLoad()
 	setup.myCloudTypes = &myUnitTypes.myCloudTypes;
 	setup.myMusicTrack = myMusicTrack;
 	setup.myControllerOptions = myControllerOptions;
+	// The developer view and keys: the "dev" switch.
+	setup.myDeveloperFlag = QC_CommandLine::IsPresent("dev");
 	setup.myGameOptions = myGameOptions;
 	setup.myGuiManager = myGuiManager;
 	setup.myGuiFlags = myGuiFlags;

@@ -167,6 +167,12 @@ bool QR_RenderD3D10::SetupDX()
 	if (!SetupDevice())
 		return false;
 	SetDeviceDefines();
+	CreateGeneratedShaders();
+	return QR_RenderD3D::SetupDX();
+}
+
+void QR_RenderD3D10::CreateGeneratedShaders()
+{
 	CreateClearRectShaders();
 	CreateCopyShaders();
 	// The generated shaders' instances: the normal map's, and the default
@@ -177,7 +183,6 @@ bool QR_RenderD3D10::SetupDX()
 		QR_D3D10VS_NormalMesh::Create(*this);
 	(void)QR_CameraFacingVShader::Create();
 	(void)QR_DepthSortVShader::Create();
-	return QR_RenderD3D::SetupDX();
 }
 
 void QR_RenderD3D10::SetDeviceDefines()

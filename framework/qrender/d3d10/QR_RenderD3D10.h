@@ -195,6 +195,12 @@ public:
 	// added for the counts above STAGE_COUNT up to 8 and removed for 2 to
 	// STAGE_COUNT, "PS1.1" to "PS4.0" removed.
 	void SetDeviceDefines();
+	// The shaders SetupDX makes after the device and its defines: the
+	// clear-rectangle and copy pairs, the generated vertex shaders (the
+	// normal map's, "NORMAL_MESH" unless the registry has a default one)
+	// and the two wrappers of "NORMAL_MESH" ("CAMERA_FACING",
+	// "DEPTH_SORT") unless they exist. Renderer type 1 makes the same.
+	void CreateGeneratedShaders();
 	// The vertex-shader settings of the Direct3D 10 contract, set by
 	// SetupDevice: HLSL of generation 10 for renderer type 2, four-byte
 	// bone indices; the vertex-shader version the device offers (4.0)

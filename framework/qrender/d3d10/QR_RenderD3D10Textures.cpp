@@ -14,6 +14,7 @@
 #include "QR_Texture.h"
 #include "QR_TextureStreaming.h"
 
+#include <cstring>
 
 namespace
 {

@@ -5,6 +5,8 @@
 
 #include "QC_Debug.h"
 #include "QF_File.h"
+#include "QR_CustomShader.h"
+#include "QR_D3D10VS_CustomShader.h"
 #include "QR_D3D9DeviceChoice.h"
 #include "QR_D3D9MeshOptimize.h"
 #include "QR_DdsFile.h"
@@ -49,6 +51,9 @@ QR_RenderD3D9::QR_RenderD3D9()
 void QR_RenderD3D9::Register()
 {
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D9] = &QR_RenderD3D9::Construct;
+	// The custom vertex shaders (the water's, the clouds') are the back
+	// end's, as every other vertex-shader record.
+	QR_CustomShader::ourD3D9Constructor = &QR_D3D10VS_CustomShader::Construct;
 }
 
 QR_Render* QR_RenderD3D9::Construct()
@@ -209,7 +214,12 @@ bool QR_RenderD3D9::SetupDevice9()
 
 bool QR_RenderD3D9::SetupDX()
 {
-	return SetupDevice9() && QR_RenderD3D::SetupDX();
+	if (!SetupDevice9())
+		return false;
+	// The models' meshes name the generated vertex shaders ("NORMAL_MESH"
+	// and its wrappers): without them no model loads.
+	CreateGeneratedShaders();
+	return QR_RenderD3D::SetupDX();
 }
 
 bool QR_RenderD3D9::BeginScene()

@@ -47,15 +47,20 @@ namespace
 		return QR_Texture::GetTexture(aName, nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_RENDER_TARGET, &picture, -1);
 	}
 
+	// The camera the clouds were last drawn with: a console line runs
+	// between frames, when no view is current.
+	QC_Matrix44 locCloudsCamera;
+	bool locCloudsCameraFlag = false;
+
 	// "CloudsTestLighting [GROUND|NUKE]": a test light ahead of the camera:
 	// a flash on the ground, the nuclear flash, or a light moving along.
 	bool locCloudsTestLighting(char* anArguments)
 	{
 		TV3D_CloudsManager* manager = TV3D_CloudsManager::GetInstance();
 		const QR_View* view = QR_View::ourCurrentView;
-		if (!manager || !view)
+		if (!manager || (!view && !locCloudsCameraFlag))
 			return false;
-		const QC_Matrix44& camera = view->myCamera.myWorldMatrix;
+		const QC_Matrix44& camera = view ? view->myCamera.myWorldMatrix : locCloudsCamera;
 		TV3D_CloudHole light;
 		const char* kind = anArguments ? anArguments : "";
 		const bool groundFlag = std::strncmp(kind, "GROUND", 6) == 0;
@@ -106,6 +111,7 @@ TV3D_CloudsManager::~TV3D_CloudsManager()
 	Clear();
 	if (ourInstance == this)
 		ourInstance = nullptr;
+	locCloudsCameraFlag = false;
 }
 
 TV3D_CloudsManager* TV3D_CloudsManager::GetInstance()
@@ -225,6 +231,11 @@ void TV3D_CloudsManager::Render(const f32 (&aLightDirection)[3], const f32 (&aLi
 	std::memcpy(myLightDirection, aLightDirection, sizeof(myLightDirection));
 	QR_Render* renderer = QR_Render::ourRenderer;
 	const QR_View* view = QR_View::ourCurrentView;
+	if (view)
+	{
+		locCloudsCamera = view->myCamera.myWorldMatrix;
+		locCloudsCameraFlag = true;
+	}
 	if (!view || !renderer || !myVertexShader)
 		return;
 	// 2.

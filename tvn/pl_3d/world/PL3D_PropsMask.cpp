@@ -10,9 +10,9 @@
 #include "TV3D_SpeedTreeObject.h"
 #include "TV3D_SpeedTreeTemplateData.h"
 
+#include "QC_ClockSource.h"
 #include "QC_Debug.h"
 #include "QF_File.h"
-#include "QI_Time.h"
 #include "QR_Console.h"
 #include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
@@ -54,7 +54,10 @@ namespace
 			return false;
 		}
 		PL3D_World* world = PL3D_World::ourInstance;
-		const u64 start = QI_Time::ReadClock();
+		// The system's milliseconds (the frame clock's ticks are the
+		// performance counter's, not milliseconds).
+		QC_ClockSource& clock = QC_ClockSource::GetSystemClock();
+		const u32 start = clock.ReadMilliseconds();
 		TV3D_MaskRenderer cpuRenderer;
 		TV3D_MaskRendererGpu gpuRenderer;
 		auto addModel = [&](QR_MainObject* aModel) {
@@ -132,7 +135,7 @@ namespace
 				  arguments.myHeight, rect[0], rect[1], rect[2], rect[3], arguments.myFile);
 		if (okFlag)
 		{
-			const f32 seconds = f32(QI_Time::ReadClock() - start) * 0.001f;
+			const f32 seconds = f32(u32(clock.ReadMilliseconds() - start)) * 0.001f;
 			std::snprintf(anArguments, QR_Console::TEXT_SIZE, "%s: Success! (%.1fs)", name, seconds);
 			QC_LOG("%s", anArguments);
 		}

@@ -350,6 +350,8 @@ public:
 	bool ArePlayerOverlaysLatched() const { return myPlayerOverlaysFlag; }
 	void ToggleLOSCheat() { myLOSCheatFlag = !myLOSCheatFlag; }
 	bool IsLOSCheatOn() const { return myLOSCheatFlag; }
+	// The developer view and keys are on (the play mode's "dev" switch).
+	bool IsDeveloperMode() const { return myDeveloperFlag; }
 	PLCO_IGame* GetGame() const { return myGame; }
 	// The game the view's commands go to when it is made after the view
 	// (a replay's player); null for none. Links made at Init keep theirs;

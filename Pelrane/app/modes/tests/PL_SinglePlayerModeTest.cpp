@@ -248,6 +248,7 @@ TEST_F(PL_SinglePlayerModeTest, ACustomBotMatchLoadsWhileFramesGoOnAndPlaysToIts
 	EXPECT_EQ(myMode->GetPlayer()->GetMusicTrack(), &myMusicTrack);
 	EXPECT_EQ(myMode->GetPlayer()->GetControllerOptions(), &myControls);
 	EXPECT_EQ(myMode->GetPlayer()->GetGameOptions(), &myOptions);
+	EXPECT_FALSE(myMode->GetPlayer()->IsDeveloperMode()) << "no \"dev\" switch";
 	// The view has the single-player role, which the next save keeps.
 	EXPECT_EQ(myMode->GetPlayer()->GetPlayerRole(), PLCO_UnitType::GetSPRoleHash());
 	EXPECT_EQ(myMode->GetSaveGameLoader().myPlayerRole, PLCO_UnitType::GetSPRoleHash());
@@ -733,6 +734,8 @@ TEST_F(PL_SinglePlayerModeTest, TheMatchOverlaysFollowTheViewsDebugMenuWithTheDe
 	s32 frames = 0;
 	ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames));
 	PLP_Player& view = *myMode->GetPlayer();
+	// The view's developer keys and overlays come with the switch.
+	EXPECT_TRUE(view.IsDeveloperMode());
 	PL_AIPlayerRenderer& overlay = myMode->GetAIRenderer();
 	PLP_DebugMenu& menu = view.GetDebugMenu();
 	s32 step = 1;

@@ -2,7 +2,8 @@
 // limits and defines, constants checked against the register count and
 // compared with the register file, the state cache across frames, the
 // refused cached program compiled again, DDS files of an unknown format,
-// and the factory's type 1. Every GL debug message fails the test
+// and the factory's type 1 with the shaders a model and a custom shader
+// ask of it. Every GL debug message fails the test
 // (QR_GlTestContext) unless a test expects one.
 #include "QR_RenderD3D9.h"
 
@@ -12,6 +13,8 @@
 #include "QC_Str.h"
 #include "QR_D3D10ShaderAdapt.h"
 #include "QR_D3D10TestDrawing.h"
+#include "QR_CustomShader.h"
+#include "QR_D3D10VS_CustomShader.h"
 #include "QR_D3D10VS_NormalMesh.h"
 #include "QR_GlApi.h"
 #include "QR_GlShaderBridge.h"
@@ -657,8 +660,16 @@ TEST(QR_RenderD3D9Setup, FactoryMakesTypeOneOnTheGlBackEnd)
 	EXPECT_TRUE(render->ReadBackBuffer(pixels.data(), false));
 	render->EndScene();
 	EXPECT_EQ(pixels[27], 0xff336699u);
+	// What the models' meshes and the world's custom shaders (the water's,
+	// the clouds') ask of type 1: the generated vertex shaders the set-up
+	// makes, and custom shaders of the back end.
+	render->CreateGeneratedShaders();
+	for (const char* name : {"NORMAL_MESH", "CAMERA_FACING", "DEPTH_SORT"})
+		EXPECT_NE(QR_VertexShader::GetVertexShader(name), nullptr) << name;
+	EXPECT_EQ(QR_CustomShader::ourD3D9Constructor, &QR_D3D10VS_CustomShader::Construct);
 	QR_Render::DestroyRenderer();
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D9] = nullptr;
+	QR_CustomShader::ourD3D9Constructor = nullptr;
 	QR_GlContext::ourDebugMessageHook = nullptr;
 	QR_VertexShaderSettings::ourSettings = old;
 	QR_Render::ourRendererType = oldType;

@@ -1,9 +1,15 @@
 // The clouds manager's re-sort decision (every 3 seconds with the camera
 // standing still, at once after 30 units of travel; only the last pass of a
-// frame, key 2, restarts the timer) and a map without clouds data.
+// frame, key 2, restarts the timer), a map without clouds data, and the
+// test light typed into the console between frames.
 #include "TV3D_CloudsManager.h"
 
+#include "QR_Console.h"
+#include "QR_View.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(TV3D_CloudsManagerTest, TheLayersAreSortedEveryThreeSecondsOrAfterThirtyUnitsOfTravel)
 {
@@ -44,4 +50,40 @@ TEST(TV3D_CloudsManagerTest, AMapWithoutCloudsDataHasNoLayersAndNoShader)
 	clouds.Render({0.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1);
 	EXPECT_EQ(clouds.mySunOcclusion, 0.0f);
 	EXPECT_GT(clouds.GetCloudAltitude(), 1e29f);
+}
+
+// Typed into the console, which runs its lines between frames (no view is
+// current then), "CloudsTestLighting GROUND" puts its flash on the ground
+// ahead of the camera the clouds were last drawn with.
+TEST(TV3D_CloudsManagerTest, TheTestLightTypedBetweenFramesGoesAheadOfTheCameraLastDrawnWith)
+{
+	QR_Console console;
+	QR_Console* const savedConsole = QR_Console::ourConsole;
+	QR_Console::ourConsole = &console;
+	{
+		TV3D_CloudsManager clouds;
+		std::vector<const QR_ConsoleCommand*> commands;
+		ASSERT_EQ(console.FindCommands("CloudsTestLighting", commands), 1);
+		char before[QR_Console::TEXT_SIZE] = "GROUND";
+		EXPECT_FALSE(commands[0]->myHandler(before)) << "no camera drawn with yet";
+		QR_View view(nullptr);
+		QC_Matrix44& camera = view.myCamera.myWorldMatrix;
+		camera = QC_Matrix44();
+		camera.m[2][0] = 0.0f;
+		camera.m[2][1] = 0.0f;
+		camera.m[2][2] = 1.0f;
+		camera.m[3][0] = 100.0f;
+		camera.m[3][1] = 50.0f;
+		camera.m[3][2] = 200.0f;
+		QR_View::ourCurrentView = &view;
+		clouds.Render({0.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1);
+		QR_View::ourCurrentView = nullptr;
+		char text[QR_Console::TEXT_SIZE] = "GROUND";
+		EXPECT_TRUE(commands[0]->myHandler(text));
+		ASSERT_EQ(clouds.myCloudLights.size(), 1u);
+		EXPECT_FLOAT_EQ(clouds.myCloudLights[0].myPosition[0], 100.0f);
+		EXPECT_FLOAT_EQ(clouds.myCloudLights[0].myPosition[1], 0.0f);
+		EXPECT_FLOAT_EQ(clouds.myCloudLights[0].myPosition[2], 500.0f);
+	}
+	QR_Console::ourConsole = savedConsole;
 }

@@ -1,5 +1,6 @@
 // "GeneratePropsMask" over the loaded harbor with crates standing in its
-// cells: the written mask against its golden image; and a cut-out model of a
+// cells: the written mask against its golden image, the reply's time the
+// seconds the command took; and a cut-out model of a
 // LightWave object standing in for a prop. With TVN_GOLDEN_FOLDER
 // set (tools/fixtures/check_golden_images.py) the mask is also written there
 // as "harbor_props_mask.bmp"; run alone, the test checks that the crates and
@@ -22,6 +23,7 @@
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
 #include "QC_Matrix33.h"
+#include "QI_Time.h"
 #include "QR_MainObject.h"
 #include "QR_Mesh.h"
 #include "QR_TemplateObject.h"
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -65,8 +68,19 @@ TEST_F(PL3D_WorldRepsTest, TheHarborsPropsMaskMarksItsPropsAndWater)
 	std::vector<const QR_ConsoleCommand*> commands;
 	ASSERT_EQ(myConsole.FindCommands("GeneratePropsMask", commands), 1);
 	char text[QR_Console::TEXT_SIZE] = "harbor_props_mask (256,256) (0,0,513,513)";
+	// The frame clock on the performance counter, as in the program: the
+	// reply's seconds are the time the command took, not its ticks.
+	const bool timeMadeFlag = !QI_Time::GetInstance() && QI_Time::Create();
+	const auto began = std::chrono::steady_clock::now();
 	EXPECT_TRUE(commands[0]->myHandler(text));
+	const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+	if (timeMadeFlag)
+		QI_Time::Destroy();
 	EXPECT_EQ(std::string(text).rfind("GeneratePropsMask: Success! (", 0), 0u) << text;
+	double seconds = -1.0;
+	EXPECT_EQ(std::sscanf(text, "GeneratePropsMask: Success! (%lfs)", &seconds), 1) << text;
+	EXPECT_GE(seconds, 0.0) << text;
+	EXPECT_LE(seconds, took + 0.1) << text;
 
 	QC_Image* mask = QC_ImageFactory::LoadImage("harbor_props_mask.tga", 24, -1, -1);
 	ASSERT_NE(mask, nullptr);

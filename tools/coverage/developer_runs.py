@@ -1,0 +1,408 @@
+#!/usr/bin/env python3
+"""The developer's runs of make coverage: tvn started in a window as a
+developer starts it, with the command-line switches of the developer's
+tools, and driven through the X server only (XTest, the session driver's
+helpers of tools/session/play_session.py), on the harbor's single-player
+match ("tvn -map harbor -bots 1 -forceteam1", the launcher's Start Game,
+the loading screen's continue click) or at the front end's main menu:
+
+  dev       "-dev" and "-camposdebuginfo": the console opened by its
+            key (the grave: its small view, then its half view with the
+            input line) and the lines of developer_commands.txt's part
+            "run dev" typed into it, each with Return; the developer's
+            keys (the debug menu shown by Left Shift + Backspace, lines of
+            the menu clicked, its presets Left Shift + F4 to F9, the
+            player overlays' latch Right Shift + Right Control), the
+            cinematic camera's editor keys, the camera position screen's
+            keys and buttons; left by the in-game menu's Exit to Windows;
+  dx9       "-dx9": the renderer of type 1; the part "run dx9" typed, a
+            capture of the match, left the same way;
+  nodevice  "-3d_nodevice": the renderer without a device (nothing is
+            drawn, the window stays black) at the front end's main menu
+            (it reads only surface files of the first version, and the
+            demo content's are of the second, so the harbor's match does
+            not load on it); the part "run nodevice" typed blind, left by
+            the window's close (the window manager's close request), as a
+            person closes a window.
+
+Every program ends by itself, so that it writes its coverage counts. A run
+whose program ends early (a crash) or does not end with status 0 fails.
+Each run writes X screen pictures of what it typed into the output folder.
+
+The command file: "run <name>" opens a run's part; a line is typed as it
+stands; a line starting with "!" is an action: "!type <text>" (typed, no
+Return), "!key <key> ..." (keys pressed: the letters, f1 to f12, tab,
+return, escape, backspace, up, down, left, right, home, end, pageup,
+pagedown, grave, dot, kp0, kpminus, kpplus), "!frames N", "!click X Y" (a
+left click at the window's pixel), "!shot <name>", "!debugmenu" (the
+developer's keys above) and "!wait <text>" (waits for the text in the
+program's log); keys meant for the match are pressed with the console
+hidden ("!key grave" hides it, "!key grave grave" shows its input line
+again). Blank lines and "#" lines are left out.
+
+usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice]
+       developer_runs.py --check [<command file>]
+"""
+import argparse
+import os
+import shutil
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+COMMANDS = os.path.join(HERE, "developer_commands.txt")
+# Each run's switches, and whether it plays the harbor's match (the
+# renderer without a device reads only surface files of the first version,
+# and the demo content's are of the second: its run stays at the main menu).
+RUNS = {"dev": (["-dev", "-camposdebuginfo"], True), "dx9": (["-console", "-dx9"], True), "nodevice": (["-console", "-3d_nodevice"], False)}
+# Outside a match no frame can be waited for where nothing is drawn: the
+# blind run waits this long for each frame it would wait for.
+BLIND_FRAME_SECONDS = 0.2
+ACTIONS = ("type", "key", "frames", "click", "shot", "debugmenu", "wait")
+# The X keysyms of the keys the actions name.
+KEYS = {"tab": 0xFF09, "return": 0xFF0D, "escape": 0xFF1B, "backspace": 0xFF08, "up": 0xFF52, "down": 0xFF54,
+        "left": 0xFF51, "right": 0xFF53, "home": 0xFF50, "end": 0xFF57, "pageup": 0xFF55, "pagedown": 0xFF56,
+        "grave": 0x60, "kpminus": 0xFFAD, "kpplus": 0xFFAB, "kp0": 0xFFB0, "dot": 0x2E}
+KEYS.update({letter: ord(letter) for letter in "abcdefghijklmnopqrstuvwxyz"})
+KEYS.update({"f%d" % number: 0xFFBE + number - 1 for number in range(1, 13)})
+KEY_SHIFT_L, KEY_SHIFT_R, KEY_CONTROL_R, KEY_BACKSPACE, KEY_F4 = 0xFFE1, 0xFFE2, 0xFFE4, 0xFF08, 0xFFC1
+# Characters typed with Shift on the X server's US keyboard: the keysym of
+# each is the character's own.
+SHIFTED = set('~!@#$%^&*()_+{}|:"<>?')
+# A picture of the console after every this many typed lines.
+SHOT_EVERY = 8
+
+
+def read_commands(path=COMMANDS):
+    """{run: [line, ...]} and the list of errors (file:line: text)."""
+    parts, errors, current = {}, [], None
+    with open(path, encoding="utf-8") as stream:
+        for number, raw in enumerate(stream, 1):
+            line = raw.rstrip("\n").strip()
+            if not line or line.startswith("#"):
+                continue
+            where = "%s:%d" % (os.path.basename(path), number)
+            if line.startswith("run "):
+                current = line[4:].strip()
+                if current not in RUNS:
+                    errors.append("%s: no such run %r (runs: %s)" % (where, current, ", ".join(RUNS)))
+                elif current in parts:
+                    errors.append("%s: the run %r opened twice" % (where, current))
+                parts.setdefault(current, [])
+                continue
+            if current is None:
+                errors.append("%s: a line before the first run" % where)
+                continue
+            if line.startswith("!"):
+                action, _, rest = line[1:].partition(" ")
+                if action not in ACTIONS:
+                    errors.append("%s: no such action %r" % (where, action))
+                elif action == "key" and (not rest or any(k not in KEYS for k in rest.split())):
+                    errors.append("%s: keys not among %s: %r" % (where, ", ".join(sorted(KEYS)), rest))
+                elif action == "frames" and not rest.strip().isdigit():
+                    errors.append("%s: frames without a count" % where)
+                elif action == "click" and (len(rest.split()) != 2 or not all(w.isdigit() for w in rest.split())):
+                    errors.append("%s: click without its pixel" % where)
+                elif action in ("type", "shot", "wait") and not rest.strip():
+                    errors.append("%s: %s without its text" % (where, action))
+            if any(ord(c) < 0x20 or ord(c) > 0x7E for c in line):
+                errors.append("%s: a character the keyboard does not type: %r" % (where, line))
+            parts[current].append(line)
+    return parts, errors
+
+
+def session_module():
+    """The session driver (tools/session/play_session.py), whose helpers
+    the runs use: its match with the orders check's probes, its pointer,
+    its console key, its captures and its ways out of a match."""
+    sys.path.insert(0, os.path.join(HERE, "..", "session"))
+    import play_session
+    return play_session
+
+
+def developer_run_class(ps):
+    class DeveloperRun(ps.Session):
+        """tvn on the harbor's single-player match with a run's switches,
+        in a user's folders of its own."""
+
+        switches = []
+        match_flag = True
+
+        def start(self, display):
+            with open(self.output_path, "ab") as output:
+                self.process = ps.subprocess.Popen(
+                    [os.path.abspath(self.program), "-keepworkdir", "-debug", "-nointro"] + self.switches
+                    + (ps.SINGLE_PLAYER_OPTIONS if self.match_flag else []) + ["-events", self.events_path],
+                    cwd=self.folder, env=self.scratch.env(display), stdout=output, stderr=ps.subprocess.STDOUT)
+            self.display = display
+    return DeveloperRun
+
+
+def frames(s, ps, count):
+    """Waits for count frames of the match (its client script's), or, in
+    the run that draws nothing, for count blind frames' time."""
+    if s.match_flag:
+        ps.drawn_frames(s, count)
+    else:
+        time.sleep(BLIND_FRAME_SECONDS * count)
+
+
+def type_text(s, text):
+    """Typed through the X server as a person types it (Shift held for
+    capitals and the shifted signs)."""
+    for letter in text:
+        keysym = ord(letter.lower()) if letter.isalpha() else ord(letter)
+        shifted = letter.isupper() or letter in SHIFTED
+        if shifted:
+            s.pointer.key(KEY_SHIFT_L, True)
+        s.pointer.key(keysym)
+        if shifted:
+            s.pointer.key(KEY_SHIFT_L, False)
+
+
+def held_key(s, ps, modifier, key):
+    """key pressed while modifier is held, a few frames each way."""
+    s.pointer.key(modifier, True)
+    frames(s, ps, 2)
+    s.pointer.key(key, True)
+    frames(s, ps, 2)
+    s.pointer.key(key, False)
+    s.pointer.key(modifier, False)
+    frames(s, ps, 2)
+
+
+# The debug menu's lines at 1280 x 720: the first column's lines from the
+# top left, one line height apart (the menu's font), and the lines the run
+# clicks, by their place in the column when they are clicked: "=Map View="
+# (its "Toggle Mode" counter shows under it and is clicked through its ten
+# map drawer modes), "=Art Team=", its "Pathfinding" and the four
+# pathfinding maps, then "=Effects=" and "=Toggle Los Cheat=" (twice), and
+# "=Game=" with its "Game stuff".
+DEBUG_MENU_X, DEBUG_MENU_TOP, DEBUG_MENU_LINE = 120, 52, 34.3
+DEBUG_MENU_CLICKS = [4] + [5] * 10 + [7, 8, 10, 11, 12, 13, 0, 2, 2, 1, 2]
+# The HUD's Reinforce button, which hides the reinforcements panel over the
+# menu's first lines (data/gui/ingameslim.zadiv).
+REINFORCE_BUTTON = (308, 20)
+
+
+def debug_menu(s, ps, shot):
+    """The developer's keys: the debug menu shown (Left Shift +
+    Backspace), its presets (Left Shift + F4 to F9), the player overlays'
+    latch (Right Shift + Right Control), lines of the menu clicked, the
+    menu hidden."""
+    held_key(s, ps, KEY_SHIFT_L, KEY_BACKSPACE)
+    frames(s, ps, 4)
+    s.click_at(REINFORCE_BUTTON, 1)
+    frames(s, ps, 4)
+    shot("debug_menu")
+    for line in DEBUG_MENU_CLICKS:
+        s.click_at((DEBUG_MENU_X, DEBUG_MENU_TOP + DEBUG_MENU_LINE * line), 1)
+        frames(s, ps, 4)
+    shot("debug_menu_lines")
+    for number in range(6):
+        held_key(s, ps, KEY_SHIFT_L, KEY_F4 + number)
+        frames(s, ps, 6)
+        shot("debug_menu_preset_f%d" % (4 + number))
+    held_key(s, ps, KEY_SHIFT_R, KEY_CONTROL_R)
+    frames(s, ps, 4)
+    held_key(s, ps, KEY_SHIFT_R, KEY_CONTROL_R)
+    held_key(s, ps, KEY_SHIFT_L, KEY_BACKSPACE)
+    frames(s, ps, 4)
+    shot("debug_menu_hidden")
+
+
+def play_lines(s, ps, name, lines):
+    """The run's lines in the console: opened to its input line at the
+    start (the grave twice), each line typed and run; the console hidden
+    at the end (the grave once more). Returns the count of typed lines."""
+    s.number = getattr(s, "number", 0)
+
+    def shot(what):
+        ps.screen_shot(s, "%s_%s" % (name, what))
+
+    def console_key():
+        s.pointer.key(KEYS["grave"])
+        frames(s, ps, 2)
+
+    console_key()
+    console_key()
+    typed = 0
+    for index, line in enumerate(lines):
+        if not s.alive():
+            raise RuntimeError("the program ended after %r (status %s)" % (lines[index - 1], s.process.returncode))
+        if line.startswith("!"):
+            action, _, rest = line[1:].partition(" ")
+            rest = rest.strip()
+            if action == "type":
+                type_text(s, rest)
+                frames(s, ps, 1)
+            elif action == "key":
+                for key in rest.split():
+                    s.pointer.key(KEYS[key])
+                    frames(s, ps, 1)
+            elif action == "frames":
+                frames(s, ps, int(rest))
+            elif action == "click":
+                s.click_at(tuple(int(w) for w in rest.split()), 1)
+                frames(s, ps, 2)
+            elif action == "shot":
+                shot(rest)
+            elif action == "wait":
+                s.wait(lambda: rest in s.log(), 60.0, "%r did not come in the log" % rest)
+            elif action == "debugmenu":
+                console_key()
+                debug_menu(s, ps, shot)
+                console_key()
+                console_key()
+            continue
+        type_text(s, line)
+        s.pointer.key(KEYS["return"])
+        frames(s, ps, 2)
+        typed += 1
+        print("  typed: %s" % line)
+        # The console's output of the last lines, kept as a picture.
+        if typed % SHOT_EVERY == 0:
+            shot("console_%03d" % typed)
+        sys.stdout.flush()
+    frames(s, ps, 2)
+    shot("console_end")
+    console_key()
+    return typed
+
+
+def start_match(s, ps):
+    """The launcher's Start Game, the loading screen's continue click, the
+    match's first frames."""
+    s.wait(lambda: "Launcher shown" in s.log(), 60.0, "the launcher was not shown")
+    s.pointer.move(ps.WIDTH // 2, ps.HEIGHT // 2)
+    s.pointer.key(ps.KEY_RETURN)
+    s.wait(lambda: "--- Finished loading ---" in s.log() or REFUSED in s.log(), ps.START_LIMIT,
+           "the match did not load")
+    if REFUSED in s.log():
+        raise RuntimeError("the match was refused: %s" % "; ".join(
+            line.split("): ", 1)[-1] for line in s.log().splitlines() if ": Error " in line)[-3:])
+    time.sleep(1.0)
+    s.click_at(ps.widget_centre(ps.lan.LOADING_OK, centred=True), 1, False)
+    s.wait(lambda: s.frame() > 0, ps.START_LIMIT, "the continue click did not start the match")
+    s.frames(10)
+
+
+# The log's line of a match the play mode could not start.
+REFUSED = "failed to create player"
+
+
+def start_menu(s, ps):
+    """The launcher's Start Game and the front end's main menu."""
+    s.wait(lambda: "Launcher shown" in s.log(), 60.0, "the launcher was not shown")
+    s.pointer.move(ps.WIDTH // 2, ps.HEIGHT // 2)
+    s.pointer.key(ps.KEY_RETURN)
+    s.wait(lambda: "First frame drawn" in s.log(), 120.0, "the main menu was not shown")
+    frames(s, ps, 10)
+
+
+def close_window(s, ps):
+    """The window's close, as a person clicks the close box (the window
+    manager's close request): the program ends."""
+    from check_window import send_close_request
+    if not send_close_request(s.display, "Torvane - Pressvane"):
+        raise RuntimeError("no window to close")
+    s.wait(lambda: not s.alive(), 120.0, "the window's close did not end the program")
+    return s.process.wait()
+
+
+def one_run(ps, run_class, args, name, lines, display, pointer):
+    scratch = ps.Scratch(os.path.join(args.scratch, name))
+    s = run_class(args.tvn, os.path.abspath(args.data), scratch, args.out)
+    s.run_name = name
+    s.switches, s.match_flag = RUNS[name]
+    os.makedirs(scratch.user_folder())
+    with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as options:
+        options.write(b"myGraphicsCardId 0:65541\r\nmyWidth %d\r\nmyHeight %d\r\nmyFullscreenFlag 0\r\n"
+                      % (ps.WIDTH, ps.HEIGHT))
+    with open(os.path.join(scratch.user_folder(), "tvnautoexec.txt"), "w") as console:
+        console.write("Time.FixedStep %d\n" % ps.STEP_RATE)
+    # A console script of the user's own for "Exec".
+    with open(os.path.join(s.folder, "developer_exec.txt"), "w") as script:
+        script.write("Echo the developer's script ran\nUptime\n")
+    s.pointer = pointer
+    s.number = 0
+    began = time.monotonic()
+    try:
+        s.start(display)
+        if s.match_flag:
+            start_match(s, ps)
+            s.shot("%s_match" % name)
+        else:
+            start_menu(s, ps)
+        typed = play_lines(s, ps, name, lines)
+        if not s.alive():
+            raise RuntimeError("the program ended (status %s)" % s.process.returncode)
+        status = ps.leave_program(s) if s.match_flag else close_window(s, ps)
+        if status != 0:
+            raise RuntimeError("the program ended with status %s" % status)
+        return "%d lines typed; the program left with status 0 (%.0f s)" % (typed, time.monotonic() - began)
+    finally:
+        ps.stop_process(s.process)
+
+
+def run_all(args, parts):
+    ps = session_module()
+    run_class = developer_run_class(ps)
+    shutil.rmtree(args.out, ignore_errors=True)
+    os.makedirs(args.out)
+    server, display = None, args.display
+    if not display:
+        server, display = ps.start_xvfb("%dx%dx24" % (ps.WIDTH, ps.HEIGHT))
+    ps.orders.LEFT, ps.orders.TOP, ps.orders.WIDTH, ps.orders.HEIGHT = 0, 0, ps.WIDTH, ps.HEIGHT
+    pointer = ps.orders.Pointer(display)
+    results = []
+    try:
+        for name in [n.strip() for n in args.runs.split(",") if n.strip()]:
+            switches, match_flag = RUNS[name]
+            print("== the developer's run %s: tvn %s" % (name, " ".join(
+                switches + (ps.SINGLE_PLAYER_OPTIONS if match_flag else []))))
+            sys.stdout.flush()
+            try:
+                results.append((name, True, one_run(ps, run_class, args, name, parts.get(name, []), display,
+                                                    pointer)))
+            except Exception as error:  # pylint: disable=broad-except
+                results.append((name, False, str(error)))
+            print("  %s: %s" % ("done" if results[-1][1] else "FAILED", results[-1][2]))
+    finally:
+        pointer.close()
+        if server:
+            server.terminate()
+            server.wait(timeout=30)
+    print("== the developer's runs: %d of %d done; pictures in %s" % (
+        sum(1 for r in results if r[1]), len(results), args.out))
+    for name, done, saw in results:
+        print("  %s %s: %s" % (name, "done" if done else "FAILED", saw))
+    return 0 if all(r[1] for r in results) else 1
+
+
+def main():
+    if len(sys.argv) >= 2 and sys.argv[1] == "--check":
+        parts, errors = read_commands(sys.argv[2] if len(sys.argv) > 2 else COMMANDS)
+        for error in errors:
+            print(error)
+        print("%s: %s" % ("FAILED" if errors else "ok", ", ".join(
+            "%s %d lines" % (name, len(lines)) for name, lines in parts.items())))
+        return 1 if errors else 0
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    for name in ("tvn", "data", "scratch", "out"):
+        parser.add_argument(name)
+    parser.add_argument("--display", help="the X display (default: an Xvfb server of the session's size)")
+    parser.add_argument("--runs", default=",".join(RUNS), help="the runs to make (default: all)")
+    args = parser.parse_args()
+    parts, errors = read_commands()
+    if errors:
+        print("\n".join(errors))
+        return 2
+    if not args.display and not shutil.which("Xvfb"):
+        print("skipped: no display given and Xvfb is missing")
+        return 0
+    return run_all(args, parts)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
