@@ -25,8 +25,9 @@
 // Conventions of every draw operation:
 // - Primitive types: QR_PRIM_TRIANGLE_LIST 0, QR_PRIM_TRIANGLE_STRIP 1,
 //   QR_PRIM_TRIANGLE_FAN 2, QR_PRIM_LINE_LIST 3, QR_PRIM_LINE_STRIP 4.
-// - Rectangles are four int32: {left, top, right, bottom} for Clear,
-//   {x, y, width, height} for ClearRect, SetScissorRect and the copies.
+// - Rectangles are four int32: {left, top, right, bottom} for Clear and the
+//   copies (BackbufferToTexture, TextureToBackbuffer, TextureToTexture,
+//   CopyTextureRect), {x, y, width, height} for ClearRect and SetScissorRect.
 // - Colours are 32-bit ARGB. Indices are 16-bit.
 #pragma once
 
