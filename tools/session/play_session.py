@@ -19,7 +19,10 @@ the session, and the driver plays, in order:
 10. the strategic map opened and closed by its key (Space);
 11. a reinforcement bought from the reinforcements menu (Q) and its drop
     zone placed on the strategic map;
-12. a tactical aid (comma) aimed on the ground;
+12. a tactical aid's points earned in a fight (a force bought, each
+    group sent by a right click at the enemy nearest to it), and the
+    cheapest aid (comma) chosen once ready and aimed on the ground by
+    that enemy;
 13. the in-game menu's Save, and the load-game pop-up's Load (a hosted
     match has them off: they are played in a single-player match on the
     harbor, "tvn -map harbor -bots 1", left by Exit to Windows);
@@ -444,6 +447,221 @@ def aid_tab(s):
         if prices:
             return tab, prices
     return None, {}
+
+
+
+# The fight for the aids' points: a round of attack orders every
+# FIGHT_ROUND s (each own squad at the enemy nearest to it), the points
+# looked at every second, for AID_POINTS_LIMIT s at most.
+FIGHT_ROUND = 12.0
+# The longest wait for the aid's recharge once the points are there.
+AID_READY_LIMIT = 60.0
+# The units bought for the fight at once.
+FORCE = 4
+
+
+def aid_names(tab, prices):
+    """The names the panel's buttons show, by button: the support weapons
+    of the tab's category (data/supportweapons.zadiv, in their order) of the
+    faction whose first-level prices are the panel's; {} when none fits."""
+    path = os.path.join(HERE, "..", "..", "data", "supportweapons.zadiv")
+    weapons, current = [], None
+    with open(path) as data:
+        for line in data:
+            words = line.split(None, 1)
+            if not words:
+                continue
+            if words[0] == "SupportWeapon":
+                current = {"name": words[1].strip()}
+                weapons.append(current)
+            elif current is not None and words[0] in ("myTeam", "myGuiName", "myCategory", "myCost1"):
+                current.setdefault(words[0], words[1].strip().strip('"'))
+    wanted = [prices[i] for i in sorted(prices)]
+    for team in sorted({w.get("myTeam") for w in weapons}):
+        shown = [w for w in weapons if w.get("myTeam") == team and w.get("myCategory") == "CATEGORY_%d" % (tab + 1)]
+        if [int(w.get("myCost1", -1)) for w in shown] == wanted:
+            return {i: w.get("myGuiName", w["name"]) for i, w in zip(sorted(prices), shown)}
+    return {}
+
+
+def open_pixel(s, pixel, own_pixels):
+    """Whether a window pixel lies in the open window (ORDER_AREA, off the
+    HUD's plates) and off the own units' pixels."""
+    x, y = pixel
+    return (ORDER_AREA[0] <= x <= ORDER_AREA[2] and ORDER_AREA[1] <= y <= ORDER_AREA[3]
+            and not any(x0 <= x <= x1 and y0 <= y <= y1 for x0, y0, x1, y1 in HUD_PLATES)
+            and not any(math.hypot(x - px, y - py) < 20.0 for px, py in own_pixels))
+
+
+def camera_to(s, point):
+    """The camera over a ground point by a minimap click, as a person moves
+    it."""
+    s.click_at(minimap_pixel(point), 1)
+    s.frames(20)
+
+
+def buy_force(s, count):
+    """count units of the cheapest slot the reinforcements menu (Q) offers
+    bought and deployed at the placed drop zone, the menu closed again:
+    what was bought and dropped, as text."""
+    reinforcements.LOCAL_TEAM = local_team(s)
+    s.pointer.move(*gui(REST))
+    if not reinforcement_menu_open(s):
+        s.pointer.key(KEY_Q)
+        s.frames(5)
+    prices, texts = unit_prices(s)
+    if not prices:
+        raise RuntimeError("the menu offers no unit: %s" % texts)
+    slot = min(prices, key=lambda i: prices[i])
+    for _ in range(count):
+        s.click_at(gui(reinforcements.buy_button(slot)), 1)
+    bought = reinforcements.widgets(s, ["myTextLabel_OrderedUnitCount0"])["myTextLabel_OrderedUnitCount0"][1]
+    s.wait(lambda: reinforcements.widgets(s, ["myButton_Deploy"])["myButton_Deploy"][0] == "0", FRAME_LIMIT,
+           "the Deploy button did not become enabled (ordered %r)" % bought)
+    lines = len(s.events())
+    s.click_at(gui(reinforcements.DEPLOY_BUTTON), 1)
+    s.wait(lambda: reinforcements.drops(s, lines), FRAME_LIMIT * 2, "no drop after Deploy")
+    drop = reinforcements.drops(s, lines)[0]
+    s.pointer.move(*gui(REST))
+    s.frames(10)
+    if reinforcement_menu_open(s):
+        s.pointer.key(KEY_Q)
+        s.frames(5)
+    return "slot %d at %d ordered %s times; the drop at %.0f, %.0f with %d units" % (
+        slot, prices[slot], bought, drop[0], drop[1], drop[2])
+
+
+# Own units this near each other are sent as one group.
+GROUP_REACH = 40.0
+
+
+def attack_round(s):
+    """Each group of own units standing together, selected by a box drag
+    over them (a click on a lone unit), sent by a right click at the enemy
+    nearest to it: the orders given, (units, enemy) each."""
+    team = local_team(s)
+    table = s.units()
+    own = {u: row for u, row in table.items() if row[1] == team}
+    groups = []
+    for u in sorted(own):
+        for group in groups:
+            if math.hypot(own[group[0]][3] - own[u][3], own[group[0]][5] - own[u][5]) < GROUP_REACH:
+                group.append(u)
+                break
+        else:
+            groups.append([u])
+    given = []
+    for group in groups:
+        table = s.units()
+        group = [u for u in group if u in table]
+        enemies = {u: row for u, row in table.items() if row[1] not in (0, team)}
+        if not group or not enemies:
+            continue
+        middle = (sum(table[u][3] for u in group) / len(group), sum(table[u][5] for u in group) / len(group))
+        camera_to(s, middle)
+        shown = [p for p in s.screen(group).values() if p is not None and open_pixel(s, p, [])]
+        if not shown:
+            continue
+        area = orders.box_of(shown, orders.BOX_MARGIN)
+        if len(shown) > 1 and open_pixel(s, area[:2], []) and open_pixel(s, area[2:], []):
+            orders.drag(s, s.pointer, area)
+        else:
+            s.click_at(shown[0], 1)
+        if not set(selected(s)) & set(group):
+            continue
+        target = min(enemies, key=lambda u: math.hypot(enemies[u][3] - middle[0], enemies[u][5] - middle[1]))
+        row = enemies[target]
+        camera_to(s, (row[3], row[5]))
+        pixel = s.screen_of((row[3], row[5]), row[4])
+        own_pixels = [p for p in s.screen(sorted(own)).values() if p is not None]
+        if not pixel or not open_pixel(s, pixel, own_pixels):
+            continue
+        s.click_at(pixel, 3)
+        given.append((selected(s), target))
+    s.pointer.move(*gui(REST))
+    return given
+
+
+def fight_for_points(s, price):
+    """Rounds of attack orders until the HUD's counter shows price points
+    or AID_POINTS_LIMIT s pass: (the points, the rounds)."""
+    began = time.monotonic()
+    rounds = 0
+    points = aid_points(s)
+    while points < price and time.monotonic() - began < AID_POINTS_LIMIT and s.alive():
+        round_began = time.monotonic()
+        if rounds == 0 or not own_units(s):
+            # The menu's credits buy a force for the fight, as a person
+            # spends them.
+            try:
+                print("  bought: " + buy_force(s, FORCE))
+            except RuntimeError as error:
+                print("  nothing bought: %s" % error)
+        given = attack_round(s)
+        rounds += 1
+        points = aid_points(s)
+        print("  round %d at %.0f s: %s; the points %s" % (
+            rounds, round_began - began, ", ".join("units %s sent at unit %d" % g for g in given) or "no order",
+            points))
+        while points < price and time.monotonic() - round_began < FIGHT_ROUND and s.alive():
+            time.sleep(1.0)
+            points = aid_points(s)
+        if rounds == 1:
+            s.shot("fighting_for_points")
+    return points, rounds
+
+
+def aid_ready(s, prices):
+    """(the button,) of the cheapest aid whose button is enabled (ready
+    and paid for by the points), None before one is."""
+    points = aid_points(s)
+    for i in sorted(prices, key=lambda i: prices[i]):
+        state = s.widget("TacticalAids", "myButton_TA%d" % i) if prices[i] <= points else None
+        if state and state[0] == "0":
+            return (i,)
+    return None
+
+
+def aid_target(s):
+    """The enemy nearest to the own units, the camera moved over it by a
+    minimap click: its row of s.units(), None without enemies."""
+    team = local_team(s)
+    table = s.units()
+    own = [row for row in table.values() if row[1] == team]
+    enemies = [row for row in table.values() if row[1] not in (0, team)]
+    if not enemies:
+        return None
+    middle = (sum(r[3] for r in own) / len(own), sum(r[5] for r in own) / len(own)) if own else (300.0, 300.0)
+    row = min(enemies, key=lambda r: math.hypot(r[3] - middle[0], r[5] - middle[1]))
+    camera_to(s, (row[3], row[5]))
+    return row
+
+
+# The aid's aim lies this near the enemy it is meant for, where the open
+# window shows ground there.
+AIM_REACH = 60.0
+
+
+def aid_aim(s, enemy):
+    """Where the chosen aid is aimed: the ground under the enemy's pixel,
+    or ground within AIM_REACH of it towards the window's lower left (the
+    open panel covers the upper right), else open ground: (pixel, ground
+    point)."""
+    candidates = []
+    spot = s.screen_of((enemy[3], enemy[5]), enemy[4]) if enemy else None
+    if spot:
+        candidates += [((spot[0] - 50 * k, spot[1] + 35 * k), True) for k in range(10)]
+    candidates += [(pixel, False) for pixel in OPEN_GROUND]
+    panel = tuple(gui((604, 42))) + tuple(gui((1020, 470)))
+    for spot, near in candidates:
+        if not open_pixel(s, spot, []) or (panel[0] <= spot[0] <= panel[2] and panel[1] <= spot[1] <= panel[3]):
+            continue
+        s.pointer.move(*spot)
+        s.frames(2)
+        ground = reinforcements.ground_under_pointer(s)
+        if ground and (not near or math.hypot(ground[0] - enemy[3], ground[1] - enemy[5]) <= AIM_REACH):
+            return spot, tuple(round(v) for v in ground)
+    raise RuntimeError("no open ground to aim the aid at")
 
 
 STEPS = []
@@ -929,13 +1147,14 @@ def buy_and_drop(s, name):
         drop[0], drop[1], drop[2])
 
 
-@step("a tactical aid aimed (comma, the first aid, a click on the ground)")
+@step("a tactical aid aimed (comma, the cheapest aid, a click on the ground)")
 def tactical_aid(s):
-    from check_window_hud import AIM
     # The points come from the fighting (the score of the damage the
-    # player's units deal, the zones they take): the match plays on at its
-    # own speed until the HUD's counter covers the cheapest aid the panel
-    # offers, as a person waits for them.
+    # player's units deal): a person looks at the panel's prices, closes it
+    # and sends each own squad at the enemy nearest to it, again and again,
+    # until the HUD's counter covers the cheapest aid; then the panel again,
+    # that aid, and a click on the ground where the enemies stand.
+    began = time.monotonic()
     s.pointer.move(*gui(REST))
     s.pointer.key(KEY_COMMA)
     s.frames(5)
@@ -944,29 +1163,60 @@ def tactical_aid(s):
     if tab is None:
         raise RuntimeError("the panel offers no aid on any tab (the first aid: %s)"
                            % (s.widget("TacticalAids", "myButton_TA0"),))
+    names = aid_names(tab, prices)
     cheapest = min(prices.values())
-    waited = time.monotonic()
-    points = aid_points(s)
-    print("  the tab %d offers %s; the points %s" % (tab, prices, points))
-    while points < cheapest and time.monotonic() - waited < AID_POINTS_LIMIT and s.alive():
-        time.sleep(5.0)
-        points = aid_points(s)
-    print("  the points %s after %.0f s" % (points, time.monotonic() - waited))
+    print("  the tab %d offers %s; the points %s" % (
+        tab, ", ".join("%s %d" % (names.get(i, "aid %d" % i), prices[i]) for i in sorted(prices)), aid_points(s)))
+    s.pointer.key(KEY_COMMA)
+    s.frames(3)
+    points, rounds = fight_for_points(s, cheapest)
+    print("  the points %s after %.0f s of %d rounds of attack orders" % (points, time.monotonic() - began, rounds))
     if points < cheapest:
-        raise RuntimeError("the player's points (%s) did not reach the cheapest aid's price (%d) within %.0f s"
-                           % (points, cheapest, AID_POINTS_LIMIT))
+        s.shot("tactical_aid_no_points")
+        raise RuntimeError("the player's points (%s) did not reach the cheapest aid's price (%d) within %.0f s "
+                           "of fighting" % (points, cheapest, AID_POINTS_LIMIT))
+    # The camera over the enemy nearest to the own units first (the
+    # minimap), where the aid goes.
+    enemy = aid_target(s)
+    s.pointer.move(*gui(REST))
+    s.pointer.key(KEY_COMMA)
+    s.frames(5)
     tab, prices = aid_tab(s)
-    button = min((i for i in prices if prices[i] <= points), key=lambda i: prices[i])
+    # An aid recharges from the match's start on (its bar beside the
+    # button); its button takes a click once it is ready and paid for.
+    waited = time.monotonic()
+    button = s.wait(lambda: aid_ready(s, prices), AID_READY_LIMIT,
+                    "no aid of %s became ready for the points %s" % (prices, aid_points(s)))[0]
+    name = names.get(button, "aid %d" % button)
+    print("  %s ready (its button enabled) %.0f s after the points came" % (name, time.monotonic() - waited))
     lines = len(s.events())
     s.click_at(gui(aid_button(button)), 1)
+    s.frames(3)
     s.shot("tactical_aid_chosen")
-    s.click_at(gui(AIM), 1)
-    s.frames(5)
+    pixel, ground = aid_aim(s, enemy)
+    kinds = reinforcements.pointer_kinds(s.pointer, reinforcements.cursor_pictures(s.folder))
+    print("  %s (%d points of %s) chosen; the pointer over the ground %s at %d, %d shows %s"
+          % (name, prices[button], points, ground, pixel[0], pixel[1], kinds))
+    before = aid_points(s)
+    s.click_at(pixel, 1)
+    # The counter as the payment and the fighting change it.
+    counter = [before]
+    for _ in range(20):
+        s.frames(3)
+        if aid_points(s) != counter[-1]:
+            counter.append(aid_points(s))
+    print("  the counter from the aim's click on: %s" % " -> ".join(str(v) for v in counter))
     s.shot("tactical_aid_aimed")
     used = s.wait(lambda: [line for line in s.events()[lines:] if "SupportThing" in line], FRAME_LIMIT,
-                  "no tactical aid was fired (no SupportThing event; the aid %d of tab %d at %d, the points %s)"
-                  % (button, tab, prices[button], points))
-    return "the aid %d of tab %d (%d points of %s) aimed; its events: %s" % (button, tab, prices[button], points, used[:3])
+                  "no tactical aid was fired (no SupportThing event; %s of tab %d at %d, the points %s, aimed at "
+                  "%s)" % (name, tab, prices[button], points, ground))
+    s.frames(30)
+    s.shot("tactical_aid_fired")
+    after = aid_points(s)
+    events = [re.sub(r"^.*\] ", "", line) for line in used[:2]]
+    near = " (the nearest enemy at %.0f, %.0f)" % (enemy[3], enemy[5]) if enemy else ""
+    return "%s (%d points of %s) aimed at the ground %s%s, the pixel %d, %d; the points then %s; its events: %s; %.0f s" % (
+        name, prices[button], points, ground, near, pixel[0], pixel[1], after, events, time.monotonic() - began)
 
 
 def open_ingame_menu(s):
