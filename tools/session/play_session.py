@@ -504,24 +504,14 @@ def buy_force(s, count):
     """count units of the cheapest slot the reinforcements menu (Q) offers
     bought and deployed at the placed drop zone, the menu closed again:
     what was bought and dropped, as text."""
-    reinforcements.LOCAL_TEAM = local_team(s)
-    s.pointer.move(*gui(REST))
-    if not reinforcement_menu_open(s):
-        s.pointer.key(KEY_Q)
-        s.frames(5)
-    prices, texts = unit_prices(s)
+    prices, texts = open_reinforcements(s)
     if not prices:
         raise RuntimeError("the menu offers no unit: %s" % texts)
     slot = min(prices, key=lambda i: prices[i])
     for _ in range(count):
         s.click_at(gui(reinforcements.buy_button(slot)), 1)
     bought = reinforcements.widgets(s, ["myTextLabel_OrderedUnitCount0"])["myTextLabel_OrderedUnitCount0"][1]
-    s.wait(lambda: reinforcements.widgets(s, ["myButton_Deploy"])["myButton_Deploy"][0] == "0", FRAME_LIMIT,
-           "the Deploy button did not become enabled (ordered %r)" % bought)
-    lines = len(s.events())
-    s.click_at(gui(reinforcements.DEPLOY_BUTTON), 1)
-    s.wait(lambda: reinforcements.drops(s, lines), FRAME_LIMIT * 2, "no drop after Deploy")
-    drop = reinforcements.drops(s, lines)[0]
+    drop = deploy_order(s, bought)
     s.pointer.move(*gui(REST))
     s.frames(10)
     if reinforcement_menu_open(s):
@@ -529,6 +519,37 @@ def buy_force(s, count):
         s.frames(5)
     return "slot %d at %d ordered %s times; the drop at %.0f, %.0f with %d units" % (
         slot, prices[slot], bought, drop[0], drop[1], drop[2])
+
+
+def open_reinforcements(s):
+    """The reinforcements menu open (by its key Q when it is not): the
+    prices of its unit slots and the texts it shows, as unit_prices reads
+    them, for the local team's drops."""
+    # The drops the reinforcements check reads are those of the local team.
+    reinforcements.LOCAL_TEAM = local_team(s)
+    s.pointer.move(*gui(REST))
+    if not reinforcement_menu_open(s):
+        s.pointer.key(KEY_Q)
+        s.frames(5)
+    return unit_prices(s)
+
+
+def deploy_order(s, bought, shot=None):
+    """The order deployed once the menu's Deploy button is enabled: the
+    first drop that follows the click (position and unit count); shot, when
+    given, names the screenshot taken after the drop or its failure."""
+    s.wait(lambda: reinforcements.widgets(s, ["myButton_Deploy"])["myButton_Deploy"][0] == "0", FRAME_LIMIT,
+           "the Deploy button did not become enabled (ordered %r)" % bought)
+    lines = len(s.events())
+    s.click_at(gui(reinforcements.DEPLOY_BUTTON), 1)
+    s.frames(8)
+    try:
+        s.wait(lambda: reinforcements.drops(s, lines), FRAME_LIMIT * 2, "no drop after Deploy")
+    finally:
+        if shot:
+            s.frames(10)
+            s.shot(shot)
+    return reinforcements.drops(s, lines)[0]
 
 
 # Own units this near each other are sent as one group.
@@ -1105,20 +1126,13 @@ def choose_drop_zone(s, name):
 
 
 def buy_and_drop(s, name):
-    menu = reinforcements.MENU
-    # The drops the reinforcements check reads are those of the local team.
-    reinforcements.LOCAL_TEAM = local_team(s)
     placed = None
     if not drop_zone_set(s):
         # A role chosen before the drop zone holds the reinforcements back
         # until the drop zone is placed.
         placed = choose_drop_zone(s, name)
     # The menu by its key when the play layout did not bring it back.
-    s.pointer.move(*gui(REST))
-    if not reinforcement_menu_open(s):
-        s.pointer.key(KEY_Q)
-        s.frames(5)
-    prices, texts = unit_prices(s)
+    prices, texts = open_reinforcements(s)
     s.shot(name + "_" + "reinforcements_menu")
     if not prices:
         raise RuntimeError("the menu offers no unit: %s" % texts)
@@ -1131,17 +1145,7 @@ def buy_and_drop(s, name):
     s.shot(name + "_" + "reinforcement_bought")
     if not bought.strip().isdigit() or int(bought) < 1:
         raise RuntimeError("the click on slot %d (price %d) bought nothing (ordered %r)" % (slot, prices[slot], bought))
-    s.wait(lambda: reinforcements.widgets(s, ["myButton_Deploy"])["myButton_Deploy"][0] == "0", FRAME_LIMIT,
-           "the Deploy button did not become enabled")
-    lines = len(s.events())
-    s.click_at(gui(reinforcements.DEPLOY_BUTTON), 1)
-    s.frames(8)
-    try:
-        s.wait(lambda: reinforcements.drops(s, lines), FRAME_LIMIT * 2, "no drop after Deploy")
-    finally:
-        s.frames(10)
-        s.shot(name + "_" + "dropped")
-    drop = reinforcements.drops(s, lines)[0]
+    drop = deploy_order(s, bought, name + "_" + "dropped")
     return "%sslot %d at %d bought (ordered %s); the drop at %.0f, %.0f with %d units" % (
         "the drop zone placed at the pixel %d, %d; " % placed if placed else "", slot, prices[slot], bought,
         drop[0], drop[1], drop[2])
