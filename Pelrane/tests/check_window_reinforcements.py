@@ -71,8 +71,8 @@ orders.SERVER_PROBE = orders.SERVER_PROBE.replace(
 KEY_REINFORCEMENTS = 0x71
 MENU = "Reinforcements_Menu"
 # The menu's panel, its buy slots and the deploy button.
-MENU_BOX = (4, 76, 208, 386)
-DEPLOY_BUTTON = (108 + 49, 340 + 9)
+MENU_BOX = (4, 76, 230, 396)
+DEPLOY_BUTTON = (118 + 54, 348 + 10)
 REST = (900, 560)
 # A look differs when this share of its pixels differs.
 CHANGED_SHARE = 0.2
@@ -151,7 +151,7 @@ def pointer_kinds(pointer, pictures):
 
 
 def buy_button(slot):
-    return 8 + (slot % 5) * 40 + 19, 114 + (slot // 5) * 62 + 19
+    return 8 + (slot % 5) * 45 + 19, 122 + (slot // 5) * 62 + 19
 
 
 def widgets(match, names):

@@ -443,6 +443,16 @@ s32 QG_Manager::Update(QG_Device* aDevice, bool aReadButtonsFlag)
 {
 	QT_MutexLock lock(GuiLock());
 	ReloadScripts();
+	// Keys typed while no widget has the focus are kept for a field that
+	// takes the focus in this same update: on a slow frame the click into a
+	// field and the first letters typed after it arrive together, and the
+	// letters would otherwise be lost. Escape and enter have acted on the
+	// topmost GUI already.
+	std::vector<s32> unfocusedKeys;
+	if (!myFocusWidget)
+		for (s32 i = 0; i < myKeys.Count(); ++i)
+			if (myKeys[i] != KEY_ESCAPE && myKeys[i] != KEY_ENTER)
+				unfocusedKeys.push_back(myKeys[i]);
 	PrivUpdateKeys();
 
 	QG_Event event(this, aDevice);
@@ -497,6 +507,9 @@ s32 QG_Manager::Update(QG_Device* aDevice, bool aReadButtonsFlag)
 		else if ((event.myFlags & (QG_Event::FLAG_PRESS_TAKEN | HELD_LEFT)) == 0)
 			myPressedWidget = nullptr;
 	}
+	if (myFocusWidget)
+		for (s32 key : unfocusedKeys)
+			(void)myFocusWidget->OnKey(key);
 	// A widget of an active GUI held the pointer this pass.
 	myPointerOverGuiFlag = event.myGuiId != QG_Event::NoGuiId();
 	PrivClearHoverOutsideRefresh();

@@ -717,9 +717,9 @@ def menu_click(s, widget, name=None, centred=False, in_match=False):
 def lan_game(s):
     menu_click(s, lan.MAIN_MULTIPLAYER, "multiplayer", True)
     menu_click(s, lan.MENU_LOCAL_NETWORK, "local_network", True)
+    # The name field offers the profile's server name (the data's default
+    # on a first run): a person keeps it.
     menu_click(s, lan.BROWSER_CREATE_SERVER, "create_server")
-    for key in b"Session":
-        s.pointer.key(key)
     names = re.findall(r"SetupMaps\(\): +\d+ - (.*?) - maps/", s.log())
     line = list(reversed(names)).index("Harbor Watch")
     menu_click(s, (lan.SETTINGS_AVAILABLE_MAPS[0], lan.SETTINGS_AVAILABLE_MAPS[1] + 4 + lan.LINE_HEIGHT * line, 200,
@@ -737,7 +737,7 @@ def lan_game(s):
     s.pointer.button(1, True)
     s.pointer.button(1, False)
     s.pointer.move(4, 4)
-    return "server settings: the harbor, players against two bots; Create pressed"
+    return "server settings: the offered server name kept, the harbor, players against two bots; Create pressed"
 
 
 @step("the loading screen")

@@ -224,6 +224,25 @@ TEST_F(QG_EditWidgetTest, ClickFocusesAndEnterNotifiesTheHandler)
 						 "event Name flags 0x40001", "event none flags 0x200000", "event Name flags 0x40000"}));
 }
 
+// On a slow frame the release that gives the field the focus and the
+// letters typed right after it come in one update: the letters reach the
+// field (keys are handed out before the pointer is), and the escape of that
+// update is left to the GUI.
+TEST_F(QG_EditWidgetTest, LettersTypedWithTheFocusingClickReachTheField)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadGui(EDIT_INPUT_GUI, {"Name"}));
+	QG_TextInput* input = Widget<QG_TextInput>("Name");
+	ASSERT_NE(input, nullptr);
+	Frame(150, 110, true);
+	Frame(150, 110, false, {'o', QG_Editable::KEY_ESCAPE, 'k'});
+	EXPECT_TRUE(input->HasFocus());
+	EXPECT_EQ(Narrow(input->GetText()), "ok");
+	// Keys typed with no field taking the focus stay unused.
+	(void)myManager->SetFocusWidget(nullptr);
+	Frame(600, 600, false, {'x'});
+	EXPECT_EQ(Narrow(input->GetText()), "ok");
+}
+
 // The input method's candidate box opens under the focused field (its left
 // edge and bottom) with the field's font, and closes with the focus; a
 // password field never shows it.

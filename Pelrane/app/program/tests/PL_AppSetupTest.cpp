@@ -919,11 +919,13 @@ TEST_F(PL_AppSetupTest, AppliedSettingsReadBackFromTheOptionsFile)
 
 // A first run (no profile in the user's folder) on the demo data gives the
 // player a name, which the match's own player row (score sheet, game end
-// screen) and the LAN browser's name field show.
-TEST_F(PL_AppSetupTest, AFirstRunsProfileHasTheDataDefaultPlayerName)
+// screen) and the LAN browser's name field show, and a server name, which
+// the create-server screen's name field starts with.
+TEST_F(PL_AppSetupTest, AFirstRunsProfileHasTheDataDefaultPlayerAndServerNames)
 {
 	const PLCO_ProfileManager* profiles = myApp->GetProfileManager();
 	ASSERT_NE(nullptr, profiles);
 	EXPECT_EQ(std::u16string(u"Player"), std::u16string(profiles->GetPlayerName()));
 	EXPECT_EQ(std::u16string(u"Player"), std::u16string(profiles->GetLANPlayerName()));
+	EXPECT_EQ(std::u16string(u"Torvane Game"), std::u16string(profiles->GetLastGameName()));
 }
