@@ -1,15 +1,15 @@
 // TVNP_ProducerCameraLinks: what the producer's camera widgets and camera
-// array ask of the player view, the producer screen, the button bar and the
-// renderer. Every hook may be empty; an empty hook answers as a view with
+// array ask of the player view, the producer screen and the button bar (the
+// device work is TVNP_ProducerViewRenderer's). Every hook may be empty; an empty hook answers as a view with
 // nothing to say (no camera, no points, no aids, nothing shown, no button
 // bar), so the array works in a unit test without a match.
 //
 // MakeFromPlayer fills the hooks from the running view (PLP_Player::GetCurrent,
 // its camera manager, strategic map and command points), the producer screen
 // (TVNP_ProducerGuiHandler: recording, canvas, blue team slot, the teams
-// heading line's names), the button bar's icons and the renderer owner
-// (PL3D_Render); each hook looks its object up when called, so the links
-// stay valid while those objects come and go. Main thread only.
+// heading line's names) and the button bar's icons; each hook looks its
+// object up when called, so the links stay valid while those objects come
+// and go. Main thread only.
 #pragma once
 
 #include "QC_Types.h"
@@ -22,7 +22,6 @@
 class PLCO_SupportThing;
 class PLP_CameraManager;
 class PLP_TvnCamera;
-class QR_Camera;
 class TVNP_CommandPoint;
 struct TVNP_ProducerCameraState;
 struct TVNP_ProducerSupportEvent;
@@ -32,9 +31,6 @@ struct TVNP_ProducerCameraLinks
 	// The player's camera manager (stored positions, the main and the
 	// current camera); null: none.
 	std::function<PLP_CameraManager*()> myCameraManager;
-	// The world's camera that a widget's render camera starts from; null:
-	// none (nothing is rendered).
-	std::function<const QR_Camera*()> myWorldCamera;
 	// The camera floor of the map at (x, z) (PLCO_Map::GetCameraMinY); 0
 	// without a map.
 	std::function<f32(f32, f32)> myCameraFloor;
@@ -43,9 +39,9 @@ struct TVNP_ProducerCameraLinks
 	// Opens or closes the strategic map with the transition (PLP_ToggleMegaMap).
 	std::function<void(bool, f32)> myToggleMegamap;
 	// Switches the world's strategic-map 3D state and forces the strategic
-	// map's state to match for one render; the previous world state is
-	// answered so that it can be given back.
-	std::function<bool(bool)> mySetMegamapRender;
+	// map's state to match for one render, and gives both back after it.
+	std::function<void(bool)> myBeginMegamapRender;
+	std::function<void()> myEndMegamapRender;
 	// The producer screen records a video.
 	std::function<bool()> myIsRecording;
 	// Clears the producer's canvas and its drawing flags.
@@ -81,8 +77,6 @@ struct TVNP_ProducerCameraLinks
 	// Draws the button bar's icon of button 5 over the rectangle (screen
 	// fractions x0, y0, x1, y1), in the active row or the normal one.
 	std::function<void(const f32 (&)[4], bool)> myDrawFocusButton;
-	// The pixel size of the render target; false without a renderer.
-	std::function<bool(s32&, s32&)> myTargetSize;
 
 	// The links of the running view and producer screen.
 	static TVNP_ProducerCameraLinks MakeFromPlayer();

@@ -16,17 +16,23 @@ class PLCO_SupportThing;
 
 struct TVNP_ProducerSupportEvent
 {
+	// The type, its name hash and its display name (copied, so that a
+	// record keeps them without the type).
 	const PLCO_SupportThing* mySupportType = nullptr;
+	u32 myTypeHash = 0;
+	std::u16string myDisplayName;
 	s32 myTeam = 0;
 	QC_Vector3f myTarget = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	QC_Vector3f myStrikeDirection = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	f32 myEndTime = 0.0f;
 	std::u16string myOwnerName;
 
+	// The record of a type (null: no type, no name).
+	void SetType(const PLCO_SupportThing* aType);
 	// The same aid: equal types and teams, end times no more than 0.5 s
 	// apart, and the x and z of the targets and of the strike directions
 	// each less than 0.0001 apart.
 	bool IsSameAs(const TVNP_ProducerSupportEvent& anOther) const;
 	// The type's display name; empty without a type or name.
-	const char16_t* GetDisplayName() const;
+	const char16_t* GetDisplayName() const { return myDisplayName.c_str(); }
 };

@@ -24,6 +24,12 @@ public:
 
 	virtual ~TVNP_ProducerViewRenderer() = default;
 
+	// The render target's pixel size; false without a renderer.
+	virtual bool GetTargetSize(s32& aWidthOut, s32& aHeightOut);
+	// The world's camera that a widget's render camera starts from; null
+	// without a world (nothing is rendered).
+	virtual const QR_Camera* GetWorldCamera();
+
 	// A 32-bit render target of aWidth x aHeight named aName, and the
 	// "INTERNAL_SOLID" instance over it; false (both null) when either
 	// cannot be made.
@@ -38,8 +44,10 @@ public:
 	// Clears aRect of the render target (black) and copies it into the same
 	// rows of aTexture at aDestination.
 	virtual void ClearFrameCacheRect(QR_Texture* aTexture, const s32 (&aRect)[4], const s32 (&aDestination)[4]);
-	// One quad with aSurface over aRect (pixels x0, y0, x1, y1) in aColor.
-	virtual void DrawQuad(QR_SurfaceInstance* aSurface, const f32 (&aRect)[4], u32 aColor);
+	// One quad with aSurface over aRect (whole pixels x0, y0, x1, y1) in
+	// aColor, showing aSourceWidth x aSourceHeight pixels of its texture.
+	virtual void DrawQuad(QR_SurfaceInstance* aSurface, const f32 (&aRect)[4], u32 aColor, s32 aSourceWidth,
+		s32 aSourceHeight);
 	// The shared "INTERNAL_ALPHA" instance over "surfaces/dummy" the flash
 	// colour is drawn with; null when it cannot be made.
 	virtual QR_SurfaceInstance* GetFlashSurface();
