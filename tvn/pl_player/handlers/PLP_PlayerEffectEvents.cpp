@@ -36,6 +36,7 @@
 #include "TV3D_WarFilter.h"
 #include "TVNO_SplinePath.h"
 #include "TVNO_SupportManager.h"
+#include "TVNP_PSL_TAStats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -277,15 +278,17 @@ bool PLP_Player::PrivCreateCloud(u32 aType, const QC_Vector3f& aPosition, f32 aT
 	return myEffects->CreateCloud(aType, aPosition, aTimeToLive);
 }
 
-bool PLP_Player::PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPosition, s32 /*aTeam*/, const QC_Vector3f& aDirection,
+bool PLP_Player::PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPosition, s32 aTeam, const QC_Vector3f& aDirection,
 	f32 aTimeSinceCreation)
 {
 	const PLCO_SupportThing* weapon = locWeapon(anId);
 	if (!weapon)
 		return true;
+	// The producer's count of the team's tactical aids.
+	TVNP_PSL_TAStats::CountSupportThingUse(aTeam, weapon);
 	// The aircraft (or drop ship) of the weapon along its path, and its
-	// blinking marker on the minimap. The producer's cameras and statistics
-	// wait for their subsystems.
+	// blinking marker on the minimap. The producer's cameras wait for
+	// their subsystem.
 	(void)myEffects->AddDelayedSupportMarker(weapon->GetSupportAnimation(), aPosition, weapon->GetSupportAnimationTimeToLive(), aDirection,
 		&weapon->GetAnimationSound(), weapon->GetSplinePath(), aTimeSinceCreation, false, nullptr);
 	if (myMiniMapScreen)
