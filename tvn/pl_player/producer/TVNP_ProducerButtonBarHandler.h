@@ -29,6 +29,10 @@ public:
 	bool HandleEvent(QG_Event& anEvent) override;
 	bool Update() override { return true; }
 
+	// Makes the GUI "ProducerButtonBar" (a producer's match); false when it
+	// cannot be had. The screen deletes it.
+	bool AttachGui();
+
 	// The bar, null until the first activation.
 	TVNP_ProducerButtonBar* GetBar() const { return myBar; }
 	PLP_Player& GetView() const { return myView; }
@@ -38,5 +42,6 @@ private:
 
 	PLP_Player& myView;
 	QG_Device* myPointer;
+	QG_Gui* myOwnGui = nullptr;
 	TVNP_ProducerButtonBar* myBar = nullptr;
 };

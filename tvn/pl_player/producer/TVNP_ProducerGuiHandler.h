@@ -19,6 +19,7 @@
 // passes of the same thread).
 #pragma once
 
+#include "QC_Str.h"
 #include "QC_Types.h"
 #include "QG_Handler.h"
 
@@ -32,25 +33,27 @@ class TVNP_ProducerStatsOverlay;
 class TVNP_PSL_NumPerimeterPoints;
 class TVNP_PSL_Teams;
 
+// The process-wide producer settings ("Producer.ShowDominationBar" and
+// "Producer.ShowTeams" share one flag).
+struct TVNP_ProducerSettings
+{
+	bool myShowDominationBarFlag = true;
+	bool myShowMiniMegamapFlag = true;
+	bool myAutosaveReplayFlag = false;
+	bool myEnableVornholdCommFlag = true;
+	QC_Str<char> myLeftTeam;
+	QC_Str<char> myRightTeam;
+	bool myPlayDeploySoundsFlag = true;
+	f32 myAutoRotateFrequency = 0.25f;
+	f32 myAutoRotateMinHeight = 25.0f;
+};
+
 class TVNP_ProducerGuiHandler : public QG_Handler
 {
 public:
 	static constexpr const char* ourGuiName = "Producer";
 
-	// The process-wide producer settings ("Producer.ShowDominationBar" and
-	// "Producer.ShowTeams" share one flag).
-	struct Settings
-	{
-		bool myShowDominationBarFlag = true;
-		bool myShowMiniMegamapFlag = true;
-		bool myAutosaveReplayFlag = false;
-		bool myEnableVornholdCommFlag = true;
-		std::string myLeftTeam;
-		std::string myRightTeam;
-		bool myPlayDeploySoundsFlag = true;
-		f32 myAutoRotateFrequency = 0.25f;
-		f32 myAutoRotateMinHeight = 25.0f;
-	};
+	using Settings = TVNP_ProducerSettings;
 
 	// The producer screen, or null.
 	static TVNP_ProducerGuiHandler* GetInstance() { return ourInstance; }
@@ -99,6 +102,10 @@ public:
 	bool HandleEvent(QG_Event& anEvent) override;
 	bool Update() override { return true; }
 
+	// Makes the GUI "Producer" (a producer's match, TVNP_ProducerGui.h);
+	// false when it cannot be had. The screen deletes it.
+	bool AttachGui();
+
 	// Spectate kind 0 all units, 1 the red team, 2 the blue team; any other
 	// kind does nothing.
 	void SpectateTeam(s32 aKind);
@@ -138,9 +145,14 @@ public:
 	TVNP_ProducerCanvas* GetCanvas() const { return myCanvas; }
 	TVNP_ProducerStatsOverlay* GetStatsOverlay() const { return myStatsOverlay; }
 	PLP_Player& GetView() const { return myView; }
-	// The red and blue team colours (the game's team colours by slot).
-	u32 GetRedColour() const;
-	u32 GetBlueColour() const;
+	// The red and blue team colours, the pencils' and the labels'.
+	static constexpr u32 RED_TEAM_COLOUR = 0xFFE0382Cu;
+	static constexpr u32 BLUE_TEAM_COLOUR = 0xFF3A7AE8u;
+	// The team id of the red (slot 1 - blue slot) and the blue team.
+	s32 GetRedTeam() const;
+	s32 GetBlueTeam() const;
+	// The player's chevron display (the button bar toggles it).
+	bool myChevronsFlag = true;
 	// The domination bar's texts for a left share (rebuilt on a new percent).
 	const std::u16string& GetLeftPercentText() const { return myLeftPercentText; }
 	const std::u16string& GetRightPercentText() const { return myRightPercentText; }
@@ -160,6 +172,7 @@ private:
 	static inline Settings ourSettings;
 
 	PLP_Player& myView;
+	QG_Gui* myOwnGui = nullptr;
 	bool myDrawingMiniMegamapFlag = false;
 	s32 myDominanceFont = -1;
 	s32 myTimeFont = -1;

@@ -188,6 +188,9 @@ PLP_Player::~PLP_Player()
 	myObjectiveBrowser = nullptr;
 	myObjectiveBrowserHandler.reset();
 	myReplayControlHandler.reset();
+	// The producer's screens read the view, its camera and its selection.
+	myProducerButtonBarHandler.reset();
+	myProducerHandler.reset();
 	mySaveGameScreen = nullptr;
 	mySaveGameHandler.reset();
 	myEventLighting.TurnOff();

@@ -631,6 +631,8 @@ public:
 	PLP_OrderRestrictions& GetOrderRestrictions() { return myOrderRestrictions; }
 	// The user's options and bindings (null in a view made without them).
 	const PLCO_GameOptions* GetGameOptions() const { return myGameOptions; }
+	// The factions the two playing teams play (the unit types' team ids).
+	PLCO_TeamPair GetPlayingFactions() const;
 	PLCO_ControllerOptions* GetControllerOptions() const { return myControllerOptions; }
 
 	// --- Sound (PLP_PlayerSounds.cpp) ---
@@ -1352,6 +1354,9 @@ private:
 	// The strategic map (PLP_PlayerMegaMap.cpp).
 	void PrivCreateMegaMap();
 	void PrivDestroyMegaMap();
+	// The producer's screen or its button bar for a screen class (false:
+	// another class; PLP_PlayerScreens.cpp).
+	bool PrivCreateProducerScreen(const char* aClass);
 	void PrivRenderMegaMap();
 	// The moving units knock fences over; the falling fences fall.
 	void PrivUpdateFences(f32 aFrameTime);
@@ -1786,6 +1791,10 @@ private:
 	std::unique_ptr<QG_Handler> mySaveReplayHandler;
 	TVNP_SaveReplayHandler* mySaveReplayScreen = nullptr;
 	std::unique_ptr<QG_Handler> myReplayControlHandler;
+	// The producer's screen and its button bar (their GUIs only for a
+	// producer: TVNP_ProducerGui.h).
+	std::unique_ptr<QG_Handler> myProducerHandler;
+	std::unique_ptr<QG_Handler> myProducerButtonBarHandler;
 	std::unique_ptr<QG_Handler> mySaveGameHandler;
 	TVNP_SaveGameHandler* mySaveGameScreen = nullptr;
 	std::string myReplayFileName;
