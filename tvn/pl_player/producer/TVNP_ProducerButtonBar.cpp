@@ -72,6 +72,12 @@ namespace
 		return keys && keys->IsButtonDown(QI_Input::KEY_SHIFT);
 	}
 
+	f32 locScreenHeight()
+	{
+		const QR_Render* render = QR_Render::ourRenderer;
+		return render && render->mySettings.myHeight > 0 ? f32(render->mySettings.myHeight) : 768.0f;
+	}
+
 	PLP_TvnCamera* locMainCamera(const PLP_Player& aView)
 	{
 		PLP_CameraManager* cameras = aView.GetCameraManager();
@@ -348,8 +354,7 @@ void TVNP_ProducerButtonBar::DrawCustom(bool /*aCustomFlag*/)
 	QR_Sprite* sprite = QR_Sprite::Create(myButtonSurface);
 	if (!sprite)
 		return;
-	QR_Render* render = QR_Render::ourRenderer;
-	const f32 screenHeight = render && render->mySettings.myHeight > 0 ? f32(render->mySettings.myHeight) : 768.0f;
+	const f32 screenHeight = locScreenHeight();
 	const f32 left = myX * myScreenWidth;
 	const f32 top = std::floor(myY * screenHeight + 0.5f);
 	const f32 width = myWidth * myScreenWidth;
@@ -371,8 +376,7 @@ void TVNP_ProducerButtonBar::DrawIcon(const f32 aRect[4], bool anActiveFlag)
 	QR_Sprite* sprite = QR_Sprite::Create(myButtonSurface);
 	if (!sprite)
 		return;
-	QR_Render* render = QR_Render::ourRenderer;
-	const f32 screenHeight = render && render->mySettings.myHeight > 0 ? f32(render->mySettings.myHeight) : 768.0f;
+	const f32 screenHeight = locScreenHeight();
 	const s32 row = anActiveFlag ? 1 : 0;
 	(void)sprite->DrawRegion(std::floor(aRect[0] * myScreenWidth), std::floor(aRect[1] * screenHeight),
 		std::floor((aRect[2] - aRect[0]) * myScreenWidth), std::floor((aRect[3] - aRect[1]) * screenHeight),

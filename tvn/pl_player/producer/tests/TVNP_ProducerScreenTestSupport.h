@@ -1,12 +1,13 @@
 // The producer's screens over a network view of the harbor: the console, the
 // frame clock, a GUI manager with the producer's two GUIs attached, a game
 // that records the orders and a pointer whose position and buttons a test
-// sets. The local player (slot 0) spectates; slot 1 holds a computer player.
+// sets (the in-world interface's). The local player (slot 0) spectates; slot 1 holds a computer player.
 // Without a renderer the bar takes the size of the demo's button image
 // (792 x 72) on a 1024 x 768 screen.
 #pragma once
 
 #include "PLP_PlayerViewTestSupport.h"
+#include "PLP_TangibleTestSupport.h"
 #include "PLP_PlayerTestAccess.h"
 #include "TVNP_MessagesTestSupport.h"
 
@@ -27,31 +28,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-
-// A pointer a test moves and presses.
-class TVNP_ProducerTestPointer : public QG_Device
-{
-public:
-	void Draw() override {}
-	u32 GetNumButtons() override { return 2; }
-	bool IsButtonDown(u32 aButton) override { return aButton < 2 && myDown[aButton]; }
-	bool WasButtonPressed(u32 aButton) override { return aButton < 2 && myPressed[aButton]; }
-	bool WasButtonReleased(u32 aButton) override { return aButton < 2 && myReleased[aButton]; }
-	s32 GetWheelDirection() override { return 0; }
-	f32 GetX() override { return myX; }
-	f32 GetY() override { return myY; }
-	void SetToolTip(const char16_t* aText) override { myToolTip = aText ? aText : u""; }
-	void ClearToolTip() override { myToolTip.clear(); }
-	QG_ToolTipInfo* GetToolTipInfo() override { return nullptr; }
-	void Update() override {}
-
-	f32 myX = 0.0f;
-	f32 myY = 0.0f;
-	bool myDown[2] = {false, false};
-	bool myPressed[2] = {false, false};
-	bool myReleased[2] = {false, false};
-	std::u16string myToolTip;
-};
 
 // A joined client's game: the match's clock is the host's.
 class TVNP_ProducerClientGame : public PLCO_RecordingGame
@@ -142,7 +118,7 @@ protected:
 
 	QR_Console myConsole;
 	PLCO_RecordingGame myGame{ false };
-	TVNP_ProducerTestPointer myPointer;
+	PLP_TestPointer myPointer;
 	std::unique_ptr<TVNP_MessagesGuis> myGuis;
 	std::unique_ptr<TVNP_ProducerGuiHandler> myScreen;
 	std::unique_ptr<TVNP_ProducerButtonBarHandler> myBarHandler;
