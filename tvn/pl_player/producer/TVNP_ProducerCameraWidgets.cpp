@@ -244,7 +244,7 @@ TVNP_ProducerSupportCameraWidget::TVNP_ProducerSupportCameraWidget(const CreateI
 	const TVNP_ProducerSupportEvent& anEvent, bool aCreationFlag)
 	: TVNP_ProducerCameraWidget(anInfo)
 	, myEvent(anEvent)
-	, myCreationTime(aCreationFlag ? QI_Time::ourCurrentTime : -1.0f)
+	, myCreationTime(aCreationFlag ? QI_Time::ourCurrentTime.load() : -1.0f)
 {
 	mySortKey = ourSortKey;
 	f32 draws[4];
