@@ -113,10 +113,10 @@ TVNP_ProducerCameraLinks TVNP_ProducerCameraLinks::MakeFromPlayer()
 						 : 0xFFFFFFFFu;
 	};
 	links.myTeamName = [](s32 aSlot) {
-		TVNP_PSL_Teams* teams = TVNP_PSL_Teams::Peek();
+		// The names as the producer screen last updated the line.
+		const TVNP_PSL_Teams* teams = TVNP_PSL_Teams::Peek();
 		if (!teams)
 			return std::u16string();
-		teams->Update();
 		return aSlot == 0 ? teams->myLeftValue : teams->myRightValue;
 	};
 	links.myIsRecording = [] {
