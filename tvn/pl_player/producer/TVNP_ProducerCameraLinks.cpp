@@ -171,5 +171,9 @@ TVNP_ProducerCameraLinks TVNP_ProducerCameraLinks::MakeFromPlayer()
 			aStateOut.myFov = camera->GetFovForHeight(position, false);
 		return true;
 	};
+	links.myTrackSupport = [](const TVNP_ProducerSupportEvent& anEvent) {
+		if (PLP_TvnCamera* camera = locPlayerMainCamera(); camera && anEvent.mySupportType)
+			camera->StartTracking(*anEvent.mySupportType, anEvent.myEndTime, anEvent.myTarget, anEvent.myStrikeDirection);
+	};
 	return links;
 }

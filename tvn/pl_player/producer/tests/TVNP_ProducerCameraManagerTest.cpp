@@ -206,6 +206,11 @@ TEST_F(TVNP_ProducerCameraClickTest, StoredPositionsComeAndGoAndAClickMovesTheMa
 	EXPECT_EQ(myArray->GetStoredCameraWidget(0), nullptr);
 	EXPECT_EQ(myArray->GetStoredCameraWidget(3), nullptr);
 	EXPECT_EQ(myArray->GetWidgetCount(), 2);
+	// The same positions stored again bring their pictures back.
+	std::ofstream(myPositions) << "camera 0: 600.0 40.0 500.0 0.6 1.2 60.0\r\n";
+	myManager->LoadCameraPositions();
+	myArray->Draw();
+	EXPECT_NE(myArray->GetStoredCameraWidget(0), nullptr);
 
 	// A click that hits no picture of the array passes on.
 	QG_Event event(nullptr, nullptr);
