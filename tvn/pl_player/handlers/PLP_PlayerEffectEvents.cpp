@@ -37,6 +37,7 @@
 #include "TV3D_WarFilter.h"
 #include "TVNO_SplinePath.h"
 #include "TVNO_SupportManager.h"
+#include "TVNP_PSL_TAStats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -285,11 +286,11 @@ bool PLP_Player::PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPo
 	if (!weapon)
 		return true;
 	// The producer's camera of the aid (while the producer's camera array
-	// exists).
+	// exists) and its count of the team's tactical aids.
 	TVNP_ProducerCameraManager::AddSupportEvent(*weapon, aTeam, aPosition, aDirection, std::u16string(), aTimeSinceCreation);
+	TVNP_PSL_TAStats::CountSupportThingUse(aTeam, weapon);
 	// The aircraft (or drop ship) of the weapon along its path, and its
-	// blinking marker on the minimap. The producer's statistics wait for
-	// their subsystem.
+	// blinking marker on the minimap.
 	(void)myEffects->AddDelayedSupportMarker(weapon->GetSupportAnimation(), aPosition, weapon->GetSupportAnimationTimeToLive(), aDirection,
 		&weapon->GetAnimationSound(), weapon->GetSplinePath(), aTimeSinceCreation, false, nullptr);
 	if (myMiniMapScreen)

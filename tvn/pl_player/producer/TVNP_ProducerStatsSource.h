@@ -65,9 +65,14 @@ public:
 		std::u16string myName;
 	};
 
+	// Fills the counted players of the game simulation of this process;
+	// the program installs it (the game lies above the player view).
+	using PlayerReader = void (*)(std::vector<Player>& aListOut);
+
 	static TVNP_ProducerStatsSource* GetInstance();
 	// Installs aSource (not owned; null: the match's own again).
 	static void SetInstance(TVNP_ProducerStatsSource* aSource) { ourInstalled = aSource; }
+	static void SetPlayerReader(PlayerReader aReader) { ourPlayerReader = aReader; }
 
 	virtual ~TVNP_ProducerStatsSource() = default;
 
@@ -88,7 +93,7 @@ public:
 	virtual bool HasSimulation() const;
 	// Whether the game has a statistics manager.
 	virtual bool HasStatsManager() const;
-	// The counted players (HasSimulation only).
+	// The counted players (HasSimulation only; none without a reader).
 	virtual void GetPlayers(std::vector<Player>& aListOut) const;
 	// The 16 records of the player table (none without a table).
 	virtual void GetPlayerRecords(std::vector<PlayerRecord>& aListOut) const;
@@ -99,4 +104,5 @@ public:
 
 private:
 	static inline TVNP_ProducerStatsSource* ourInstalled = nullptr;
+	static inline PlayerReader ourPlayerReader = nullptr;
 };
