@@ -186,6 +186,9 @@ public:
 	void StartTracking(const PLCO_SupportThing& aSupport, f32 anEndTime, const QC_Vector3f& aTarget,
 		const QC_Vector3f& aDirection);
 	bool IsTracking() const { return myTrackedSupport != nullptr; }
+	// The lowest height above the ground while the camera orbits or tracks
+	// an aid (the producer's "Producer.AutoRotateMinHeight").
+	static inline f32 ourOrbitMinHeight = 25.0f;
 	bool IsOrbiting() const { return myOrbitFlag; }
 	s32 GetOrbitOwner() const { return myOrbitOwner; }
 	const QC_Vector3f& GetOrbitCentre() const { return myOrbitCentre; }

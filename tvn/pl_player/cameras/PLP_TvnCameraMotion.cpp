@@ -19,8 +19,6 @@ using namespace PLP_CameraMath;
 
 namespace
 {
-	// The producer's lowest orbit height above ground.
-	constexpr f32 locOrbitMinHeight = 25.0f;
 	// Units of this movement class keep the camera further while they run.
 	constexpr s32 locFastMovementClass = 3;
 
@@ -369,6 +367,8 @@ bool PLP_TvnCamera::UpdateScriptedMotion()
 			myTrackedSupport = nullptr;
 		else if (PLP_GetSupportCameraPose(*myTrackedSupport, myTrackEndTime, myTrackTarget, myTrackDirection, position, angles))
 		{
+			const f32 lowest = GetGround(position.x, position.z) + ourOrbitMinHeight;
+			position.y = std::max(position.y, lowest);
 			myPosition = myTargetPosition = position;
 			myPitch = myTargetPitch = angles[0];
 			myHeading = myTargetHeading = angles[1];
@@ -436,7 +436,7 @@ bool PLP_TvnCamera::UpdateScriptedMotion()
 		const f32 savedClearance = myMinimumSurfaceClearance;
 		myMaxHeight = myNormalView.myMaxHeight;
 		myMinimumSurfaceClearance = myNormalView.myClearance;
-		const f32 lowest = GetGround(myPosition.x, myPosition.z) + locOrbitMinHeight;
+		const f32 lowest = GetGround(myPosition.x, myPosition.z) + ourOrbitMinHeight;
 		myMaxHeight = savedMax;
 		myMinimumSurfaceClearance = savedClearance;
 		myPosition.y = std::max(myPosition.y, lowest);

@@ -129,6 +129,7 @@ TVNP_ProducerCameraLinks TVNP_ProducerCameraLinks::MakeFromPlayer()
 	};
 	links.myPlayDeploySounds = [] { return TVNP_ProducerGuiHandler::GetSettings().myPlayDeploySoundsFlag; };
 	links.myAutoRotateFrequency = [] { return TVNP_ProducerGuiHandler::GetSettings().myAutoRotateFrequency; };
+	links.myAutoRotateMinHeight = [] { return TVNP_ProducerGuiHandler::GetSettings().myAutoRotateMinHeight; };
 	links.myFocusButtonSize = [](f32& aWidthOut, f32& aHeightOut) {
 		const TVNP_ProducerButtonBarHandler* screen = TVNP_ProducerButtonBarHandler::GetInstance();
 		const TVNP_ProducerButtonBar* bar = screen ? screen->GetBar() : nullptr;

@@ -87,6 +87,8 @@ TVNP_ProducerCameraWidget::CreateInfo TVNP_ProducerCameraManager::MakeCreateInfo
 
 void TVNP_ProducerCameraManager::Draw()
 {
+	if (myLinks.myAutoRotateMinHeight)
+		PLP_TvnCamera::ourOrbitMinHeight = myLinks.myAutoRotateMinHeight();
 	UpdateStoredCameras();
 	AddCommandPointCameras();
 	UpdateSupportCameras();
