@@ -46,12 +46,12 @@ void TVNP_PSL_Teams::Compute()
 	if (clans[0] == clans[1])
 		clans[0] = clans[1] = 0;
 	const TVNP_ProducerGuiHandler::Settings& settings = TVNP_ProducerGuiHandler::GetSettings();
-	const std::string* overrides[2] = {&settings.myLeftTeam, &settings.myRightTeam};
+	const QC_Str<char>* overrides[2] = {&settings.myLeftTeam, &settings.myRightTeam};
 	std::u16string* texts[2] = {&myLeftValue, &myRightValue};
 	for (s32 side = 0; side < 2; ++side)
 	{
 		// 4.
-		const bool overrideFlag = !overrides[side]->empty();
+		const bool overrideFlag = !overrides[side]->IsEmpty();
 		if (clans[side] < 1 || overrideFlag)
 			clans[side] = 0;
 		// 5. A new clan forgets the old clan's name; asking the service for
@@ -65,7 +65,7 @@ void TVNP_PSL_Teams::Compute()
 		if (overrideFlag)
 		{
 			QC_Str<char16_t> wide;
-			QC_Utf8ToWide(wide, overrides[side]->c_str());
+			QC_Utf8ToWide(wide, overrides[side]->GetText());
 			*texts[side] = wide.GetText();
 		}
 		else

@@ -42,7 +42,7 @@ TVNP_ProducerStatsOverlay::~TVNP_ProducerStatsOverlay()
 {
 	for (TVNP_ProducerStatsLine* line : myLines)
 		line->Release();
-	myLines.RemoveAll();
+	myLines.Clear();
 	if (ourInstance == this)
 		ourInstance = nullptr;
 }

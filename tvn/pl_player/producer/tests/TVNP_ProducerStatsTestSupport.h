@@ -64,16 +64,16 @@ protected:
 	{
 		TVNP_ProducerStatsSource::SetInstance(&mySource);
 		TVNP_PSL_ResetCounters();
-		TVNP_ProducerGuiHandler::EditSettings().myLeftTeam.clear();
-		TVNP_ProducerGuiHandler::EditSettings().myRightTeam.clear();
+		TVNP_ProducerGuiHandler::EditSettings().myLeftTeam.Clear();
+		TVNP_ProducerGuiHandler::EditSettings().myRightTeam.Clear();
 		Step(5000);
 	}
 	void TearDown() override
 	{
 		TVNP_ProducerStatsSource::SetInstance(nullptr);
 		TVNP_PSL_ResetCounters();
-		TVNP_ProducerGuiHandler::EditSettings().myLeftTeam.clear();
-		TVNP_ProducerGuiHandler::EditSettings().myRightTeam.clear();
+		TVNP_ProducerGuiHandler::EditSettings().myLeftTeam.Clear();
+		TVNP_ProducerGuiHandler::EditSettings().myRightTeam.Clear();
 		QI_Time::ourLastUpdateStamp = 0;
 	}
 	// Moves the frame clock's millisecond stamp on (wrapping as it does).
