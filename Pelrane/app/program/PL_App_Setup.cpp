@@ -199,7 +199,10 @@ bool PL_App::SetupGraphics()
 				if (aBroadcastFlag)
 					producer->DrawDivizizarOverlays();
 				else
+				{
+					producer->DrawCameras();
 					producer->DrawLocalOverlays();
+				}
 			}
 		};
 		// The in-engine movie player of the process, driving the scripted

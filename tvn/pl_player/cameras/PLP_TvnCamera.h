@@ -175,7 +175,12 @@ public:
 		const QC_Vector3f& aDirection);
 	// False when no spline track, path or orbit is active.
 	bool UpdateScriptedMotion();
+	// anActivation: 0 no orbit; else the orbit's owner (the producer's
+	// camera widget id that started it).
 	void StartOrbit(const QC_Vector3f& aCentre, const QC_Vector3f& aStartPoint, f32 anAngularSpeed, s32 anActivation);
+	bool IsOrbiting() const { return myOrbitFlag; }
+	s32 GetOrbitOwner() const { return myOrbitOwner; }
+	const QC_Vector3f& GetOrbitCentre() const { return myOrbitCentre; }
 	void StopScriptedMotion(bool aKeepFlag);
 	void StopFollowing();
 	void LookAt(const QC_Vector3f& aPoint);
@@ -330,6 +335,7 @@ protected:
 	QC_Vector3f myOrbitCentre = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	QC_Vector3f myOrbitStart = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	f32 myOrbitSpeed = 0.0f, myOrbitStartTime = 0.0f;
+	s32 myOrbitOwner = 0;
 	bool myMegamapFlag = false;
 	QC_Vector3f myMegamapSavedPosition = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	QC_Vector3f myMegamapReturnPoint = QC_Vector3f(0.0f, 0.0f, 0.0f);

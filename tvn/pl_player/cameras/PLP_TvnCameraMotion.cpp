@@ -438,6 +438,7 @@ void PLP_TvnCamera::StartOrbit(const QC_Vector3f& aCentre, const QC_Vector3f& aS
 	myOrbitStart = aStartPoint;
 	myOrbitSpeed = anAngularSpeed;
 	myOrbitFlag = anActivation != 0;
+	myOrbitOwner = anActivation;
 	myOrbitStartTime = QI_Time::ourCurrentTime;
 	Update();
 }

@@ -21,6 +21,7 @@
 #include "PLP_UnitFeedback.h"
 #include "PLP_GeneralFeedback.h"
 #include "PLCO_PlayerInfo.h"
+#include "TVNP_ProducerCameraManager.h"
 
 #include "Ice.h"
 #include "PL3D_DeathObjects.h"
@@ -284,11 +285,12 @@ bool PLP_Player::PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPo
 	const PLCO_SupportThing* weapon = locWeapon(anId);
 	if (!weapon)
 		return true;
-	// The producer's count of the team's tactical aids.
+	// The producer's camera of the aid (while the producer's camera array
+	// exists) and its count of the team's tactical aids.
+	TVNP_ProducerCameraManager::AddSupportEvent(*weapon, aTeam, aPosition, aDirection, std::u16string(), aTimeSinceCreation);
 	TVNP_PSL_TAStats::CountSupportThingUse(aTeam, weapon);
 	// The aircraft (or drop ship) of the weapon along its path, and its
-	// blinking marker on the minimap. The producer's cameras wait for
-	// their subsystem.
+	// blinking marker on the minimap.
 	(void)myEffects->AddDelayedSupportMarker(weapon->GetSupportAnimation(), aPosition, weapon->GetSupportAnimationTimeToLive(), aDirection,
 		&weapon->GetAnimationSound(), weapon->GetSplinePath(), aTimeSinceCreation, false, nullptr);
 	if (myMiniMapScreen)

@@ -1,7 +1,16 @@
 // TVNP_ProducerGuiHandler: the producer's control room (see the header).
 #include "TVNP_ProducerGuiHandler.h"
 
+#include "TVNP_PSL_NumPerimeterPoints.h"
+#include "TVNP_PSL_Teams.h"
+#include "TVNP_ProducerButtonBar.h"
+#include "TVNP_ProducerButtonBarHandler.h"
+#include "TVNP_ProducerCameraManager.h"
+#include "TVNP_ProducerCanvas.h"
+#include "TVNP_ProducerDivizizarCameraWidget.h"
 #include "TVNP_ProducerGui.h"
+#include "TVNP_ProducerStatsOverlay.h"
+#include "TVNP_ProducerViewRenderer.h"
 
 #include "PLP_CameraManager.h"
 #include "PLP_DominationBar.h"
@@ -13,6 +22,8 @@
 #include "PLP_UnitSelection.h"
 
 #include "Ice.h"
+#include "PLCO_ControllerOptions.h"
+#include "PLCO_GameActions.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_IGame.h"
 #include "PLCO_MissionInfo.h"
@@ -32,11 +43,13 @@
 #include "QI_Time.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
+#include "QR_Texture.h"
 #include "TV3D_FogOfWar.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace
 {
@@ -58,6 +71,8 @@ namespace
 		{ "TVNP_ProducerGuiHandler::myMiniMegamapFont", 18 } };
 
 	constexpr u32 locHighlight = 0xFFFF6400u;
+	constexpr f32 locStatsRect[4] = { 0.2f, 0.1f, 0.8f, 0.9f };
+	constexpr f32 locWholeScreen[4] = { 0.0f, 0.0f, 1.0f, 1.0f };
 	constexpr u32 locWhite = 0xFFFFFFFFu;
 
 	// The screen's size in pixels (1024 x 768 without a renderer).
@@ -359,6 +374,10 @@ TVNP_ProducerGuiHandler::TVNP_ProducerGuiHandler(QG_Manager* aManager, PLP_Playe
 	const PLCO_TeamPair factions = aView.GetPlayingFactions();
 	ourBlueTeamSlot =
 		factions.myFirstTeam == PLCO_GetTeamIndex("USSR") && factions.myFirstTeam != factions.mySecondTeam ? 1 : 0;
+	myStatsOverlay = new (std::nothrow) TVNP_ProducerStatsOverlay();
+	myCanvas = new (std::nothrow) TVNP_ProducerCanvas();
+	myTeamsLine = TVNP_PSL_Teams::Get();
+	myPerimeterPointsLine = TVNP_PSL_NumPerimeterPoints::Get();
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 	{
 		s32* const fonts[4] = { &myDominanceFont, &myTimeFont, &myPerimeterPointsFont, &myMiniMegamapFont };
@@ -370,8 +389,18 @@ TVNP_ProducerGuiHandler::TVNP_ProducerGuiHandler(QG_Manager* aManager, PLP_Playe
 
 TVNP_ProducerGuiHandler::~TVNP_ProducerGuiHandler()
 {
+	// The camera array goes with the GUI that owns it.
+	myCameraManager = nullptr;
 	TVNP_DetachProducerGui(myManager, myOwnGui);
 	PrivRemoveCommands();
+	delete myStatsOverlay;
+	myStatsOverlay = nullptr;
+	delete myCanvas;
+	myCanvas = nullptr;
+	if (myTeamsLine)
+		myTeamsLine->Release();
+	if (myPerimeterPointsLine)
+		myPerimeterPointsLine->Release();
 	if (ourInstance == this)
 		ourInstance = nullptr;
 	ourBlueTeamSlot = 0;
@@ -421,6 +450,20 @@ bool TVNP_ProducerGuiHandler::AttachGui()
 
 bool TVNP_ProducerGuiHandler::Activate()
 {
+	// The camera array over the whole screen, made the first time.
+	if (!myCameraManager && myGui)
+	{
+		auto* cameras = new (std::nothrow) TVNP_ProducerCameraManager(
+			s32(QC_HashString("TVNP_ProducerCameraManager") & 0x3FFFFFFF), 0.0f, 0.0f, 1024.0f, 768.0f, myGui);
+		if (cameras && myGui->AddWidget(cameras))
+		{
+			myCameraManager = cameras;
+			myCameraManager->SetMinCells(16);
+			myCameraManager->Arrange();
+		}
+		else
+			delete cameras;
+	}
 	return true;
 }
 
@@ -430,7 +473,8 @@ bool TVNP_ProducerGuiHandler::HandleEvent(QG_Event& anEvent)
 	if (ui && ui->IsPointerBusy())
 		return true;
 	myView.CancelWorldMouseInput();
-	(void)anEvent;
+	if (myCameraManager && (anEvent.myFlags & (QG_Event::FLAG_BUTTON_UP | (QG_Event::FLAG_BUTTON_UP << 1))))
+		(void)myCameraManager->HandleEvent(anEvent);
 	return true;
 }
 
@@ -524,6 +568,8 @@ void TVNP_ProducerGuiHandler::ToggleDrawing()
 
 void TVNP_ProducerGuiHandler::ClearCanvas()
 {
+	if (myCanvas)
+		myCanvas->Clear();
 	myDrawLocalFlag = false;
 	myDivizizarCanvasFlag = false;
 	myStrokeActiveFlag = false;
@@ -554,6 +600,8 @@ void TVNP_ProducerGuiHandler::ResetCameras()
 
 void TVNP_ProducerGuiHandler::FullLayout()
 {
+	if (myCameraManager)
+		myCameraManager->Arrange();
 }
 
 std::u16string TVNP_ProducerGuiHandler::GetTitleLine() const
@@ -564,13 +612,23 @@ std::u16string TVNP_ProducerGuiHandler::GetTitleLine() const
 		const char16_t* name = Ice::GetMemberValueLocString(mission->GetMissionStats(), "myName", Ice::FAIL_SILENT);
 		map = name ? name : u"";
 	}
-	const std::u16string left = ourSettings.myLeftTeam.GetText() && ourSettings.myLeftTeam.GetText()[0]
-		? locWide(ourSettings.myLeftTeam.GetText())
-		: std::u16string(PLP_Player::GetTeamName(1));
-	const std::u16string right = ourSettings.myRightTeam.GetText() && ourSettings.myRightTeam.GetText()[0]
-		? locWide(ourSettings.myRightTeam.GetText())
-		: std::u16string(PLP_Player::GetTeamName(2));
-	return u"KOMB " + left + u" vs. " + right + u" on " + map;
+	std::u16string names[2];
+	PrivTeamNames(names);
+	return u"KOMB " + names[0] + u" vs. " + names[1] + u" on " + map;
+}
+
+void TVNP_ProducerGuiHandler::PrivTeamNames(std::u16string (&aNamesOut)[2]) const
+{
+	// The teams heading line's names, brought up to date.
+	if (myTeamsLine)
+	{
+		myTeamsLine->Update();
+		aNamesOut[0] = myTeamsLine->myLeftValue;
+		aNamesOut[1] = myTeamsLine->myRightValue;
+		return;
+	}
+	aNamesOut[0] = PLP_Player::GetTeamName(1);
+	aNamesOut[1] = PLP_Player::GetTeamName(2);
 }
 
 bool TVNP_ProducerGuiHandler::ToggleRecording(bool /*aShowOptionsFlag*/)
@@ -581,16 +639,84 @@ bool TVNP_ProducerGuiHandler::ToggleRecording(bool /*aShowOptionsFlag*/)
 
 bool TVNP_ProducerGuiHandler::WantsMouse() const
 {
-	return !myDrawLocalFlag;
+	return !myDrawLocalFlag || (!myStrokeActiveFlag && PrivIsCursorOverBar());
+}
+
+bool TVNP_ProducerGuiHandler::PrivIsCursorOverBar() const
+{
+	const TVNP_ProducerButtonBarHandler* bar = TVNP_ProducerButtonBarHandler::GetInstance();
+	return bar && bar->GetBar() && bar->GetBar()->IsCursorOverBar();
 }
 
 void TVNP_ProducerGuiHandler::UpdateDrawing(QG_Device* aPointer)
 {
-	(void)aPointer;
+	if (!myCanvas || !myDrawLocalFlag || !aPointer)
+		return;
+	const PLCO_ControllerOptions* controls = myView.GetControllerOptions();
+	if (controls && controls->IsPressed(PLCO_GameActions::CLOSE_OR_SKIP))
+	{
+		ClearCanvas();
+		myView.CancelWorldMouseInput();
+		return;
+	}
+	// Drawing gives no orders.
+	if (aPointer->IsButtonDown(0) || aPointer->WasButtonReleased(0))
+		myView.CancelWorldMouseInput();
+	const f32 x = aPointer->GetX();
+	const f32 y = aPointer->GetY();
+	const bool overBarFlag = PrivIsCursorOverBar();
+	if (aPointer->WasButtonPressed(0) && !myStrokeActiveFlag && !overBarFlag)
+	{
+		myStrokeActiveFlag = true;
+		myFreehandFlag = true;
+		myLastDrawPosition[0] = x;
+		myLastDrawPosition[1] = y;
+		myCanvas->AddSegment(x, y, x, y, myPencilColour, myPencilWidth);
+	}
+	else if (aPointer->WasButtonPressed(1) && !myStrokeActiveFlag && !overBarFlag)
+	{
+		myStrokeActiveFlag = true;
+		myArrowFlag = true;
+		myLastDrawPosition[0] = x;
+		myLastDrawPosition[1] = y;
+		myCanvas->BeginArrow(x, y, myPencilColour, myArrowWidth);
+	}
+	else if (aPointer->IsButtonDown(0) && myStrokeActiveFlag && myFreehandFlag)
+	{
+		myCanvas->AddSegment(myLastDrawPosition[0], myLastDrawPosition[1], x, y, myPencilColour, myPencilWidth);
+		myLastDrawPosition[0] = x;
+		myLastDrawPosition[1] = y;
+	}
+	else if (aPointer->IsButtonDown(1) && myStrokeActiveFlag && myArrowFlag)
+	{
+		myCanvas->UpdateArrow(x, y, myPencilColour, myArrowWidth);
+		myLastDrawPosition[0] = x;
+		myLastDrawPosition[1] = y;
+	}
+	else
+	{
+		if (myArrowFlag)
+			myCanvas->CommitArrow();
+		myStrokeActiveFlag = false;
+		myFreehandFlag = false;
+		myArrowFlag = false;
+	}
 }
 
 void TVNP_ProducerGuiHandler::UpdateBeforeRender()
 {
+	// The statistics once a second while they are shown.
+	const u32 now = QI_Time::ourLastUpdateStamp.load();
+	if (myStatsOverlay && (myLocalStatsFlag || myDivizizarStatsFlag) && now - myLastStatsUpdateTime > 1000)
+	{
+		myLastStatsUpdateTime = now;
+		myStatsOverlay->Update();
+	}
+	if (myCanvas && (myDrawLocalFlag || myDivizizarCanvasFlag))
+		(void)myCanvas->RenderToTexture();
+	// The camera pictures render before the frame's own world.
+	if (myCameraManager && IsGuiActive())
+		myCameraManager->UpdateFrameCaches();
 }
 
 void TVNP_ProducerGuiHandler::SetAssaultBarNoDraw(bool /*aFlag*/)
@@ -614,8 +740,21 @@ void TVNP_ProducerGuiHandler::DrawDivizizarOverlays()
 {
 	PrivDrawMiniMegamap();
 	PrivDrawDominationBar();
+	if (myStatsOverlay && myDivizizarStatsFlag)
+		myStatsOverlay->Draw(false, locStatsRect);
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 		drawer->Flush();
+	if (myCanvas && myDivizizarCanvasFlag)
+		myCanvas->Draw(locWholeScreen);
+	// The producer sees the finished broadcast picture in its camera array.
+	TVNP_ProducerDivizizarCameraWidget* broadcast = TVNP_ProducerDivizizarCameraWidget::GetInstance();
+	QR_Render* render = QR_Render::ourRenderer;
+	if (broadcast && broadcast->GetFrameCache() && render && IsGuiActive())
+	{
+		const s32 whole[4] = { 0, 0, render->mySettings.myWidth, render->mySettings.myHeight };
+		const s32 cache[4] = { 0, 0, broadcast->GetFrameCache()->myWidth, broadcast->GetFrameCache()->myHeight };
+		TVNP_ProducerViewRenderer::GetDefault().CopyToFrameCache(broadcast->GetFrameCache(), whole, cache);
+	}
 }
 
 void TVNP_ProducerGuiHandler::DrawLocalOverlays()
@@ -631,10 +770,20 @@ void TVNP_ProducerGuiHandler::DrawLocalOverlays()
 		PrivDrawMiniMegamap();
 		PrivDrawDominationBar();
 	}
+	if (myStatsOverlay && (myLocalStatsFlag || myDivizizarStatsFlag))
+		myStatsOverlay->Draw(true, locStatsRect);
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 		drawer->Flush();
-	if (myDrawLocalFlag || myDivizizarCanvasFlag)
+	if (myCanvas && myDrawLocalFlag)
+		myCanvas->Draw(locWholeScreen);
+	if (myCanvas && (myDrawLocalFlag || myDivizizarCanvasFlag))
 		PrivDrawFrame();
+}
+
+void TVNP_ProducerGuiHandler::DrawCameras()
+{
+	if (myCameraManager && IsGuiActive())
+		myCameraManager->DrawCameras();
 }
 
 void TVNP_ProducerGuiHandler::PrivDrawFrame()
@@ -717,12 +866,39 @@ void TVNP_ProducerGuiHandler::PrivDrawDominationBar()
 	// The team names beside the plate; the local team's highlighted.
 	const PLCO_PlayerInfo* own = myView.GetPlayerInfo();
 	const PLCO_TeamPair& teams = myView.GetPlayingTeams();
-	const std::u16string leftName = ourSettings.myLeftTeam.GetText() && ourSettings.myLeftTeam.GetText()[0]
-		? locWide(ourSettings.myLeftTeam.GetText())
-		: std::u16string(PLP_Player::GetTeamName(1));
-	const std::u16string rightName = ourSettings.myRightTeam.GetText() && ourSettings.myRightTeam.GetText()[0]
-		? locWide(ourSettings.myRightTeam.GetText())
-		: std::u16string(PLP_Player::GetTeamName(2));
+	std::u16string names[2];
+	PrivTeamNames(names);
+	const std::u16string& leftName = names[0];
+	const std::u16string& rightName = names[1];
+	// Perimeter marks from the two sides' counts: the common part white,
+	// the lead in orange; the left row from the plate's left edge, the
+	// right row ending at its right edge, their tops 5 pixels above it.
+	if (myPerimeterPointsLine)
+	{
+		myPerimeterPointsLine->Update();
+		const s32 counts[2] = { myPerimeterPointsLine->myCounts[0], myPerimeterPointsLine->myCounts[1] };
+		const f32 markTop = t - 5.0f / height;
+		for (s32 side = 0; side < 2; ++side)
+		{
+			const s32 n = counts[side] > 0 ? counts[side] : 0;
+			const s32 m = counts[1 - side] > 0 ? counts[1 - side] : 0;
+			const s32 common = n < m ? n : m;
+			const char16_t mark = side == 0 ? u'\u203A' : u'\u2039';
+			const std::u16string white(size_t(common), mark);
+			const std::u16string lead(size_t(n - common), mark);
+			const f32 row[4] = { l, markTop, r, b };
+			if (side == 0)
+			{
+				PrintAligned(row, myPerimeterPointsFont, nullptr, (white + lead).c_str(), locHighlight, 0.0f, 0.0f, 0.0f, 0.0f);
+				PrintAligned(row, myPerimeterPointsFont, nullptr, white.c_str(), locWhite, 0.0f, 0.0f, 0.0f, 0.0f);
+			}
+			else
+			{
+				PrintAligned(row, myPerimeterPointsFont, nullptr, (lead + white).c_str(), locHighlight, 1.0f, 0.0f, 0.0f, 0.0f);
+				PrintAligned(row, myPerimeterPointsFont, nullptr, white.c_str(), locWhite, 1.0f, 0.0f, 0.0f, 0.0f);
+			}
+		}
+	}
 	const f32 leftRect[4] = { 0.0f, t, l, b };
 	const f32 rightRect[4] = { r, t, 1.0f, b };
 	PrintAligned(leftRect, myDominanceFont, nullptr, leftName.c_str(),

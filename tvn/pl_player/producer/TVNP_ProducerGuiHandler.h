@@ -126,6 +126,9 @@ public:
 	void UpdateBeforeRender();
 	void DrawDivizizarOverlays();
 	void DrawLocalOverlays();
+	// The camera array's pictures over the producer's own screen, while the
+	// producer GUI is shown.
+	void DrawCameras();
 	void SetAssaultBarNoDraw(bool aFlag);
 
 	// The state the button bar shows and sets.
@@ -166,6 +169,8 @@ private:
 	void PrivDrawMiniMegamap();
 	void PrivDrawDominationBar();
 	void PrivDrawFrame();
+	bool PrivIsCursorOverBar() const;
+	void PrivTeamNames(std::u16string (&aNamesOut)[2]) const;
 
 	static inline TVNP_ProducerGuiHandler* ourInstance = nullptr;
 	static inline s32 ourBlueTeamSlot = 0;
