@@ -129,7 +129,9 @@ protected:
 	void SetUp() override
 	{
 		PLP_CameraTest::SetUp();
-		myPositions = ::testing::TempDir() + "producer_camera_positions.txt";
+		// One file per test: ctest runs the tests side by side.
+		myPositions = ::testing::TempDir() + "producer_camera_positions_" +
+			::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
 		std::ofstream(myPositions) << "camera 0: 600.0 40.0 500.0 0.6 1.2 60.0\r\ncamera 3: 768.0 1200.0 768.0 1.5 0.0 50.0\r\n";
 		MakeManager(myPositions);
 		myGui = std::make_unique<QG_Gui>("Producer");
