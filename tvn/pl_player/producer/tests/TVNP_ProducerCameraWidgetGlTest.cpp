@@ -26,19 +26,20 @@ namespace
 		}
 		bool GetCamera(TVNP_ProducerCameraState& aStateOut) override
 		{
-			aStateOut.myPosition = QC_Vector3f(768.0f, 260.0f, 560.0f);
-			aStateOut.myPitch = 0.9f;
-			aStateOut.myHeading = 0.0f;
-			aStateOut.myFov = 60.0f;
+			Pose(aStateOut, 560.0f, 0.0f);
 			return true;
 		}
 		bool GetSecondCamera(TVNP_ProducerCameraState& aStateOut) override
 		{
-			aStateOut.myPosition = QC_Vector3f(768.0f, 260.0f, 980.0f);
-			aStateOut.myPitch = 0.9f;
-			aStateOut.myHeading = 3.1415927f;
-			aStateOut.myFov = 60.0f;
+			Pose(aStateOut, 980.0f, 3.1415927f);
 			return myTwoCamerasFlag;
+		}
+		static void Pose(TVNP_ProducerCameraState& aStateOut, f32 aZ, f32 aHeading)
+		{
+			aStateOut.myPosition = QC_Vector3f(768.0f, 260.0f, aZ);
+			aStateOut.myPitch = 0.9f;
+			aStateOut.myHeading = aHeading;
+			aStateOut.myFov = 60.0f;
 		}
 		bool myTwoCamerasFlag;
 	};
