@@ -22,6 +22,7 @@
 #include "QVH_StatsTracking_StandIn.h"
 #include "TVNG_Root_StandIn.h"
 #include "TVNP_ProducerGuiHandler.h"
+#include "PL_ProducerStatsPlayers.h"
 #include "TVNP_Root.h"
 
 #include "Ice.h"
@@ -305,8 +306,10 @@ bool PL_App::Init()
 		QC_ERROR("failed to create input device");
 		return PrivFail(TVN_STARTUP_GENERAL);
 	}
-	// 17. The console's commands and variables.
+	// 17. The console's commands and variables; the producer statistics'
+	// reader of the game's players.
 	PrivCreateClockAndConsole();
+	PL_InstallProducerStatsPlayers();
 	if (QR_Console::ourConsole)
 		RegisterConsoleCommands(*QR_Console::ourConsole);
 	// 18. The first GUIs and the save games.

@@ -38,7 +38,10 @@ namespace
 		aVertex = {anX, aY, 0.0f, 1.0f, aColor};
 	}
 
-	void locScreenStates(QR_Render& aRenderer, bool aTexturedFlag)
+	// Screen-space drawing without depth. Into the texture (aTargetFlag) the
+	// colour is written as it is, alpha included, so that the texture keeps
+	// the strokes' coverage; over the picture it blends by its alpha.
+	void locScreenStates(QR_Render& aRenderer, bool aTexturedFlag, bool aTargetFlag)
 	{
 		(void)aRenderer.SetScreenSpaceMode(aTexturedFlag);
 		QR_RenderStates states;
@@ -46,7 +49,17 @@ namespace
 		states.myDepthTestFlag = false;
 		states.myDepthFunction = QR_CMP_ALWAYS;
 		states.myDepthWriteFlag = false;
-		(void)aRenderer.SetRenderStates(states, QR_RENDERSTATES_SCREEN_MASK);
+		states.myColorWriteMask = aTargetFlag ? 15 : 7;
+		states.mySrcBlend = aTargetFlag ? QR_BLEND_ONE : QR_BLEND_SRC_ALPHA;
+		states.myDestBlend = aTargetFlag ? QR_BLEND_ZERO : QR_BLEND_INV_SRC_ALPHA;
+		states.myBlendOverrideFlag = true;
+		(void)aRenderer.SetRenderStates(states, QR_RENDERSTATES_SCREEN_MASK | QR_RENDERSTATES_COLOR_WRITE);
+	}
+
+	// The colour writes and the blending go back to the surface passes.
+	void locRestoreStates(QR_Render& aRenderer)
+	{
+		(void)aRenderer.SetRenderStates(QR_RenderStates(), QR_RENDERSTATES_COLOR_WRITE | QR_RENDERSTATES_BLEND);
 	}
 }
 
@@ -183,14 +196,20 @@ bool TVNP_ProducerCanvas::PrivDrawSegments(const Segment* aSegments, s32 aCount)
 	QR_Render* renderer = QR_Render::ourRenderer;
 	if (!renderer || aCount <= 0)
 		return true;
-	renderer->SetObjectConstants(nullptr, 0xFFFFFFFFu, -1.0f, -1);
 	const f32 width = f32(myWidth);
 	const f32 height = f32(myHeight);
-	// Segments that piled up while the texture could not be made may be
-	// more than one draw call holds: batches in order, the later on top.
-	for (s32 first = 0; first < aCount; first += MAX_BATCH_SEGMENTS)
+	// The device's untextured screen pass colours by the object constant:
+	// one draw call per run of segments of one colour, in order, so that
+	// the later lie on top. Segments that piled up while the texture could
+	// not be made may be more than one draw call holds: a run goes in
+	// batches the dynamic buffers hold.
+	for (s32 first = 0; first < aCount;)
 	{
-		const s32 count = std::min(aCount - first, s32(MAX_BATCH_SEGMENTS));
+		const u32 color = aSegments[first].myColor;
+		s32 count = 1;
+		while (first + count < aCount && count < MAX_BATCH_SEGMENTS && aSegments[first + count].myColor == color)
+			++count;
+		renderer->SetObjectConstants(nullptr, color, -1.0f, -1);
 		void* vertexPointer = nullptr;
 		u16* indices = nullptr;
 		s32 base = 0;
@@ -204,6 +223,7 @@ bool TVNP_ProducerCanvas::PrivDrawSegments(const Segment* aSegments, s32 aCount)
 				indices + i * INDICES_PER_SEGMENT, u16(base + i * VERTICES_PER_SEGMENT));
 		renderer->DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, count * VERTICES_PER_SEGMENT,
 			count * INDICES_PER_SEGMENT / 3);
+		first += count;
 	}
 	return true;
 }
@@ -228,9 +248,8 @@ bool TVNP_ProducerCanvas::RenderToTexture()
 			QR_TEXTURE_RENDER_TARGET | QR_TEXTURE_EXACT_SIZE, &picture, -1);
 		if (!myTexture)
 			return false;
-		mySurface = QR_Surface::GetSurfaceInstance("INTERNAL_ALPHA", 0, nullptr);
-		if (mySurface)
-			(void)mySurface->SetTexture(0, myTexture);
+		// The instance's texture is the render target, found by its name.
+		mySurface = QR_Surface::GetInstanceWithTexture("INTERNAL_ALPHA", TEXTURE_NAME);
 		createdFlag = true;
 	}
 	// 2.
@@ -249,8 +268,9 @@ bool TVNP_ProducerCanvas::RenderToTexture()
 		renderer->Clear(rect, QR_CLEAR_COLOR, 0, 1.0f, 0);
 	}
 	// 3.
-	locScreenStates(*renderer, false);
+	locScreenStates(*renderer, false, true);
 	const bool drawnFlag = PrivDrawSegments(mySegments.GetData(), mySegments.Count());
+	locRestoreStates(*renderer);
 	// 4.
 	if (drawnFlag)
 		mySegments.RemoveAll();
@@ -272,7 +292,7 @@ void TVNP_ProducerCanvas::Draw(const f32 aRect[4])
 	const f32 height = f32(myHeight);
 	if (myTexture && mySurface)
 	{
-		locScreenStates(*renderer, true);
+		locScreenStates(*renderer, true, false);
 		renderer->SetObjectConstants(mySurface, 0xFFFFFFFFu, -1.0f, -1);
 		struct TexturedVertex
 		{
@@ -302,8 +322,9 @@ void TVNP_ProducerCanvas::Draw(const f32 aRect[4])
 	}
 	if (myPendingArrow.Count() > 0)
 	{
-		locScreenStates(*renderer, false);
+		locScreenStates(*renderer, false, false);
 		(void)PrivDrawSegments(myPendingArrow.GetData(), myPendingArrow.Count());
 	}
+	locRestoreStates(*renderer);
 	myView->EndFrame(true);
 }

@@ -76,6 +76,21 @@ namespace
 	}
 
 	s32 locRound(f32 aValue) { return s32(aValue + 0.5f); }
+
+	// "Reinforcement Points" and "TA Points": a value of every counted
+	// player summed by side, rounded; no data without a simulation here.
+	void locRoundedPlayerSums(TVNP_ProducerStatsLine& aLine, f32 TVNP_ProducerStatsSource::Player::*aValue)
+	{
+		aLine.myValidFlag = locSource().HasSimulation();
+		if (!aLine.myValidFlag)
+			return;
+		f32 sums[2];
+		locPlayerSums(sums, [aValue](const TVNP_ProducerStatsSource::Player& aPlayer, f32& aValueOut) {
+			aValueOut = aPlayer.*aValue;
+			return true;
+		});
+		locIntegerPair(aLine, locRound(sums[0]), locRound(sums[1]));
+	}
 }
 
 void TVNP_PSL_ResetCounters()
@@ -194,33 +209,11 @@ void TVNP_PSL_NumVeterans::Compute()
 
 TVNP_PSL_AvailableCredits::TVNP_PSL_AvailableCredits() { myLabel = u"Reinforcement Points"; }
 
-void TVNP_PSL_AvailableCredits::Compute()
-{
-	myValidFlag = locSource().HasSimulation();
-	if (!myValidFlag)
-		return;
-	f32 sums[2];
-	locPlayerSums(sums, [](const TVNP_ProducerStatsSource::Player& aPlayer, f32& aValue) {
-		aValue = aPlayer.myCredits;
-		return true;
-	});
-	locIntegerPair(*this, locRound(sums[0]), locRound(sums[1]));
-}
+void TVNP_PSL_AvailableCredits::Compute() { locRoundedPlayerSums(*this, &TVNP_ProducerStatsSource::Player::myCredits); }
 
 TVNP_PSL_TAPoints::TVNP_PSL_TAPoints() { myLabel = u"TA Points"; }
 
-void TVNP_PSL_TAPoints::Compute()
-{
-	myValidFlag = locSource().HasSimulation();
-	if (!myValidFlag)
-		return;
-	f32 sums[2];
-	locPlayerSums(sums, [](const TVNP_ProducerStatsSource::Player& aPlayer, f32& aValue) {
-		aValue = aPlayer.myTAPoints;
-		return true;
-	});
-	locIntegerPair(*this, locRound(sums[0]), locRound(sums[1]));
-}
+void TVNP_PSL_TAPoints::Compute() { locRoundedPlayerSums(*this, &TVNP_ProducerStatsSource::Player::myTAPoints); }
 
 // --- Score From TAs, TA Efficiency ---
 

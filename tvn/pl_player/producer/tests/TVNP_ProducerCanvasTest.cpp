@@ -122,8 +122,6 @@ namespace
 			EXPECT_FALSE(canvas.RenderToTexture());
 			EXPECT_EQ(canvas.GetTexture(), nullptr);
 		}
-		canvas.AddSegment(0.2f, 0.2f, 0.3f, 0.3f, 0xFF0000FFu, 6.0f);
-		canvas.AddSegment(0.2f, 0.2f, 0.3f, 0.3f, 0xFF0000FFu, 6.0f);
 		ASSERT_EQ(canvas.GetSegmentCount(), total);
 		myRender.Calls().clear();
 		myRender.myMaxTextureSize = 4096;

@@ -12,6 +12,7 @@
 
 #include "QC_Hash.h"
 #include "QC_StrConvert.h"
+#include "QG_Font.h"
 #include "QG_GuiDrawer.h"
 #include "QR_RecordingRender.h"
 
@@ -32,22 +33,35 @@ namespace
 			myRender.mySettings.myHeight = 768;
 			QR_Render::ourRenderer = &myRender;
 			myPreviousDrawer = QG_GuiDrawer::GetInstance();
-			myDrawer = std::make_unique<QG_GuiDrawer>();
-			QG_GuiDrawer::SetInstance(myDrawer.get());
-			// The process's drawer keeps the fonts an earlier overlay
-			// registered: this one gets them at the same indices.
-			if (TVNP_ProducerStatsOverlay::ourTextFont >= 0)
-				for (const auto& font : {std::pair{"TVNP_ProducerStatsOverlay::ourSmallTextFont", 15},
-						 std::pair{"TVNP_ProducerStatsOverlay::ourTextFont", 22},
-						 std::pair{"TVNP_ProducerStatsOverlay::ourHeadingFont", 28}})
-					ASSERT_TRUE(myDrawer->AddFont(QC_HashString(font.first), font.second, 255, 255, 255, false));
+			MakeDrawer(true);
 		}
 		void TearDown() override
 		{
 			QG_GuiDrawer::SetInstance(myPreviousDrawer);
+			// The drawer takes the font faces with it.
 			myDrawer.reset();
 			QR_Render::ourRenderer = nullptr;
 			TVNP_ProducerStatsTest::TearDown();
+		}
+		// A fresh drawer as the process's, with an empty queue. The process's
+		// drawer keeps the fonts an earlier overlay registered: with
+		// aFontsFlag this one has them at the same indices.
+		void MakeDrawer(bool aFontsFlag)
+		{
+			myDrawer = std::make_unique<QG_GuiDrawer>();
+			QG_GuiDrawer::SetInstance(myDrawer.get());
+			// The fonts' faces (the system's face): a drawer that goes takes
+			// them with it.
+			if (!QG_TTFFontCollection::GetInstance())
+			{
+				ASSERT_TRUE(QG_TTFFontCollection::Create());
+				ASSERT_TRUE(QG_TTFFontCollection::GetInstance()->AddFont("", 1, 0.0f));
+			}
+			if (aFontsFlag && TVNP_ProducerStatsOverlay::ourTextFont >= 0)
+				for (const auto& font : {std::pair{"TVNP_ProducerStatsOverlay::ourSmallTextFont", 15},
+						 std::pair{"TVNP_ProducerStatsOverlay::ourTextFont", 22},
+						 std::pair{"TVNP_ProducerStatsOverlay::ourHeadingFont", 28}})
+					ASSERT_TRUE(myDrawer->AddFont(QC_HashString(font.first), font.second, 255, 255, 255, false));
 		}
 		// The queued commands of a kind and colour.
 		std::vector<QG_DrawCommand> Queued(u32 aKind, u32 aColor) const
@@ -69,13 +83,6 @@ namespace
 			}
 			return texts;
 		}
-		// Another drawer, without fonts, as the process's.
-		void ReplaceDrawer()
-		{
-			myDrawer = std::make_unique<QG_GuiDrawer>();
-			QG_GuiDrawer::SetInstance(myDrawer.get());
-		}
-
 		QR_RecordingRender myRender;
 		std::unique_ptr<QG_GuiDrawer> myDrawer;
 		QG_GuiDrawer* myPreviousDrawer = nullptr;
@@ -94,7 +101,7 @@ namespace
 		overlay.Draw(false);
 		EXPECT_EQ(Queued(QG_DrawCommand::KIND_RECT, locLineColor).size(), 7u);
 		EXPECT_TRUE(Texts(TVNP_ProducerDefaultStatsLine::NO_DATA_COLOR).empty());
-		myDrawer->Flush();
+		MakeDrawer(true);
 		overlay.Draw(true);
 		EXPECT_EQ(Queued(QG_DrawCommand::KIND_RECT, locLineColor).size(), 11u);
 		// Four grey labels and eight grey "N/A".
@@ -115,7 +122,7 @@ namespace
 		for (const f32 bottom : {0.9f, 0.15f})
 		{
 			SCOPED_TRACE(bottom);
-			myDrawer->Flush();
+			MakeDrawer(true);
 			const f32 rect[4] = {0.2f, 0.1f, 0.8f, bottom};
 			overlay.Draw(true, rect);
 			const f32 top = 0.1f + ((bottom - 0.1f) - height) * 0.4f;
@@ -151,7 +158,7 @@ namespace
 		// A second overlay, on another drawer of the process, registers no
 		// fonts: the indices stay.
 		const s32 text = TVNP_ProducerStatsOverlay::ourTextFont;
-		ReplaceDrawer();
+		MakeDrawer(false);
 		TVNP_ProducerStatsOverlay second;
 		EXPECT_EQ(TVNP_ProducerStatsOverlay::ourTextFont, text);
 		// That drawer lacks the fonts: the lines have the height of their
