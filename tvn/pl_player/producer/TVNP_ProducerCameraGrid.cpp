@@ -316,6 +316,7 @@ void TVNP_ProducerCameraGrid::UpdateFrameCaches()
 void TVNP_ProducerCameraGrid::DrawCameras()
 {
 	TVNP_ProducerViewRenderer& renderer = GetRenderer();
+	renderer.BeginCameraDrawing();
 	for (TVNP_ProducerCameraWidget* widget : myWidgets)
 	{
 		const f32 rect[4] = {widget->myX, widget->myY, widget->myWidth, widget->myHeight};
@@ -325,4 +326,5 @@ void TVNP_ProducerCameraGrid::DrawCameras()
 		if (widget->GetFocusPoint(focus))
 			widget->DrawFocusButton();
 	}
+	renderer.EndCameraDrawing();
 }

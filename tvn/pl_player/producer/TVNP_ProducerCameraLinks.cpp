@@ -3,7 +3,7 @@
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
 #include "PLCO_SupportThing.h"
-#include "PLCO_TeamDefinitions.h"
+#include "PLCO_TeamPair.h"
 #include "PLP_CameraManager.h"
 #include "PLP_MegaMapState.h"
 #include "PLP_Player.h"
@@ -11,9 +11,15 @@
 #include "PLP_TvnCamera.h"
 #include "PLP_UnitFeedback.h"
 #include "TVNP_CommandPoint.h"
+#include "TVNP_PSL_Teams.h"
+#include "TVNP_ProducerButtonBar.h"
+#include "TVNP_ProducerButtonBarHandler.h"
+#include "TVNP_ProducerGuiHandler.h"
 #include "TVNP_ProducerCameraState.h"
 #include "TVNP_ProducerSupportEvent.h"
-#include "TVNP_Root.h"
+
+#include <algorithm>
+#include "QG_GuiDrawer.h"
 
 namespace
 {
@@ -94,10 +100,50 @@ TVNP_ProducerCameraLinks TVNP_ProducerCameraLinks::MakeFromPlayer()
 			state->SetMini(backup.myMiniFlag, backup.myMiniVisibleFlag);
 	};
 	links.myTeamIdInSlot = [](s32 aSlot) {
-		const PLCO_TeamDefinitions* teams = TVNP_Root::GetTeamDefinitions();
-		if (!teams)
+		const PLP_Player* player = PLP_Player::GetCurrent();
+		if (!player)
 			return aSlot + 1;
-		return aSlot == 0 ? teams->GetTeam1Id() : teams->GetTeam2Id();
+		const PLCO_TeamPair& teams = player->GetPlayingTeams();
+		return aSlot == 0 ? teams.myFirstTeam : teams.mySecondTeam;
+	};
+	links.myBlueTeamSlot = [] { return TVNP_ProducerGuiHandler::GetBlueTeamSlot(); };
+	links.myTeamColourOf = [](s32 aKind) {
+		return aKind == 0 ? TVNP_ProducerGuiHandler::RED_TEAM_COLOUR
+			: aKind == 1 ? TVNP_ProducerGuiHandler::BLUE_TEAM_COLOUR
+						 : 0xFFFFFFFFu;
+	};
+	links.myTeamName = [](s32 aSlot) {
+		// The names as the producer screen last updated the line.
+		const TVNP_PSL_Teams* teams = TVNP_PSL_Teams::Peek();
+		if (!teams)
+			return std::u16string();
+		return aSlot == 0 ? teams->myLeftValue : teams->myRightValue;
+	};
+	links.myIsRecording = [] {
+		const TVNP_ProducerGuiHandler* screen = TVNP_ProducerGuiHandler::GetInstance();
+		return screen && screen->IsRecording();
+	};
+	links.myClearCanvas = [] {
+		if (TVNP_ProducerGuiHandler* screen = TVNP_ProducerGuiHandler::GetInstance())
+			screen->ClearCanvas();
+	};
+	links.myPlayDeploySounds = [] { return TVNP_ProducerGuiHandler::GetSettings().myPlayDeploySoundsFlag; };
+	links.myAutoRotateFrequency = [] { return TVNP_ProducerGuiHandler::GetSettings().myAutoRotateFrequency; };
+	links.myAutoRotateMinHeight = [] { return TVNP_ProducerGuiHandler::GetSettings().myAutoRotateMinHeight; };
+	links.myFocusButtonSize = [](f32& aWidthOut, f32& aHeightOut) {
+		const TVNP_ProducerButtonBarHandler* screen = TVNP_ProducerButtonBarHandler::GetInstance();
+		const TVNP_ProducerButtonBar* bar = screen ? screen->GetBar() : nullptr;
+		const QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+		if (!bar || !drawer || bar->GetButtonWidth() <= 0 || bar->GetButtonHeight() <= 0)
+			return false;
+		aWidthOut = f32(bar->GetButtonWidth()) / f32(std::max(drawer->GetScreenWidth(), 1));
+		aHeightOut = f32(bar->GetButtonHeight()) / f32(std::max(drawer->GetScreenHeight(), 1));
+		return true;
+	};
+	links.myDrawFocusButton = [](const f32 (&aRect)[4], bool anActiveFlag) {
+		const TVNP_ProducerButtonBarHandler* screen = TVNP_ProducerButtonBarHandler::GetInstance();
+		if (TVNP_ProducerButtonBar* bar = screen ? screen->GetBar() : nullptr)
+			bar->DrawIcon(aRect, anActiveFlag);
 	};
 	links.myCommandPoints = [](std::vector<TVNP_CommandPoint*>& aPoints) {
 		PLP_Player* player = PLP_Player::GetCurrent();
@@ -125,6 +171,10 @@ TVNP_ProducerCameraLinks TVNP_ProducerCameraLinks::MakeFromPlayer()
 		if (const PLP_TvnCamera* camera = locPlayerMainCamera())
 			aStateOut.myFov = camera->GetFovForHeight(position, false);
 		return true;
+	};
+	links.myTrackSupport = [](const TVNP_ProducerSupportEvent& anEvent) {
+		if (PLP_TvnCamera* camera = locPlayerMainCamera(); camera && anEvent.mySupportType)
+			camera->StartTracking(*anEvent.mySupportType, anEvent.myEndTime, anEvent.myTarget, anEvent.myStrikeDirection);
 	};
 	return links;
 }

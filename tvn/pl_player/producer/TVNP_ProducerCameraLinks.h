@@ -69,6 +69,9 @@ struct TVNP_ProducerCameraLinks
 	// "Producer.AutoRotateFrequency".
 	std::function<bool()> myPlayDeploySounds;
 	std::function<f32()> myAutoRotateFrequency;
+	// "Producer.AutoRotateMinHeight", the main camera's lowest height while
+	// it orbits or tracks.
+	std::function<f32()> myAutoRotateMinHeight;
 	// The pointer's position (screen fractions); false without a pointer.
 	std::function<bool(f32&, f32&)> myCursor;
 	// The size of one button of the button bar (screen fractions); false

@@ -4,6 +4,7 @@
 #include "PLCO_SupportThing.h"
 #include "PLP_CameraManager.h"
 #include "PLP_TvnCamera.h"
+#include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_Random.h"
 #include "QG_Device.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -27,6 +29,15 @@ namespace
 
 	// The ids of the array's widgets, apart from the GUI file's (name hashes).
 	s32 ourNextWidgetId = 0x50520000;
+
+	// An aid's name for the log (its characters past 7 bits as '?').
+	std::string locLogName(const std::u16string& aName)
+	{
+		std::string name;
+		for (char16_t c : aName)
+			name.push_back(c < 0x80 ? char(c) : '?');
+		return name;
+	}
 
 	PLP_TvnCamera* locMainCamera(const TVNP_ProducerCameraLinks& aLinks)
 	{
@@ -76,6 +87,8 @@ TVNP_ProducerCameraWidget::CreateInfo TVNP_ProducerCameraManager::MakeCreateInfo
 
 void TVNP_ProducerCameraManager::Draw()
 {
+	if (myLinks.myAutoRotateMinHeight)
+		PLP_TvnCamera::ourOrbitMinHeight = myLinks.myAutoRotateMinHeight();
 	UpdateStoredCameras();
 	AddCommandPointCameras();
 	UpdateSupportCameras();
@@ -123,12 +136,19 @@ void TVNP_ProducerCameraManager::AddCommandPointCameras()
 	std::vector<TVNP_CommandPoint*> points;
 	if (myLinks.myCommandPoints)
 		myLinks.myCommandPoints(points);
+	s32 added = 0;
 	for (size_t i = 0; i < points.size(); ++i)
 	{
 		if (points[i])
+		{
 			AddWidget(new TVNP_ProducerCommandPointCameraWidget(MakeCreateInfo(), points[i], s32(i) + 1));
+			++added;
+		}
 	}
 	Arrange();
+	const TVNP_ProducerCameraWidget* broadcast = TVNP_ProducerDivizizarCameraWidget::GetInstance();
+	QC_LOG("Producer camera array: %d cameras in %d x %d cells, %d command point cameras, the broadcast picture number %d",
+		GetWidgetCount(), GetColumns(), GetRows(), added, broadcast ? broadcast->GetNumber() : -1);
 }
 
 void TVNP_ProducerCameraManager::UpdateSupportCameras()
@@ -139,6 +159,8 @@ void TVNP_ProducerCameraManager::UpdateSupportCameras()
 	{
 		TVNP_ProducerSupportCameraWidget* widget = mySupportWidgets.front();
 		mySupportWidgets.erase(mySupportWidgets.begin());
+		QC_LOG("Producer camera array: tactical aid camera '%s' removed at %.2f (its aid ended at %.2f)",
+			locLogName(widget->GetEvent().myDisplayName).c_str(), f64(now), f64(widget->GetEndTime()));
 		RemoveWidget(widget);
 		delete widget;
 	}
@@ -181,6 +203,8 @@ void TVNP_ProducerCameraManager::PrivAddSupportWidget(const TVNP_ProducerSupport
 	auto place = std::find_if(mySupportWidgets.begin(), mySupportWidgets.end(),
 		[&anEvent](const TVNP_ProducerSupportCameraWidget* aWidget) { return aWidget->GetEndTime() >= anEvent.myEndTime; });
 	mySupportWidgets.insert(place, widget);
+	QC_LOG("Producer camera array: tactical aid camera '%s' added at %.2f (its aid ends at %.2f)",
+		locLogName(anEvent.myDisplayName).c_str(), f64(QI_Time::ourCurrentTime.load()), f64(anEvent.myEndTime));
 }
 
 void TVNP_ProducerCameraManager::AddPendingSupportEvent(const TVNP_ProducerSupportEvent& anEvent)

@@ -9,6 +9,7 @@
 #include "TV3D_CameraHelpers.h"
 #include "TVNP_ProducerCameraLinks.h"
 #include "TVNP_ProducerCameraState.h"
+#include "TVNP_ProducerGuiHandler.h"
 #include "TVNP_ProducerViewRenderer.h"
 
 #include <algorithm>
@@ -34,23 +35,6 @@ namespace
 		PL3D_Render::PlaceCamera(aCamera, position, aState.myHeading, aState.myPitch);
 		TV3D_CameraHelpers::SetViewport(aCamera, aViewport[0], aViewport[1], aViewport[2], aViewport[3]);
 		TV3D_CameraHelpers::SetFieldOfView(aCamera, aState.myFov * 3.1415927f / 180.0f);
-	}
-
-	// The text of a label placed in the rectangle (screen fractions) at the
-	// alignment, moved by the offset; nothing for an empty text or a font
-	// the drawer lacks.
-	void locPrintAligned(QG_GuiDrawer& aDrawer, const f32 (&aRect)[4], s32 aFont, const char16_t* aText, u32 aColour,
-		f32 anAlignX, f32 anAlignY, f32 anOffsetX, f32 anOffsetY)
-	{
-		if (aFont < 0 || !aText || !aText[0] || !aDrawer.GetFont(aFont))
-			return;
-		const f32 width = aDrawer.GetTextWidth(aFont, aText, -1);
-		const f32 height = aDrawer.GetFontLineHeight(aFont);
-		const f32 x = aRect[0] + (aRect[2] - width) * anAlignX + anOffsetX;
-		const f32 y = aRect[1] + (aRect[3] - height) * anAlignY + anOffsetY;
-		const f32 rect[4] = {x, y, x + width, y + height};
-		const f32 clip[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-		aDrawer.PrintText(aFont, rect, aText, clip, aColour, -1.0f, false, false);
 	}
 }
 
@@ -281,20 +265,27 @@ void TVNP_ProducerCameraWidget::DrawLabels()
 	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	if (!drawer)
 		return;
-	const f32 rect[4] = {myX, myY, myWidth, myHeight};
+	const f32 rect[4] = {myX, myY, myX + myWidth, myY + myHeight};
+	const f32 clip[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 	const f32 pixelX = 1.0f / f32(std::max(drawer->GetScreenWidth(), 1));
 	const f32 pixelY = 1.0f / f32(std::max(drawer->GetScreenHeight(), 1));
 	const f32 line = ourSmallFontIndex >= 0 ? drawer->GetFontLineHeight(ourSmallFontIndex) : 0.0f;
+	auto print = [&](s32 aFont, const QC_Str<char16_t>& aText, u32 aColour, f32 anAlignX, f32 anAlignY, f32 anOffsetX,
+					 f32 anOffsetY) {
+		if (!aText.IsEmpty())
+			TVNP_ProducerGuiHandler::PrintAligned(rect, aFont, clip, aText.GetText(), aColour, anAlignX, anAlignY, anOffsetX,
+				anOffsetY);
+	};
 	QC_Str<char16_t> text;
 	u32 colour = 0xFFFFFFFF;
 	if (GetCornerLabel(text, colour))
-		locPrintAligned(*drawer, rect, ourSmallFontIndex, text.GetText(), colour, 0.0f, 1.0f, 4.0f * pixelX, -4.0f * pixelY);
+		print(ourSmallFontIndex, text, colour, 0.0f, 1.0f, 4.0f * pixelX, -4.0f * pixelY);
 	if (GetUpperLabel(text, colour))
-		locPrintAligned(*drawer, rect, ourSmallFontIndex, text.GetText(), colour, 0.5f, 0.5f, 0.0f, -0.5f * line);
+		print(ourSmallFontIndex, text, colour, 0.5f, 0.5f, 0.0f, -0.5f * line);
 	if (GetLowerLabel(text, colour))
-		locPrintAligned(*drawer, rect, ourSmallFontIndex, text.GetText(), colour, 0.5f, 0.5f, 0.0f, 0.5f * line);
+		print(ourSmallFontIndex, text, colour, 0.5f, 0.5f, 0.0f, 0.5f * line);
 	if (ourShowCameraNumbersFlag)
-		locPrintAligned(*drawer, rect, ourNumberFontIndex, myNumberText.GetText(), 0x99FFFFFF, 1.0f, 1.0f, -4.0f * pixelX, 0.0f);
+		print(ourNumberFontIndex, myNumberText, 0x99FFFFFF, 1.0f, 1.0f, -4.0f * pixelX, 0.0f);
 }
 
 void TVNP_ProducerCameraWidget::GetFocusButtonRect(f32 (&aRectOut)[4])

@@ -50,6 +50,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -210,6 +211,8 @@ void TVNP_ProducerGuiHandler::RegisterTimeScaleCommand()
 bool TVNP_ProducerGuiHandler::PrivTimeScaleCommand(char* anArguments, uintptr_t /*aUserValue*/)
 {
 	const std::string reply = RunTimeScale(anArguments);
+	if (!reply.empty())
+		QC_LOG("Producer.TimeScale: %s", reply.c_str());
 	std::snprintf(anArguments, QR_Console::TEXT_SIZE, "%s", reply.c_str());
 	return true;
 }
@@ -374,16 +377,10 @@ TVNP_ProducerGuiHandler::TVNP_ProducerGuiHandler(QG_Manager* aManager, PLP_Playe
 	const PLCO_TeamPair factions = aView.GetPlayingFactions();
 	ourBlueTeamSlot =
 		factions.myFirstTeam == PLCO_GetTeamIndex("USSR") && factions.myFirstTeam != factions.mySecondTeam ? 1 : 0;
-	myStatsOverlay = new (std::nothrow) TVNP_ProducerStatsOverlay();
-	myCanvas = new (std::nothrow) TVNP_ProducerCanvas();
+	// The overlay, the canvas and the fonts are made on the main thread at
+	// their first use (the loading makes the screen on its own thread).
 	myTeamsLine = TVNP_PSL_Teams::Get();
 	myPerimeterPointsLine = TVNP_PSL_NumPerimeterPoints::Get();
-	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
-	{
-		s32* const fonts[4] = { &myDominanceFont, &myTimeFont, &myPerimeterPointsFont, &myMiniMegamapFont };
-		for (s32 i = 0; i < 4; ++i)
-			*fonts[i] = locFont(*drawer, locFonts[i]);
-	}
 	PrivRegisterCommands();
 }
 
@@ -404,6 +401,21 @@ TVNP_ProducerGuiHandler::~TVNP_ProducerGuiHandler()
 	if (ourInstance == this)
 		ourInstance = nullptr;
 	ourBlueTeamSlot = 0;
+}
+
+void TVNP_ProducerGuiHandler::PrivMakeTools()
+{
+	if (myToolsMadeFlag)
+		return;
+	myToolsMadeFlag = true;
+	myStatsOverlay = new (std::nothrow) TVNP_ProducerStatsOverlay();
+	myCanvas = new (std::nothrow) TVNP_ProducerCanvas();
+	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
+	{
+		s32* const fonts[4] = { &myDominanceFont, &myTimeFont, &myPerimeterPointsFont, &myMiniMegamapFont };
+		for (s32 i = 0; i < 4; ++i)
+			*fonts[i] = locFont(*drawer, locFonts[i]);
+	}
 }
 
 void TVNP_ProducerGuiHandler::PrivRegisterCommands()
@@ -439,6 +451,13 @@ void TVNP_ProducerGuiHandler::PrivRemoveCommands()
 		console->Remove(name);
 	for (const char* name : locVariables)
 		console->Remove(name);
+	// What the screen leaves of its commands (the time scale alone).
+	std::vector<const QR_ConsoleCommand*> left;
+	(void)console->FindCommands("Producer.*", left);
+	std::string names;
+	for (const QR_ConsoleCommand* command : left)
+		names += std::string(names.empty() ? "" : ", ") + command->myName.GetText();
+	QC_LOG("The producer screen is closed; its commands left: %s", names.empty() ? "none" : names.c_str());
 }
 
 bool TVNP_ProducerGuiHandler::AttachGui()
@@ -450,6 +469,7 @@ bool TVNP_ProducerGuiHandler::AttachGui()
 
 bool TVNP_ProducerGuiHandler::Activate()
 {
+	PrivMakeTools();
 	// The camera array over the whole screen, made the first time.
 	if (!myCameraManager && myGui)
 	{
@@ -650,6 +670,8 @@ bool TVNP_ProducerGuiHandler::PrivIsCursorOverBar() const
 
 void TVNP_ProducerGuiHandler::UpdateDrawing(QG_Device* aPointer)
 {
+	if (myDrawLocalFlag)
+		PrivMakeTools();
 	if (!myCanvas || !myDrawLocalFlag || !aPointer)
 		return;
 	const PLCO_ControllerOptions* controls = myView.GetControllerOptions();
@@ -705,6 +727,7 @@ void TVNP_ProducerGuiHandler::UpdateDrawing(QG_Device* aPointer)
 
 void TVNP_ProducerGuiHandler::UpdateBeforeRender()
 {
+	PrivMakeTools();
 	// The statistics once a second while they are shown.
 	const u32 now = QI_Time::ourLastUpdateStamp.load();
 	if (myStatsOverlay && (myLocalStatsFlag || myDivizizarStatsFlag) && now - myLastStatsUpdateTime > 1000)

@@ -15,8 +15,10 @@
 // Video recording belongs to the recorder, which this build lacks: the
 // screen is never recording and ToggleRecording logs and answers false.
 //
-// Main thread only (the GUI update, the frame update and the renderer's
-// passes of the same thread).
+// The view's loading makes the screen on its thread, under the GUI lock,
+// before the user's console file runs; everything else runs on the main
+// thread (the GUI update, the frame update and the renderer's passes), where
+// the overlay, the canvas and the fonts are made at their first use.
 #pragma once
 
 #include "QC_Str.h"
@@ -164,6 +166,7 @@ public:
 private:
 	static bool PrivTimeScaleCommand(char* anArguments, uintptr_t aUserValue);
 	void PrivRegisterCommands();
+	void PrivMakeTools();
 	void PrivRemoveCommands();
 	void PrivHideGui();
 	void PrivDrawMiniMegamap();
@@ -178,6 +181,7 @@ private:
 
 	PLP_Player& myView;
 	QG_Gui* myOwnGui = nullptr;
+	bool myToolsMadeFlag = false;
 	bool myDrawingMiniMegamapFlag = false;
 	s32 myDominanceFont = -1;
 	s32 myTimeFont = -1;

@@ -6,11 +6,23 @@
 #include "QR_Sprite.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
+#include "QR_View.h"
 
 namespace
 {
 	QR_SurfaceInstance* ourFlashSurface = nullptr;
 	bool ourFlashTriedFlag = false;
+	QR_View* ourSavedView = nullptr;
+
+	// The device's copies take {left, top, right, bottom} (the GL back end's
+	// blit and its test), whatever the renderer's header says of them.
+	void locCorners(const s32 (&aRect)[4], s32 (&aCornersOut)[4])
+	{
+		aCornersOut[0] = aRect[0];
+		aCornersOut[1] = aRect[1];
+		aCornersOut[2] = aRect[0] + aRect[2];
+		aCornersOut[3] = aRect[1] + aRect[3];
+	}
 }
 
 TVNP_ProducerViewRenderer& TVNP_ProducerViewRenderer::GetDefault()
@@ -77,8 +89,13 @@ void TVNP_ProducerViewRenderer::RenderView(const QR_Camera& aCamera, f32 aLodFac
 
 void TVNP_ProducerViewRenderer::CopyToFrameCache(QR_Texture* aTexture, const s32 (&aSource)[4], const s32 (&aDestination)[4])
 {
-	if (QR_Render* render = QR_Render::ourRenderer; render && aTexture)
-		(void)render->BackbufferToTexture(aTexture, aSource, aDestination);
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!render || !aTexture)
+		return;
+	s32 source[4], destination[4];
+	locCorners(aSource, source);
+	locCorners(aDestination, destination);
+	(void)render->BackbufferToTexture(aTexture, source, destination);
 }
 
 void TVNP_ProducerViewRenderer::ClearFrameCacheRect(QR_Texture* aTexture, const s32 (&aRect)[4], const s32 (&aDestination)[4])
@@ -86,8 +103,28 @@ void TVNP_ProducerViewRenderer::ClearFrameCacheRect(QR_Texture* aTexture, const 
 	QR_Render* render = QR_Render::ourRenderer;
 	if (!render || !aTexture)
 		return;
-	if (render->ClearRect(aRect, 0xFF000000u, 0))
-		(void)render->BackbufferToTexture(aTexture, aRect, aDestination);
+	s32 corners[4];
+	locCorners(aRect, corners);
+	render->Clear(corners, QR_CLEAR_COLOR, 0xFF000000u, 1.0f, 0);
+	CopyToFrameCache(aTexture, aRect, aDestination);
+}
+
+void TVNP_ProducerViewRenderer::BeginCameraDrawing()
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!render)
+		return;
+	render->SetViewport(0, 0, render->mySettings.myWidth, render->mySettings.myHeight, 0.0f, 1.0f);
+	ourSavedView = QR_View::ourCurrentView;
+	QR_View::ourCurrentView = nullptr;
+}
+
+void TVNP_ProducerViewRenderer::EndCameraDrawing()
+{
+	if (!QR_Render::ourRenderer)
+		return;
+	QR_View::ourCurrentView = ourSavedView;
+	ourSavedView = nullptr;
 }
 
 void TVNP_ProducerViewRenderer::DrawQuad(QR_SurfaceInstance* aSurface, const f32 (&aRect)[4], u32 aColor, s32 aSourceWidth,

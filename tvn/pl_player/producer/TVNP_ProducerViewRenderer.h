@@ -41,9 +41,14 @@ public:
 	virtual void RenderView(const QR_Camera& aCamera, f32 aLodFactor);
 	// The back buffer's aSource into aTexture's aDestination.
 	virtual void CopyToFrameCache(QR_Texture* aTexture, const s32 (&aSource)[4], const s32 (&aDestination)[4]);
-	// Clears aRect of the render target (black) and copies it into the same
-	// rows of aTexture at aDestination.
+	// Clears aRect of the render target (black) and copies it into
+	// aTexture at aDestination.
 	virtual void ClearFrameCacheRect(QR_Texture* aTexture, const s32 (&aRect)[4], const s32 (&aDestination)[4]);
+	// Around the quads of the camera array: the whole render target becomes
+	// the viewport (an extra view leaves its own behind) with no current
+	// view; the end gives the current view back.
+	virtual void BeginCameraDrawing();
+	virtual void EndCameraDrawing();
 	// One quad with aSurface over aRect (whole pixels x0, y0, x1, y1) in
 	// aColor, showing aSourceWidth x aSourceHeight pixels of its texture.
 	virtual void DrawQuad(QR_SurfaceInstance* aSurface, const f32 (&aRect)[4], u32 aColor, s32 aSourceWidth,

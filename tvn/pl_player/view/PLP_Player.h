@@ -1355,8 +1355,10 @@ private:
 	void PrivCreateMegaMap();
 	void PrivDestroyMegaMap();
 	// The producer's screen or its button bar for a screen class (false:
-	// another class; PLP_PlayerScreens.cpp).
-	bool PrivCreateProducerScreen(const char* aClass);
+	// another class; PLP_PlayerScreens.cpp); made once; with anAttachFlag
+	// (the set-up of the screens, on the main thread) a producer's match
+	// also gets their GUIs.
+	bool PrivCreateProducerScreen(const char* aClass, bool anAttachFlag = false);
 	void PrivRenderMegaMap();
 	// The moving units knock fences over; the falling fences fall.
 	void PrivUpdateFences(f32 aFrameTime);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -205,6 +206,11 @@ TEST_F(TVNP_ProducerCameraClickTest, StoredPositionsComeAndGoAndAClickMovesTheMa
 	EXPECT_EQ(myArray->GetStoredCameraWidget(0), nullptr);
 	EXPECT_EQ(myArray->GetStoredCameraWidget(3), nullptr);
 	EXPECT_EQ(myArray->GetWidgetCount(), 2);
+	// The same positions stored again bring their pictures back.
+	std::ofstream(myPositions) << "camera 0: 600.0 40.0 500.0 0.6 1.2 60.0\r\n";
+	myManager->LoadCameraPositions();
+	myArray->Draw();
+	EXPECT_NE(myArray->GetStoredCameraWidget(0), nullptr);
 
 	// A click that hits no picture of the array passes on.
 	QG_Event event(nullptr, nullptr);
@@ -228,11 +234,12 @@ TEST_F(TVNP_ProducerCameraClickTest, TheCornerButtonStartsAndStopsTheOrbit)
 	ASSERT_EQ(myArray->GetSupportWidgets().size(), 1u);
 	TVNP_ProducerSupportCameraWidget& widget = *myArray->GetSupportWidgets()[0];
 
-	// Its camera stands behind the target against the strike and above the
-	// camera floor, looking down at it.
+	// Its camera stands beyond the target along the strike (75 to 150 units
+	// off) and above the camera floor, looking down at it against the strike.
 	TVNP_ProducerCameraState state;
 	ASSERT_TRUE(widget.GetCamera(state));
-	EXPECT_LT(state.myPosition.z, event.myTarget.z);
+	EXPECT_GT(state.myPosition.z - event.myTarget.z, 50.0f);
+	EXPECT_NEAR(std::cos(state.myHeading), -1.0f, 0.2f);
 	EXPECT_GT(state.myPitch, 0.0f);
 	EXPECT_GE(state.myPosition.y, Ground(Main(), state.myPosition.x, state.myPosition.z) - 0.01f);
 

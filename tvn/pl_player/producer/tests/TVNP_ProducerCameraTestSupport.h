@@ -55,6 +55,8 @@ namespace TVNP_ProducerCameraTest
 			myCopies.push_back({{aRect[0], aRect[1], aRect[2], aRect[3]},
 				{aDestination[0], aDestination[1], aDestination[2], aDestination[3]}, true});
 		}
+		void BeginCameraDrawing() override {}
+		void EndCameraDrawing() override {}
 		void DrawQuad(QR_SurfaceInstance*, const f32 (&)[4], u32, s32, s32) override { ++myQuads; }
 		QR_SurfaceInstance* GetFlashSurface() override { return nullptr; }
 
