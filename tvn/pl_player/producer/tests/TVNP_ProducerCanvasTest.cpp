@@ -4,6 +4,7 @@
 // that Clear drops while the dragged arrow stays, and what Draw draws.
 #include "TVNP_ProducerCanvas.h"
 
+#include "QG_GuiDrawer.h"
 #include "QR_RecordingRender.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,15 @@ namespace
 			ASSERT_TRUE(myRender.ReserveDynamicIndexBuffer(QR_RecordingRender::DYNAMIC_INDEX_COUNT));
 			ASSERT_TRUE(myRender.ReserveDynamicVertexBuffer(QR_RecordingRender::DYNAMIC_VERTEX_BYTES));
 			QR_Render::ourRenderer = &myRender;
+			// The canvas takes the renderer's size without a GUI drawer.
+			myPreviousDrawer = QG_GuiDrawer::GetInstance();
+			QG_GuiDrawer::SetInstance(nullptr);
 		}
-		void TearDown() override { QR_Render::ourRenderer = nullptr; }
+		void TearDown() override
+		{
+			QG_GuiDrawer::SetInstance(myPreviousDrawer);
+			QR_Render::ourRenderer = nullptr;
+		}
 		// The logged calls that start with aPrefix.
 		std::vector<std::string> Calls(const std::string& aPrefix)
 		{
@@ -49,6 +57,7 @@ namespace
 		}
 
 		QR_RecordingRender myRender;
+		QG_GuiDrawer* myPreviousDrawer = nullptr;
 	};
 
 	struct Built

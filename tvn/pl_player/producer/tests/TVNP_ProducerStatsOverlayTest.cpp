@@ -16,6 +16,7 @@
 #include "QG_GuiDrawer.h"
 #include "QR_RecordingRender.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -50,6 +51,7 @@ namespace
 		{
 			myDrawer = std::make_unique<QG_GuiDrawer>();
 			QG_GuiDrawer::SetInstance(myDrawer.get());
+			myQueueMark = 0;
 			// The fonts' faces (the system's face): a drawer that goes takes
 			// them with it.
 			if (!QG_TTFFontCollection::GetInstance())
@@ -57,19 +59,31 @@ namespace
 				ASSERT_TRUE(QG_TTFFontCollection::Create());
 				ASSERT_TRUE(QG_TTFFontCollection::GetInstance()->AddFont("", 1, 0.0f));
 			}
-			if (aFontsFlag && TVNP_ProducerStatsOverlay::ourTextFont >= 0)
-				for (const auto& font : {std::pair{"TVNP_ProducerStatsOverlay::ourSmallTextFont", 15},
-						 std::pair{"TVNP_ProducerStatsOverlay::ourTextFont", 22},
-						 std::pair{"TVNP_ProducerStatsOverlay::ourHeadingFont", 28}})
-					ASSERT_TRUE(myDrawer->AddFont(QC_HashString(font.first), font.second, 255, 255, 255, false));
+			if (!aFontsFlag || TVNP_ProducerStatsOverlay::ourTextFont < 0)
+				return;
+			const std::pair<s32, s32> fonts[3] = {{TVNP_ProducerStatsOverlay::ourSmallTextFont, 15},
+				{TVNP_ProducerStatsOverlay::ourTextFont, 22}, {TVNP_ProducerStatsOverlay::ourHeadingFont, 28}};
+			const s32 last = std::max({fonts[0].first, fonts[1].first, fonts[2].first});
+			for (s32 index = 0; index <= last; ++index)
+			{
+				// Other fonts of the process's drawer stand before them.
+				s32 height = 12;
+				for (const auto& font : fonts)
+					if (font.first == index)
+						height = font.second;
+				ASSERT_TRUE(myDrawer->AddFont(QC_HashString(std::to_string(index).c_str()), height, 255, 255, 255, false));
+			}
 		}
-		// The queued commands of a kind and colour.
+		// Marks the end of the queue: Queued and Texts see what comes after.
+		void Mark() { myQueueMark = myDrawer->GetQueuedCommands(false).size(); }
+		// The queued commands of a kind and colour since the mark.
 		std::vector<QG_DrawCommand> Queued(u32 aKind, u32 aColor) const
 		{
 			std::vector<QG_DrawCommand> found;
-			for (const QG_DrawCommand& command : myDrawer->GetQueuedCommands(false))
-				if (command.myKind == aKind && command.myColor == aColor)
-					found.push_back(command);
+			const std::vector<QG_DrawCommand>& queue = myDrawer->GetQueuedCommands(false);
+			for (size_t i = myQueueMark; i < queue.size(); ++i)
+				if (queue[i].myKind == aKind && queue[i].myColor == aColor)
+					found.push_back(queue[i]);
 			return found;
 		}
 		std::vector<std::string> Texts(u32 aColor) const
@@ -86,6 +100,7 @@ namespace
 		QR_RecordingRender myRender;
 		std::unique_ptr<QG_GuiDrawer> myDrawer;
 		QG_GuiDrawer* myPreviousDrawer = nullptr;
+		size_t myQueueMark = 0;
 	};
 
 	constexpr u32 locLineColor = 0x20707070u;
@@ -101,7 +116,7 @@ namespace
 		overlay.Draw(false);
 		EXPECT_EQ(Queued(QG_DrawCommand::KIND_RECT, locLineColor).size(), 7u);
 		EXPECT_TRUE(Texts(TVNP_ProducerDefaultStatsLine::NO_DATA_COLOR).empty());
-		MakeDrawer(true);
+		Mark();
 		overlay.Draw(true);
 		EXPECT_EQ(Queued(QG_DrawCommand::KIND_RECT, locLineColor).size(), 11u);
 		// Four grey labels and eight grey "N/A".
@@ -115,6 +130,8 @@ namespace
 	{
 		TVNP_ProducerStatsOverlay overlay;
 		overlay.Update();
+		// The first texts measured settle the fonts' line heights.
+		overlay.Draw(true);
 		f32 height = 2.0f * overlay.myPaddingY;
 		for (s32 i = 0; i < overlay.GetLineCount(); ++i)
 			height += overlay.GetLine(i)->GetHeight();
@@ -122,7 +139,7 @@ namespace
 		for (const f32 bottom : {0.9f, 0.15f})
 		{
 			SCOPED_TRACE(bottom);
-			MakeDrawer(true);
+			Mark();
 			const f32 rect[4] = {0.2f, 0.1f, 0.8f, bottom};
 			overlay.Draw(true, rect);
 			const f32 top = 0.1f + ((bottom - 0.1f) - height) * 0.4f;
@@ -159,6 +176,7 @@ namespace
 		// fonts: the indices stay.
 		const s32 text = TVNP_ProducerStatsOverlay::ourTextFont;
 		MakeDrawer(false);
+		Mark();
 		TVNP_ProducerStatsOverlay second;
 		EXPECT_EQ(TVNP_ProducerStatsOverlay::ourTextFont, text);
 		// That drawer lacks the fonts: the lines have the height of their
