@@ -227,21 +227,19 @@ bool TVNP_ProducerGuiHandler::IsTimeScaleChangeAllowed()
 	PLCO_IGame* game = view->GetGame();
 	if (!game || game->IsNetworkClient())
 		return false;
-	// Every human of the hosted match spectates.
-	s32 humans = 0;
-	s32 spectators = 0;
+	// Every human of the hosted match spectates. (Counting the spectators
+	// of every kind against the humans would refuse while the computer
+	// players, spectators until they join a team, load, and allow a human
+	// who plays beside a spectating computer player.)
 	const PLCO_PlayerInfoTable& table = view->GetPlayerTable();
 	for (u32 i = 0; i < PLCO_PlayerInfoTable::ourNumPlayers; ++i)
 	{
 		const PLCO_PlayerInfo* record = table.GetPlayer(i);
-		if (!record || !record->myReadyFlag)
-			continue;
-		if (record->mySpectatorFlag)
-			++spectators;
-		if (record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_HUMAN)
-			++humans;
+		if (record && record->myReadyFlag && record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_HUMAN
+			&& !record->mySpectatorFlag)
+			return false;
 	}
-	return humans == spectators;
+	return true;
 }
 
 bool TVNP_ProducerGuiHandler::IsTimeScaleChangePossible()
@@ -410,6 +408,13 @@ void TVNP_ProducerGuiHandler::PrivMakeTools()
 	myToolsMadeFlag = true;
 	myStatsOverlay = new (std::nothrow) TVNP_ProducerStatsOverlay();
 	myCanvas = new (std::nothrow) TVNP_ProducerCanvas();
+}
+
+void TVNP_ProducerGuiHandler::PrivMakeFonts()
+{
+	// At the first drawing of the overlays.
+	if (myDominanceFont >= 0)
+		return;
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
 	{
 		s32* const fonts[4] = { &myDominanceFont, &myTimeFont, &myPerimeterPointsFont, &myMiniMegamapFont };
@@ -761,6 +766,7 @@ void TVNP_ProducerGuiHandler::UpdatePercentTexts(f32 aLeftShare)
 
 void TVNP_ProducerGuiHandler::DrawDivizizarOverlays()
 {
+	PrivMakeFonts();
 	PrivDrawMiniMegamap();
 	PrivDrawDominationBar();
 	if (myStatsOverlay && myDivizizarStatsFlag)
@@ -788,6 +794,7 @@ void TVNP_ProducerGuiHandler::DrawLocalOverlays()
 	// Nothing to draw leaves the frame's drawing order alone.
 	if (!myGuiHiddenFlag && !myLocalStatsFlag && !myDivizizarStatsFlag && !myDrawLocalFlag && !myDivizizarCanvasFlag)
 		return;
+	PrivMakeFonts();
 	if (myGuiHiddenFlag)
 	{
 		PrivDrawMiniMegamap();

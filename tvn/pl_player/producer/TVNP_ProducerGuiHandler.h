@@ -167,6 +167,7 @@ private:
 	static bool PrivTimeScaleCommand(char* anArguments, uintptr_t aUserValue);
 	void PrivRegisterCommands();
 	void PrivMakeTools();
+	void PrivMakeFonts();
 	void PrivRemoveCommands();
 	void PrivHideGui();
 	void PrivDrawMiniMegamap();

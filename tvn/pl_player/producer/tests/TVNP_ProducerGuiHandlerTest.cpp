@@ -31,20 +31,26 @@ TEST_F(TVNP_ProducerGuiHandlerTest, TheTimeScaleChangesOnlyInAReplayOrWhenEveryH
 	{
 		Match myMatch;
 		bool mySpectatingFlag;
+		bool myBotSpectatingFlag;
 		const char* myLine;
 		const char* myReply;
 		f32 myScale;
 	};
+	const char* const refused = "live game in progress - time scale changes are not allowed";
 	const Row rows[] = {
-		{ HOSTED, true, "Producer.TimeScale", "time scale: 1.00", 1.0f },
-		{ REPLAY, false, "Producer.TimeScale -3", "setting time scaler to 0.00.", 0.0f },
-		{ REPLAY, false, "Producer.TimeScale 2.5", "setting time scaler to 2.50.", 2.5f },
-		{ HOSTED, true, "Producer.TimeScale 5", "setting time scaler to 5.00.", 5.0f },
-		{ HOSTED, false, "Producer.TimeScale 5", "live game in progress - time scale changes are not allowed", 1.0f },
-		{ CLIENT, true, "Producer.TimeScale 5", "live game in progress - time scale changes are not allowed", 1.0f },
-		{ REPLAY, false, "Producer.TimeScale nan", "time scale must be a finite number", 1.0f },
-		{ REPLAY, false, "Producer.TimeScale inf", "time scale must be a finite number", 1.0f },
-		{ REPLAY, false, "Producer.TimeScale -infinity", "time scale must be a finite number", 1.0f },
+		{ HOSTED, true, false, "Producer.TimeScale", "time scale: 1.00", 1.0f },
+		{ REPLAY, false, false, "Producer.TimeScale -3", "setting time scaler to 0.00.", 0.0f },
+		{ REPLAY, false, false, "Producer.TimeScale 2.5", "setting time scaler to 2.50.", 2.5f },
+		{ HOSTED, true, false, "Producer.TimeScale 5", "setting time scaler to 5.00.", 5.0f },
+		// A computer player not yet on a team is a spectator: the human's
+		// choice alone counts.
+		{ HOSTED, true, true, "Producer.TimeScale 5", "setting time scaler to 5.00.", 5.0f },
+		{ HOSTED, false, true, "Producer.TimeScale 5", refused, 1.0f },
+		{ HOSTED, false, false, "Producer.TimeScale 5", refused, 1.0f },
+		{ CLIENT, true, false, "Producer.TimeScale 5", refused, 1.0f },
+		{ REPLAY, false, false, "Producer.TimeScale nan", "time scale must be a finite number", 1.0f },
+		{ REPLAY, false, false, "Producer.TimeScale inf", "time scale must be a finite number", 1.0f },
+		{ REPLAY, false, false, "Producer.TimeScale -infinity", "time scale must be a finite number", 1.0f },
 	};
 	TVNP_ProducerClientGame client{ false };
 	for (const Row& row : rows)
@@ -54,6 +60,7 @@ TEST_F(TVNP_ProducerGuiHandlerTest, TheTimeScaleChangesOnlyInAReplayOrWhenEveryH
 		PLP_PlayerTestAccess::SetReplay(*myView, row.myMatch == REPLAY);
 		PLP_PlayerTestAccess::SetGame(*myView, row.myMatch == CLIENT ? static_cast<PLCO_IGame*>(&client) : &myGame);
 		myTable->GetPlayer(0)->mySpectatorFlag = row.mySpectatingFlag ? 1 : 0;
+		myTable->GetPlayer(1)->mySpectatorFlag = row.myBotSpectatingFlag ? 1 : 0;
 		EXPECT_EQ(Run(row.myLine), row.myReply);
 		EXPECT_FLOAT_EQ(Scale(), row.myScale);
 	}

@@ -44,7 +44,9 @@ protected:
 	{
 		PLP_PlayerViewTest::SetUp();
 		QR_Console::ourConsole = &myConsole;
-		ASSERT_TRUE(QI_Time::Create());
+		// A clock an earlier test left stays.
+		myOwnClockFlag = QI_Time::GetInstance() == nullptr;
+		ASSERT_TRUE(!myOwnClockFlag || QI_Time::Create());
 		myGuis = std::make_unique<TVNP_MessagesGuis>();
 		ASSERT_TRUE(myGuis->IsLoaded()) << myLog.Joined();
 		PLP_Player& view = MakeView(true);
@@ -63,7 +65,8 @@ protected:
 		myView.reset();
 		myGuis.reset();
 		TVNP_ProducerGuiHandler::EditSettings() = TVNP_ProducerSettings();
-		QI_Time::Destroy();
+		if (myOwnClockFlag)
+			QI_Time::Destroy();
 		QR_Console::ourConsole = nullptr;
 		PLP_PlayerViewTest::TearDown();
 	}
@@ -116,6 +119,7 @@ protected:
 	}
 	static f32 Scale() { return QI_Time::GetInstance()->myTimeScale.load(); }
 
+	bool myOwnClockFlag = false;
 	QR_Console myConsole;
 	PLCO_RecordingGame myGame{ false };
 	PLP_TestPointer myPointer;
