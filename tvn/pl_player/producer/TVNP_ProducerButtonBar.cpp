@@ -347,11 +347,14 @@ void TVNP_ProducerButtonBar::Draw()
 		QG_CustomDraw::Draw();
 }
 
+QR_Sprite* TVNP_ProducerButtonBar::PrivMakeSprite() const
+{
+	return myButtonSurface && myButtonWidth > 0 ? QR_Sprite::Create(myButtonSurface) : nullptr;
+}
+
 void TVNP_ProducerButtonBar::DrawCustom(bool /*aCustomFlag*/)
 {
-	if (!myButtonSurface || myButtonWidth <= 0)
-		return;
-	QR_Sprite* sprite = QR_Sprite::Create(myButtonSurface);
+	QR_Sprite* sprite = PrivMakeSprite();
 	if (!sprite)
 		return;
 	const f32 screenHeight = locScreenHeight();
@@ -371,9 +374,7 @@ void TVNP_ProducerButtonBar::DrawCustom(bool /*aCustomFlag*/)
 
 void TVNP_ProducerButtonBar::DrawIcon(const f32 aRect[4], bool anActiveFlag)
 {
-	if (!myButtonSurface || myButtonWidth <= 0)
-		return;
-	QR_Sprite* sprite = QR_Sprite::Create(myButtonSurface);
+	QR_Sprite* sprite = PrivMakeSprite();
 	if (!sprite)
 		return;
 	const f32 screenHeight = locScreenHeight();

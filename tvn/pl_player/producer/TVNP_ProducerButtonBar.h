@@ -16,6 +16,7 @@
 
 class QG_Device;
 class QG_Event;
+class QR_Sprite;
 class QR_SurfaceInstance;
 class QR_Texture;
 
@@ -62,6 +63,9 @@ public:
 	void DrawIcon(const f32 aRect[4], bool anActiveFlag);
 
 private:
+	// A sprite over the button image (destroy it), null without a bar.
+	QR_Sprite* PrivMakeSprite() const;
+
 	QG_Device* myPointer;
 	QR_Texture* myButtonTexture = nullptr;
 	QR_SurfaceInstance* myButtonSurface = nullptr;
