@@ -180,13 +180,17 @@ void TVNP_ProducerCameraWidget::UpdateFrameCache(TVNP_ProducerViewRenderer& aRen
 				myFrameCacheSize[1] = pixels[3];
 			}
 		}
-		// 6. The broadcast picture is copied in by the producer screen.
-		if (myFrameCache && SkipFrameCacheRender())
+		// 6. The broadcast picture is copied in by the producer screen. A
+		// cache that cannot be made (or a picture of no pixels) waits for the
+		// widget's next turn, so that it does not hold up the others.
+		if (!myFrameCache || (myFrameCache && SkipFrameCacheRender()))
 			doneFlag = true;
 		// 7. Each camera into its rows of the frame cache.
-		else if (myFrameCache && count > 0)
+		else if (count > 0)
 		{
 			const QR_Camera* world = aRenderer.GetWorldCamera();
+			// Without a world there is nothing to render until its next turn.
+			doneFlag = !world;
 			if (world)
 			{
 				s32 rows[2][2] = {{0, pixels[3]}, {0, 0}};

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 
 using namespace TVNP_ProducerCameraTest;
 
@@ -199,6 +200,25 @@ TEST_F(TVNP_ProducerCameraGridTest, SixteenWidgetsRenderTenTimesEachOverOneHundr
 	EXPECT_EQ(myRenderer.myCreatedCaches, 16);
 	// Widget k gets its frame cache at frame k and is drawn from then on.
 	EXPECT_EQ(myRenderer.myQuads, 160 * 16 - 120);
+
+	// A picture whose frame cache cannot be made waits for its next turn
+	// and holds up none of the others.
+	FixedCameraWidget* refused = Add(0x08000000);
+	myRenderer.myRefusedName = "TVNP_ProducerCameraWidget::myFrameCache: " + std::to_string(refused->GetId());
+	renders.clear();
+	for (s32 frame = 0; frame < 170; ++frame)
+	{
+		myRenderer.myRenderedIndices.clear();
+		Frame();
+		for (s32 index : myRenderer.myRenderedIndices)
+			++renders[index];
+	}
+	EXPECT_FALSE(refused->HasFrameCache());
+	EXPECT_EQ(renders.count(refused->myIndex), 0u);
+	EXPECT_EQ(renders.size(), 16u);
+	for (const auto& [index, count] : renders)
+		EXPECT_GE(count, 9) << index;
+	myRenderer.myRefusedName.clear();
 
 	// A stored position that moved is rendered at the next frame, ahead of
 	// the turn of the others.

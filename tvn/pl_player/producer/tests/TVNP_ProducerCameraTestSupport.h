@@ -9,6 +9,7 @@
 #include "TVNP_ProducerViewRenderer.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace TVNP_ProducerCameraTest
@@ -32,8 +33,10 @@ namespace TVNP_ProducerCameraTest
 			return true;
 		}
 		const QR_Camera* GetWorldCamera() override { return &myCamera; }
-		bool CreateFrameCache(const char*, s32, s32, QR_Texture*& aTextureOut, QR_SurfaceInstance*& aSurfaceOut) override
+		bool CreateFrameCache(const char* aName, s32, s32, QR_Texture*& aTextureOut, QR_SurfaceInstance*& aSurfaceOut) override
 		{
+			if (myRefusedName == aName)
+				return false;
 			// Never used as textures: only their being there counts.
 			aTextureOut = reinterpret_cast<QR_Texture*>(&myFakeObject);
 			aSurfaceOut = reinterpret_cast<QR_SurfaceInstance*>(&myFakeObject);
@@ -68,6 +71,8 @@ namespace TVNP_ProducerCameraTest
 		s32 myCreatedCaches = 0;
 		s32 myQuads = 0;
 		s32 myFakeObject = 0;
+		// The frame cache of this name cannot be made.
+		std::string myRefusedName;
 	};
 
 	// A picture with camera 0 at (index, 50, 0), and camera 1 at
