@@ -286,6 +286,7 @@ void TVNP_ProducerCanvas::Draw(const f32 aRect[4])
 	QR_Render* renderer = QR_Render::ourRenderer;
 	if (!renderer || !myView)
 		return;
+	QR_View* current = QR_View::ourCurrentView;
 	myView->BeginFrame(false, 0);
 	myView->Activate();
 	const f32 width = f32(myWidth);
@@ -327,4 +328,7 @@ void TVNP_ProducerCanvas::Draw(const f32 aRect[4])
 	}
 	locRestoreStates(*renderer);
 	myView->EndFrame(true);
+	// The pass that called goes on in its own view.
+	if (current && current != myView)
+		current->Activate();
 }
