@@ -732,7 +732,9 @@ void TVNP_ProducerGuiHandler::UpdateDrawing(QG_Device* aPointer)
 
 void TVNP_ProducerGuiHandler::UpdateBeforeRender()
 {
-	PrivMakeTools();
+	// A match whose producer tools are off makes none of them.
+	if (myLocalStatsFlag || myDivizizarStatsFlag || myDrawLocalFlag || myDivizizarCanvasFlag)
+		PrivMakeTools();
 	// The statistics once a second while they are shown.
 	const u32 now = QI_Time::ourLastUpdateStamp.load();
 	if (myStatsOverlay && (myLocalStatsFlag || myDivizizarStatsFlag) && now - myLastStatsUpdateTime > 1000)
