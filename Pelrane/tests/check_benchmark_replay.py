@@ -8,6 +8,12 @@ the first and the last sampled frame as PNG ("benchmarkshots").
 The first run ends on its results screen with "benchmarkautoexit 3", the
 second saves its results and exits ("benchmarksaveandexit").
 
+The host's console file runs the producer's commands: the time scale's
+replies (the host watches, so it may change it; "nan" is refused), the team
+filter's kinds 3 and -1 that change nothing, the recording this build lacks,
+and after the match only "Producer.TimeScale" left of them; the first
+replay's sets the scale to 0 with -3 and back to 1.
+
 Checked: a missing benchmark replay ends the program with status 1; the
 benchmark log's layout (sample count, elapsed time, 16 bytes a
 sample, read by tools/fixtures/replay_reader.py) and its sample count (the
@@ -62,6 +68,11 @@ CAMPATH = """<?xml version="1.0"?>
 </campath>
 """
 FAILURES = []
+# The producer's commands in the host's console file (the host watches two
+# bots a side: the time scale may change) and in the first replay's.
+PRODUCER_HOST_CONSOLE = ("Producer.TimeScale\nProducer.SpectateTeam 3\nProducer.SpectateTeam -1\n"
+                         "Producer.TimeScale 1000\nProducer.TimeScale nan\nProducer.ToggleRecording\n")
+PRODUCER_REPLAY_CONSOLE = "Producer.TimeScale -3\nProducer.TimeScale 1\n"
 
 
 def check(condition, what, run=None):
@@ -75,14 +86,32 @@ def host_replay(program, data, root):
     scratch = Scratch(os.path.join(root, "host"))
     os.makedirs(scratch.user_folder())
     with open(os.path.join(scratch.user_folder(), "tvnautoexec.txt"), "w") as out:
-        out.write("Time.FixedStep 4\nTime.Scale 1000\n")
+        out.write("Time.FixedStep 4\nTime.Scale 1000\n" + PRODUCER_HOST_CONSOLE)
     run = Run(program, ["-keepworkdir", "-debug", "-headless", "-console", "-mmap", "harbor", "-bots", "2",
                         "-noinitialdelay", "-quickreplay", "-exitaftermatch"], data, scratch.env(), timeout=300)
+    check_producer_host(run)
     replay = os.path.join(scratch.user_folder(), "Replay", "demo01.tvndemo")
     if not check(run.status == 0 and os.path.exists(replay), "the host wrote no replay", run):
         return None
     check("the match is over: the host leaves" in run.log, "the host did not leave at the match's end", run)
     return replay
+
+
+def check_producer_host(run):
+    """The producer's replies in the host's log, its team filter's refusals
+    and the one command its screen leaves after the match."""
+    for reply in ("time scale: 1000.00", "setting time scaler to 1000.00.", "time scale must be a finite number",
+                  "Producer.ToggleRecording: this build has no video recorder"):
+        check(reply in run.log, "the host's log lacks the producer's reply %r" % reply, run)
+    check("Producer: spectating team" not in run.log, "Producer.SpectateTeam 3 or -1 changed the team", run)
+    check("The producer screen is closed; its commands left: Producer.TimeScale\n" in run.log,
+          "after the match the console keeps other producer commands than Producer.TimeScale", run)
+
+
+def check_producer_replay(run):
+    """In the replay -3 sets the scale to 0, and 1 sets it back."""
+    check("setting time scaler to 0.00." in run.log and "setting time scaler to 1.00." in run.log,
+          "first: the replay's producer time scale replies are missing", run)
 
 
 def benchmark(program, data, root, name, last_shot):
@@ -92,7 +121,7 @@ def benchmark(program, data, root, name, last_shot):
     with open(os.path.join(scratch.user_folder(), "Game Options - Divizizar.txt"), "wb") as out:
         out.write(b"myGraphicsCardId 0:65541\r\nmyWidth 640\r\nmyHeight 480\r\nmyFullscreenFlag 0\r\n")
     with open(os.path.join(scratch.user_folder(), "tvnautoexec.txt"), "w") as out:
-        out.write("Time.FixedStep %d\nTime.Scale 1\n" % STEP_RATE)
+        out.write("Time.FixedStep %d\nTime.Scale 1\n" % STEP_RATE + (PRODUCER_REPLAY_CONSOLE if name == "first" else ""))
     env = scratch.env()
     env["LP_NUM_THREADS"] = "1"
     ending = ["-benchmark", "short", "-benchmarkautoexit", "3"] if name == "first" else ["-benchmark", "short", "-benchmarksaveandexit"]
@@ -192,6 +221,7 @@ def main():
         check(float(lines[0].split()[2]) > 0.0, "%s: no elapsed time in the log" % name)
         if name == "first":
             check_auto_exit(run)
+            check_producer_replay(run)
         else:
             check_fps_data(run, lines, scratch_root)
         check(sorted(pictures) == ["short-0001.png", "short-%04d.png" % expected],

@@ -391,6 +391,11 @@ def main():
         print("host: listening on port %s" % port)
         for index, client in enumerate(clients):
             client.write_orders(options["move"], options["play"], index == 0)
+            # A joined client plays on the host's clock: the producer's time
+            # scale is refused.
+            os.makedirs(client.scratch.user_folder(), exist_ok=True)
+            with open(os.path.join(client.scratch.user_folder(), "tvnautoexec.txt"), "w") as out:
+                out.write("Producer.TimeScale 2\n")
             # The files are named relative to the data folder, the switches
             # without values go first.
             extra = ["-exitaftermatch", "-quickreplay"] if client.leaves else []
@@ -457,6 +462,9 @@ def main():
     check("SpawnerSetPayload(): illegal client request" not in host_log, "the host refused a client's purchase")
     check("a ballot without a running vote ignored" not in host_log, "a client's ballot came before its vote")
     ended = re.search(r"the match ended after ([0-9.]+) s of game time", host_log)
+    for client in clients:
+        check("live game in progress - time scale changes are not allowed" in debug_log(client.scratch),
+              "%s's log lacks the producer's refused time scale" % client.name)
     for client in clients:
         slot = client.slot
         sent = [line[len(slot) + 1:] for line in read_lines(host_messages) if line.startswith(slot + " ")]

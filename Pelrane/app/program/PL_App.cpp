@@ -21,7 +21,8 @@
 #include "TVNG_SpeexVoipServices.h"
 #include "QVH_StatsTracking_StandIn.h"
 #include "TVNG_Root_StandIn.h"
-#include "TVNP_ProducerGuiHandler_StandIn.h"
+#include "TVNP_ProducerGuiHandler.h"
+#include "PL_ProducerStatsPlayers.h"
 #include "TVNP_Root.h"
 
 #include "Ice.h"
@@ -305,8 +306,10 @@ bool PL_App::Init()
 		QC_ERROR("failed to create input device");
 		return PrivFail(TVN_STARTUP_GENERAL);
 	}
-	// 17. The console's commands and variables.
+	// 17. The console's commands and variables; the producer statistics'
+	// reader of the game's players.
 	PrivCreateClockAndConsole();
+	PL_InstallProducerStatsPlayers();
 	if (QR_Console::ourConsole)
 		RegisterConsoleCommands(*QR_Console::ourConsole);
 	// 18. The first GUIs and the save games.
@@ -801,10 +804,12 @@ bool PL_App::PrivUpdateGui(bool aConsoleClosedFlag)
 		return true;
 	PrivRecordStep("gui");
 	bool mouseFlag = true;
-	if (TVNP_ProducerGuiHandler_StandIn* producer = TVNP_ProducerGuiHandler_StandIn::GetInstance())
+	// The producer draws with the mouse before the GUI sees it.
+	if (TVNP_ProducerGuiHandler* producer = TVNP_ProducerGuiHandler::GetInstance())
 	{
-		producer->ProcessCursor(myCursor.get());
-		mouseFlag = producer->AllowsGuiMouseInput();
+		PrivRecordStep("producer");
+		producer->UpdateDrawing(myCursor.get());
+		mouseFlag = producer->WantsMouse();
 	}
 	s32 result = myGuiManager->Update(myCursor.get(), mouseFlag);
 	if (result == QG_Manager::UPDATE_ERROR)

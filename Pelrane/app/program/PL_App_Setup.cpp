@@ -9,6 +9,7 @@
 #include "PL_IPlayMode.h"
 #include "PL_PlayState.h"
 #include "PLP_SoundTrack.h"
+#include "TVNP_ProducerGuiHandler.h"
 #include "TVNP_ScriptCamera.h"
 #include "TV3D_RAdeziPlayer.h"
 #include "PL3D_Render.h"
@@ -185,6 +186,25 @@ bool PL_App::SetupGraphics()
 		}
 		myRender.reset(PL3D_Render::GetInstance());
 		myRendererFlag = true;
+		// The producer's global settings live for the process; its passes
+		// reach the producer screen of a match while there is one.
+		TVNP_ProducerGuiHandler::RegisterSettings();
+		PL3D_Render::ourProducerBeforeRenderHook = [] {
+			if (TVNP_ProducerGuiHandler* producer = TVNP_ProducerGuiHandler::GetInstance())
+				producer->UpdateBeforeRender();
+		};
+		PL3D_Render::ourProducerOverlaysHook = [](bool aBroadcastFlag) {
+			if (TVNP_ProducerGuiHandler* producer = TVNP_ProducerGuiHandler::GetInstance())
+			{
+				if (aBroadcastFlag)
+					producer->DrawDivizizarOverlays();
+				else
+				{
+					producer->DrawCameras();
+					producer->DrawLocalOverlays();
+				}
+			}
+		};
 		// The in-engine movie player of the process, driving the scripted
 		// camera while a presentation runs.
 		myMoviePlayer = std::make_unique<TV3D_RAdeziPlayer>();

@@ -109,6 +109,11 @@ public:
 	// switch decides; aSecondScreenFlag: a second screen is open, so the
 	// main screen is the producer's and shows them anyway).
 	static inline void (*ourRenderGuiHook)(bool aSecondScreenFlag) = nullptr;
+	// The producer's passes: before the frame's world (its statistics,
+	// canvas and camera pictures), and its overlays over the broadcast
+	// picture of the second screen (aBroadcastFlag) or over its own screen.
+	static inline void (*ourProducerBeforeRenderHook)() = nullptr;
+	static inline void (*ourProducerOverlaysHook)(bool aBroadcastFlag) = nullptr;
 	// Shows an error box under the caption "Torvane - Pressvane" (the
 	// system layer's message box); null: the text goes to the log alone.
 	static inline void (*ourErrorBoxHook)(const char* aCaption, const char* aText) = nullptr;

@@ -233,6 +233,8 @@ void PL3D_Render::PrivRenderWorldBlock(bool& aWorldPassFlag)
 	// The GUIs are queued here and drawn with the GUI drawer's flush.
 	if (ourRenderGuiHook)
 		ourRenderGuiHook(mySecondScreenId >= 0);
+	if (ourProducerOverlaysHook)
+		ourProducerOverlaysHook(false);
 }
 
 void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
@@ -266,7 +268,11 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 	else if (!myWorld || aLoadingFlag)
 		PrivClearTarget(QR_CLEAR_COLOR | QR_CLEAR_DEPTH | QR_CLEAR_STENCIL);
 	else
+	{
+		if (ourProducerBeforeRenderHook)
+			ourProducerBeforeRenderHook();
 		PrivRenderWorldBlock(worldPassFlag);
+	}
 	// The tweaker's list goes with the GUI; the overlays of layer 0 lie over
 	// the world and the GUI, those of layer 1 over everything.
 	if (PL3D_Tweaker* tweaker = PL3D_Tweaker::GetInstance())
@@ -449,6 +455,9 @@ void PL3D_Render::RenderSecondScreen()
 		RenderWorld();
 		mySecondScreenDrawingFlag = true;
 	}
+	// The broadcast picture's overlays.
+	if (ourProducerOverlaysHook)
+		ourProducerOverlaysHook(true);
 }
 
 PL3D_Backdrop* PL3D_Render::SetBackdrop(const char* aMovieFile, const char* aSubtitleFile)

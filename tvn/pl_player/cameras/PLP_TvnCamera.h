@@ -27,6 +27,7 @@
 class Ice;
 class PLCO_ControllerOptions;
 class PLCO_GameOptions;
+class PLCO_SupportThing;
 class PLP_CameraManager;
 class PLP_CameraUnitTable;
 class PLP_Cursor;
@@ -175,7 +176,22 @@ public:
 		const QC_Vector3f& aDirection);
 	// False when no spline track, path or orbit is active.
 	bool UpdateScriptedMotion();
+	// anActivation: 0 no orbit; else the orbit's owner (the producer's
+	// camera widget id that started it).
 	void StartOrbit(const QC_Vector3f& aCentre, const QC_Vector3f& aStartPoint, f32 anAngularSpeed, s32 anActivation);
+	// Follows a tactical aid's delivery until anEndTime (frame-clock
+	// seconds) from where PLP_GetSupportCameraPose puts a camera, looking at
+	// the target; the moments without a pose keep the camera where it is.
+	// Ended by StopScriptedMotion, like the orbit.
+	void StartTracking(const PLCO_SupportThing& aSupport, f32 anEndTime, const QC_Vector3f& aTarget,
+		const QC_Vector3f& aDirection);
+	bool IsTracking() const { return myTrackedSupport != nullptr; }
+	// The lowest height above the ground while the camera orbits or tracks
+	// an aid (the producer's "Producer.AutoRotateMinHeight").
+	static inline f32 ourOrbitMinHeight = 25.0f;
+	bool IsOrbiting() const { return myOrbitFlag; }
+	s32 GetOrbitOwner() const { return myOrbitOwner; }
+	const QC_Vector3f& GetOrbitCentre() const { return myOrbitCentre; }
 	void StopScriptedMotion(bool aKeepFlag);
 	void StopFollowing();
 	void LookAt(const QC_Vector3f& aPoint);
@@ -346,6 +362,11 @@ protected:
 	QC_Vector3f myOrbitCentre = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	QC_Vector3f myOrbitStart = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	f32 myOrbitSpeed = 0.0f, myOrbitStartTime = 0.0f;
+	s32 myOrbitOwner = 0;
+	const PLCO_SupportThing* myTrackedSupport = nullptr;
+	f32 myTrackEndTime = 0.0f;
+	QC_Vector3f myTrackTarget = QC_Vector3f(0.0f, 0.0f, 0.0f);
+	QC_Vector3f myTrackDirection = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	bool myMegamapFlag = false;
 	QC_Vector3f myMegamapSavedPosition = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	QC_Vector3f myMegamapReturnPoint = QC_Vector3f(0.0f, 0.0f, 0.0f);

@@ -6,6 +6,7 @@
 #include "PLP_CameraMath.h"
 #include "PLP_CameraUnitTable.h"
 #include "PLP_InputHelpers.h"
+#include "PLP_SupportCameraPose.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "QR_Camera.h"
@@ -18,8 +19,6 @@ using namespace PLP_CameraMath;
 
 namespace
 {
-	// The producer's lowest orbit height above ground.
-	constexpr f32 locOrbitMinHeight = 25.0f;
 	// Units of this movement class keep the camera further while they run.
 	constexpr s32 locFastMovementClass = 3;
 	// The pitches a placement looking at a point keeps: below the lowest it
@@ -297,6 +296,7 @@ void PLP_TvnCamera::SetMegamapView(bool anOnFlag, f32 aDuration)
 void PLP_TvnCamera::PrivEndPathAndOrbit()
 {
 	myOrbitFlag = false;
+	myTrackedSupport = nullptr;
 }
 
 void PLP_TvnCamera::PrivDeleteTracks()
@@ -359,9 +359,26 @@ bool PLP_TvnCamera::SplineFormFile(const char* aPath, s32 aType, f32 aDuration, 
 
 bool PLP_TvnCamera::UpdateScriptedMotion()
 {
-	if (!myFullSpline.myPath && !myPositionSpline.myPath && !myOrientationSpline.myPath && !myLookAtSpline.myPath && !myOrbitFlag)
+	if (!myFullSpline.myPath && !myPositionSpline.myPath && !myOrientationSpline.myPath && !myLookAtSpline.myPath && !myOrbitFlag &&
+		!myTrackedSupport)
 		return false;
 	const f32 now = QI_Time::ourCurrentTime;
+	// 5. A tactical aid's delivery, until its end.
+	if (myTrackedSupport)
+	{
+		QC_Vector3f position;
+		f32 angles[2];
+		if (now > myTrackEndTime)
+			myTrackedSupport = nullptr;
+		else if (PLP_GetSupportCameraPose(*myTrackedSupport, myTrackEndTime, myTrackTarget, myTrackDirection, position, angles))
+		{
+			const f32 lowest = GetGround(position.x, position.z) + ourOrbitMinHeight;
+			position.y = std::max(position.y, lowest);
+			myPosition = myTargetPosition = position;
+			myPitch = myTargetPitch = angles[0];
+			myHeading = myTargetHeading = angles[1];
+		}
+	}
 	auto ended = [now](const Track& aTrack) {
 		return now - aTrack.myStartTime > 1.0f / aTrack.myPath->GetTimeScale();
 	};
@@ -424,7 +441,7 @@ bool PLP_TvnCamera::UpdateScriptedMotion()
 		const f32 savedClearance = myMinimumSurfaceClearance;
 		myMaxHeight = myNormalView.myMaxHeight;
 		myMinimumSurfaceClearance = myNormalView.myClearance;
-		const f32 lowest = GetGround(myPosition.x, myPosition.z) + locOrbitMinHeight;
+		const f32 lowest = GetGround(myPosition.x, myPosition.z) + ourOrbitMinHeight;
 		myMaxHeight = savedMax;
 		myMinimumSurfaceClearance = savedClearance;
 		myPosition.y = std::max(myPosition.y, lowest);
@@ -443,8 +460,19 @@ void PLP_TvnCamera::StartOrbit(const QC_Vector3f& aCentre, const QC_Vector3f& aS
 	myOrbitStart = aStartPoint;
 	myOrbitSpeed = anAngularSpeed;
 	myOrbitFlag = anActivation != 0;
+	myOrbitOwner = anActivation;
 	myOrbitStartTime = QI_Time::ourCurrentTime;
 	Update();
+}
+
+void PLP_TvnCamera::StartTracking(const PLCO_SupportThing& aSupport, f32 anEndTime, const QC_Vector3f& aTarget,
+	const QC_Vector3f& aDirection)
+{
+	myTrackedSupport = &aSupport;
+	myTrackEndTime = anEndTime;
+	myTrackTarget = aTarget;
+	myTrackDirection = aDirection;
+	myFollowedUnit = -1;
 }
 
 void PLP_TvnCamera::StopScriptedMotion(bool aKeepFlag)

@@ -614,6 +614,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	// 26. The late console entries and the user's console file; the
 	// recording starts unless a replay plays; the start-up objects.
 	PrivRegisterLateCommands();
+	// The producer's commands are there for the user's console file.
+	(void)PrivCreateProducerScreen("TVNP_ProducerGuiHandler");
 	RunAutoExec();
 	if (!myReplayFlag)
 	{

@@ -40,6 +40,11 @@ PLCO_TeamPair PLP_Player::PrivPlayingFactions() const
 	return factions;
 }
 
+PLCO_TeamPair PLP_Player::GetPlayingFactions() const
+{
+	return PrivPlayingFactions();
+}
+
 s32 PLP_Player::PrivOwnFaction() const
 {
 	const u32 side = PrivTeamIndex(PrivOwnTeam());

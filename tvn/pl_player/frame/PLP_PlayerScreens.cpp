@@ -50,6 +50,9 @@
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
+#include "TVNP_ProducerButtonBarHandler.h"
+#include "TVNP_ProducerGui.h"
+#include "TVNP_ProducerGuiHandler.h"
 
 #include <cmath>
 #include <cstdio>
@@ -295,6 +298,8 @@ bool PLP_Player::SetUpGuis()
 			continue;
 		}
 		if (PrivCreateGuidanceScreen(row.myClass))
+			continue;
+		if (PrivCreateProducerScreen(row.myClass, true))
 			continue;
 		if (std::strcmp(row.myClass, "TVNP_ReinforcementHandler") == 0)
 		{
@@ -866,6 +871,40 @@ bool PLP_Player::PrivCreateMissionScreen(const char* aClassName)
 	if (std::strcmp(aClassName, "TVNP_ReplayControlHandler") == 0)
 	{
 		myReplayControlHandler = std::make_unique<TVNP_ReplayControlHandler>(myGuiManager, *this);
+		return true;
+	}
+	return false;
+}
+
+bool PLP_Player::PrivCreateProducerScreen(const char* aClass, bool anAttachFlag)
+{
+	// Every match has the producer's commands; a producer's match (the
+	// broadcast on a second screen) also their GUIs.
+	// The screen is made before the user's console file runs (the loading,
+	// on its thread, under the GUI lock); the set-up of the screens gives it
+	// its GUI.
+	if (std::strcmp(aClass, "TVNP_ProducerGuiHandler") == 0)
+	{
+		if (!myGuiManager)
+			return true;
+		if (!myProducerHandler)
+		{
+			QG_Manager::Lock();
+			myProducerHandler = std::make_unique<TVNP_ProducerGuiHandler>(myGuiManager, *this);
+			QG_Manager::Unlock();
+		}
+		if (anAttachFlag && TVNP_IsProducerSetup())
+			(void)static_cast<TVNP_ProducerGuiHandler*>(myProducerHandler.get())->AttachGui();
+		return true;
+	}
+	if (std::strcmp(aClass, "TVNP_ProducerButtonBarHandler") == 0)
+	{
+		if (!myGuiManager)
+			return true;
+		auto screen = std::make_unique<TVNP_ProducerButtonBarHandler>(myGuiManager, *this, GetCursor());
+		if (anAttachFlag && TVNP_IsProducerSetup())
+			(void)screen->AttachGui();
+		myProducerButtonBarHandler = std::move(screen);
 		return true;
 	}
 	return false;

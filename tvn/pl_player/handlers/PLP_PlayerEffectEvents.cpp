@@ -21,6 +21,7 @@
 #include "PLP_UnitFeedback.h"
 #include "PLP_GeneralFeedback.h"
 #include "PLCO_PlayerInfo.h"
+#include "TVNP_ProducerCameraManager.h"
 
 #include "Ice.h"
 #include "PL3D_DeathObjects.h"
@@ -36,6 +37,7 @@
 #include "TV3D_WarFilter.h"
 #include "TVNO_SplinePath.h"
 #include "TVNO_SupportManager.h"
+#include "TVNP_PSL_TAStats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -277,15 +279,18 @@ bool PLP_Player::PrivCreateCloud(u32 aType, const QC_Vector3f& aPosition, f32 aT
 	return myEffects->CreateCloud(aType, aPosition, aTimeToLive);
 }
 
-bool PLP_Player::PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPosition, s32 /*aTeam*/, const QC_Vector3f& aDirection,
+bool PLP_Player::PrivSupportThingSpawnedDelayed(u32 anId, const QC_Vector3f& aPosition, s32 aTeam, const QC_Vector3f& aDirection,
 	f32 aTimeSinceCreation)
 {
 	const PLCO_SupportThing* weapon = locWeapon(anId);
 	if (!weapon)
 		return true;
+	// The producer's camera of the aid (while the producer's camera array
+	// exists) and its count of the team's tactical aids.
+	TVNP_ProducerCameraManager::AddSupportEvent(*weapon, aTeam, aPosition, aDirection, std::u16string(), aTimeSinceCreation);
+	TVNP_PSL_TAStats::CountSupportThingUse(aTeam, weapon);
 	// The aircraft (or drop ship) of the weapon along its path, and its
-	// blinking marker on the minimap. The producer's cameras and statistics
-	// wait for their subsystems.
+	// blinking marker on the minimap.
 	(void)myEffects->AddDelayedSupportMarker(weapon->GetSupportAnimation(), aPosition, weapon->GetSupportAnimationTimeToLive(), aDirection,
 		&weapon->GetAnimationSound(), weapon->GetSplinePath(), aTimeSinceCreation, false, nullptr);
 	if (myMiniMapScreen)

@@ -22,6 +22,7 @@
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNO_StateManager.h"
+#include "TVNP_PSL_NumKills.h"
 
 #include <algorithm>
 
@@ -145,6 +146,9 @@ bool PLP_Player::PrivUnitDestroy(const DestroyRecord& aRecord)
 	if (unit->IsLocalPlayers())
 		SetLastEventPosition(unit->myPosition.x, unit->myPosition.y, unit->myPosition.z);
 	OnOwnUnitKilled(*unit);
+	// The producer's kill count, when the killer is in the table too.
+	if (const PLP_Unit* killer = myUnitTable->GetUnit(aRecord.myKiller))
+		TVNP_PSL_NumKills::CountKill(unit->GetTeam(), killer->GetTeam());
 	PrivKillFeedback(*unit, aRecord.myKiller);
 	PrivDropUnitFromSelection(*unit);
 	mySquads->RemoveUnit(*unit, true);

@@ -350,6 +350,7 @@ public:
 		for (s32 i = 0; i < 4; ++i)
 			myDominationRect[i] = aRect[i];
 	}
+	const f32* GetDominationRect() const { return myDominationRect; }
 	// The frames in which Render drew the pointer.
 	u32 GetCursorDrawCount() const { return myCursorDrawCount; }
 	// A screen used the escape key this frame.

@@ -9,6 +9,7 @@
 #include "TVNP_Request.h"
 #include "TVNP_RequestHandler.h"
 #include "TVNP_VoteHandler.h"
+#include "TVNP_PSL_ResetCounters.h"
 #include "PLP_Physics.h"
 
 #include "AutoProp.h"
@@ -155,6 +156,8 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	if (ourCurrent)
 		QC_ERROR("PLP_Player::PLP_Player(): a player view exists already");
 	ourCurrent = this;
+	// The producer's statistics count each match from zero.
+	TVNP_PSL_ResetCounters();
 	// The vote handler hears the host's vote events from the start.
 	{
 		const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
@@ -185,6 +188,9 @@ PLP_Player::~PLP_Player()
 	myObjectiveBrowser = nullptr;
 	myObjectiveBrowserHandler.reset();
 	myReplayControlHandler.reset();
+	// The producer's screens read the view, its camera and its selection.
+	myProducerButtonBarHandler.reset();
+	myProducerHandler.reset();
 	mySaveGameScreen = nullptr;
 	mySaveGameHandler.reset();
 	myEventLighting.TurnOff();

@@ -651,6 +651,8 @@ public:
 	PLP_OrderRestrictions& GetOrderRestrictions() { return myOrderRestrictions; }
 	// The user's options and bindings (null in a view made without them).
 	const PLCO_GameOptions* GetGameOptions() const { return myGameOptions; }
+	// The factions the two playing teams play (the unit types' team ids).
+	PLCO_TeamPair GetPlayingFactions() const;
 	PLCO_ControllerOptions* GetControllerOptions() const { return myControllerOptions; }
 
 	// --- Sound (PLP_PlayerSounds.cpp) ---
@@ -1374,6 +1376,11 @@ private:
 	// The strategic map (PLP_PlayerMegaMap.cpp).
 	void PrivCreateMegaMap();
 	void PrivDestroyMegaMap();
+	// The producer's screen or its button bar for a screen class (false:
+	// another class; PLP_PlayerScreens.cpp); made once; with anAttachFlag
+	// (the set-up of the screens, on the main thread) a producer's match
+	// also gets their GUIs.
+	bool PrivCreateProducerScreen(const char* aClass, bool anAttachFlag = false);
 	void PrivRenderMegaMap();
 	// The moving units knock fences over; the falling fences fall.
 	void PrivUpdateFences(f32 aFrameTime);
@@ -1808,6 +1815,10 @@ private:
 	std::unique_ptr<QG_Handler> mySaveReplayHandler;
 	TVNP_SaveReplayHandler* mySaveReplayScreen = nullptr;
 	std::unique_ptr<QG_Handler> myReplayControlHandler;
+	// The producer's screen and its button bar (their GUIs only for a
+	// producer: TVNP_ProducerGui.h).
+	std::unique_ptr<QG_Handler> myProducerHandler;
+	std::unique_ptr<QG_Handler> myProducerButtonBarHandler;
 	std::unique_ptr<QG_Handler> mySaveGameHandler;
 	TVNP_SaveGameHandler* mySaveGameScreen = nullptr;
 	std::string myReplayFileName;

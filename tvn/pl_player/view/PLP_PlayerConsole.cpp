@@ -389,5 +389,8 @@ void PLP_Player::InitCoreConsole()
 	PrivRegisterLoadingCommands();
 	myCommandsRegisteredFlag = myCommandsRegisteredFlag || QR_Console::ourConsole != nullptr;
 	PrivRegisterLateCommands();
+	// A core view has no screens but the producer's commands.
+	if (myGuiManager && !myProducerHandler)
+		(void)PrivCreateProducerScreen("TVNP_ProducerGuiHandler");
 	RunAutoExec();
 }

@@ -20,7 +20,6 @@
 #include "QC_CommandLine.h"
 #include "QG_GuiDrawer.h"
 #include "QR_Render.h"
-#include "TVNP_ProducerGuiHandler_StandIn.h"
 #include "TVN_PCWindow.h"
 #include "TVN_StartupCode.h"
 #include "ZadivToIce.h"
@@ -71,7 +70,6 @@ protected:
 		QR_Render::DestroyRenderer();
 		PL_AppThread2::ourRefuseStartFlag = false;
 		PLCO_ErrorHandler_StandIn::ourRefuseCreateFlag = false;
-		TVNP_ProducerGuiHandler_StandIn::SetInstance(nullptr);
 		QC_CommandLine::Destroy();
 		ResetWindowState_PC();
 		Ice::DeleteOwned(&myFile);

@@ -26,7 +26,6 @@
 #include "TVNG_Root_StandIn.h"
 #include "TVNO_RoleManager.h"
 #include "TVNO_SupportManager.h"
-#include "TVNP_ProducerGuiHandler_StandIn.h"
 #include "TVNP_Root.h"
 #include "TVN_PCWindow.h"
 #include "TVN_StartupCode.h"
@@ -333,13 +332,6 @@ namespace
 		EXPECT_EQ(nullptr, app->GetAppThread());
 	}
 
-	// A producer screen that records its calls.
-	class RecordingProducer : public TVNP_ProducerGuiHandler_StandIn
-	{
-	public:
-		void ProcessCursor(QG_Device* /*aCursor*/) override { PL_App::ourFrameRecord->push_back("producer"); }
-	};
-
 	// The order of a frame's calls, as the frame makes them. A swap of any
 	// two steps fails the comparison.
 	TEST_F(PL_AppTest, AFrameMakesItsCallsInOrder)
@@ -351,8 +343,6 @@ namespace
 		PL_App* app = PL_App::Create(myRoot, nullptr);
 		ASSERT_TRUE(app && app->IsInitialised()) << myLog.Joined();
 		app->GetNavigator().SetEvent(EVENT_OK);
-		RecordingProducer producer;
-		TVNP_ProducerGuiHandler_StandIn::SetInstance(&producer);
 		app->GetProfileManager()->GetGameOptions().myStabilityFactor = 1;
 		app->GetNavigator().SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
 		PLCO_ControllerOptions& controls = app->GetProfileManager()->GetControllerOptions();
@@ -382,7 +372,6 @@ namespace
 			"downloads",
 			"event",
 			"gui",
-			"producer",
 			"event",
 			"sound engine",
 			"sound track",
@@ -401,7 +390,6 @@ namespace
 		// Without the delays, the keys and the loading: the map's update runs.
 		app->GetProfileManager()->GetGameOptions().myStabilityFactor = 0;
 		app->GetNavigator().SetEvent(EVENT_OK);
-		TVNP_ProducerGuiHandler_StandIn::SetInstance(nullptr);
 		record.clear();
 		PL_App::ourFrameRecord = &record;
 		EXPECT_TRUE(app->Update());

@@ -18,6 +18,7 @@
 #include "QS2_MilesEngine.h"
 #include "QS2_Utility.h"
 #include "TVNP_ScriptCamera.h"
+#include "TVNP_PSL_NumKills.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,10 @@ TEST_F(PLP_UnitFeedbackTest, KillsAreReportedWithinTheirCooldowns)
 	Pass(20.0f);
 	EXPECT_TRUE(myView->UnitDestroy(2, 1, 0, 0.0f, 0.0f, 0.0f, 0.0f));
 	EXPECT_TRUE(TakeLines().empty());
+	// The producer's kill count heard the same deaths: the four of the
+	// second team by the first, none of one's own team.
+	EXPECT_EQ(TVNP_PSL_NumKills::ourKills[0], 0);
+	EXPECT_EQ(TVNP_PSL_NumKills::ourKills[1], 4);
 }
 
 // Hits: a local unit that loses more than 5 % and lives says so; the first

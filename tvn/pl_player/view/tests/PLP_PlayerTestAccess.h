@@ -15,6 +15,7 @@ public:
 	// The kind of match the view's screens are made for.
 	static void SetMultiplayer(PLP_Player& aView, bool aMultiplayerFlag) { aView.myMultiplayerFlag = aMultiplayerFlag; }
 	static void SetGame(PLP_Player& aView, PLCO_IGame* aGame) { aView.myGame = aGame; }
+	static void SetReplay(PLP_Player& aView, bool aReplayFlag) { aView.myReplayFlag = aReplayFlag; }
 	// The campaign state a single-player play mode hands the view.
 	static void SetCampaignState(PLP_Player& aView, TVNO_SaveGameManager* aSaves, std::u16string* aCurrentSaveName)
 	{

@@ -1,0 +1,161 @@
+// The producer screen's commands: "Producer.TimeScale" in a replay, in a
+// hosted match whose humans spectate or play, on a joined client and with
+// values that are not finite; the commands the destructor leaves; the team
+// filter's kinds; the drawing cycle; the domination bar's percentages; the
+// title line as a file name.
+#include "TVNP_ProducerScreenTestSupport.h"
+
+#include <cmath>
+
+namespace
+{
+	class TVNP_ProducerGuiHandlerTest : public TVNP_ProducerScreenTest
+	{
+	};
+
+	std::string locNarrow(const std::u16string& aText)
+	{
+		std::string text;
+		for (char16_t c : aText)
+			text.push_back(c < 0x80 ? char(c) : '?');
+		return text;
+	}
+}
+
+// Each row: the match, the human's side, the line and the reply and scale
+// that follow (from a scale of 1).
+TEST_F(TVNP_ProducerGuiHandlerTest, TheTimeScaleChangesOnlyInAReplayOrWhenEveryHumanSpectates)
+{
+	enum Match { REPLAY, HOSTED, CLIENT };
+	struct Row
+	{
+		Match myMatch;
+		bool mySpectatingFlag;
+		bool myBotSpectatingFlag;
+		const char* myLine;
+		const char* myReply;
+		f32 myScale;
+	};
+	const char* const refused = "live game in progress - time scale changes are not allowed";
+	const Row rows[] = {
+		{ HOSTED, true, false, "Producer.TimeScale", "time scale: 1.00", 1.0f },
+		{ REPLAY, false, false, "Producer.TimeScale -3", "setting time scaler to 0.00.", 0.0f },
+		{ REPLAY, false, false, "Producer.TimeScale 2.5", "setting time scaler to 2.50.", 2.5f },
+		{ HOSTED, true, false, "Producer.TimeScale 5", "setting time scaler to 5.00.", 5.0f },
+		// A computer player not yet on a team is a spectator: the human's
+		// choice alone counts.
+		{ HOSTED, true, true, "Producer.TimeScale 5", "setting time scaler to 5.00.", 5.0f },
+		{ HOSTED, false, true, "Producer.TimeScale 5", refused, 1.0f },
+		{ HOSTED, false, false, "Producer.TimeScale 5", refused, 1.0f },
+		{ CLIENT, true, false, "Producer.TimeScale 5", refused, 1.0f },
+		{ REPLAY, false, false, "Producer.TimeScale nan", "time scale must be a finite number", 1.0f },
+		{ REPLAY, false, false, "Producer.TimeScale inf", "time scale must be a finite number", 1.0f },
+		{ REPLAY, false, false, "Producer.TimeScale -infinity", "time scale must be a finite number", 1.0f },
+	};
+	TVNP_ProducerClientGame client{ false };
+	for (const Row& row : rows)
+	{
+		SCOPED_TRACE(row.myLine);
+		QI_Time::GetInstance()->myTimeScale = 1.0f;
+		PLP_PlayerTestAccess::SetReplay(*myView, row.myMatch == REPLAY);
+		PLP_PlayerTestAccess::SetGame(*myView, row.myMatch == CLIENT ? static_cast<PLCO_IGame*>(&client) : &myGame);
+		myTable->GetPlayer(0)->mySpectatorFlag = row.mySpectatingFlag ? 1 : 0;
+		myTable->GetPlayer(1)->mySpectatorFlag = row.myBotSpectatingFlag ? 1 : 0;
+		EXPECT_EQ(Run(row.myLine), row.myReply);
+		EXPECT_FLOAT_EQ(Scale(), row.myScale);
+	}
+}
+
+// The screen's commands and variables go with it; "Producer.TimeScale"
+// stays and still answers, naming no screen.
+TEST_F(TVNP_ProducerGuiHandlerTest, OnlyTheTimeScaleOutlivesTheScreen)
+{
+	const char* const screenNames[] = { "Producer.SpectateTeam", "Producer.ToggleUI", "Producer.ToggleDrawing",
+		"Producer.ClearCanvas", "Producer.FollowSelectedUnit", "Producer.FullLayout", "Producer.ToggleRecording",
+		"Producer.ResetCameras", "Producer.DivizizarStats", "Producer.LocalStats", "Producer.DivizizarCanvas",
+		"Producer.DrawLocal", "Producer.VideoWidth", "Producer.VideoHeight", "Producer.VideoFrameRate" };
+	for (const char* name : screenNames)
+		EXPECT_TRUE(HasCommand(name)) << name;
+	EXPECT_TRUE(HasCommand("Producer.TimeScale"));
+	myBarHandler.reset();
+	myScreen.reset();
+	for (const char* name : screenNames)
+		EXPECT_FALSE(HasCommand(name)) << name;
+	ASSERT_TRUE(HasCommand("Producer.TimeScale"));
+	EXPECT_EQ(Run("Producer.TimeScale 0.5"), "setting time scaler to 0.50.");
+	EXPECT_EQ(Run("Producer.TimeScale"), "time scale: 0.50");
+	// Without a screen the title line names the map alone.
+	EXPECT_EQ(locNarrow(TVNP_ProducerGuiHandler::GetCurrentTitleLine()).rfind("KOMB on ", 0), 0u);
+}
+
+// Kinds 0 to 2 reach the game; 3 and -1 change nothing; the recording
+// answers that this build has none.
+TEST_F(TVNP_ProducerGuiHandlerTest, TheTeamFilterTakesKindsZeroToTwoOnly)
+{
+	EXPECT_EQ(Run("Producer.SpectateTeam 3"), "");
+	EXPECT_EQ(Run("Producer.SpectateTeam -1"), "");
+	EXPECT_EQ(GameCalls("SpectatorJoinTeam"), 0);
+	EXPECT_EQ(Run("Producer.SpectateTeam 1"), "");
+	EXPECT_EQ(GameCalls("SpectatorJoinTeam"), 1);
+	EXPECT_EQ(Run("Producer.ToggleRecording"), "");
+	EXPECT_FALSE(myScreen->IsRecording());
+	EXPECT_TRUE(myLog.Contains("this build has no video recorder")) << myLog.Joined();
+}
+
+// Off, local, local and broadcast, then cleared: three cycles end off.
+TEST_F(TVNP_ProducerGuiHandlerTest, ThreeDrawingTogglesEndWithBothFlagsOff)
+{
+	const bool expected[3][2] = { { true, false }, { true, true }, { false, false } };
+	for (const auto& flags : expected)
+	{
+		myScreen->ToggleDrawing();
+		EXPECT_EQ(myScreen->myDrawLocalFlag, flags[0]);
+		EXPECT_EQ(myScreen->myDivizizarCanvasFlag, flags[1]);
+	}
+	EXPECT_FALSE(myScreen->IsGuiActive()) << "drawing hides the camera array";
+	myScreen->ToggleUI();
+	EXPECT_TRUE(myScreen->IsGuiActive());
+}
+
+TEST_F(TVNP_ProducerGuiHandlerTest, TheDominationPercentagesRoundToWholeNumbers)
+{
+	const struct
+	{
+		f32 myShare;
+		const char* myLeft;
+		const char* myRight;
+	} rows[] = { { 0.496f, "50%", "50%" }, { 0.504f, "50%", "50%" }, { 0.995f, "100%", "0%" }, { 0.0f, "0%", "100%" } };
+	for (const auto& row : rows)
+	{
+		myScreen->UpdatePercentTexts(row.myShare);
+		EXPECT_EQ(locNarrow(myScreen->GetLeftPercentText()), row.myLeft) << row.myShare;
+		EXPECT_EQ(locNarrow(myScreen->GetRightPercentText()), row.myRight) << row.myShare;
+	}
+}
+
+// The title line keeps its text; as a file name it loses what would leave
+// the folder or break the name, and is cut.
+TEST_F(TVNP_ProducerGuiHandlerTest, TheTitleLineBecomesASafeFileName)
+{
+	const struct
+	{
+		std::u16string myTitle;
+		std::u16string myName;
+	} rows[] = {
+		{ u"KOMB US vs. USSR on Harbor", u"KOMB US vs. USSR on Harbor" },
+		{ u"KOMB ../../etc/x vs. a\\b on C:", u"KOMB .__.__etc_x vs. a_b on C_" },
+		{ u"KOMB \u0001\n\t vs. \u007F", u"KOMB ___ vs. _" },
+		{ u"..", u"KOMB" },
+		{ u"", u"KOMB" },
+		{ u"Kl\u00E4rung", u"Kl\u00E4rung" },
+	};
+	for (const auto& row : rows)
+		EXPECT_EQ(TVNP_ProducerGuiHandler::MakeFileNameSafe(row.myTitle), row.myName) << locNarrow(row.myTitle);
+	const std::u16string longName = TVNP_ProducerGuiHandler::MakeFileNameSafe(std::u16string(500, u'x'));
+	EXPECT_EQ(longName.size(), TVNP_ProducerGuiHandler::MAX_FILE_NAME_LENGTH);
+	// The screen's own line names both teams and the map.
+	const std::string title = locNarrow(myScreen->GetTitleLine());
+	EXPECT_EQ(title.rfind("KOMB ", 0), 0u) << title;
+	EXPECT_NE(title.find(" vs. "), std::string::npos) << title;
+	EXPECT_NE(title.find(" on "), std::string::npos) << title;
+}
