@@ -77,6 +77,4 @@ public:
 	static void ToggleOverlaysLatch(PLP_Player& aView) { aView.myPlayerOverlaysFlag = !aView.myPlayerOverlaysFlag; }
 	// The visual world, as the loading makes it (on the renderer set).
 	[[nodiscard]] static bool CreateVisualWorld(PLP_Player& aView) { return aView.PrivCreateVisualWorld(); }
-	// The view plays a replay.
-	static void SetReplay(PLP_Player& aView, bool aReplayFlag) { aView.myReplayFlag = aReplayFlag; }
 };
