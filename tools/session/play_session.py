@@ -33,8 +33,10 @@ the session, and the driver plays, in order:
 18. the screens no other step opens: each options page (a setting changed,
     the advanced graphics page's Revert question answered No), the
     credits, the LAN server browser (its list sorted and scrolled, the
-    player name and the address edited), the advanced bots screen, and
-    Exit's question answered No.
+    player name and the address edited), the advanced bots screen,
+    Exit's question answered No, and a host with a password on this
+    machine: its row in the list, the password asked (a wrong one refused),
+    the server creation's Join Server.
 
 Each step writes the program's own capture (the screenshot key) and the X
 root window as PNG into the output folder, names them and prints what it
@@ -2722,8 +2724,6 @@ SETTINGS_SELECTED = (700, 266, 260, 200)
 SETTINGS_ADD, SETTINGS_REMOVE = (580, 270, 100, 30), (580, 306, 100, 30)
 SETTINGS_UP, SETTINGS_DOWN, SETTINGS_CLEAR = (580, 342, 100, 30), (580, 378, 100, 30), (580, 414, 100, 30)
 BROWSER_WIRELESS = (720, 20, 200, 36)
-WIRELESS_ADHOC = (350, 310, 300, 36)
-WIRELESS_JOIN = (350, 500, 280, 36)
 
 
 def list_row(widget, index):
@@ -2786,12 +2786,17 @@ def tour_server_settings(s):
 
 
 def tour_wireless(s):
-    """The browser's Wireless screen: its ad-hoc button, Join Server back."""
-    menu_click(s, BROWSER_WIRELESS, "tour_wireless")
-    menu_click(s, WIRELESS_ADHOC, None, True)
-    s.shot("tour_wireless_adhoc")
-    menu_click(s, WIRELESS_JOIN, "tour_wireless_back", True)
-    return "the Wireless screen, its ad-hoc button pressed, Join Server back to the browser"
+    """The browser's Wireless button: hidden (no ad-hoc wireless service
+    on this platform), a click at its place leaves the browser as it was."""
+    before = s.shot("tour_browser_before_wireless")
+    menu_click(s, BROWSER_WIRELESS)
+    s.pointer.move(*REST)
+    s.settle_frames(2, False)
+    changed = tour_picture_change(before, s.shot("tour_wireless_hidden"))
+    if changed > 0.01:
+        raise RuntimeError("a click at the hidden Wireless button's place changed %.1f %% of the browser" % (
+            100 * changed))
+    return "the Wireless button hidden (no ad-hoc service here): a click at its place leaves the browser as it was"
 
 
 
@@ -2904,13 +2909,12 @@ def tour_picture_change(first, second):
 # nothing); the browser's information tabs and its two join buttons
 # ("myButton_Join" joins, "JoinGameButton" only follows the selection), the
 # join password screen ("MP_Password": no button of its own but Join;
-# Escape with no field focused closes it), the Wireless screen's Create
-# Server and the server creation's Join Server (data/gui/frontend.zadiv).
+# Escape with no field focused closes it), the server creation's Join
+# Server (data/gui/frontend.zadiv).
 MAIN_SINGLE_PLAYER = (412, 240, 200, 40)
 BROWSER_INFO_TAB, BROWSER_PLAYERS_TAB = (520, 392, 120, 30), (650, 392, 120, 30)
 BROWSER_JOIN, BROWSER_JOIN_GAME = (800, 700, 190, 40), (600, 700, 190, 40)
 PASSWORD_LABEL, PASSWORD_INPUT, PASSWORD_JOIN = (330, 316, 364, 24), (330, 350, 364, 32), (432, 400, 160, 40)
-WIRELESS_CREATE = (670, 500, 280, 36)
 CREATE_JOIN_SERVER = (300, 20, 200, 36)
 TOUR_HOST_PASSWORD = "harbor"
 
@@ -2947,7 +2951,8 @@ def tour_password_host(s, host):
     shown), the Players and Info tabs, Join Game (which only follows the
     selection), Join: the password asked, typed, Escape keeps the browser;
     a double click on the row asks again, a wrong password is refused by
-    the host and its error's OK leaves the main menu as it was."""
+    the host and its error's OK leaves the main menu as it was; Create
+    Server and the creation's Join Server list the host again."""
     process, host_scratch = host
     lan_join.wait_for_host_match(process, host_scratch)
     s.pointer.move(*REST)
@@ -2982,7 +2987,7 @@ def tour_password_host(s, host):
             time.sleep(0.03)
             s.pointer.button(1, False)
             time.sleep(0.03)
-    tour_password_typed(s, double_click, "tour_password_asked_again")
+    tour_password_typed(s, double_click, "tour_password_asked_again", True)
     tour_click(s, widget_centre(PASSWORD_JOIN, centred=True))
     s.wait(lambda: "CONN_DENIED_WRONG_PASSWORD" in s.log()[mark:], 60.0, "the wrong password was not refused")
     s.settle_frames(5, False)
@@ -2992,28 +2997,36 @@ def tour_password_host(s, host):
     s.pointer.move(*REST)
     s.settle_frames(3, False)
     changed = tour_picture_change(before, s.shot("tour_password_error_ok"))
-    # The Wireless screen's Create Server, the creation's Join Server.
+    # The server creation's Join Server: the browser again, the host listed.
     menu_click(s, lan.MAIN_MULTIPLAYER, None, True)
     menu_click(s, lan.MENU_LOCAL_NETWORK, None, True)
-    menu_click(s, BROWSER_WIRELESS)
-    menu_click(s, WIRELESS_CREATE, "tour_wireless_create", True)
-    menu_click(s, CREATE_JOIN_SERVER, "tour_create_join_server")
+    menu_click(s, lan.BROWSER_CREATE_SERVER, "tour_host_create_server")
+    mark = len(s.log())
+    menu_click(s, CREATE_JOIN_SERVER, None)
+    s.wait(lambda: listed in s.log()[mark:], 30.0, "the creation's Join Server did not list the host again")
+    s.settle_frames(2, False)
+    s.shot("tour_create_join_server")
     menu_click(s, MULTIPLAYER_BACK, "tour_host_main_menu", True)
     if not worded or changed > 0.002:
         raise RuntimeError("the wrong password's error %s; after its OK %.2f %% of the main menu differs" % (
             "named myErrors.myWrongPassword" if worded else "did not name myErrors.myWrongPassword", 100 * changed))
     return "the password host listed, its row chosen (information, the Players and Info tabs), Join Game (it " \
         "follows the selection only), Join: the password asked, typed, Escape back to the list; the row " \
-        "double-clicked, a wrong password Joined: refused by the host, its error OK, the main menu as before; the " \
-        "Wireless screen's Create Server, the creation's Join Server, back to the main menu"
+        "double-clicked, a wrong password Joined: refused by the host, its error OK, the main menu as before; " \
+        "Create Server, the creation's Join Server (the host listed again), back to the main menu"
 
 
-def tour_password_typed(s, ask, name):
+def tour_password_typed(s, ask, name, into_field=False):
     """The password screen asked for by ask(), seen on the X screen, a
-    wrong password typed into its field, a click on its label."""
+    wrong password typed into its field (clicked into first when
+    into_field: after a double click on the list the field shows no
+    cursor), a click on its label."""
     ask()
     time.sleep(0.5)
     tour_screen_shot(s, name)
+    if into_field:
+        tour_slow_click(s, widget_centre(PASSWORD_INPUT, centred=True))
+        time.sleep(0.3)
     tour_type(s, "nope")
     time.sleep(0.3)
     tour_slow_click(s, widget_centre(PASSWORD_LABEL, centred=True))
