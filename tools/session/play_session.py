@@ -36,8 +36,10 @@ the session, and the driver plays, in order:
 18. the screens no other step opens: each options page (a setting changed,
     the advanced graphics page's Revert question answered No), the
     credits, the LAN server browser (its list sorted and scrolled, the
-    player name and the address edited), the advanced bots screen, and
-    Exit's question answered No.
+    player name and the address edited), the advanced bots screen,
+    Exit's question answered No, and a host with a password on this
+    machine: its row in the list, the password asked (a wrong one refused),
+    the server creation's Join Server.
 
 Each step writes the program's own capture (the screenshot key) and the X
 root window as PNG into the output folder, names them and prints what it
@@ -1877,9 +1879,17 @@ def front_end_tour(s):
     saw = []
     tour_part(s, saw, "options", tour_options)
     tour_part(s, saw, "credits", tour_credits)
+    tour_part(s, saw, "single player", tour_single_player)
     tour_part(s, saw, "server browser", tour_browser)
-    tour_part(s, saw, "advanced bots", tour_advanced_bots)
-    tour_part(s, saw, "question", tour_question)
+    # A host with a password, on this machine, for the browser's list: it
+    # loads while the tour looks at the bots screens and Exit's question.
+    host = tour_start_host(s)
+    try:
+        tour_part(s, saw, "advanced bots", tour_advanced_bots)
+        tour_part(s, saw, "question", tour_question)
+        tour_part(s, saw, "password host", lambda s: tour_password_host(s, host))
+    finally:
+        lan_join.stop(host[0])
     missed = [part for part in saw if part.startswith("NOT DONE")]
     if missed:
         raise RuntimeError("; ".join(saw))
@@ -2968,8 +2978,6 @@ SETTINGS_SELECTED = (700, 266, 260, 200)
 SETTINGS_ADD, SETTINGS_REMOVE = (580, 270, 100, 30), (580, 306, 100, 30)
 SETTINGS_UP, SETTINGS_DOWN, SETTINGS_CLEAR = (580, 342, 100, 30), (580, 378, 100, 30), (580, 414, 100, 30)
 BROWSER_WIRELESS = (720, 20, 200, 36)
-WIRELESS_ADHOC = (350, 310, 300, 36)
-WIRELESS_JOIN = (350, 500, 280, 36)
 
 
 def list_row(widget, index):
@@ -3032,12 +3040,17 @@ def tour_server_settings(s):
 
 
 def tour_wireless(s):
-    """The browser's Wireless screen: its ad-hoc button, Join Server back."""
-    menu_click(s, BROWSER_WIRELESS, "tour_wireless")
-    menu_click(s, WIRELESS_ADHOC, None, True)
-    s.shot("tour_wireless_adhoc")
-    menu_click(s, WIRELESS_JOIN, "tour_wireless_back", True)
-    return "the Wireless screen, its ad-hoc button pressed, Join Server back to the browser"
+    """The browser's Wireless button: hidden (no ad-hoc wireless service
+    on this platform), a click at its place leaves the browser as it was."""
+    before = s.shot("tour_browser_before_wireless")
+    menu_click(s, BROWSER_WIRELESS)
+    s.pointer.move(*REST)
+    s.settle_frames(2, False)
+    changed = tour_picture_change(before, s.shot("tour_wireless_hidden"))
+    if changed > 0.01:
+        raise RuntimeError("a click at the hidden Wireless button's place changed %.1f %% of the browser" % (
+            100 * changed))
+    return "the Wireless button hidden (no ad-hoc service here): a click at its place leaves the browser as it was"
 
 
 
@@ -3145,6 +3158,135 @@ def tour_picture_change(first, second):
             return 1.0
         difference = ImageChops.difference(a.convert("L"), b.convert("L")).point(lambda v: 255 if v > 16 else 0)
         return sum(difference.histogram()[255:]) / float(a.size[0] * a.size[1])
+
+# The main menu's Single player (the content gives it disabled: it opens
+# nothing); the browser's information tabs and its two join buttons
+# ("myButton_Join" joins, "JoinGameButton" only follows the selection), the
+# join password screen ("MP_Password": no button of its own but Join;
+# Escape with no field focused closes it), the server creation's Join
+# Server (data/gui/frontend.zadiv).
+MAIN_SINGLE_PLAYER = (412, 240, 200, 40)
+BROWSER_INFO_TAB, BROWSER_PLAYERS_TAB = (520, 392, 120, 30), (650, 392, 120, 30)
+BROWSER_JOIN, BROWSER_JOIN_GAME = (800, 700, 190, 40), (600, 700, 190, 40)
+PASSWORD_LABEL, PASSWORD_INPUT, PASSWORD_JOIN = (330, 316, 364, 24), (330, 350, 364, 32), (432, 400, 160, 40)
+CREATE_JOIN_SERVER = (300, 20, 200, 36)
+TOUR_HOST_PASSWORD = "harbor"
+
+
+def tour_single_player(s):
+    """Single player, which the content leaves disabled: the main menu
+    stays as it was."""
+    before = s.shot("tour_main_menu_before_single_player")
+    menu_click(s, MAIN_SINGLE_PLAYER, None, True)
+    changed = tour_picture_change(before, s.shot("tour_single_player_pressed"))
+    if changed > 0.01:
+        raise RuntimeError("the disabled Single player button changed %.1f %% of the main menu" % (100 * changed))
+    return "the Single player button is disabled (the content offers no campaign): pressed, the main menu stays " \
+        "(%.2f %% of the picture changed)" % (100 * changed)
+
+
+def tour_start_host(s):
+    """A second program hosting the harbor headless with a password (the
+    lock on the game's port is the session's), announcing itself to this
+    machine's browser port; its data a fresh set of links (the session's
+    holds its probes). (process, scratch)."""
+    from tvn_process import make_data
+    data = os.path.dirname(os.path.realpath(os.path.join(s.folder, "maps")))
+    root = os.path.join(s.scratch.root, "tour_host")
+    shutil.rmtree(root, ignore_errors=True)
+    os.makedirs(root)
+    folder = make_data(data, os.path.join(root, "data"))
+    return lan_join.start_host(s.program, folder, os.path.join(root, "scratch"), 47999,
+                               os.path.join(root, "host.txt"), TOUR_HOST_PASSWORD)
+
+
+def tour_password_host(s, host):
+    """The browser with a game listed: its row chosen (the information
+    shown), the Players and Info tabs, Join Game (which only follows the
+    selection), Join: the password asked, typed, Escape keeps the browser;
+    a double click on the row asks again, a wrong password is refused by
+    the host and its error's OK leaves the main menu as it was; Create
+    Server and the creation's Join Server list the host again."""
+    process, host_scratch = host
+    lan_join.wait_for_host_match(process, host_scratch)
+    s.pointer.move(*REST)
+    s.settle_frames(2, False)
+    before = s.shot("tour_main_menu_before_host")
+    menu_click(s, lan.MAIN_MULTIPLAYER, None, True)
+    menu_click(s, lan.MENU_LOCAL_NETWORK, None, True)
+    listed = "Received info about a game ('%s'" % lan_join.HOST_NAME
+    s.wait(lambda: listed in s.log(), 30.0, "the password host was not listed")
+    s.settle_frames(2, False)
+    tour_click(s, widget_centre(lan_join.GAMES_ROW_0))
+    s.shot("tour_host_chosen")
+    tour_click(s, widget_centre(BROWSER_PLAYERS_TAB))
+    s.shot("tour_host_players")
+    tour_click(s, widget_centre(BROWSER_INFO_TAB))
+    tour_click(s, widget_centre(BROWSER_JOIN_GAME))
+    mark = len(s.log())
+    # The password screen gives its field the keys: no capture (the
+    # screenshot key) until a click elsewhere has taken them away.
+    tour_password_typed(s, lambda: tour_slow_click(s, widget_centre(BROWSER_JOIN)), "tour_password_asked")
+    if "EVENT_SET_PLAY_STATE" in s.log()[mark:]:
+        raise RuntimeError("Join joined the password host without its password")
+    s.pointer.key(KEY_ESCAPE)
+    s.settle_frames(2, False)
+    s.shot("tour_password_escaped")
+
+    def double_click():
+        s.pointer.move(*widget_centre(lan_join.GAMES_ROW_0))
+        tour_frame(s)
+        for _ in range(2):
+            s.pointer.button(1, True)
+            time.sleep(0.03)
+            s.pointer.button(1, False)
+            time.sleep(0.03)
+    tour_password_typed(s, double_click, "tour_password_asked_again", True)
+    tour_click(s, widget_centre(PASSWORD_JOIN, centred=True))
+    s.wait(lambda: "CONN_DENIED_WRONG_PASSWORD" in s.log()[mark:], 60.0, "the wrong password was not refused")
+    s.settle_frames(5, False)
+    s.shot("tour_password_refused")
+    worded = "myErrors.myWrongPassword" in s.log()[mark:]
+    tour_click(s, gui(ERROR_OK, True))
+    s.pointer.move(*REST)
+    s.settle_frames(3, False)
+    changed = tour_picture_change(before, s.shot("tour_password_error_ok"))
+    # The server creation's Join Server: the browser again, the host listed.
+    menu_click(s, lan.MAIN_MULTIPLAYER, None, True)
+    menu_click(s, lan.MENU_LOCAL_NETWORK, None, True)
+    menu_click(s, lan.BROWSER_CREATE_SERVER, "tour_host_create_server")
+    mark = len(s.log())
+    menu_click(s, CREATE_JOIN_SERVER, None)
+    s.wait(lambda: listed in s.log()[mark:], 30.0, "the creation's Join Server did not list the host again")
+    s.settle_frames(2, False)
+    s.shot("tour_create_join_server")
+    menu_click(s, MULTIPLAYER_BACK, "tour_host_main_menu", True)
+    if not worded or changed > 0.002:
+        raise RuntimeError("the wrong password's error %s; after its OK %.2f %% of the main menu differs" % (
+            "named myErrors.myWrongPassword" if worded else "did not name myErrors.myWrongPassword", 100 * changed))
+    return "the password host listed, its row chosen (information, the Players and Info tabs), Join Game (it " \
+        "follows the selection only), Join: the password asked, typed, Escape back to the list; the row " \
+        "double-clicked, a wrong password Joined: refused by the host, its error OK, the main menu as before; " \
+        "Create Server, the creation's Join Server (the host listed again), back to the main menu"
+
+
+def tour_password_typed(s, ask, name, into_field=False):
+    """The password screen asked for by ask(), seen on the X screen, a
+    wrong password typed into its field (clicked into first when
+    into_field: after a double click on the list the field shows no
+    cursor), a click on its label."""
+    ask()
+    time.sleep(0.5)
+    tour_screen_shot(s, name)
+    if into_field:
+        tour_slow_click(s, widget_centre(PASSWORD_INPUT, centred=True))
+        time.sleep(0.3)
+    tour_type(s, "nope")
+    time.sleep(0.3)
+    tour_slow_click(s, widget_centre(PASSWORD_LABEL, centred=True))
+    time.sleep(0.3)
+    s.shot(name + "_typed")
+
 
 if __name__ == "__main__":
     sys.exit(main())
