@@ -3,12 +3,18 @@
 
 #include "PL3D_Render.h"
 
+#include "QC_CommandLine.h"
 #include "QC_Hash.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 
 bool TVNP_IsProducerSetup()
 {
+	// One program serves the player and the producer: the producer starts
+	// it with the switch "producer". Without it a match in a window keeps
+	// its HUD even where the renderer opens the second screen.
+	if (!QC_CommandLine::IsPresent("producer"))
+		return false;
 	const PL3D_Render* render = PL3D_Render::GetInstance();
 	return render && render->ExtraViewPort && !PL3D_Render::ourNoMonitorFlag;
 }

@@ -1,10 +1,10 @@
 // TVNP_ProducerGui: the GUIs of the producer's screens ("Producer" and
 // "ProducerButtonBar") are made in code, not read from a GUI file: a screen
 // attaches its own GUI to the manager and removes and deletes it again.
-// They are made only for a producer, whose game shows the broadcast picture
-// on a second screen (the renderer's second screen wanted and a monitor
-// for it); every other match keeps its HUD and only the producer's
-// commands.
+// They are made only for a producer (the program started with the switch
+// "producer"), whose game shows the broadcast picture on a second screen
+// (the renderer's second screen wanted and a monitor for it); every other
+// match keeps its HUD and only the producer's commands.
 //
 // Main thread only.
 #pragma once
@@ -12,7 +12,8 @@
 class QG_Gui;
 class QG_Manager;
 
-// The renderer's set-up asks for the producer's second screen.
+// The switch "producer" is given and the renderer's set-up asks for the
+// producer's second screen.
 bool TVNP_IsProducerSetup();
 // A new empty GUI of that name in the manager's stack (null when the
 // manager is null, holds one of that name already or it cannot be made).
