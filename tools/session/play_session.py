@@ -561,7 +561,8 @@ GROUP_REACH = 40.0
 def attack_round(s):
     """Each group of own units standing together, selected by a box drag
     over them (a click on a lone unit), sent by a right click at the enemy
-    nearest to it: the orders given, (units, enemy) each."""
+    nearest to it: the orders given, (units, enemy) each, and why the
+    other groups got none."""
     team = local_team(s)
     table = s.units()
     own = {u: row for u, row in table.items() if row[1] == team}
@@ -574,16 +575,19 @@ def attack_round(s):
         else:
             groups.append([u])
     given = []
+    skipped = []
     for group in groups:
         table = s.units()
         group = [u for u in group if u in table]
         enemies = {u: row for u, row in table.items() if row[1] not in (0, team)}
         if not group or not enemies:
+            skipped.append("units %s: %s" % (group, "gone" if not group else "no enemy left"))
             continue
         middle = (sum(table[u][3] for u in group) / len(group), sum(table[u][5] for u in group) / len(group))
         camera_to(s, middle)
         shown = [p for p in s.screen(group).values() if p is not None and open_pixel(s, p, [])]
         if not shown:
+            skipped.append("units %s: none on open ground in the picture (%s)" % (group, s.screen(group)))
             continue
         area = orders.box_of(shown, orders.BOX_MARGIN)
         if len(shown) > 1 and open_pixel(s, area[:2], []) and open_pixel(s, area[2:], []):
@@ -591,6 +595,8 @@ def attack_round(s):
         else:
             s.click_at(shown[0], 1)
         if not set(selected(s)) & set(group):
+            skipped.append("units %s: not selected by the %s (selected %s)" % (
+                group, "drag" if len(shown) > 1 else "click", selected(s)))
             continue
         target = min(enemies, key=lambda u: math.hypot(enemies[u][3] - middle[0], enemies[u][5] - middle[1]))
         row = enemies[target]
@@ -598,11 +604,12 @@ def attack_round(s):
         pixel = s.screen_of((row[3], row[5]), row[4])
         own_pixels = [p for p in s.screen(sorted(own)).values() if p is not None]
         if not pixel or not open_pixel(s, pixel, own_pixels):
+            skipped.append("units %s: the enemy %d not on open ground in the picture (%s)" % (group, target, pixel))
             continue
         s.click_at(pixel, 3)
         given.append((selected(s), target))
     s.pointer.move(*gui(REST))
-    return given
+    return given, skipped
 
 
 def fight_for_points(s, price):
@@ -620,12 +627,14 @@ def fight_for_points(s, price):
                 print("  bought: " + buy_force(s, FORCE))
             except RuntimeError as error:
                 print("  nothing bought: %s" % error)
-        given = attack_round(s)
+        given, skipped = attack_round(s)
         rounds += 1
         points = aid_points(s)
         print("  round %d at %.0f s: %s; the points %s" % (
             rounds, round_began - began, ", ".join("units %s sent at unit %d" % g for g in given) or "no order",
             points))
+        for reason in skipped:
+            print("    no order for " + reason)
         while points < price and time.monotonic() - round_began < FIGHT_ROUND and s.alive():
             time.sleep(1.0)
             points = aid_points(s)
