@@ -1029,17 +1029,17 @@ def group_keys(s):
 MOVE_BUTTON_BOX = (800, 670, 858, 700)
 
 
-def held_look(s, press, release, name, area, least, what):
+def held_look(s, press, release, name, area, least, what, settle=10):
     """The share of area (window pixels) that changed between the capture
-    before press() and the step's shot while it holds, and between before
-    and the capture after release(); RuntimeError(what) when the first is
-    under least."""
+    before press() and the step's shot while it holds (settle frames after
+    the press), and between before and the capture after release();
+    RuntimeError(what) when the first is under least."""
     from check_window_hud import changed, picture
     s.pointer.move(*gui(REST))
     s.frames(3)
     before = picture(s.capture())
     press()
-    s.frames(10)
+    s.frames(settle)
     during = picture(s.shot(name))
     release()
     s.frames(10)
@@ -1070,10 +1070,15 @@ def minimap(s):
     return "the camera moved to %s" % (moves[-1],)
 
 
+# The strategic map's camera flies out to its pose over the frame clock's
+# seconds: its picture is taken once it is there.
+STRATEGIC_MAP_SETTLE = 60
+
+
 @step("the strategic map opens and closes (Space)")
 def strategic_map(s):
     shares = held_look(s, lambda: s.pointer.key(KEY_SPACE), lambda: s.pointer.key(KEY_SPACE), "strategic_map",
-                       (0, 0, WIDTH, HEIGHT), 0.3, "Space did not open the strategic map")
+                       (0, 0, WIDTH, HEIGHT), 0.3, "Space did not open the strategic map", STRATEGIC_MAP_SETTLE)
     return "%.0f %% of the window changed with the map open, %.0f %% after it closed" % shares
 
 
