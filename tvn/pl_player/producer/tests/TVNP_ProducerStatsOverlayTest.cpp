@@ -150,7 +150,9 @@ namespace
 			EXPECT_NEAR(lines[0].myRect[0], 0.2f + overlay.myPaddingX, 1e-6f);
 			EXPECT_NEAR(lines[0].myRect[2], 0.8f - overlay.myPaddingX, 1e-6f);
 			if (bottom < 0.5f)
+			{
 				EXPECT_LT(top, 0.1f);
+			}
 		}
 	}
 
