@@ -455,8 +455,12 @@ def aid_tab(s):
 
 # The fight for the aids' points: a round of attack orders every
 # FIGHT_ROUND s (each own squad at the enemy nearest to it), the points
-# looked at every second, for AID_POINTS_LIMIT s at most.
+# looked at every second, for AID_POINTS_LIMIT s at most from the first
+# order on; the rounds wait ENEMY_LIMIT s at most for a first enemy to
+# send the squads at (the step played soon after the match's start, as
+# "--only" may, finds the bots with no units yet).
 FIGHT_ROUND = 12.0
+ENEMY_LIMIT = 120.0
 # The longest wait for the aid's recharge once the points are there.
 AID_READY_LIMIT = 60.0
 # The units bought for the fight at once.
@@ -673,11 +677,14 @@ def attack_round(s):
 
 def fight_for_points(s, price):
     """Rounds of attack orders until the HUD's counter shows price points
-    or AID_POINTS_LIMIT s pass: (the points, the rounds)."""
+    or AID_POINTS_LIMIT s pass from the first order on (ENEMY_LIMIT s
+    without one): (the points, the rounds)."""
     began = time.monotonic()
+    fought = None
     rounds = 0
     points = aid_points(s)
-    while points < price and time.monotonic() - began < AID_POINTS_LIMIT and s.alive():
+    while points < price and s.alive() and (
+            time.monotonic() - fought < AID_POINTS_LIMIT if fought else time.monotonic() - began < ENEMY_LIMIT):
         round_began = time.monotonic()
         if rounds == 0 or not own_units(s):
             # The menu's credits buy a force for the fight, as a person
@@ -687,6 +694,8 @@ def fight_for_points(s, price):
             except RuntimeError as error:
                 print("  nothing bought: %s" % error)
         given, skipped = attack_round(s)
+        if given and fought is None:
+            fought = round_began
         rounds += 1
         points = aid_points(s)
         print("  round %d at %.0f s: %s; the points %s" % (
