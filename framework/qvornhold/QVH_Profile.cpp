@@ -1,0 +1,21 @@
+#include "QVH_Profile.h"
+
+#include "QN_ReadMessage.h"
+#include "QN_WriteMessage.h"
+
+void QVH_Profile::ToStream(QN_WriteMessage& aMessage) const
+{
+	aMessage.WriteLocStringChars(myName.GetText(), u16(myName.GetLength()));
+	aMessage.WriteUInt(myProfileId);
+	aMessage.WriteUInt(myClanId);
+	aMessage.WriteUInt(myOnlineStatus);
+	aMessage.WriteUChar(myRank);
+	aMessage.WriteUChar(myClanRank);
+}
+
+bool QVH_Profile::FromStream(QN_ReadMessage& aMessage)
+{
+	return aMessage.ReadLocStringChars(myName.GetBuffer(), NAME_CAPACITY) && aMessage.ReadUInt(myProfileId)
+		&& aMessage.ReadUInt(myClanId) && aMessage.ReadUInt(myOnlineStatus) && aMessage.ReadUChar(myRank)
+		&& aMessage.ReadUChar(myClanRank);
+}
