@@ -1,12 +1,12 @@
 // One profile of the online service as every screen shows it: name, clan,
 // online state and ranks. A plain record, copied freely; a blank record has
-// an empty name and every number 0.
+// an empty name and every number 0; a received record with an empty name is
+// a profile that no longer exists.
 //
 // Wire form inside a message (QN_WriteMessage values, in this order):
 //
 //   field          value          meaning
-//   name           wide string    count (terminator included) 1..25; an empty
-//                                 name means the profile no longer exists
+//   name           wide string    count (terminator included) 1..25
 //   profile id     u32            0 = none
 //   clan id        u32            0 = not in a clan
 //   online status  u32            0 offline, 1 online, > 1 playing on a server
@@ -17,12 +17,10 @@
 // than 24 characters; the record may then hold part of what was read.
 #pragma once
 
-#include "QC_Types.h"
+#include "QC_StaticString.h"
+#include "QVH_IStreamable.h"
 
-class QN_ReadMessage;
-class QN_WriteMessage;
-
-class QVH_Profile
+class QVH_Profile : public QVH_IStreamable
 {
 public:
 	// Characters of the name buffer, terminator included.
@@ -37,21 +35,18 @@ public:
 		CLAN_RANK_RECRUIT = 4,
 	};
 
-	QVH_Profile() { Clear(); }
+	QVH_Profile() : myProfileId(0), myClanId(0), myOnlineStatus(0), myRank(0), myClanRank(0) {}
 
 	// Back to the blank record.
 	void Clear();
-	// Copies at most 24 characters of aName (null: empty).
-	void SetName(const char16_t* aName);
-	bool HasName() const { return myName[0] != 0; }
-	u32 GetNameLength() const;
+	bool HasName() const { return !myName.IsEmpty(); }
 
-	void ToStream(QN_WriteMessage& aMessage) const;
-	[[nodiscard]] bool FromStream(QN_ReadMessage& aMessage);
+	void ToStream(QN_WriteMessage& aMessage) const override;
+	[[nodiscard]] bool FromStream(QN_ReadMessage& aMessage) override;
 
 	bool operator==(const QVH_Profile& anOther) const;
 
-	char16_t myName[NAME_CAPACITY];
+	QC_StaticLocString<NAME_CAPACITY> myName;
 	u32 myProfileId;
 	u32 myClanId;
 	u32 myOnlineStatus;
