@@ -29,7 +29,9 @@ bool QVH_Profile::FromStream(QN_ReadMessage& aMessage)
 
 bool QVH_Profile::operator==(const QVH_Profile& anOther) const
 {
-	return std::memcmp(myName.GetText(), anOther.myName.GetText(), sizeof(myName)) == 0
+	const u32 length = myName.GetLength();
+	return length == anOther.myName.GetLength()
+		&& std::memcmp(myName.GetText(), anOther.myName.GetText(), length * sizeof(char16_t)) == 0
 		&& myProfileId == anOther.myProfileId && myClanId == anOther.myClanId
 		&& myOnlineStatus == anOther.myOnlineStatus && myRank == anOther.myRank && myClanRank == anOther.myClanRank;
 }

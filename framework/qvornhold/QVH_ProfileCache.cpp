@@ -60,7 +60,7 @@ void QVH_ProfileCache::AddOrUpdateProfile(const QVH_Profile& aProfile)
 		return;
 	}
 	QVH_Profile& cached = myProfiles.GetData()[index];
-	std::memcpy(cached.myName, aProfile.myName, sizeof(cached.myName));
+	cached.myName = aProfile.myName;
 	cached.myClanId = aProfile.myClanId;
 	cached.myOnlineStatus = aProfile.myOnlineStatus;
 	cached.myRank = aProfile.myRank;

@@ -14,7 +14,7 @@ namespace
 QVH_Profile MakeProfile(const char16_t* aName, u32 anId, u32 aClanId)
 {
 	QVH_Profile profile;
-	profile.SetName(aName);
+	profile.myName.Assign(aName);
 	profile.myProfileId = anId;
 	profile.myClanId = aClanId;
 	profile.myOnlineStatus = 3;
@@ -68,15 +68,7 @@ TEST(QVH_Profile, RefusesANameOfMoreThan24CharactersAndMissingFields)
 	}
 	QVH_Profile profile;
 	ASSERT_TRUE(profile.FromStream(*cases[0].myPayload.Reader()));
-	EXPECT_EQ(std::u16string(profile.myName), longest);
-}
-
-TEST(QVH_Profile, SetNameKeeps24Characters)
-{
-	QVH_Profile profile;
-	profile.SetName(u"abcdefghijklmnopqrstuvwxyz");
-	EXPECT_EQ(std::u16string(profile.myName), u"abcdefghijklmnopqrstuvwx");
-	EXPECT_EQ(profile.GetNameLength(), 24u);
+	EXPECT_EQ(std::u16string(profile.myName.GetText()), longest);
 }
 
 TEST(QVH_ProfileCache, MissLeavesTheCallersRecordAndAHitCopiesIt)
@@ -106,7 +98,7 @@ TEST(QVH_ProfileCache, AppendsUnsortedSortsOnLookupAndUpdatesInPlace)
 	QVH_Profile out;
 	ASSERT_TRUE(cache.GetProfile(300, out));
 	EXPECT_TRUE(cache.IsSorted());
-	EXPECT_EQ(std::u16string(out.myName), u"renamed");
+	EXPECT_EQ(std::u16string(out.myName.GetText()), u"renamed");
 	EXPECT_EQ(out.myClanId, 12u);
 	for (u32 id : ids)
 		EXPECT_TRUE(cache.GetProfile(id, out)) << id;
@@ -118,7 +110,7 @@ TEST(QVH_ProfileCache, AppendsUnsortedSortsOnLookupAndUpdatesInPlace)
 	cache.AddOrUpdateProfile(MakeProfile(u"new", 2, 0));
 	EXPECT_FALSE(cache.IsSorted());
 	ASSERT_TRUE(cache.GetProfile(2, out));
-	EXPECT_EQ(std::u16string(out.myName), u"new");
+	EXPECT_EQ(std::u16string(out.myName.GetText()), u"new");
 
 	cache.Clear();
 	EXPECT_EQ(cache.Count(), 0);

@@ -89,6 +89,8 @@ namespace QVH_Test
 				U16(u16(c));
 			return U16(0);
 		}
+		// The payload itself, to chain on a temporary.
+		Payload& Ref() { return *this; }
 		// One uncompressed packet of these payload bytes.
 		std::vector<u8> Packet() const
 		{
