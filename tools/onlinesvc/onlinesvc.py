@@ -257,7 +257,9 @@ async def main():
     args = parser.parse_args()
     service = Service(args)
     import account
+    import messaging
     account.install(service)
+    messaging.install(service)
 
     servers = []
     listening = []
