@@ -127,11 +127,17 @@ class Service:
         self.handlers = {}     # control op -> coroutine(request) -> dict
         self.message_hooks = []  # fn(client, number, message dict) -> None
         self.control_seen = False
+        self.tasks = set()
         for name in ("wait_client", "send", "packet", "received", "close", "closed", "role", "journal", "quit"):
             self.handlers[name] = getattr(self, "op_" + name)
 
     def log(self, text):
         self.journal.append(text)
+
+    def spawn(self, coroutine):
+        task = asyncio.ensure_future(coroutine)
+        self.tasks.add(task)
+        task.add_done_callback(self.tasks.discard)
 
     def on_packet(self, client, packet):
         payload = wire.packet_payload(packet)
@@ -254,11 +260,13 @@ async def main():
     parser.add_argument("--same-port-as-first", action="store_true",
                         help="every later --listen takes the first one's port")
     parser.add_argument("--lifetime", type=float, default=120.0)
+    parser.add_argument("--key", action="append", default=[], help="id:text of an account key (default: the client's)")
     args = parser.parse_args()
     service = Service(args)
     import account
     import messaging
-    account.install(service)
+    keys = dict((int(k, 0), t) for k, _, t in (text.partition(":") for text in args.key)) or None
+    account.install(service, keys)
     messaging.install(service)
 
     servers = []

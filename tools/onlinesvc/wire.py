@@ -195,5 +195,7 @@ def decode_messages(payload):
 
 
 def describe(message):
-    fields = " ".join("%s=%s" % (k, v) for k, v in sorted(message.items()) if k != "number")
+    # Passwords stay out of the journal; the block's plain bytes too.
+    fields = " ".join("%s=%s" % (k, v) for k, v in sorted(message.items())
+                      if k not in ("number", "password", "inner", "random"))
     return ("%d %s" % (message["number"], fields)).strip()
