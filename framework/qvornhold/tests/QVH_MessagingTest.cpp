@@ -4,11 +4,11 @@
 #include "LogCapture.h"
 #include "QVH_ClanListener.h"
 #include "QVH_ClientMetric.h"
-#include "QVH_Clock.h"
 #include "QVH_IProfileListener.h"
 #include "QVH_Messaging.h"
 #include "QVH_OnlineOptions.h"
 #include "QVH_Profile.h"
+#include "QVH_TestClock.h"
 #include "QVH_TestMessages.h"
 #include "QVH_VornholdNotifications.h"
 
@@ -19,14 +19,6 @@
 
 namespace
 {
-class ScriptedClock : public QVH_Clock
-{
-public:
-	u32 GetMilliseconds() override { return myNow; }
-	s64 GetSeconds() override { return 1700000000; }
-	u32 myNow = 0;
-};
-
 // One outgoing message cut back into its messages: number and payload
 // bytes, as a list of the numbers and a reader over everything.
 struct Sent
@@ -156,7 +148,7 @@ protected:
 
 	QVH_Test::BareValues myBare;
 	LogCapture myLog;
-	ScriptedClock myClock;
+	QVH_TestClock myClock;
 	QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
 	QVH_Profile myOwn;
 	QVH_Messaging* myMessaging = nullptr;
@@ -212,16 +204,16 @@ TEST_F(QVH_MessagingTest, ThreeHundredUrgentRequestsLeaveAs128128And44Descending
 
 TEST_F(QVH_MessagingTest, ARequestThatIsNotUrgentWaitsTenSecondsOrForAnUrgentOne)
 {
-	myClock.myNow = 0xFFFFF000u; // the deadline lies past the clock's wrap
+	myClock.myMilliseconds = 0xFFFFF000u; // the deadline lies past the clock's wrap
 	myMessaging->RequestProfileName(5, false);
-	myClock.myNow += 5000;
+	myClock.myMilliseconds += 5000;
 	myMessaging->RequestProfileName(9, false);
 	myMessaging->Update();
 	EXPECT_TRUE(TakeRequests().empty());
-	myClock.myNow = 0xFFFFF000u + 9999;
+	myClock.myMilliseconds = 0xFFFFF000u + 9999;
 	myMessaging->Update();
 	EXPECT_TRUE(TakeRequests().empty());
-	myClock.myNow = 0xFFFFF000u + 10001;
+	myClock.myMilliseconds = 0xFFFFF000u + 10001;
 	myMessaging->Update();
 	EXPECT_EQ(TakeRequests(), (std::vector<std::vector<u32>>{{9, 5}}));
 
