@@ -65,12 +65,7 @@ public:
 
 QVH_Profile Player(const char16_t* aName, u32 anId, u32 aClanId)
 {
-	QVH_Profile profile;
-	profile.myName.Assign(aName);
-	profile.myProfileId = anId;
-	profile.myClanId = aClanId;
-	profile.myOnlineStatus = 1;
-	return profile;
+	return QVH_Test::MakeProfile(aName, anId, aClanId, 1, 0, 0);
 }
 
 QVH_Test::Payload& AddProfile(QVH_Test::Payload& aPayload, u16 aNumber, const QVH_Profile& aProfile)

@@ -13,14 +13,7 @@ namespace
 {
 QVH_Profile MakeProfile(const char16_t* aName, u32 anId, u32 aClanId)
 {
-	QVH_Profile profile;
-	profile.myName.Assign(aName);
-	profile.myProfileId = anId;
-	profile.myClanId = aClanId;
-	profile.myOnlineStatus = 3;
-	profile.myRank = 7;
-	profile.myClanRank = QVH_Profile::CLAN_RANK_OFFICER;
-	return profile;
+	return QVH_Test::MakeProfile(aName, anId, aClanId, 3, 7, QVH_Profile::CLAN_RANK_OFFICER);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "QN_Message.h"
 #include "QN_ReadMessage.h"
 #include "QN_WriteMessage.h"
+#include "QVH_Profile.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,18 @@ namespace QVH_Test
 		auto reader = std::make_unique<QN_ReadMessage>(CAPACITY);
 		EXPECT_EQ(reader->BuildMe(bytes.data(), u32(bytes.size())), bytes.size());
 		return reader;
+	}
+
+	inline QVH_Profile MakeProfile(const char16_t* aName, u32 anId, u32 aClanId, u32 aStatus, u8 aRank, u8 aClanRank)
+	{
+		QVH_Profile profile;
+		profile.myName.Assign(aName);
+		profile.myProfileId = anId;
+		profile.myClanId = aClanId;
+		profile.myOnlineStatus = aStatus;
+		profile.myRank = aRank;
+		profile.myClanRank = aClanRank;
+		return profile;
 	}
 
 	// The little-endian payload bytes of a hand-laid message.
