@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -99,12 +101,14 @@ namespace
 				+ (aFields.empty() ? "" : ", " + aFields) + "}");
 		}
 
-		// Updates until a callback more has come (false after the bound).
+		// Updates until the next callback awaited has come (false after the
+		// bound); counted over the test, so one that came early is not
+		// waited for again.
 		bool AwaitCallback()
 		{
-			size_t before = myRecorder.myLines.size();
+			++myAwaitedCallbacks;
 			return QVH_TestService::PumpUntil([&] { myResults.push_back(myConnection->Update()); },
-				[&] { return myRecorder.myLines.size() > before; });
+				[&] { return myRecorder.myLines.size() >= myAwaitedCallbacks; });
 		}
 
 		// Updates until the service has received message aIndex; its fields.
@@ -141,6 +145,7 @@ namespace
 		std::unique_ptr<QVH_AccountProxy> myProxy;
 		Recorder myRecorder;
 		std::vector<bool> myResults;
+		size_t myAwaitedCallbacks = 0;
 		bool mySavedTypeChecking = false;
 		bool mySavedCompression = false;
 	};
@@ -299,5 +304,191 @@ namespace
 				EXPECT_EQ(1, myLog.CountContaining(each.myLogLine)) << myLog.Joined();
 			}
 		}
+	}
+
+	// On the test clock: the refresh goes out once its interval has passed;
+	// the service's interval is held to at least 60 s.
+	TEST_F(QVH_AccountProxyTest, CredentialsAreRefreshedOnTheInterval)
+	{
+		LogIn(R"("interval": 3600)");
+		ASSERT_EQ("login 103 7001", myRecorder.Last());
+		u32 refreshTime = 0;
+		ASSERT_TRUE(myProxy->GetRefreshTime(refreshTime));
+		EXPECT_EQ(myClock.myMilliseconds + 3600u * 1000u, refreshTime);
+		Script(12, R"("interval": 1)");
+		Script(12, R"("interval": 1)");
+		struct Step
+		{
+			u32 myAdvance;
+			bool myRefreshFlag;
+		};
+		// One refresh an hour after the login, then one each 60 s: each
+		// interval counts from the answer, taken before the clock moves on.
+		u32 queries = 1;
+		for (Step step : {Step{3599, false}, Step{1, false}, Step{1, true}, Step{59, false}, Step{1, false},
+				 Step{1, true}})
+		{
+			myClock.Advance(step.myAdvance);
+			myConnection->Update();
+			if (step.myRefreshFlag)
+			{
+				++queries;
+				ASSERT_TRUE(AwaitCallback());
+				EXPECT_EQ("credentials 103", myRecorder.Last());
+			}
+			EXPECT_EQ(queries, Messages()) << "at " << myClock.myMilliseconds;
+		}
+		EXPECT_EQ("12", QVH_TestService::Field(AwaitQuery(2), "number"));
+		EXPECT_EQ("2 7001 303 404 505", QVH_TestService::Field(AwaitQuery(2), "token_words"));
+	}
+
+	TEST_F(QVH_AccountProxyTest, RefreshRefusedWith129IsFatal)
+	{
+		LogIn(R"("interval": 60)");
+		Script(12, R"("status": 129)");
+		myClock.Advance(61);
+		ASSERT_TRUE(AwaitCallback());
+		EXPECT_EQ("fatal", myRecorder.Last());
+		EXPECT_FALSE(myProxy->HasValidCredentials());
+		EXPECT_FALSE(myProxy->RefreshCredentials());
+		myClock.Advance(3600);
+		myConnection->Update();
+		EXPECT_EQ(2u, Messages());
+	}
+
+	// The lease: 220 bytes, the user's alone, and the token inside it as
+	// the service's own Block TEA deciphers it.
+	TEST_F(QVH_AccountProxyTest, LeaseHoldsTheTokenForTenMinutes)
+	{
+		LogIn();
+		struct stat info;
+		ASSERT_EQ(0, lstat(LeasePath().c_str(), &info));
+		EXPECT_TRUE(S_ISREG(info.st_mode));
+		EXPECT_EQ(0600u, info.st_mode & 0777);
+		EXPECT_EQ(220, info.st_size);
+		std::string lease = myService.Must(
+			R"({"op": "decipher_lease", "phrase": "testhost", "path": ")" + LeasePath() + "\"}");
+		EXPECT_EQ("btor", QVH_TestService::Field(lease, "magic"));
+		EXPECT_EQ(std::to_string(myClock.mySeconds), QVH_TestService::Field(lease, "time"));
+		EXPECT_EQ("1 7001 303 404 505", QVH_TestService::Field(lease, "words"));
+		EXPECT_EQ("24", QVH_TestService::Field(lease, "length"));
+		EXPECT_EQ("1", QVH_TestService::Field(lease, "algorithm"));
+		EXPECT_EQ("true", QVH_TestService::Field(lease, "zero"));
+
+		// 599 s later the login presents the saved token...
+		myClock.Advance(599);
+		myProxy->Login("player@example.org", u"s3cret", 7001);
+		std::string again = AwaitQuery(1);
+		EXPECT_EQ("1", QVH_TestService::Field(again, "has_token"));
+		EXPECT_EQ("1 7001 303 404 505", QVH_TestService::Field(again, "token_words"));
+		ASSERT_TRUE(AwaitCallback());
+
+		// ...the answer wrote a new lease; 600 s after it, none.
+		myClock.Advance(600);
+		myProxy->Login("player@example.org", u"s3cret", 7001);
+		EXPECT_TRUE(myLog.Contains("credentials are too old"));
+		EXPECT_FALSE(std::filesystem::exists(LeasePath()));
+		EXPECT_EQ("0", QVH_TestService::Field(AwaitQuery(2), "has_token"));
+		EXPECT_EQ(0, myLog.CountContaining("s3cret"));
+	}
+
+	TEST_F(QVH_AccountProxyTest, LeasesThatAreNotUsed)
+	{
+		struct Case
+		{
+			const char* myName;
+			std::function<void()> myChange;
+			const char* myLogLine;
+		};
+		const Case cases[] = {
+			{"from the future", [&] { myClock.mySeconds -= 10; }, "credentials are too old"},
+			{"from another computer", [&] { QVH_AccountProxy::SetComputerName("otherhost"); },
+				"Could not decipher credentials"},
+			{"cut short", [&] { std::filesystem::resize_file(LeasePath(), 200); }, "deleting credentials"},
+		};
+		for (const Case& each : cases)
+		{
+			SCOPED_TRACE(each.myName);
+			QVH_AccountProxy::SetComputerName("testhost");
+			LogIn();
+			myClock.Advance(1);
+			u32 sent = Messages();
+			each.myChange();
+			myLog.Clear();
+			myProxy->Login("player@example.org", u"s3cret", 7001);
+			EXPECT_TRUE(myLog.Contains(each.myLogLine)) << myLog.Joined();
+			EXPECT_FALSE(std::filesystem::exists(LeasePath()));
+			EXPECT_EQ("0", QVH_TestService::Field(AwaitQuery(sent), "has_token"));
+			ASSERT_TRUE(AwaitCallback());
+			myClock.Advance(1000);
+		}
+	}
+
+	// A link planted where the lease goes is replaced, never written
+	// through, and never read through.
+	TEST_F(QVH_AccountProxyTest, LeaseNeverGoesThroughALink)
+	{
+		std::string target = myRuntime.File("elsewhere");
+		TestTempFolder::Write(target, "keep");
+		std::filesystem::create_symlink(target, LeasePath());
+		myProxy->Login("player@example.org", u"s3cret", 7001);
+		EXPECT_EQ("0", QVH_TestService::Field(AwaitQuery(0), "has_token"));
+		ASSERT_TRUE(AwaitCallback());
+		EXPECT_EQ("keep", TestTempFolder::Read(target));
+		struct stat info;
+		ASSERT_EQ(0, lstat(LeasePath().c_str(), &info));
+		EXPECT_TRUE(S_ISREG(info.st_mode));
+
+		std::filesystem::remove(LeasePath());
+		std::filesystem::create_symlink(target, LeasePath());
+		myClock.Advance(1);
+		myProxy->Login("player@example.org", u"s3cret", 7001);
+		EXPECT_EQ("0", QVH_TestService::Field(AwaitQuery(1), "has_token"));
+		EXPECT_EQ("keep", TestTempFolder::Read(target));
+	}
+
+	// The logout answer closes the connection inside the dispatch: the
+	// update stops there, the first callback alone hears it, the lease goes.
+	TEST_F(QVH_AccountProxyTest, LogoutClosesTheConnectionAndReachesTheFirstCallback)
+	{
+		Recorder second;
+		second.myName = "second ";
+		myProxy->AddCallbacks(&second);
+		LogIn();
+		ASSERT_TRUE(std::filesystem::exists(LeasePath()));
+		Script(14, R"("silent": true)");
+		myProxy->Logout();
+		EXPECT_EQ("14", QVH_TestService::Field(AwaitQuery(1), "number"));
+		// The answer and another packet behind it, in one send.
+		std::string answer = QVH_TestService::Field(
+			myService.Must(R"({"op": "account_build", "type": 15, "key_id": )"
+				+ std::to_string(QVH_OnlineSettings().myInstallationKeyId) + "}"),
+			"hex");
+		std::string behind = QVH_TestService::Field(myService.Must(R"({"op": "packet", "messages": [[23, "01000000"]]})"), "hex");
+		myService.Must(R"({"op": "send", "client": 1, "hex": ")" + answer + behind + "\"}");
+		ASSERT_TRUE(AwaitCallback());
+		EXPECT_EQ((std::vector<std::string>{"login 103 7001", "logout 103"}), myRecorder.myLines);
+		EXPECT_EQ((std::vector<std::string>{"second login 103 7001"}), second.myLines);
+		EXPECT_TRUE(myResults.back());
+		EXPECT_EQ(QVH_MasterConnection::ENDED, myConnection->GetState());
+		EXPECT_FALSE(myProxy->HasValidCredentials());
+		EXPECT_FALSE(std::filesystem::exists(LeasePath()));
+		EXPECT_TRUE(myConnection->Update());
+		myService.Must(R"({"op": "closed", "client": 1})");
+	}
+
+	TEST_F(QVH_AccountProxyTest, ProfileListKeepsFiveAndReadsTheRest)
+	{
+		std::string profiles;
+		for (int i = 1; i <= 7; ++i)
+			profiles += std::string(i > 1 ? ", " : "") + R"({"name": "P)" + std::to_string(i) + R"(", "id": )" + std::to_string(i) + "}";
+		Script(16, R"("profiles": [)" + profiles + R"(], "last_used": 3)");
+		Script(16, R"("profiles": [], "count": 0, "last_used": 9)");
+		myProxy->RetrieveProfiles("player@example.org", u"s3cret");
+		myProxy->RetrieveProfiles("player@example.org", u"s3cret");
+		ASSERT_TRUE(QVH_TestService::PumpUntil([&] { myResults.push_back(myConnection->Update()); },
+			[&] { return myRecorder.myLines.size() >= 2; }));
+		EXPECT_EQ((std::vector<std::string>{"profiles 103 7 5", "profiles 103 0 0"}), myRecorder.myLines);
+		EXPECT_EQ(0, std::count(myResults.begin(), myResults.end(), false));
 	}
 }
