@@ -342,6 +342,25 @@ namespace
 		EXPECT_EQ("2 7001 303 404 505", QVH_TestService::Field(AwaitQuery(2), "token_words"));
 	}
 
+	// A refresh time past the millisecond clock's wrap still comes on time,
+	// and an interval beyond a day is held to a day.
+	TEST_F(QVH_AccountProxyTest, RefreshTimesAreComparedAcrossTheWrap)
+	{
+		myClock.myMilliseconds = 0xFFFFFFFFu - 30000u;
+		LogIn(R"("interval": 60)");
+		Script(12, R"("interval": 4000000000)");
+		myClock.Advance(59);
+		myConnection->Update();
+		EXPECT_EQ(1u, Messages());
+		myClock.Advance(2);
+		myConnection->Update();
+		ASSERT_TRUE(AwaitCallback());
+		EXPECT_EQ("credentials 103", myRecorder.Last());
+		u32 refreshTime = 0;
+		ASSERT_TRUE(myProxy->GetRefreshTime(refreshTime));
+		EXPECT_EQ(myClock.myMilliseconds + 86400u * 1000u, refreshTime);
+	}
+
 	TEST_F(QVH_AccountProxyTest, RefreshRefusedWith129IsFatal)
 	{
 		LogIn(R"("interval": 60)");
