@@ -4,6 +4,7 @@
 #include "QN_Message.h"
 #include "QN_ReadMessage.h"
 #include "QN_WriteMessage.h"
+#include "QVH_TestSink.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,6 @@
 
 namespace
 {
-	struct Sink : QN_IWriteableDataStream
-	{
-		std::vector<u8> myBytes;
-		QN_ConnectionStatus Send(const void* aData, u32 aLength) override
-		{
-			myBytes.insert(myBytes.end(), static_cast<const u8*>(aData), static_cast<const u8*>(aData) + aLength);
-			return QN_CONN_OK;
-		}
-		u32 GetRecommendedBufferSize() override { return 4096; }
-	};
-
 	QVH_AuthToken Sample(u32 aHashLength)
 	{
 		QVH_AuthToken token;
@@ -51,7 +41,7 @@ namespace
 			QN_WriteMessage message(4096);
 			message.WriteDelimiter(12);
 			aToken.ToStream(message);
-			Sink sink;
+			QVH_TestSink sink;
 			EXPECT_EQ(QN_CONN_OK, message.SendMe(sink, true));
 			return std::vector<u8>(sink.myBytes.begin() + 4, sink.myBytes.end());
 		}
@@ -80,7 +70,7 @@ namespace
 		QN_WriteMessage message(4096);
 		message.WriteDelimiter(12);
 		token.ToStream(message);
-		Sink sink;
+		QVH_TestSink sink;
 		ASSERT_EQ(QN_CONN_OK, message.SendMe(sink, true));
 		for (size_t cut : {sink.myBytes.size(), sink.myBytes.size() - 1})
 		{

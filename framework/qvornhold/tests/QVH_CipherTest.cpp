@@ -7,6 +7,7 @@
 #include "QN_Message.h"
 #include "QN_ReadMessage.h"
 #include "QN_WriteMessage.h"
+#include "QVH_TestSink.h"
 
 #include <gtest/gtest.h>
 
@@ -202,16 +203,7 @@ namespace
 			message.WriteUChar(1);
 			std::vector<u8> data(each.myDataLength, 0x5C);
 			message.WriteRawData(data.data(), each.myDataLength);
-			struct Sink : QN_IWriteableDataStream
-			{
-				std::vector<u8> myBytes;
-				QN_ConnectionStatus Send(const void* aData, u32 aLength) override
-				{
-					myBytes.insert(myBytes.end(), static_cast<const u8*>(aData), static_cast<const u8*>(aData) + aLength);
-					return QN_CONN_OK;
-				}
-				u32 GetRecommendedBufferSize() override { return 4096; }
-			} sink;
+			QVH_TestSink sink;
 			ASSERT_EQ(QN_CONN_OK, message.SendMe(sink, true));
 			QN_ReadMessage reader(4096);
 			ASSERT_EQ(sink.myBytes.size(), reader.BuildMe(sink.myBytes.data(), u32(sink.myBytes.size())));
