@@ -278,6 +278,7 @@ namespace
 			{"cipher 2", R"("cipher": 2, "status": 103)", false, "version 0 0  ", nullptr},
 			{"unknown key id", R"("key_id": 4242, "status": 103)", false, nullptr, "Could not read response. "},
 			{"flipped byte", R"("flip": 20, "status": 103)", true, nullptr, nullptr},
+			{"status 121 inside", R"("status": 121)", true, nullptr, nullptr},
 		};
 		for (const Case& each : cases)
 		{
