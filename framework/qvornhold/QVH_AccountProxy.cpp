@@ -108,6 +108,7 @@ QVH_AccountProxy::QVH_AccountProxy(QVH_MasterConnection& aConnection)
 	, myPendingOperation(0)
 	, myConnection(aConnection)
 {
+	myCallbacks.Init(4, 4);
 	const QVH_OnlineSettings& settings = QVH_OnlineSettings::Get();
 	myInstallationKeyText.Assign(settings.myInstallationKeyText.GetText());
 	myKeyManager.AddKey(0, settings.myFixedKeyText.GetText());

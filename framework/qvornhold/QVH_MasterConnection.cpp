@@ -65,7 +65,6 @@ void QVH_MasterConnection::Start()
 	if (myConnection)
 		CloseConnection();
 	myConnector->CancelConnection();
-	myOutgoing->Clear();
 	myState = CONNECT_PRIMARY;
 	myLastSendTime = 0;
 }

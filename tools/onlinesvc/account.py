@@ -17,6 +17,10 @@ Control requests added:
         the next query q is answered with these fields (queued per query)
     {"op": "account_answer", "client": id, "type": t, ...answer fields...}
         sends one answer now
+    {"op": "account_build", "type": t, ...answer fields...} -> "hex": its packet
+    {"op": "decipher_lease", "path": p, "phrase": text}
+        -> the lease file's "size", "magic", "time", and its token's "words",
+           "hash", "length", "algorithm", "zero" (header and tail bytes zero)
 Answer fields: "type", "status", "success", "version", "cipher", "key_id",
 "profile" {name, id, clan, online, rank, clan_rank}, "token" {words, hash
 (hex), algorithm}, "interval", "host", "country", "profiles" [...], "count"
@@ -199,6 +203,23 @@ class Account:
         self.scripts.setdefault(int(request["query"]), []).append(script)
         return {}
 
+    async def op_account_build(self, request):
+        answer = {k: v for k, v in request.items() if k != "op"}
+        return {"hex": self.build_answer(answer).hex()}
+
+    async def op_decipher_lease(self, request):
+        # The lease file: "btor", s64 time, the token's 208-byte image
+        # enciphered with the key of the pass phrase.
+        with open(request["path"], "rb") as lease:
+            data = lease.read()
+        image = vhcrypto.block_tea(data[12:220], vhcrypto.key_of(request["phrase"]), True)
+        length, algorithm = struct.unpack("<II", image[88:96])
+        return {"size": len(data), "magic": data[:4].decode("latin-1"),
+                "time": struct.unpack("<q", data[4:12])[0],
+                "words": " ".join(str(w) for w in struct.unpack("<5I", image[4:24])),
+                "hash": image[24:24 + min(length, 64)].hex(), "length": length, "algorithm": algorithm,
+                "zero": all(b == 0 for b in image[:4] + image[96:])}
+
     async def op_account_answer(self, request):
         client = self.service.client(request)
         answer = {k: v for k, v in request.items() if k not in ("op", "client")}
@@ -212,4 +233,6 @@ def install(service, keys=None):
     service.message_hooks.append(account.on_message)
     service.handlers["account_script"] = account.op_account_script
     service.handlers["account_answer"] = account.op_account_answer
+    service.handlers["account_build"] = account.op_account_build
+    service.handlers["decipher_lease"] = account.op_decipher_lease
     return account

@@ -33,6 +33,11 @@ strings, lists as space-separated text.
                                                  "numbers": message numbers
                                                  as far as they are known,
                                                  "messages": decoded)
+    {"op": "message", "client": id, "index": i, "timeout": s}
+                                              -> the fields of the client's
+                                                 message i (from 0), a token's
+                                                 as "token_words", ...; "total"
+    {"op": "count", "client": id}             -> "messages": how many so far
     {"op": "close", "client": id}
     {"op": "closed", "client": id, "timeout": s} -> waits for the client to close
     {"op": "role", "client": id}              -> "role": account, hosting,
@@ -128,7 +133,7 @@ class Service:
         self.message_hooks = []  # fn(client, number, message dict) -> None
         self.control_seen = False
         self.tasks = set()
-        for name in ("wait_client", "send", "packet", "received", "close", "closed", "role", "journal", "quit"):
+        for name in ("wait_client", "send", "packet", "received", "message", "count", "close", "closed", "role", "journal", "quit"):
             self.handlers[name] = getattr(self, "op_" + name)
 
     def log(self, text):
@@ -198,6 +203,32 @@ class Service:
                 "hex": " ".join(p.hex() for p, _ in packets),
                 "numbers": " ".join(str(m["number"]) for m in messages),
                 "messages": messages}
+
+    async def op_message(self, request):
+        client = self.client(request)
+        index = int(request.get("index", 0))
+
+        def messages():
+            return [m for _, ms in client.packets for m in ms]
+
+        async def enough():
+            while len(messages()) <= index and not client.closed.is_set():
+                client.arrived.clear()
+                await client.arrived.wait()
+        await asyncio.wait_for(enough(), float(request.get("timeout", 5)))
+        found = messages()
+        if index >= len(found):
+            raise KeyError("client %d sent %d messages" % (client.ident, len(found)))
+        answer = dict(found[index])
+        token = answer.pop("token", None)
+        if token:
+            answer.update(("token_" + k, v) for k, v in token.items())
+        answer["total"] = len(found)
+        return answer
+
+    async def op_count(self, request):
+        client = self.client(request)
+        return {"messages": sum(len(ms) for _, ms in client.packets)}
 
     async def op_close(self, request):
         client = self.client(request)

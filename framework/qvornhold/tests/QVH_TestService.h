@@ -92,10 +92,16 @@ public:
 			close(myInput);
 		if (myOutput >= 0)
 			close(myOutput);
-		if (myProcess > 0)
+		// It ends once its input is closed; one that does not within 10 s
+		// is killed.
+		for (int turn = 0; myProcess > 0; ++turn)
 		{
 			int status = 0;
-			waitpid(myProcess, &status, 0);
+			if (waitpid(myProcess, &status, turn < 10000 ? WNOHANG : 0) != 0)
+				break;
+			if (turn == 10000 - 1)
+				kill(myProcess, SIGKILL);
+			poll(nullptr, 0, 1);
 		}
 	}
 
