@@ -39,7 +39,7 @@ struct Sent
 	}
 };
 
-class Recorder : public QVH_IProfileListener, public QVH_ClanListener, public QVH_VornholdNotifications, public QVH_ClientMetric::Listener
+class MessagingRecorder : public QVH_IProfileListener, public QVH_ClanListener, public QVH_VornholdNotifications, public QVH_ClientMetric::Listener
 {
 public:
 	bool ReceiveProfileUpdate(const QVH_Profile& aProfile) override
@@ -147,7 +147,7 @@ protected:
 	QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
 	QVH_Profile myOwn;
 	QVH_Messaging* myMessaging = nullptr;
-	Recorder myRecorder;
+	MessagingRecorder myRecorder;
 };
 } // namespace
 

@@ -1,12 +1,13 @@
 // Helpers of the online-client tests: messages without type tags (as the
-// service sends them), a written message turned into a reader, and a
-// received message built from bytes a test lays out by hand.
+// service sends them), the bytes of a written message, a test profile and
+// a received message built from bytes a test lays out by hand.
 #pragma once
 
 #include "QN_Message.h"
 #include "QN_ReadMessage.h"
 #include "QN_WriteMessage.h"
 #include "QVH_Profile.h"
+#include "QVH_TestSink.h"
 
 #include <gtest/gtest.h>
 
@@ -34,34 +35,12 @@ namespace QVH_Test
 		bool myWasTypeChecked;
 	};
 
-	class ByteSink : public QN_IWriteableDataStream
-	{
-	public:
-		QN_ConnectionStatus Send(const void* aData, u32 aLength) override
-		{
-			const u8* bytes = static_cast<const u8*>(aData);
-			myBytes.insert(myBytes.end(), bytes, bytes + aLength);
-			return QN_CONN_OK;
-		}
-		u32 GetRecommendedBufferSize() override { return CAPACITY; }
-		std::vector<u8> myBytes;
-	};
-
 	// The packets of aMessage as they would travel (uncompressed).
 	inline std::vector<u8> BytesOf(QN_WriteMessage& aMessage)
 	{
-		ByteSink sink;
+		QVH_TestSink sink;
 		(void)aMessage.SendMe(sink, true);
 		return sink.myBytes;
-	}
-
-	// A reader holding every packet of aMessage.
-	inline std::unique_ptr<QN_ReadMessage> ReaderOf(QN_WriteMessage& aMessage)
-	{
-		std::vector<u8> bytes = BytesOf(aMessage);
-		auto reader = std::make_unique<QN_ReadMessage>(CAPACITY);
-		EXPECT_EQ(reader->BuildMe(bytes.data(), u32(bytes.size())), bytes.size());
-		return reader;
 	}
 
 	inline QVH_Profile MakeProfile(const char16_t* aName, u32 anId, u32 aClanId, u32 aStatus, u8 aRank, u8 aClanRank)
