@@ -128,6 +128,11 @@ TEST_F(QVH_MessagingServiceTest, CreationAndProfileRequestsReachTheServiceInOrde
 	ASSERT_TRUE(Pump([&] { return myMessaging->GetProfile(4000, last); }));
 	requests = myService.Must(R"({"op": "messaging_requests", "client": 1})");
 	EXPECT_EQ(QVH_TestService::Field(requests, "counts"), "128 128 44 1");
+
+	// Gone at logout: the connection no longer hands it anything.
+	QVH_Messaging::Destroy();
+	EXPECT_EQ(myConnection->GetService(QVH_SERVICE_MESSAGING), nullptr);
+	EXPECT_TRUE(myConnection->Update());
 }
 
 TEST_F(QVH_MessagingServiceTest, TheOwnProfileJoiningAndLeavingAClan)
