@@ -61,6 +61,7 @@ JOBS ?= $(shell nproc)
 # libpython3-dev: the embedded script interpreter (CPython 3).
 # libsecret-1-dev: the remembered online password lives in the desktop's secret store.
 # libcurl4-openssl-dev: the network framework's HTTP requester.
+# libgcrypt20: the online test service (tools/onlinesvc) hashes with libgcrypt's Tiger.
 # gnome-keyring, dbus: the secret store's tests run it against a real service on a private session bus.
 # xvfb: the window layer's test opens an SDL2 window on a virtual X server.
 # libxtst6: the window tests press keys and click through the X server's XTest extension.
@@ -76,7 +77,7 @@ DEB_PACKAGES := cmake ninja-build g++ lld make ccache pkg-config \
 	zlib1g-dev liblzma-dev libsquish-dev \
 	libsdl2-dev xvfb libxtst6 \
 	libsecret-1-dev gnome-keyring dbus \
-	libcurl4-openssl-dev \
+	libcurl4-openssl-dev libgcrypt20 \
 	libdw-dev \
 	libpython3-dev \
 	locales \
