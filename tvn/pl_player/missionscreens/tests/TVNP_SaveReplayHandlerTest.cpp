@@ -75,10 +75,10 @@ namespace
 	};
 }
 
-// Save writes the replay under the mission's name and closes the dialog;
-// the next opening proposes the next free name and saves once more; Enter
-// saves as Save does.
-TEST_F(TVNP_SaveReplayHandlerTest, SaveWritesTheReplayUnderTheMissionsNameAndTheNextOpeningProposesTheNextName)
+// Save writes the replay under the match's title line (the teams and the
+// mission's name) and closes the dialog; the next opening proposes the next
+// free name and saves once more; Enter saves as Save does.
+TEST_F(TVNP_SaveReplayHandlerTest, SaveWritesTheReplayUnderTheTitleLineAndTheNextOpeningProposesTheNextName)
 {
 	PLP_Player& view = StartRecordedMatch();
 	ASSERT_NE(view.GetSaveReplayScreen(), nullptr);
@@ -90,12 +90,14 @@ TEST_F(TVNP_SaveReplayHandlerTest, SaveWritesTheReplayUnderTheMissionsNameAndThe
 	EXPECT_TRUE(view.GetSaveReplayScreen()->IsFinished());
 	EXPECT_EQ(Replays(), std::vector<std::string>{ "demo01.tvndemo" });
 	EXPECT_TRUE(myLog.Contains("saving replay"));
-	// The file holds the match under the mission's name with its line.
+	// The file holds the match under its title line with the date.
 	PLCO_BinTagFile file(view.GetDemoRecorder().GetLastSavedPath());
 	ASSERT_TRUE(file.Load()) << myLog.Joined();
 	QC_Str<char> saved;
 	QC_WideToUtf8(saved, file.ReadWideStringFromStart("SaveName", u"").GetText());
-	EXPECT_EQ(std::string(saved.GetText() ? saved.GetText() : "").rfind("Harbor", 0), 0u) << saved.GetText();
+	const std::string name = saved.GetText() ? saved.GetText() : "";
+	EXPECT_EQ(name.rfind("KOMB ", 0), 0u) << name;
+	EXPECT_NE(name.find(" on Harbor Watch - "), std::string::npos) << name;
 
 	ASSERT_TRUE(TVNP_SaveReplayHandler::Open(myManager.get()));
 	EXPECT_EQ(ShownName(), "demo02.tvndemo");
