@@ -244,26 +244,28 @@ def expected_statistics(events, weapons):
             "Perimeter Points": ("%d" % points[0], "%d" % points[1])}
 
 
+def statistics_lines(log):
+    """The statistics lines logged at the match's end: [(label, left, right)]."""
+    return [(label, left.strip(), right.strip())
+            for label, left, right in re.findall(r"Producer statistics: ([^:\n]+): ([^|\n]*) \| ([^\n]*)", log)]
+
+
 def check_statistics(log, events, weapons):
     counts = re.findall(r"Producer statistics: (\d+) lines, (\d+) of them on the broadcast", log)
-    lines = re.findall(r"Producer statistics: ([^:\n]+): ([^|\n]*) \| ([^\n]*)", log)
+    lines = statistics_lines(log)
     if not check(len(counts) == 1 and len(lines) == 12, "the statistics at the match's end: %r, %d lines" % (counts, len(lines))):
         return
     check(counts[0] == ("12", "12"), "the statistics table has %s lines, %s on the broadcast (a game runs here)" % counts[0])
-    got = {label: (left.strip(), right.strip()) for label, left, right in lines}
+    got = {label: (left, right) for label, left, right in lines}
     print("statistics at the match's end: " + "; ".join("%s %s | %s" % (label, left, right) for label, (left, right) in got.items()))
     for label, values in expected_statistics(events, weapons).items():
         check(got.get(label) == values, "the statistics line %r is %r, the events file counts %r" % (label, got.get(label), values))
-    check(label_set(got) == label_set(dict.fromkeys(
-        ["Teams", "Domination", "Perimeter Points", "Fortification", "Veterans", "Reinforcement Points", "TA Points",
-         "Score From TAs", "TA Efficiency", "TAs Used", "Favorite TA", "Kills"])), "the statistics lines: %r" % sorted(got))
+    check([line[0] for line in lines] == ["Teams", "Domination", "Perimeter Points", "Fortification", "Veterans",
+                                          "Reinforcement Points", "TA Points", "Score From TAs", "TA Efficiency", "TAs Used",
+                                          "Favorite TA", "Kills"], "the statistics lines: %r" % [line[0] for line in lines])
 
 
-def label_set(lines):
-    return sorted(lines)
-
-
-def check_replay(scratch, log, lines_of_log):
+def check_replay(scratch, log):
     replays = os.path.join(scratch.user_folder(), "Replay")
     found = sorted(os.listdir(replays)) if os.path.isdir(replays) else []
     check("saving replay" in log, "the match's end saved no replay")
@@ -273,7 +275,7 @@ def check_replay(scratch, log, lines_of_log):
     output = subprocess.run([sys.executable, reader, os.path.join(replays, found[0])], stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, timeout=120).stdout.decode("utf-8", "replace")
     name = re.search(r'^top SaveName=(".*")$', output, re.M)
-    teams = lines_of_log.get("Teams")
+    teams = {label: (left, right) for label, left, right in statistics_lines(log)}.get("Teams")
     title = "KOMB %s vs. %s on " % teams if teams else None
     if check(name is not None and title is not None, "the replay has no save name"):
         check(name.group(1).startswith('"' + title), "the replay's save name %s is not the title line %r" % (name.group(1), title))
@@ -309,9 +311,7 @@ def main():
     check_array(log, events)
     check_aids(log, events, weapons, match_end)
     check_statistics(log, events, weapons)
-    lines = {label: (left.strip(), right.strip())
-             for label, left, right in re.findall(r"Producer statistics: ([^:\n]+): ([^|\n]*) \| ([^\n]*)", log)}
-    check_replay(scratch, log, lines)
+    check_replay(scratch, log)
     for failure in FAILURES:
         print("FAILED: " + failure + "\n")
     if FAILURES:

@@ -6,8 +6,11 @@
 
 #include "PLCO_BinTagFile.h"
 #include "PLP_DemoRecorder.h"
+#include "PLP_UIHandler.h"
 #include "QC_StrConvert.h"
+#include "QG_Button.h"
 #include "QG_EditableText.h"
+#include "TVNP_ProducerGuiHandler.h"
 #include "TVNP_SaveReplayHandler.h"
 #include "TestTempFolder.h"
 
@@ -134,4 +137,39 @@ TEST_F(TVNP_SaveReplayHandlerTest, TheViewEndingWithTheDialogUnansweredSavesOnce
 	myView.reset();
 	EXPECT_EQ(Replays(), std::vector<std::string>{ "demo01.tvndemo" });
 	EXPECT_TRUE(myLog.Contains("semi-auto saving replay"));
+}
+
+// The end of a network match saves the replay under the title line while
+// "Producer.AutosaveReplay" is on, and leaves the end screen's save button
+// shown but not clickable; with it off the end saves nothing.
+TEST_F(TVNP_SaveReplayHandlerTest, TheMatchsEndSavesTheReplayUnderTheTitleLineOnlyWithTheProducersAutosave)
+{
+	PLP_Player& view = StartRecordedMatch();
+	PLP_UIHandler* handler = view.GetUIHandler();
+	ASSERT_NE(handler, nullptr);
+	TVNP_ProducerSettings& settings = TVNP_ProducerGuiHandler::EditSettings();
+	const bool kept = settings.myAutosaveReplayFlag;
+	settings.myAutosaveReplayFlag = false;
+	handler->RequestLayout(PLP_UIHandler::LAYOUT_GAME_END);
+	handler->CarryOutLayoutRequest();
+	ASSERT_TRUE(IsActive("GameEnd")) << myLog.Joined();
+	EXPECT_TRUE(Replays().empty());
+	EXPECT_FALSE(myLog.Contains("saving replay"));
+	QG_Button* save = Widget<QG_Button>("GameEnd", "SaveReplayButton");
+	ASSERT_NE(save, nullptr);
+	EXPECT_EQ(save->GetState(), QG_Widget::STATE_NORMAL);
+
+	settings.myAutosaveReplayFlag = true;
+	handler->RequestLayout(PLP_UIHandler::LAYOUT_GAME_END);
+	handler->CarryOutLayoutRequest();
+	settings.myAutosaveReplayFlag = kept;
+	EXPECT_EQ(Replays(), std::vector<std::string>{ "demo01.tvndemo" });
+	EXPECT_TRUE(myLog.Contains("saving replay"));
+	EXPECT_EQ(save->GetState(), QG_Widget::STATE_DISABLED);
+	PLCO_BinTagFile file(view.GetDemoRecorder().GetLastSavedPath());
+	ASSERT_TRUE(file.Load()) << myLog.Joined();
+	QC_Str<char> saved;
+	QC_WideToUtf8(saved, file.ReadWideStringFromStart("SaveName", u"").GetText());
+	const std::string name = saved.GetText() ? saved.GetText() : "";
+	EXPECT_EQ(name.rfind("KOMB ", 0), 0u) << name;
 }
