@@ -468,9 +468,10 @@ def main():
         check("live game in progress - time scale changes are not allowed" in client_log,
               "%s's log lacks the producer's refused time scale" % client.name)
         # No game runs on a joined client: four of the twelve lines lack
-        # data and the broadcast leaves them out.
+        # data and the broadcast leaves them out. (A client that leaves as
+        # the host announces the end never reaches its end layout.)
         tables = re.findall(r"Producer statistics: (\d+) lines, (\d+) of them on the broadcast", client_log)
-        check(tables and all(table == ("12", "8") for table in tables),
+        check((client.leaves or tables) and all(table == ("12", "8") for table in tables),
               "%s's producer statistics at the match's end: %r, not 12 lines with 8 on the broadcast" % (client.name, tables))
     for client in clients:
         slot = client.slot
