@@ -23,7 +23,13 @@ the loading screen's continue click) or at the front end's main menu:
             demo content's are of the second, so the harbor's match does
             not load on it); the part "run nodevice" typed blind, left by
             the window's close (the window manager's close request), as a
-            person closes a window.
+            person closes a window;
+  producer  "-producer": the producer's control room over the harbor's
+            match (the camera array, the button bar, the canvas and the
+            statistics table in place of the HUD): the part "run producer"
+            typed (the "Producer." commands and settings), the bar's
+            buttons clicked, pen strokes dragged ("!drag"), the array's
+            cells clicked; left by the in-game menu's Exit to Windows.
 
 Every program ends by itself, so that it writes its coverage counts. A run
 whose program ends early (a crash) or does not end with status 0 fails.
@@ -34,13 +40,14 @@ stands; a line starting with "!" is an action: "!type <text>" (typed, no
 Return), "!key <key> ..." (keys pressed: the letters, f1 to f12, tab,
 return, escape, backspace, up, down, left, right, home, end, pageup,
 pagedown, grave, dot, kp0, kpminus, kpplus), "!frames N", "!click X Y" (a
-left click at the window's pixel), "!shot <name>", "!debugmenu" (the
+left click at the window's pixel), "!drag X1 Y1 X2 Y2" (the left button
+held from one pixel to the other), "!shot <name>", "!debugmenu" (the
 developer's keys above) and "!wait <text>" (waits for the text in the
 program's log); keys meant for the match are pressed with the console
 hidden ("!key grave" hides it, "!key grave grave" shows its input line
 again). Blank lines and "#" lines are left out.
 
-usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice]
+usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,producer]
        developer_runs.py --check [<command file>]
 """
 import argparse
