@@ -228,6 +228,9 @@ bool TVNP_ProducerGuiHandler::IsTimeScaleChangeAllowed()
 	PLCO_IGame* game = view->GetGame();
 	if (!game || game->IsNetworkClient())
 		return false;
+	// A single-player match's one human plays it (it has no spectators).
+	if (game->IsSinglePlayer())
+		return false;
 	// Every human of the hosted match spectates. (Counting the spectators
 	// of every kind against the humans would refuse while the computer
 	// players, spectators until they join a team, load, and allow a human
