@@ -2092,10 +2092,11 @@ STILL_LOOK = (None, 4, 0.002)
 HUD_BOXES = ((616, 666, 1024, 768), (728, 0, 1024, 28), (825, 36, 1024, 124))
 SHORT_LOOKS = {
     # The loading screen (the X screen: a key there would be a continue)
-    # without its gauge, which the loading fills; its briefing turns its
-    # pages by the clock, so only its first page (the first picture) is
-    # compared.
-    "loading_screen": (((0, 0, 1024, 670),), 8, 0.01),
+    # without its gauge, which the loading fills, and without the hint line
+    # above it (frontend.zadiv's "Text", from y 630), which the screen picks
+    # at random from the server's messages; its briefing turns its pages by
+    # the clock, so only its first page (the first picture) is compared.
+    "loading_screen": (((0, 0, 1024, 628),), 8, 0.01),
     "loading_done_screen": None,
     # The match's screens step with the match (the clouds, the water, the
     # clock): within 24 of each channel.
