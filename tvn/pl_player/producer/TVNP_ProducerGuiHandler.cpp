@@ -976,9 +976,12 @@ void TVNP_ProducerGuiHandler::PrivDrawDominationBar()
 {
 	const PLP_UIHandler* ui = PLP_UIHandler::GetInstance();
 	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
-	if (!ourSettings.myShowDominationBarFlag || !drawer || !ui || !ui->IsGuiShown() || !ui->ArePlatesShown())
+	if (!ourSettings.myShowDominationBarFlag || !drawer || !ui || !ui->IsGuiShown())
 		return;
+	// The assault bar first; an assault, which has it, hides the plates.
 	PrivDrawAssaultBar();
+	if (!ui->ArePlatesShown())
+		return;
 	f32 width = 0.0f;
 	f32 height = 0.0f;
 	locScreenSize(width, height);
