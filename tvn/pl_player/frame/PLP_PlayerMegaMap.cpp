@@ -321,31 +321,28 @@ void PLP_Player::PrivDestroyMegaMap()
 	myMegaMap.reset();
 }
 
-void PLP_Player::PrivRenderMegaMap()
+void PLP_Player::MakeMegaMapLinks(PLP_MegaMapOverlayLinks& aLinksOut, PLP_Cursor* aCursor)
 {
-	PrivRecordCall("mega map render");
 	if (!myMegaMap)
 		return;
-	PLP_Cursor* cursor = GetCursor();
-	PLP_MegaMapOverlayLinks links;
-	links.myDrawer = QG_GuiDrawer::GetInstance();
-	links.myWorld = GetVisualWorld();
+	aLinksOut.myDrawer = QG_GuiDrawer::GetInstance();
+	aLinksOut.myWorld = GetVisualWorld();
 	if (QR_Render::ourRenderer)
 	{
-		links.myScreenSize[0] = f32(QR_Render::ourRenderer->mySettings.myWidth);
-		links.myScreenSize[1] = f32(QR_Render::ourRenderer->mySettings.myHeight);
+		aLinksOut.myScreenSize[0] = f32(QR_Render::ourRenderer->mySettings.myWidth);
+		aLinksOut.myScreenSize[1] = f32(QR_Render::ourRenderer->mySettings.myHeight);
 	}
 	// The shown command points with perimeter points are named while the
 	// filter is on, or while the cursor's ground point lies in one of their
 	// perimeter points' circles, in their owners' highlight (no owner:
 	// white).
-	links.myPointNames = [this, cursor](std::vector<PLP_MegaMapOverlayLinks::PointName>& aNames) {
+	aLinksOut.myPointNames = [this, aCursor](std::vector<PLP_MegaMapOverlayLinks::PointName>& aNames) {
 		const TVNP_CommandPointContainer* points = myClientCommandPoints.get();
 		if (!points)
 			return;
 		const bool allFlag = myMegaMap->IsFilterOn(PLP_MegaMapState::FILTER_SHOW_CP_NAMES);
 		QC_Vector3f ground;
-		const bool groundFlag = !allFlag && cursor && ScreenToWorld(cursor->GetX(), cursor->GetY(), myCameraManager.get(), ground);
+		const bool groundFlag = !allFlag && aCursor && ScreenToWorld(aCursor->GetX(), aCursor->GetY(), myCameraManager.get(), ground);
 		if (!allFlag && !groundFlag)
 			return;
 		for (s32 i = 0; i < points->Count(); ++i)
@@ -374,41 +371,51 @@ void PLP_Player::PrivRenderMegaMap()
 			aNames.push_back(name);
 		}
 	};
-	if (cursor)
+	if (aCursor)
 	{
-		links.myCursor[0] = cursor->GetX();
-		links.myCursor[1] = cursor->GetY();
-		links.myLeftPressedFlag = cursor->WasButtonPressed(0);
-		links.myRightPressedFlag = cursor->WasButtonPressed(1);
+		aLinksOut.myCursor[0] = aCursor->GetX();
+		aLinksOut.myCursor[1] = aCursor->GetY();
+		aLinksOut.myLeftPressedFlag = aCursor->WasButtonPressed(0);
+		aLinksOut.myRightPressedFlag = aCursor->WasButtonPressed(1);
 	}
 	const s32 mode = myUIHandler ? myUIHandler->GetOrderMode() : PLP_UIHandler::ORDER_NONE;
-	links.myAllDropZonesFlag = mode == PLP_UIHandler::ORDER_LANDING_ZONE || mode == PLP_UIHandler::ORDER_DROP_ZONE;
-	links.myDropZones = [this](std::vector<PLP_MegaMapOverlayLinks::DropZone>& aZones) { locMegaMapDropZones(*this, *myMegaMap, aZones); };
-	links.myOpenColorPicker = [this](s32 aSlot) {
+	aLinksOut.myAllDropZonesFlag = mode == PLP_UIHandler::ORDER_LANDING_ZONE || mode == PLP_UIHandler::ORDER_DROP_ZONE;
+	aLinksOut.myDropZones = [this](std::vector<PLP_MegaMapOverlayLinks::DropZone>& aZones) { locMegaMapDropZones(*this, *myMegaMap, aZones); };
+	aLinksOut.myOpenColorPicker = [this](s32 aSlot) {
 		if (!myGuiManager || !myCustomColorScreen)
 			return;
 		myCustomColorScreen->SetPlayerSlot(aSlot);
 		(void)myGuiManager->ActivateGui(s32(QC_HashString(TVNP_CustomColorHandler::ourGuiName)), 0);
 	};
-	links.mySquads = [this](std::vector<PLP_MegaMapOverlayLinks::Squad>& aSquads) { locMegaMapSquads(*this, aSquads); };
-	links.myRequests = [this](std::vector<PLP_MegaMapOverlayLinks::Request>& aRequests) { locMegaMapRequests(*this, aRequests); };
-	links.myRequestHoverAllowedFlag = !(myUIHandler && myUIHandler->IsTacticalAidTargeting()) &&
+	aLinksOut.mySquads = [this](std::vector<PLP_MegaMapOverlayLinks::Squad>& aSquads) { locMegaMapSquads(*this, aSquads); };
+	aLinksOut.myRequests = [this](std::vector<PLP_MegaMapOverlayLinks::Request>& aRequests) { locMegaMapRequests(*this, aRequests); };
+	aLinksOut.myRequestHoverAllowedFlag = !(myUIHandler && myUIHandler->IsTacticalAidTargeting()) &&
 		(!mySelection || mySelection->GetCurrentSelection().Count() == 0 || mySelection->HasForeignUnits());
-	links.myLowerRequestBlinks = [this] {
+	aLinksOut.myLowerRequestBlinks = [this] {
 		if (!myRequests)
 			return;
 		for (const std::unique_ptr<TVNP_Request::Request>& request : myRequests->GetRequests())
 			if (request && request->myHighlight > 0)
 				--request->myHighlight;
 	};
-	links.myResetCursor = [cursor] {
-		if (cursor)
-			cursor->SetCursor(-1, PLP_Cursor::KIND_STANDARD, true);
+	aLinksOut.myResetCursor = [aCursor] {
+		if (aCursor)
+			aCursor->SetCursor(-1, PLP_Cursor::KIND_STANDARD, true);
 	};
-	links.myAcceptRequest = [this](u32 anId) {
+	aLinksOut.myAcceptRequest = [this](u32 anId) {
 		if (myGame)
 			(void)myGame->AcceptRequest(this, anId);
 	};
+}
+
+void PLP_Player::PrivRenderMegaMap()
+{
+	PrivRecordCall("mega map render");
+	if (!myMegaMap)
+		return;
+	PLP_Cursor* cursor = GetCursor();
+	PLP_MegaMapOverlayLinks links;
+	MakeMegaMapLinks(links, cursor);
 	// The frame's icon groups, then a left click released on the map: the
 	// double click's jump, unless a request was hovered last frame.
 	PLP_MegaMapUpdate(*myMegaMap, links);

@@ -171,6 +171,35 @@ namespace
 		}
 	}
 
+	// The main camera's view on the producer's corner map: a trapezoid on
+	// the ground from 50 k to each side at the camera's ground point to
+	// 250 k to each side 250 cos(tilt) ahead (k = field of view / 90), drawn
+	// without shadows when all four corners project.
+	void locDrawCameraOutline(const PLP_MegaMapOverlayLinks& aLinks)
+	{
+		if (!aLinks.myCameraOutlineFlag || !aLinks.myDrawer)
+			return;
+		const f32 k = aLinks.myCameraFov / 90.0f;
+		const f32 forward[2] = {std::sin(aLinks.myCameraHeading), std::cos(aLinks.myCameraHeading)};
+		const f32 right[2] = {std::cos(aLinks.myCameraHeading), -std::sin(aLinks.myCameraHeading)};
+		const f32 ahead = 250.0f * std::cos(aLinks.myCameraTilt);
+		const f32 sides[4] = {-50.0f * k, 50.0f * k, 250.0f * k, -250.0f * k};
+		const f32 reach[4] = {0.0f, 0.0f, ahead, ahead};
+		f32 screen[4][2];
+		for (s32 i = 0; i < 4; ++i)
+		{
+			const f32 point[3] = {aLinks.myCameraGround[0] + reach[i] * forward[0] + sides[i] * right[0],
+				PLP_MegaMapOverlayStyle::HEIGHT, aLinks.myCameraGround[1] + reach[i] * forward[1] + sides[i] * right[1]};
+			if (!locProject(aLinks, point, screen[i]))
+				return;
+		}
+		for (s32 i = 0; i < 4; ++i)
+		{
+			const f32 line[4] = {screen[i][0], screen[i][1], screen[(i + 1) % 4][0], screen[(i + 1) % 4][1]};
+			aLinks.myDrawer->DrawLine(line, PLP_MegaMapOverlayStyle::CAMERA_OUTLINE, PLP_MegaMapOverlayStyle::LINE_WIDTH);
+		}
+	}
+
 	// The drop zones; aHoveredOut marks the slots whose zone is hovered.
 	void locDrawDropZones(PLP_MegaMapState& aState, const PLP_MegaMapOverlayLinks& aLinks, bool (&aHoveredOut)[16])
 	{
@@ -416,6 +445,8 @@ void PLP_DrawMegaMap(PLP_MegaMapState& aState, const PLP_MegaMapOverlayLinks& aL
 		return;
 	aState.BeginTypingFrame();
 	locDrawGrid(aState, aLinks);
+	if (aState.IsMini())
+		locDrawCameraOutline(aLinks);
 	// Command point names (the link gives the points the filters and the
 	// cursor name this frame, in their owners' colours).
 	if (aLinks.myPointNames)

@@ -8,6 +8,9 @@
 // world shows. Hovered texts are typed out letter by letter (the state's
 // typewriter); a right click on another player's drop zone opens the colour
 // picker for him, a left click on another player's request accepts it.
+// The producer's corner map (the state's mini flag) shows the grid's
+// shadows, the outline of the main camera's view and the command point
+// names only.
 // Drawn through the GUI drawer's queue once per frame after the world, only
 // while the state is shown. PLP_MegaMapUpdate builds the state's icon
 // groups (the squad icons' rectangles) before the draw.
@@ -127,6 +130,15 @@ struct PLP_MegaMapOverlayLinks
 	std::function<void(u32 anId)> myAcceptRequest;
 	// The cursor takes its default shape (a request is hovered).
 	std::function<void()> myResetCursor;
+
+	// The producer's corner map outlines the main camera's view on the
+	// ground: its ground point (x, z), heading and tilt (radians) and field
+	// of view (degrees). No outline while the flag is off.
+	bool myCameraOutlineFlag = false;
+	f32 myCameraGround[2] = {0.0f, 0.0f};
+	f32 myCameraHeading = 0.0f;
+	f32 myCameraTilt = 0.0f;
+	f32 myCameraFov = 90.0f;
 };
 
 // The overlay's colours and line width.
@@ -136,6 +148,7 @@ struct PLP_MegaMapOverlayStyle
 	static constexpr u32 LINE_SHADOW = 0xBF202020u;
 	static constexpr u32 GRID_LABEL = 0xA0A0A0A0u;
 	static constexpr u32 REQUEST_CELL = 0xA0FF0000u;
+	static constexpr u32 CAMERA_OUTLINE = 0xAA000000u;
 	static constexpr f32 LABEL_MARGIN = 0.0075f;
 	// A destination arrow shows for a squad this far away or more (squared).
 	static constexpr f32 ARROW_MIN_DISTANCE_SQUARED = 40000.0f;

@@ -26,16 +26,15 @@ namespace
 		static const TVNP_ProducerCameraLinks links;
 		return links;
 	}
+}
 
-	// A render camera from the world's with the state's pose and field of
-	// view, over the viewport.
-	void locPlaceCamera(QR_Camera& aCamera, const TVNP_ProducerCameraState& aState, const s32 (&aViewport)[4])
-	{
-		const f32 position[3] = {aState.myPosition.x, aState.myPosition.y, aState.myPosition.z};
-		PL3D_Render::PlaceCamera(aCamera, position, aState.myHeading, aState.myPitch);
-		TV3D_CameraHelpers::SetViewport(aCamera, aViewport[0], aViewport[1], aViewport[2], aViewport[3]);
-		TV3D_CameraHelpers::SetFieldOfView(aCamera, aState.myFov * 3.1415927f / 180.0f);
-	}
+void TVNP_ProducerCameraWidget::PlaceRenderCamera(QR_Camera& aCamera, const TVNP_ProducerCameraState& aState,
+	const s32 (&aViewport)[4])
+{
+	const f32 position[3] = {aState.myPosition.x, aState.myPosition.y, aState.myPosition.z};
+	PL3D_Render::PlaceCamera(aCamera, position, aState.myHeading, aState.myPitch);
+	TV3D_CameraHelpers::SetViewport(aCamera, aViewport[0], aViewport[1], aViewport[2], aViewport[3]);
+	TV3D_CameraHelpers::SetFieldOfView(aCamera, aState.myFov * 3.1415927f / 180.0f);
 }
 
 TVNP_ProducerCameraWidget::TVNP_ProducerCameraWidget(const CreateInfo& anInfo)
@@ -203,7 +202,7 @@ void TVNP_ProducerCameraWidget::UpdateFrameCache(TVNP_ProducerViewRenderer& aRen
 					if (viewport[3] <= 0)
 						continue;
 					QR_Camera camera = *world;
-					locPlaceCamera(camera, states[i], viewport);
+					PlaceRenderCamera(camera, states[i], viewport);
 					const bool megamapFlag = states[i].myMegamapFlag != 0;
 					const bool switchFlag = myLinks->myIsMegamapShown && myLinks->myBeginMegamapRender &&
 						myLinks->myEndMegamapRender && myLinks->myIsMegamapShown() != megamapFlag;

@@ -24,6 +24,7 @@
 #include "QG_Widget.h"
 
 class PLP_TvnCamera;
+class QR_Camera;
 class QR_SurfaceInstance;
 class QR_Texture;
 class TVNP_ProducerViewRenderer;
@@ -102,6 +103,9 @@ public:
 	// The rows of the two pictures of a two-camera frame cache of aHeight
 	// pixels: {first row, end row} each, the end excluded.
 	static void GetSplitRows(s32 aHeight, s32 (&anUpperOut)[2], s32 (&aLowerOut)[2]);
+	// aCamera (a copy of the world's) with a state's pose and field of view
+	// over the pixel viewport {x, y, width, height}, its projection updated.
+	static void PlaceRenderCamera(QR_Camera& aCamera, const TVNP_ProducerCameraState& aState, const s32 (&aViewport)[4]);
 
 	// "Producer.ShowCameraNumbers" (registered by the camera manager).
 	static inline bool ourShowCameraNumbersFlag = true;

@@ -217,16 +217,20 @@ TVNP_ProducerMegaMapCameraWidget::TVNP_ProducerMegaMapCameraWidget(const CreateI
 	: TVNP_ProducerCameraWidget(anInfo)
 {
 	mySortKey = ourSortKey;
-	if (const PLP_TvnCamera* camera = locCamera(*myLinks, false))
-	{
-		myState.myPosition =
-			QC_Vector3f(PLP_TvnCamera::ourMegamapCentre, camera->myMegaMapMaximumHeight, PLP_TvnCamera::ourMegamapCentre);
-		myState.myPitch = PLP_CameraMath::ourPi * 0.5f;
-		myState.myHeading = PLP_CameraMath::ourPi;
-		myState.myFov = camera->myMegaMapFov;
-		myValidFlag = true;
-	}
+	myValidFlag = GetOverview(locCamera(*myLinks, false), myState);
 	myState.myMegamapFlag = 1;
+}
+
+bool TVNP_ProducerMegaMapCameraWidget::GetOverview(const PLP_TvnCamera* aCamera, TVNP_ProducerCameraState& aStateOut)
+{
+	if (!aCamera)
+		return false;
+	aStateOut.myPosition =
+		QC_Vector3f(PLP_TvnCamera::ourMegamapCentre, aCamera->myMegaMapMaximumHeight, PLP_TvnCamera::ourMegamapCentre);
+	aStateOut.myPitch = PLP_CameraMath::ourPi * 0.5f;
+	aStateOut.myHeading = PLP_CameraMath::ourPi;
+	aStateOut.myFov = aCamera->myMegaMapFov;
+	return true;
 }
 
 bool TVNP_ProducerMegaMapCameraWidget::GetCamera(TVNP_ProducerCameraState& aStateOut)

@@ -19,6 +19,7 @@ public:
 
 	void Draw(const f32 aRect[4]) override;
 	f32 GetHeight() const override;
+	void TakeFonts() override;
 
 	s32 myLabelFont = -1; // GUI drawer font index; it sets the line's height
 	s32 myValueFont = -1;

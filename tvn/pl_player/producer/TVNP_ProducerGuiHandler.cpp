@@ -9,12 +9,17 @@
 #include "TVNP_ProducerCanvas.h"
 #include "TVNP_ProducerDivizizarCameraWidget.h"
 #include "TVNP_ProducerGui.h"
+#include "TVNP_ProducerMegaMapCameraWidget.h"
 #include "TVNP_ProducerStatsLine.h"
 #include "TVNP_ProducerStatsOverlay.h"
 #include "TVNP_ProducerViewRenderer.h"
+#include "TVNP_ProducerCameraState.h"
+#include "TVNP_GameMode.h"
 
 #include "PLP_CameraManager.h"
 #include "PLP_DominationBar.h"
+#include "PLP_GameEndGuiHandler.h"
+#include "PLP_MegaMapOverlay.h"
 #include "PLP_MegaMapState.h"
 #include "PLP_Player.h"
 #include "PLP_TvnCamera.h"
@@ -23,6 +28,7 @@
 #include "PLP_UnitSelection.h"
 
 #include "Ice.h"
+#include "PL3D_World.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_GameOptions.h"
@@ -42,11 +48,17 @@
 #include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
 #include "QI_Time.h"
+#include "QR_Camera.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
 #include "QR_Texture.h"
+#include "QR_View.h"
+#include "TVNP_AssaultRoundStartHandler.h"
+#include "TVNP_AssaultSummaryHandler.h"
+#include "TVNP_AssultBarHandler.h"
 #include "TV3D_FogOfWar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -348,13 +360,36 @@ void TVNP_ProducerGuiHandler::DrawPanel(const f32 aRect[4], f32 aBorderX, f32 aB
 	if (!drawer)
 		return;
 	const f32 inner[4] = { aRect[0] + aBorderX, aRect[1] + aBorderY, aRect[2] - aBorderX, aRect[3] - aBorderY };
-	drawer->DrawRect(inner, 0.0f, 0, 0xC0000000u);
+	FillRect(inner, 0xC0000000u);
 	const f32 strips[4][4] = { { aRect[0], aRect[1], aRect[2], aRect[1] + aBorderY },
 		{ aRect[0], aRect[3] - aBorderY, aRect[2], aRect[3] },
 		{ aRect[0], aRect[1] + aBorderY, aRect[0] + aBorderX, aRect[3] - aBorderY },
 		{ aRect[2] - aBorderX, aRect[1] + aBorderY, aRect[2], aRect[3] - aBorderY } };
 	for (const auto& strip : strips)
-		drawer->DrawRect(strip, 0.0f, 0, 0xE0000000u);
+		FillRect(strip, 0xE0000000u);
+}
+
+void TVNP_ProducerGuiHandler::FillRect(const f32 aRect[4], u32 aColor)
+{
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+	if (!drawer)
+		return;
+	const f32 width = (aRect[2] - aRect[0]) * f32(std::max(drawer->GetScreenWidth(), 1));
+	const f32 height = (aRect[3] - aRect[1]) * f32(std::max(drawer->GetScreenHeight(), 1));
+	if (width <= 0.0f || height <= 0.0f)
+		return;
+	if (width >= height)
+	{
+		const f32 y = (aRect[1] + aRect[3]) * 0.5f;
+		const f32 line[4] = { aRect[0], y, aRect[2], y };
+		drawer->DrawLine(line, aColor, height);
+	}
+	else
+	{
+		const f32 x = (aRect[0] + aRect[2]) * 0.5f;
+		const f32 line[4] = { x, aRect[1], x, aRect[3] };
+		drawer->DrawLine(line, aColor, width);
+	}
 }
 
 // ---------------------------------------------------------------------------
@@ -763,13 +798,47 @@ void TVNP_ProducerGuiHandler::UpdateBeforeRender()
 	}
 	if (myCanvas && (myDrawLocalFlag || myDivizizarCanvasFlag))
 		(void)myCanvas->RenderToTexture();
+	// A producer's own screen leaves the assault bar to the producer's bars.
+	if (myOwnGui)
+		SetAssaultBarNoDraw(true);
 	// The camera pictures render before the frame's own world.
 	if (myCameraManager && IsGuiActive())
 		myCameraManager->UpdateFrameCaches();
 }
 
-void TVNP_ProducerGuiHandler::SetAssaultBarNoDraw(bool /*aFlag*/)
+void TVNP_ProducerGuiHandler::SetAssaultBarNoDraw(bool aFlag)
 {
+	if (QG_Gui* bar = myManager ? myManager->GetGuiById(s32(QC_HashString(TVNP_AssultBarHandler::ourGuiName))) : nullptr)
+		bar->myHiddenFlag = aFlag;
+}
+
+QG_Gui* TVNP_ProducerGuiHandler::PrivShownScreenGui(const char* aGuiName) const
+{
+	QG_Gui* gui = myManager ? myManager->GetGuiById(s32(QC_HashString(aGuiName))) : nullptr;
+	return gui && myManager->FindActiveGui(gui->myId) ? gui : nullptr;
+}
+
+void TVNP_ProducerGuiHandler::PrivDrawMatchScreens()
+{
+	// The end of the match and the assault's rounds show on the broadcast
+	// too, each while its screen is up (and not kept from drawing).
+	for (const char* name : { PLP_GameEndGuiHandler::ourGuiName, TVNP_AssaultSummaryHandler::ourGuiName,
+			 TVNP_AssaultRoundStartHandler::ourGuiName })
+		if (QG_Gui* gui = PrivShownScreenGui(name))
+			gui->Draw();
+}
+
+void TVNP_ProducerGuiHandler::PrivDrawAssaultBar()
+{
+	// The producer's screen keeps the assault bar from drawing itself (it
+	// would lie over the camera array); the producer's bars draw it.
+	QG_Gui* bar = PrivShownScreenGui(TVNP_AssultBarHandler::ourGuiName);
+	if (!bar)
+		return;
+	const bool hiddenFlag = bar->myHiddenFlag;
+	bar->myHiddenFlag = false;
+	bar->Draw();
+	bar->myHiddenFlag = hiddenFlag;
 }
 
 void TVNP_ProducerGuiHandler::UpdatePercentTexts(f32 aLeftShare)
@@ -788,6 +857,7 @@ void TVNP_ProducerGuiHandler::UpdatePercentTexts(f32 aLeftShare)
 void TVNP_ProducerGuiHandler::DrawDivizizarOverlays()
 {
 	PrivMakeFonts();
+	PrivDrawMatchScreens();
 	PrivDrawMiniMegamap();
 	PrivDrawDominationBar();
 	if (myStatsOverlay && myDivizizarStatsFlag)
@@ -864,9 +934,9 @@ void TVNP_ProducerGuiHandler::PrivDrawMiniMegamap()
 	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	if (!ourSettings.myShowMiniMegamapFlag || !drawer || (ui && !ui->IsGuiShown()))
 		return;
-	if (const PLP_MegaMapState* megaMap = myView.GetMegaMap())
-		if (megaMap->IsOpen())
-			return;
+	PLP_MegaMapState* megaMap = myView.GetMegaMap();
+	if (megaMap && megaMap->IsOpen())
+		return;
 	myDrawingMiniMegamapFlag = true;
 	// A square of 2/7 of the screen's height in the bottom-left corner.
 	f32 width = 0.0f;
@@ -874,15 +944,62 @@ void TVNP_ProducerGuiHandler::PrivDrawMiniMegamap()
 	locScreenSize(width, height);
 	const f32 side = std::floor(0.2857143f * height);
 	const f32 square[4] = { 0.0f, (height - side) / height, side / width, 1.0f };
-	drawer->DrawRect(square, 0.0f, 0, 0x3F000000u);
+	FillRect(square, 0x3F000000u);
+	if (megaMap)
+	{
+		const s32 viewport[4] = { 0, s32(height - side), s32(side), s32(side) };
+		PrivDrawMiniMegamapOverlay(*megaMap, viewport);
+	}
 	myDrawingMiniMegamapFlag = false;
+}
+
+void TVNP_ProducerGuiHandler::PrivDrawMiniMegamapOverlay(PLP_MegaMapState& aMegaMap, const s32 (&aViewport)[4])
+{
+	// The strategic map's overlay projected through the map's overview
+	// camera over the square: its height and field of view those of the
+	// current camera's strategic-map view, the field of view narrowed to
+	// 0.8 so that the map fills the square.
+	PL3D_World* world = myView.GetVisualWorld();
+	QR_View* view = world ? world->GetView() : nullptr;
+	PLP_CameraManager* cameras = myView.GetCameraManager();
+	const PLP_TvnCamera* camera = cameras ? cameras->GetCurrentCamera() : nullptr;
+	TVNP_ProducerCameraState overview;
+	if (!view || !TVNP_ProducerMegaMapCameraWidget::GetOverview(camera, overview) || overview.myPosition.y <= 0.0f ||
+		overview.myFov <= 0.0f)
+		return;
+	overview.myFov *= 0.8f;
+	// Only the overlay's projections read the camera (the world is drawn):
+	// the view takes it and its matrices, and gets its own back, without
+	// the world's per-frame camera step.
+	const QR_Camera frameCamera = view->myCamera;
+	TVNP_ProducerCameraWidget::PlaceRenderCamera(view->myCamera, overview, aViewport);
+	PL3D_World::BuildViewMatrices(*view);
+	PLP_MegaMapOverlayLinks links;
+	myView.MakeMegaMapLinks(links, nullptr);
+	if (myMiniMegamapFont >= 0)
+		links.myFont = myMiniMegamapFont;
+	links.myCameraOutlineFlag = true;
+	links.myCameraGround[0] = camera->GetPosition().x;
+	links.myCameraGround[1] = camera->GetPosition().z;
+	links.myCameraHeading = camera->GetHeading();
+	links.myCameraTilt = camera->GetPitch();
+	links.myCameraFov = camera->GetFov();
+	aMegaMap.SetMini(true, true);
+	PLP_DrawMegaMap(aMegaMap, links);
+	aMegaMap.SetMini(false, false);
+	view->myCamera = frameCamera;
+	PL3D_World::BuildViewMatrices(*view);
 }
 
 void TVNP_ProducerGuiHandler::PrivDrawDominationBar()
 {
 	const PLP_UIHandler* ui = PLP_UIHandler::GetInstance();
 	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
-	if (!ourSettings.myShowDominationBarFlag || !drawer || !ui || !ui->IsGuiShown() || !ui->ArePlatesShown())
+	if (!ourSettings.myShowDominationBarFlag || !drawer || !ui || !ui->IsGuiShown())
+		return;
+	// The assault bar first; an assault, which has it, hides the plates.
+	PrivDrawAssaultBar();
+	if (!ui->ArePlatesShown())
 		return;
 	f32 width = 0.0f;
 	f32 height = 0.0f;
@@ -900,14 +1017,22 @@ void TVNP_ProducerGuiHandler::PrivDrawDominationBar()
 	share = share < 0.0f ? 0.0f : share > 1.0f ? 1.0f : share;
 	const f32 split = l + share * (r - l - 3.0f / width);
 	const f32 marker[4] = { split, t, split + 3.0f / width, b };
-	drawer->DrawRect(marker, 0.0f, 0, locWhite);
-	drawer->DrawRect(plate, 2.0f, 0xBB000000u, 0);
+	FillRect(marker, locWhite);
+	// The outline, a pixel outside and a pixel inside the plate's edges.
+	const f32 px = 1.0f / width;
+	const f32 py = 1.0f / height;
+	const f32 outline[4][4] = { { l - px, t - py, r + px, t + py }, { l - px, b - py, r + px, b + py },
+		{ l - px, t + py, l + px, b - py }, { r - px, t + py, r + px, b - py } };
+	for (const auto& edge : outline)
+		FillRect(edge, 0xBB000000u);
 	UpdatePercentTexts(share);
 	const f32 rect[4] = { l, t, r, b };
 	PrintAligned(rect, myDominanceFont, nullptr, myLeftPercentText.c_str(), locWhite, 0.01f, 0.5f, 0.0f, 0.0f);
 	PrintAligned(rect, myDominanceFont, nullptr, myRightPercentText.c_str(), locWhite, 0.99f, 0.5f, 0.0f, 0.0f);
-	// The match clock at the top of the plate.
-	const s32 seconds = s32(myView.GetElapsedPlayingTimeOnMap());
+	// The match clock at the top of the plate: the round's time left, as
+	// the HUD shows it, while the round runs.
+	const TVNP_GameMode* mode = myView.GetClientGameMode();
+	const s32 seconds = mode && mode->IsRoundRunning() ? s32(mode->myTimeLeft) : 0;
 	if (seconds > 0)
 	{
 		char text[32];

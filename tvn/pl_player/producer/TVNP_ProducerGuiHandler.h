@@ -27,8 +27,10 @@
 
 #include <string>
 
+class PLP_MegaMapState;
 class PLP_Player;
 class QG_Device;
+class QG_Gui;
 class TVNP_ProducerCameraManager;
 class TVNP_ProducerCanvas;
 class TVNP_ProducerStatsOverlay;
@@ -95,6 +97,10 @@ public:
 	static void PrintAligned(const f32 aRect[4], s32 aFont, const f32 aClipRect[4], const char16_t* aText, u32 aColor,
 		f32 anAlignX, f32 anAlignY, f32 anOffsetX, f32 anOffsetY);
 	static void DrawPanel(const f32 aRect[4], f32 aBorderX, f32 aBorderY);
+	// A rectangle filled with aColor and blended with what lies under it (a
+	// flat line of the GUI drawer through its middle along its longer side,
+	// as thick as its shorter one: the drawer's rectangles draw opaque).
+	static void FillRect(const f32 aRect[4], u32 aColor);
 
 	TVNP_ProducerGuiHandler(QG_Manager* aManager, PLP_Player& aView);
 	~TVNP_ProducerGuiHandler() override;
@@ -130,12 +136,21 @@ public:
 	bool IsGuiActive() const;
 	bool WantsMouse() const;
 	void UpdateDrawing(QG_Device* aPointer);
+	// Before the frame's world: the statistics once a second, the canvas's
+	// new strokes, the assault bar kept from the producer's own screen, the
+	// camera pictures while the producer GUI is shown.
 	void UpdateBeforeRender();
+	// Over the broadcast picture: the game end and assault round screens
+	// while they are up, the miniature strategic map, the domination bar
+	// (after the assault bar), the statistics, the canvas; then the picture
+	// into the broadcast camera's cache.
 	void DrawDivizizarOverlays();
 	void DrawLocalOverlays();
 	// The camera array's pictures over the producer's own screen, while the
 	// producer GUI is shown.
 	void DrawCameras();
+	// The assault bar screen's GUI kept from drawing (or let draw again),
+	// when it exists.
 	void SetAssaultBarNoDraw(bool aFlag);
 
 	// The state the button bar shows and sets.
@@ -176,6 +191,11 @@ private:
 	void PrivRemoveCommands();
 	void PrivHideGui();
 	void PrivDrawMiniMegamap();
+	void PrivDrawMiniMegamapOverlay(PLP_MegaMapState& aMegaMap, const s32 (&aViewport)[4]);
+	// The GUI of a screen that is up (active), or null.
+	QG_Gui* PrivShownScreenGui(const char* aGuiName) const;
+	void PrivDrawMatchScreens();
+	void PrivDrawAssaultBar();
 	void PrivDrawDominationBar();
 	void PrivDrawFrame();
 	bool PrivIsCursorOverBar() const;

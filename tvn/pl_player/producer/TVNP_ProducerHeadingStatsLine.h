@@ -10,6 +10,9 @@
 
 class TVNP_ProducerHeadingStatsLine : public TVNP_ProducerDefaultStatsLine
 {
+public:
+	void TakeFonts() override;
+
 protected:
 	TVNP_ProducerHeadingStatsLine();
 };

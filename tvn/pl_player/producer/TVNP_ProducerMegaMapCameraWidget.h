@@ -13,6 +13,11 @@ public:
 
 	explicit TVNP_ProducerMegaMapCameraWidget(const CreateInfo& anInfo);
 
+	// The strategic map's view of aCamera: straight down on the map's
+	// middle from its strategic-map height, north up, with its strategic-map
+	// field of view; false without a camera.
+	static bool GetOverview(const PLP_TvnCamera* aCamera, TVNP_ProducerCameraState& aStateOut);
+
 	// False when there was no main camera to copy.
 	bool GetCamera(TVNP_ProducerCameraState& aStateOut) override;
 

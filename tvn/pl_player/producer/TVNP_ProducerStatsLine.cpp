@@ -37,6 +37,14 @@ TVNP_ProducerDefaultStatsLine::TVNP_ProducerDefaultStatsLine(f32 aPaddingPixels,
 {
 }
 
+void TVNP_ProducerDefaultStatsLine::TakeFonts()
+{
+	if (myLabelFont < 0)
+		myLabelFont = TVNP_ProducerStatsOverlay::ourTextFont;
+	if (myValueFont < 0)
+		myValueFont = TVNP_ProducerStatsOverlay::ourTextFont;
+}
+
 f32 TVNP_ProducerDefaultStatsLine::GetHeight() const
 {
 	const QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
@@ -51,7 +59,7 @@ void TVNP_ProducerDefaultStatsLine::Draw(const f32 aRect[4])
 	if (!drawer)
 		return;
 	const f32 background[4] = {aRect[0], aRect[1], aRect[2], aRect[3] - myExtraHeight};
-	drawer->DrawRect(background, 0.0f, 0, myBackgroundColor);
+	TVNP_ProducerGuiHandler::FillRect(background, myBackgroundColor);
 	const f32 inner[4] = {background[0] + myPadding, background[1] + myPadding, background[2] - myPadding,
 		background[3] - myPadding};
 	const f32 width = inner[2] - inner[0];
@@ -76,4 +84,11 @@ TVNP_ProducerHeadingStatsLine::TVNP_ProducerHeadingStatsLine()
 {
 	myLabelFont = TVNP_ProducerStatsOverlay::ourHeadingFont;
 	myBackgroundColor = 0xE0000000u;
+}
+
+void TVNP_ProducerHeadingStatsLine::TakeFonts()
+{
+	if (myLabelFont < 0)
+		myLabelFont = TVNP_ProducerStatsOverlay::ourHeadingFont;
+	TVNP_ProducerDefaultStatsLine::TakeFonts();
 }

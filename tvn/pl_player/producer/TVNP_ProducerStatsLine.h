@@ -31,6 +31,10 @@ public:
 	virtual void Update() {}
 	// The line's height, a fraction of the screen height.
 	virtual f32 GetHeight() const = 0;
+	// Takes the statistics overlay's fonts where the line has none yet (a
+	// line the producer screen took before the first overlay registered
+	// them); the base has no fonts.
+	virtual void TakeFonts() {}
 
 	// Takes one more reference.
 	void AddRef() { ++myRefCount; }

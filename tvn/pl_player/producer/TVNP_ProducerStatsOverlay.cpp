@@ -33,9 +33,14 @@ TVNP_ProducerStatsOverlay::TVNP_ProducerStatsOverlay()
 		TVNP_PSL_NumPerimeterPoints::Get(), TVNP_PSL_FortificationPercentage::Get(), TVNP_PSL_NumVeterans::Get(),
 		TVNP_PSL_AvailableCredits::Get(), TVNP_PSL_TAPoints::Get(), TVNP_PSL_ScoreFromTAs::Get(),
 		TVNP_PSL_TAEfficiency::Get(), TVNP_PSL_NumTAs::Get(), TVNP_PSL_FavoriteTA::Get(), TVNP_PSL_NumKills::Get()};
+	// The teams and perimeter-points lines the producer screen holds were
+	// made before the first overlay registered the fonts.
 	for (TVNP_ProducerStatsLine* line : lines)
 		if (line)
+		{
+			line->TakeFonts();
 			myLines.Add(line);
+		}
 }
 
 TVNP_ProducerStatsOverlay::~TVNP_ProducerStatsOverlay()

@@ -122,6 +122,7 @@ class TVNP_PropContainer;
 class TVNP_SpecMeshContainer;
 class TVNP_UnitClusters;
 class PLP_MegaMapState;
+struct PLP_MegaMapOverlayLinks;
 class PLP_UnitRelations;
 class QG_Manager;
 class QG_Widget;
@@ -819,6 +820,11 @@ public:
 	// file, saved back and deleted with the view; null before and when the
 	// data has no strategic map).
 	PLP_MegaMapState* GetMegaMap() const { return myMegaMap.get(); }
+	// The strategic map overlay's links of this frame (the view's command
+	// points, drop zones, squads and requests); the pointer's position and
+	// presses from aCursor (none without one). For the view's own overlay
+	// and the producer's corner map.
+	void MakeMegaMapLinks(PLP_MegaMapOverlayLinks& aLinksOut, PLP_Cursor* aCursor);
 	PLP_BuildingContainer* GetBuildingContainer() const { return myBuildings.get(); }
 	// The deployables the game created, in the order it did.
 	const std::vector<TVNP_Deployable*>& GetDeployables() const { return myDeployables; }

@@ -4,7 +4,7 @@
 // command point names, the own drop zone with its text, the squads' icons
 // with the own squad's destination arrow, and a request with its blinking
 // cell, as the overlay is handed them; a second frame with the 10 cells an
-// options file gives. (The golden pictures are the match's own, from
+// options file gives; the producer's corner form with the camera's outline. (The golden pictures are the match's own, from
 // PLP_MegaMapMatchGlTest.)
 #include "PLP_MegaMapFrameReadBack.h"
 
@@ -258,4 +258,66 @@ TEST_F(PLP_MegaMapGlTest, ADestinationArrowShowsFromTwoHundredUnitsForSquadsTheV
 	EXPECT_EQ(frame(199.0f, true), still);
 	EXPECT_NE(frame(200.0f, true), still);
 	EXPECT_EQ(frame(400.0f, false), still);
+}
+
+// The producer's corner form (the mini flags): the grid's shadows without
+// its lines, the main camera's outline (four lines through the corners of
+// its view on the ground, no shadows) and the names, but no drop zones,
+// squads or requests; the full map has no outline.
+TEST_F(PLP_MegaMapGlTest, TheCornerFormShowsTheGridShadowsTheCameraOutlineAndTheNamesOnly)
+{
+	auto queued = [&](bool aMiniFlag) {
+		PLP_MegaMapOverlayLinks links;
+		links.myDrawer = myDrawer;
+		links.myWorld = myRender->GetWorld();
+		links.myPointNames = [](std::vector<PLP_MegaMapOverlayLinks::PointName>& aNames) {
+			aNames.push_back({u"Harbor", {700.0f, 0.0f, 760.0f}, 0xFFFFFFFFu});
+		};
+		links.mySquads = [](std::vector<PLP_MegaMapOverlayLinks::Squad>& aSquads) {
+			PLP_MegaMapOverlayLinks::Squad squad;
+			squad.myOwnFlag = true;
+			squad.myPosition[0] = 500.0f;
+			squad.myPosition[2] = 450.0f;
+			squad.myIcons.emplace_back();
+			aSquads.push_back(squad);
+		};
+		links.myCameraOutlineFlag = true;
+		links.myCameraGround[0] = 768.0f;
+		links.myCameraGround[1] = 600.0f;
+		links.myCameraFov = 45.0f;
+		myState->SetMini(aMiniFlag, aMiniFlag);
+		if (!aMiniFlag)
+			PLP_ToggleMegaMap(myState.get(), true, 0.0f, true);
+		PLP_DrawMegaMap(*myState, links);
+		std::vector<QG_DrawCommand> commands = myDrawer->GetQueuedCommands(false);
+		myRender->Render(true, false);
+		return commands;
+	};
+	auto count = [](const std::vector<QG_DrawCommand>& someCommands, u32 aKind, u32 aColor) {
+		return std::count_if(someCommands.begin(), someCommands.end(),
+			[&](const QG_DrawCommand& aCommand) { return aCommand.myKind == aKind && aCommand.myColor == aColor; });
+	};
+	const std::vector<QG_DrawCommand> corner = queued(true);
+	// Heading 0 looks along +z: the near edge 50 k wide at z = 600, the far
+	// one 250 k wide 250 ahead (k = 0.5, no tilt).
+	std::vector<QG_DrawCommand> outline;
+	for (const QG_DrawCommand& command : corner)
+		if (command.myKind == QG_DrawCommand::KIND_LINE && command.myColor == PLP_MegaMapOverlayStyle::CAMERA_OUTLINE)
+			outline.push_back(command);
+	ASSERT_EQ(outline.size(), 4u);
+	for (s32 i = 0; i < 4; ++i)
+	{
+		EXPECT_FLOAT_EQ(outline[i].myRect[2], outline[(i + 1) % 4].myRect[0]);
+		EXPECT_FLOAT_EQ(outline[i].myRect[3], outline[(i + 1) % 4].myRect[1]);
+	}
+	// The far edge (corners 2 and 3) is wider on screen than the near one.
+	EXPECT_GT(std::abs(outline[2].myRect[2] - outline[2].myRect[0]), std::abs(outline[0].myRect[2] - outline[0].myRect[0]));
+	EXPECT_EQ(count(corner, QG_DrawCommand::KIND_LINE, PLP_MegaMapOverlayStyle::GRID_LINE), 0);
+	EXPECT_EQ(count(corner, QG_DrawCommand::KIND_LINE, PLP_MegaMapOverlayStyle::LINE_SHADOW), 10);
+	EXPECT_EQ(count(corner, QG_DrawCommand::KIND_TEXT, 0xFFFFFFFFu), 1) << "the name";
+	EXPECT_EQ(count(corner, QG_DrawCommand::KIND_PREFAB, 0xFFFFFFFFu) + count(corner, QG_DrawCommand::KIND_TEXTURE, 0xFFFFFFFFu),
+		0) << "no squad icons";
+	const std::vector<QG_DrawCommand> full = queued(false);
+	EXPECT_EQ(count(full, QG_DrawCommand::KIND_LINE, PLP_MegaMapOverlayStyle::CAMERA_OUTLINE), 0);
+	EXPECT_EQ(count(full, QG_DrawCommand::KIND_LINE, PLP_MegaMapOverlayStyle::GRID_LINE), 10);
 }

@@ -9,7 +9,6 @@
 // go there for check_golden_images.py (pl_player.MegaMapMatchesItsGoldenImages).
 #include "PLP_HarborGlViewTestSupport.h"
 
-#include "PLP_BarModelFake.h"
 #include "PLP_MegaMapFrameReadBack.h"
 #include "PLP_ScriptedKeys.h"
 
@@ -31,10 +30,7 @@
 #include "TVNP_Request.h"
 #include "TVNP_UnitClusters.h"
 #include "TVNP_VisualConfig.h"
-#include "PLP_ViewWidgets.h"
 #include "QC_Hash.h"
-#include "QG_Factory.h"
-#include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "TVNO_Request.h"
 #include "TV3D_FogOfWar.h"
@@ -52,59 +48,23 @@ namespace
 	constexpr s32 locMatchFrameWidth = 1280;
 	constexpr s32 locMatchFrameHeight = 720;
 	constexpr s32 locMatchMapKey = 50;
-	constexpr f32 locMatchMapStep = 0.25f;
 
 	class PLP_MegaMapMatchGlTest : public PLP_HarborGlViewTest
 	{
 	protected:
-		void TearDown() override
-		{
-			QG_GuiDrawer::Destroy();
-			if (myView)
-				myView->GetUnitTable().DeleteAllUnits();
-			myHarborBots.reset();
-			myBuilder.reset();
-			myView.reset();
-			myManager.reset();
-			QG_DrawerModel::ourGetModel = nullptr;
-			PLP_HarborGlViewTest::TearDown();
-		}
-
 		// The hosted match, the renderer owner on GL at 1280 x 720, the demo's
 		// in-game GUIs and the view of slot 0 loaded over them as the game
 		// loads it, joined to the match and to team 1.
 		void LoadMatchView()
 		{
-			ASSERT_NE(BuildHarborMatch(false), nullptr) << myLog.Joined();
-			PLCO_MissionInfo& mission = myBuilder->GetMission();
-			PLCO_MissionInfo::SetCurrent(&mission);
-			// The player's own name in his record, as the hosting mode gives
-			// it, and the colours the program reads at its start.
-			mission.GetPlayerTable().GetPlayer(0)->SetName(u"Typer");
-			ASSERT_TRUE(TVNP_VisualConfig::GetInstance().Reload()) << myLog.Joined();
-			setenv("XDG_CACHE_HOME", (myHome.Path() + "/cache").c_str(), 1);
-			setenv("XDG_CONFIG_HOME", (myHome.Path() + "/config").c_str(), 1);
-			QC_CommandLine::Destroy();
-			// The sky's sun and clouds are left out of the pictures.
-			ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay -noclouds -nosun"));
-			SetHeadlessGlMachine(myOptions, locMatchFrameWidth, locMatchFrameHeight);
-			ASSERT_TRUE(PL3D_Render::CreateEngine(nullptr, &myOptions, "console", "14", nullptr)) << myLog.Joined();
-			QG_GuiDrawer::SetInstance(nullptr);
-			ASSERT_NE(QG_GuiDrawer::Create("gui/skins/demo.ice"), nullptr) << myLog.Joined();
-			PLP_BarModelFake::Install();
-			myFactory.RegisterDefaultKinds();
-			PLP_RegisterViewWidgets(myFactory);
-			myManager = std::make_unique<QG_Manager>(myFactory);
-			ASSERT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
-			for (const char* name : { "GameEnd", "GameChat", "MissionEnd" })
-				if (!myManager->GetGuiById(s32(QC_HashString(name))))
-					myManager->AddGui(new QG_Gui(name));
+			ASSERT_NO_FATAL_FAILURE(
+				LoadMatchGuis(locMatchFrameWidth, locMatchFrameHeight, "tests -noinitialdelay", u"Typer"));
 			ASSERT_TRUE(myKeys.IsReady());
 			myKeys.Bind(PLCO_GameActions::TOGGLE_MEGAMAP, locMatchMapKey);
 			PLP_Player::Setup setup = HostedViewSetup(0);
 			setup.myControllerOptions = &myKeys.GetControls();
 			myView = std::make_unique<PLP_Player>(setup);
-			myView->SetGuiManager(myManager.get());
+			myView->SetGuiManager(myGuiManager.get());
 			const Ice* playerData =
 				Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myPlayer", Ice::FAIL_SILENT);
 			ASSERT_TRUE(myView->Init(playerData, nullptr, false, true)) << myLog.Joined();
@@ -118,19 +78,6 @@ namespace
 			// The colours by relation know the own side from the join.
 			ASSERT_EQ(TVNP_VisualConfig::GetInstance().myOwnTeam, 1);
 			ASSERT_NE(AddEvenTeamBots(2), nullptr) << myLog.Joined();
-		}
-		// aCount steps of the match, its bots and the view's frame.
-		void Play(s32 aCount)
-		{
-			PLG_Game* game = myBuilder->GetGame();
-			for (s32 k = 0; k < aCount; ++k)
-			{
-				QI_Time::ourElapsedTime = locMatchMapStep;
-				QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + locMatchMapStep;
-				ASSERT_EQ(game->Update(), PLG_Game::GAME_RUNNING) << myLog.Joined();
-				ASSERT_TRUE(myHarborBots->Update());
-				ASSERT_EQ(myView->Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
-			}
 		}
 		// The fog of war caught up with where the units stand now: every record
 		// tested again over whole sweeps of the worker, then the snapshot of a
@@ -177,8 +124,6 @@ namespace
 			return PLP_ReadBackMegaMapFrame(locMatchFrameWidth, locMatchFrameHeight, aName);
 		}
 
-		QG_Factory myFactory;
-		std::unique_ptr<QG_Manager> myManager;
 		PLP_ScriptedKeys myKeys;
 	};
 }

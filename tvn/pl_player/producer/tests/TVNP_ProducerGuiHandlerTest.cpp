@@ -2,8 +2,13 @@
 // hosted match whose humans spectate or play, on a joined client and with
 // values that are not finite; the commands the destructor leaves; the team
 // filter's kinds; the drawing cycle; the domination bar's percentages; the
-// title line as a file name.
+// title line as a file name; the round and end screens over the broadcast.
 #include "TVNP_ProducerScreenTestSupport.h"
+
+#include "QC_Hash.h"
+#include "QG_Gui.h"
+#include "QG_Manager.h"
+#include "QG_Widget.h"
 
 #include <cmath>
 
@@ -11,6 +16,15 @@ namespace
 {
 	class TVNP_ProducerGuiHandlerTest : public TVNP_ProducerScreenTest
 	{
+	};
+
+	// A widget that counts its drawings.
+	class locCountingWidget : public QG_Widget
+	{
+	public:
+		using QG_Widget::QG_Widget;
+		void Draw() override { ++myDraws; }
+		s32 myDraws = 0;
 	};
 
 	std::string locNarrow(const std::u16string& aText)
@@ -167,4 +181,41 @@ TEST_F(TVNP_ProducerGuiHandlerTest, TheTitleLineBecomesASafeFileName)
 	EXPECT_EQ(title.rfind("KOMB ", 0), 0u) << title;
 	EXPECT_NE(title.find(" vs. "), std::string::npos) << title;
 	EXPECT_NE(title.find(" on "), std::string::npos) << title;
+}
+
+// The broadcast picture shows the game end and assault round screens that
+// are up, unless kept from drawing; a producer's own screen keeps the
+// assault bar from drawing itself (the producer's bars draw it).
+TEST_F(TVNP_ProducerGuiHandlerTest, TheBroadcastDrawsTheRoundAndEndScreensThatAreUp)
+{
+	QG_Manager* manager = myGuis->GetManager();
+	locCountingWidget* widgets[4] = {};
+	const char* const names[4] = { "GameEnd", "Summary", "MatchMode_AssaultRound1", "AssaultBar" };
+	for (s32 i = 0; i < 4; ++i)
+	{
+		QG_Gui* gui = manager->GetGuiById(s32(QC_HashString(names[i])));
+		if (!gui)
+		{
+			gui = new QG_Gui(names[i]);
+			manager->AddGui(gui);
+		}
+		widgets[i] = new locCountingWidget(s32(QC_HashString("counter")) + i, gui);
+		ASSERT_TRUE(gui->AddWidget(widgets[i]));
+	}
+	ASSERT_TRUE(myGuis->Activate("Summary"));
+	ASSERT_TRUE(myGuis->Activate("MatchMode_AssaultRound1"));
+	ASSERT_TRUE(myGuis->Activate("AssaultBar"));
+	myGuis->GetGui("MatchMode_AssaultRound1")->myHiddenFlag = true;
+	myScreen->DrawDivizizarOverlays();
+	EXPECT_EQ(widgets[0]->myDraws, 0) << "the game end screen is not up";
+	EXPECT_EQ(widgets[1]->myDraws, 1);
+	EXPECT_EQ(widgets[2]->myDraws, 0) << "kept from drawing";
+
+	myScreen->UpdateBeforeRender();
+	EXPECT_TRUE(myGuis->GetGui("AssaultBar")->myHiddenFlag);
+	manager->Draw();
+	EXPECT_EQ(widgets[3]->myDraws, 0);
+	myScreen->SetAssaultBarNoDraw(false);
+	manager->Draw();
+	EXPECT_EQ(widgets[3]->myDraws, 1);
 }

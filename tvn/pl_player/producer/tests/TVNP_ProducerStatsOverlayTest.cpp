@@ -114,11 +114,11 @@ namespace
 		EXPECT_EQ(TVNP_ProducerStatsOverlay::GetInstance(), &overlay);
 		overlay.Update();
 		overlay.Draw(false);
-		EXPECT_EQ(Queued(QG_DrawCommand::KIND_RECT, locLineColor).size(), 7u);
+		EXPECT_EQ(Queued(QG_DrawCommand::KIND_LINE, locLineColor).size(), 7u);
 		EXPECT_TRUE(Texts(TVNP_ProducerDefaultStatsLine::NO_DATA_COLOR).empty());
 		Mark();
 		overlay.Draw(true);
-		EXPECT_EQ(Queued(QG_DrawCommand::KIND_RECT, locLineColor).size(), 11u);
+		EXPECT_EQ(Queued(QG_DrawCommand::KIND_LINE, locLineColor).size(), 11u);
 		// Four grey labels and eight grey "N/A".
 		const std::vector<std::string> grey = Texts(TVNP_ProducerDefaultStatsLine::NO_DATA_COLOR);
 		const std::vector<std::string> expected = {"Reinforcement Points", "N/A", "N/A", "TA Points", "N/A", "N/A",
@@ -143,10 +143,12 @@ namespace
 			const f32 rect[4] = {0.2f, 0.1f, 0.8f, bottom};
 			overlay.Draw(true, rect);
 			const f32 top = 0.1f + ((bottom - 0.1f) - height) * 0.4f;
-			const std::vector<QG_DrawCommand> lines = Queued(QG_DrawCommand::KIND_RECT, locLineColor);
+			const std::vector<QG_DrawCommand> lines = Queued(QG_DrawCommand::KIND_LINE, locLineColor);
 			ASSERT_EQ(lines.size(), 11u);
-			// The first comparison line under the heading, inset by the border.
-			EXPECT_NEAR(lines[0].myRect[1], top + overlay.myPaddingY + headingHeight, 1e-5f);
+			// The first comparison line under the heading, inset by the border
+			// (its background a line through its middle as thick as it).
+			const f32 lineTop = lines[0].myRect[1] - lines[0].myLineWidth * 0.5f / f32(myDrawer->GetScreenHeight());
+			EXPECT_NEAR(lineTop, top + overlay.myPaddingY + headingHeight, 1e-5f);
 			EXPECT_NEAR(lines[0].myRect[0], 0.2f + overlay.myPaddingX, 1e-6f);
 			EXPECT_NEAR(lines[0].myRect[2], 0.8f - overlay.myPaddingX, 1e-6f);
 			if (bottom < 0.5f)
@@ -189,7 +191,7 @@ namespace
 		EXPECT_FLOAT_EQ(kills->GetHeight(), 2.0f * look->myPadding + look->myExtraHeight);
 		second.Update();
 		second.Draw(true);
-		EXPECT_EQ(Queued(QG_DrawCommand::KIND_RECT, locLineColor).size(), 11u);
+		EXPECT_EQ(Queued(QG_DrawCommand::KIND_LINE, locLineColor).size(), 11u);
 		for (const QG_DrawCommand& command : myDrawer->GetQueuedCommands(false))
 			EXPECT_NE(command.myKind, QG_DrawCommand::KIND_TEXT);
 		teams->Release();
