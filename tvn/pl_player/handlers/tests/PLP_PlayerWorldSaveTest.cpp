@@ -6,7 +6,8 @@
 // the event stream of the match that never stopped. Each change takes the
 // game's own road: the crater through the map's hit effect and the game's
 // ground effects, then the event to every player; the blasts through the
-// game's trees, then the event. The clock is stepped.
+// game's trees, then the event. The clock is stepped. Beside it, the marks
+// of craters a view hears of before it joins.
 #include "PLP_HarborMatchTestSupport.h"
 
 #include "MapRenderer.h"
@@ -28,6 +29,7 @@
 #include "TV3D_SpeedTree.h"
 #include "TV3D_SpeedTreeForest.h"
 #include "TV3D_SpeedTreeObject.h"
+#include "TV3D_WarFilter.h"
 #include "TVNG_NukeGroundEffectManager.h"
 #include "TVNG_SpeedTreeContainer.h"
 
@@ -266,4 +268,29 @@ TEST_F(PLP_PlayerWorldSaveTest, ASinglePlayerHarborSaveWithACraterAndFelledTrees
 	ASSERT_NO_FATAL_FAILURE(PlayTo(locSaveStep + locGoOnSteps));
 	EXPECT_EQ(PLCO_PersistentStateDump::Compare(goneOn, PLCO_PersistentStateDump::Lines()), std::vector<std::string>{});
 	EXPECT_EQ(myStream->myLines, goneOnStream);
+}
+
+// A crater a view hears of before it joins (as every crater of the match
+// reaches a joining view) leaves its mark with both radii; only a mark of
+// the map's nuclear hit effect puts the "nuke" war-filter area over it.
+TEST_F(PLP_PlayerWorldSaveTest, ACraterHeardBeforeJoiningKeepsItsRadiiAndOnlyANuclearOneGetsTheNukeArea)
+{
+	ASSERT_NO_FATAL_FAILURE(Build(false));
+	TV3D_WarFilter filter;
+	const char presets[] = "[nuke]\ngrade 1\n";
+	filter.ReadPresets(presets, u32(sizeof(presets) - 1));
+	const s32 nuke = PLCO_Map::GetInstance()->GetNukeHitEffect();
+	ASSERT_GT(nuke, 0);
+	EXPECT_TRUE(myView->NukeGroundEffectBeforeJoin(700.0f, 30.0f, 900.0f, 10.0f, 15.0f, 0, 0));
+	EXPECT_EQ(filter.myAreas.Count(), 0);
+	EXPECT_TRUE(myView->NukeGroundEffectBeforeJoin(400.0f, 30.0f, 500.0f, 20.0f, 30.0f, nuke, 1));
+	EXPECT_EQ(filter.myAreas.Count(), 1);
+	const std::vector<MapGroundDarkening>& marks = myWorld->GetMapRenderer()->myGroundDarkenings;
+	ASSERT_EQ(marks.size(), 2u);
+	EXPECT_EQ(marks[0].myInnerRadius, 10.0f);
+	EXPECT_EQ(marks[0].myOuterRadius, 15.0f);
+	EXPECT_EQ(marks[0].myHitEffectIndex, 0);
+	EXPECT_EQ(marks[1].myOuterRadius, 30.0f);
+	EXPECT_EQ(marks[1].myHitEffectIndex, nuke);
+	EXPECT_EQ(marks[1].myCraterBrush, 1);
 }
