@@ -70,6 +70,7 @@
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_StatsManager.h"
 #include "TVN_SaveGameLoader.h"
+#include "TV3D_SinglePlayerLoadAndSaver.h"
 
 namespace
 {
@@ -87,14 +88,16 @@ namespace
 	}
 
 	// The saved stream's order. The types of subsystems not built yet are
-	// left out where they would stand (the single-player mode and the 3D
-	// world's loaders, the player view's objects, the game mode's four rule
-	// sets, the protector); the types this program has beyond the list
-	// register when their first object is made.
+	// left out where they would stand (the single-player mode's loader, the
+	// player view's objects, the game mode's four rule sets, the protector);
+	// "TreeLS" and "TV3D_GroundDarkeningSave" are the world loader's dynamic
+	// members, of no type of their own; the types this program has beyond the
+	// list register when their first object is made.
 	const PersistentTypeEntry locPersistentTypes[] = {
 		{"PL_CAI_StrategicMap_Order", &locRegisterType<PL_CAI_StrategicMap_Order>},
 		{"PL_CAI_MilitaryBrain_Parameters", &locRegisterType<PL_CAI_MilitaryBrain_Parameters>},
 		{"TVN_SaveGameLoader", &locRegisterType<TVN_SaveGameLoader>},
+		{"TV3D_SinglePlayerLoadAndSaver", &locRegisterType<TV3D_SinglePlayerLoadAndSaver>},
 		{"TVNO_BotOptions", &locRegisterType<TVNO_BotOptions>},
 		{"TVNO_DeploymentZoneManager", &locRegisterType<TVNO_DeploymentZoneManager>},
 		{"TVNO_StatsManager", &locRegisterType<TVNO_StatsManager>},

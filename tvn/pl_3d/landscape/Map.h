@@ -41,6 +41,19 @@ struct MapCraterRequest
 };
 static_assert(sizeof(MapCraterRequest) == 28);
 
+// One ground-darkening mark as the crater or nuclear blast that made it asked
+// for it: what a single-player save keeps of the mark (28 bytes). The mark
+// itself is the crater of the inner radius and the brush.
+struct MapGroundDarkening
+{
+	f32 myPosition[3];
+	s32 myHitEffectIndex; // the map's hit effect, -1 none
+	s32 myCraterBrush;    // the map's explosion brush, -1 none
+	f32 myInnerRadius;
+	f32 myOuterRadius;
+};
+static_assert(sizeof(MapGroundDarkening) == 28);
+
 // One explosion mark; shared by the landscape and whoever it is handed to.
 struct MapCrater
 {
@@ -120,6 +133,9 @@ public:
 	// (may be null) gets the new mark's height overlay, registered with the
 	// map data, with one reference the caller releases; null with no mark.
 	std::shared_ptr<MapCrater> AddCrater(const MapCraterRequest& aRequest, PLCO_MapOverlay** aHeightOverlayOut = nullptr);
+	// The crater of aMark (AddCrater of its position, inner radius and
+	// brush); a mark it makes joins myGroundDarkenings. False: no mark.
+	[[nodiscard]] bool AddGroundDarkening(const MapGroundDarkening& aMark, PLCO_MapOverlay** aHeightOverlayOut = nullptr);
 	// A building's wreck: the overlay's texture mask scorches the ground.
 	void AddGroundOverlay(PLCO_MapOverlay* anOverlay);
 	// A debug rectangle painted red every frame (same bounds: replaced).
@@ -206,6 +222,9 @@ public:
 	std::vector<ColorRect> myColorRects;
 	std::vector<std::shared_ptr<MapCrater>> myCraters;
 	std::vector<MapCraterRequest> myCraterRequests;
+	// The ground-darkening list: every mark AddGroundDarkening made, in the
+	// order they were made (a single-player save writes and restores it).
+	std::vector<MapGroundDarkening> myGroundDarkenings;
 	std::vector<GroundOverlayEntry> myGroundOverlays;
 	bool myDarkeningInitialisedFlag = false;
 	// Wreck directions (one texel per grid vertex; 4 x 4 while disabled).

@@ -141,6 +141,17 @@ std::shared_ptr<MapCrater> Map::AddCrater(const MapCraterRequest& aRequest, PLCO
 	return crater;
 }
 
+bool Map::AddGroundDarkening(const MapGroundDarkening& aMark, PLCO_MapOverlay** aHeightOverlayOut)
+{
+	// The sixth word of every crater the world asks for is 6.
+	const MapCraterRequest request = {{aMark.myPosition[0], aMark.myPosition[1], aMark.myPosition[2]}, 0, aMark.myCraterBrush,
+		aMark.myInnerRadius, 6};
+	if (!AddCrater(request, aHeightOverlayOut))
+		return false;
+	myGroundDarkenings.push_back(aMark);
+	return true;
+}
+
 // The newest craters of a cell stay active, at most 40; older ones switch off.
 void Map::PrivRankCell(MapCraterCell& aCell)
 {

@@ -53,12 +53,6 @@ MapRenderer::~MapRenderer()
 		ourInstance = nullptr;
 }
 
-bool MapRenderer::AddCrater(const f32 (&aPosition)[3], f32 aRadius, s32 aType, PLCO_MapOverlay** aHeightOverlayOut)
-{
-	const MapCraterRequest request = {{aPosition[0], aPosition[1], aPosition[2]}, 0, aType, aRadius, 6};
-	return AddCrater(request, aHeightOverlayOut) != nullptr;
-}
-
 bool MapRenderer::CreateAndLoad(const MapLandscapeDesc& aDesc, const PLCO_Map* aMap, const MapRendererCaps& aCaps)
 {
 	if (ourInstance)

@@ -183,12 +183,6 @@ public:
 	[[nodiscard]] bool LoadPRLods(const char* aFileName);
 	void BuildFallbackLods(MapPatch& aPatch, s32 aLevelCount, f32 anX0, f32 aZ0, f32 anX1, f32 aZ1);
 
-	// Adds a crater's ground mark for the world (type: the map data's brush
-	// index); false when the landscape adds none. aHeightOverlayOut as
-	// Map::AddCrater's.
-	[[nodiscard]] bool AddCrater(const f32 (&aPosition)[3], f32 aRadius, s32 aType, PLCO_MapOverlay** aHeightOverlayOut = nullptr);
-	using Map::AddCrater;
-
 	// The whole-map mesh that stands in for the patches in the reflection
 	// (MapRendererBamLod.cpp): the coarsest triangles of every patch, those
 	// wholly at or under the water left out, identical vertices merged, at

@@ -412,8 +412,11 @@ bool TV3D_SpeedTree::ApplyTreeState(u16 aForest, TV3D_SpeedTree& aManager, u32 a
 	TV3D_SpeedTreeObject* tree = forest.GetTree(aTree);
 	if (!tree || !(aFlags & TV3D_SpeedTreeObject::DAMAGE_STATE_MASK))
 		return true;
-	// 2.
+	// 2. The ground-shadow choice made when loading finished (bits 0 and 7)
+	// is no damage: the tree keeps it, as a tree damaged live does.
+	const u32 shadowFlags = tree->myFlags & (TV3D_SpeedTreeObject::FLAG_NO_GROUND_SHADOW | TV3D_SpeedTreeObject::FLAG_GROUND_SHADOW);
 	tree->Reset();
+	tree->myFlags = (tree->myFlags & ~(TV3D_SpeedTreeObject::FLAG_NO_GROUND_SHADOW | TV3D_SpeedTreeObject::FLAG_GROUND_SHADOW)) | shadowFlags;
 	auto change = [tree](u32 aCleared, u32 aSet) {
 		tree->myFlags = (tree->myFlags & ~aCleared) | aSet;
 		u32& game = tree->GetDamageFlags();

@@ -18,6 +18,7 @@
 #include "TV3D_GrassManager.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_ShadowManager.h"
+#include "TV3D_SinglePlayerLoadAndSaver.h"
 #include "TV3D_SpeedTree.h"
 #include "PL3D_Environment.h"
 #include "TV3D_Sun.h"
@@ -96,6 +97,9 @@ PL3D_World::PL3D_World()
 	myHeatHazeMode = 3;
 	myHeatHazeDebugFlag = false;
 	ourInstance = this;
+	// The world's changes in single-player saves (restored by
+	// RestoreSavedChanges once the map is loaded).
+	myLoadAndSaver = std::make_unique<TV3D_SinglePlayerLoadAndSaver>(*this);
 	// Representations leave the world's lists when they are deleted, and
 	// join the fading list when they fade out.
 	PL3D_Rep::ourUnregisterHook = &PL3D_World::PrivUnregisterHook;

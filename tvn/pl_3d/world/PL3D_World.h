@@ -51,6 +51,7 @@ class QR_View;
 class TV3D_CloudsManager;
 class TV3D_MoodManager;
 class TV3D_ShadowManager;
+class TV3D_SinglePlayerLoadAndSaver;
 class TV3D_Sun;
 class TV3D_UnitTracks;
 class TV3D_VerletIntegrator;
@@ -93,13 +94,15 @@ struct PL3D_WorldCell
 	bool myTreeBoundsValidFlag = false;
 };
 
-// A crater left on the ground by an explosion or a nuclear strike.
+// A crater left on the ground by an explosion or a nuclear strike: its
+// ground mark is the crater of myRadius (the inner radius) and brush myType.
 struct PL3D_Crater
 {
 	f32 myPosition[3] = {};
 	f32 myRadius = 0.0f;
-	s32 myType = 0;
-	s32 myEffectKind = 0;
+	s32 myType = 0; // the map's explosion brush, -1 none
+	s32 myEffectKind = -1; // the map's hit effect, -1 none
+	f32 myOuterRadius = 0.0f;
 };
 
 // One queued void polygon: the part of aMesh (its vertices myFirstVertex ..
@@ -196,6 +199,13 @@ public:
 	bool ReloadGroundColorMap(const char* aFile);
 	// Replaces the world's grass by aLayers; always true.
 	bool LoadGrassLayers(const QC_GrowingArray<TV3D_GrassLayerDesc>& aLayers);
+	// While a save game loads: its world changes (damaged trees, ground
+	// darkening) come back, once the landscape, the trees and the grass are
+	// loaded; the player view calls it after LoadGrassLayers. Once a world;
+	// nothing outside a load.
+	void RestoreSavedChanges();
+	// The world's single-player save member (made by the constructor).
+	TV3D_SinglePlayerLoadAndSaver& GetLoadAndSaver() const { return *myLoadAndSaver; }
 
 	bool IsInitialized() const { return myInitializedFlag; }
 	MapRenderer* GetMapRenderer() const { return myMapRenderer; }
@@ -841,6 +851,10 @@ private:
 	static void PrivMoodsOff();
 	void PrivLoadTextures(const char* anEnvMapName);
 	void PrivGetRenderTargets();
+
+	// What a single-player save keeps of the world's changes.
+	std::unique_ptr<TV3D_SinglePlayerLoadAndSaver> myLoadAndSaver;
+	bool mySavedChangesRestoredFlag = false;
 
 	// Landscape, views and lights.
 	MapRenderer* myMapRenderer = nullptr;

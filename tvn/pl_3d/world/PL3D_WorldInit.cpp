@@ -1,5 +1,6 @@
-// Loading the world's content: Init, InitAutoProps, InitAndLoadSpeedTrees
-// and LoadGrassLayers, in the order the player view's loading drives them.
+// Loading the world's content: Init, InitAutoProps, InitAndLoadSpeedTrees,
+// LoadGrassLayers and RestoreSavedChanges, in the order the player view's
+// loading drives them.
 #include "PL3D_World.h"
 #include "PL3D_DecalManager.h"
 
@@ -15,6 +16,7 @@
 #include "TV3D_GrassManager.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_ShadowManager.h"
+#include "TV3D_SinglePlayerLoadAndSaver.h"
 #include "TV3D_SpeedTree.h"
 #include "TV3D_Sun.h"
 #include "TV3D_UnitTracks.h"
@@ -28,6 +30,7 @@
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_PersistenceManager.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QR_Light.h"
@@ -445,4 +448,14 @@ bool PL3D_World::LoadGrassLayers(const QC_GrowingArray<TV3D_GrassLayerDesc>& aLa
 			QC_ERROR("LoadGrassLayers(): Error loading grass (weightmap: %s)", layer.myWeightMapFile);
 	}
 	return true;
+}
+
+void PL3D_World::RestoreSavedChanges()
+{
+	// The saved trees and marks need the trees, the landscape and the grass
+	// they change: restored any earlier, they would be lost.
+	if (mySavedChangesRestoredFlag || !PLCO_PersistenceManager::IsLoading())
+		return;
+	mySavedChangesRestoredFlag = true;
+	(void)myLoadAndSaver->LoadMembers();
 }

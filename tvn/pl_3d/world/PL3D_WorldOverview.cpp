@@ -112,9 +112,14 @@ void PL3D_World::AddCrater(const PL3D_Crater& aCrater)
 {
 	// 1. - 2. The ground mark; the trees and the local player's marks follow
 	// a new mark once the landscape makes them.
+	// The landscape keeps each mark it makes in its ground-darkening list.
 	PLCO_MapOverlay* heightOverlay = nullptr;
 	if (myMapRenderer)
-		(void)myMapRenderer->AddCrater(aCrater.myPosition, aCrater.myRadius, aCrater.myType, &heightOverlay);
+	{
+		const MapGroundDarkening mark = {{aCrater.myPosition[0], aCrater.myPosition[1], aCrater.myPosition[2]},
+			aCrater.myEffectKind, aCrater.myType, aCrater.myRadius, aCrater.myOuterRadius};
+		(void)myMapRenderer->AddGroundDarkening(mark, &heightOverlay);
+	}
 	if (TV3D_SpeedTree::ourInstance && heightOverlay)
 		TV3D_SpeedTree::ourInstance->AddCrater(*heightOverlay);
 	// 3. The grass goes inside half the radius and thins out to the rim.

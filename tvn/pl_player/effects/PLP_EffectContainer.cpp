@@ -527,6 +527,7 @@ bool PLP_EffectContainer::AddMapCrater(s32 aHitEffectIndex, const QC_Vector3f& a
 	crater.myPosition[1] = result.myPosition.y;
 	crater.myPosition[2] = result.myPosition.z;
 	crater.myRadius = result.myRadius;
+	crater.myOuterRadius = result.myOuterRadius;
 	crater.myType = result.myBrushIndex;
 	crater.myEffectKind = result.myHitEffectIndex;
 	myContext.myWorld->AddCrater(crater);

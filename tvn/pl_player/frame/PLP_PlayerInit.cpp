@@ -495,6 +495,8 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	PL3D_ReadGrassTypes(Ice::GetMember(mapData, "myGrassData", Ice::FAIL_SILENT), grass);
 	PrivRecordCall("grass");
 	(void)GetVisualWorld()->LoadGrassLayers(grass);
+	// A loading save game's world changes: its felled trees and craters.
+	GetVisualWorld()->RestoreSavedChanges();
 	(void)PrivCall("refresh viewport");
 	PrivProgress(45.0f);
 	// 14. The drop ships' models.

@@ -257,16 +257,20 @@ bool PLP_Player::PrivSpawnExplosionWithCrater(const QC_Vector3f& aPosition, f32 
 bool PLP_Player::PrivNukeGroundEffect(const QC_Vector3f& aPosition, f32 anInnerRadius, f32 anOuterRadius, s32 aHitEffectIndex,
 	s32 aBrushIndex)
 {
-	(void)anOuterRadius;
 	PL3D_Crater crater;
 	crater.myPosition[0] = aPosition.x;
 	crater.myPosition[1] = aPosition.y;
 	crater.myPosition[2] = aPosition.z;
 	crater.myRadius = anInnerRadius;
+	crater.myOuterRadius = anOuterRadius;
 	crater.myType = aBrushIndex;
 	crater.myEffectKind = aHitEffectIndex;
 	myEffectWorld->AddCrater(crater);
-	if (TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance())
+	// The "nuke" filter area goes over marks of the map's nuclear hit effect
+	// (its kind 1) only; every crater a joining view hears of comes this way.
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance();
+	if (filter && map && aHitEffectIndex >= 0 && aHitEffectIndex == map->GetNukeHitEffect())
 	{
 		const f32 position[3] = {aPosition.x, aPosition.y, aPosition.z};
 		(void)filter->AddArea(position, "nuke");

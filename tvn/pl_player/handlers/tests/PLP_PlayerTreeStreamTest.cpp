@@ -41,6 +41,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -80,6 +81,8 @@ namespace
 		s32 myVisibleViewTrees = 0;
 		s32 myChangedViewTrees = 0;
 		s32 myChangedGameTrees = 0;
+		// The trees the world's save records keep.
+		s32 mySavedViewTrees = 0;
 	};
 
 	class PLP_PlayerTreeStreamTest : public PLP_HarborMatchTest
@@ -192,7 +195,15 @@ namespace
 			EXPECT_EQ(code, PLG_Game::GAME_RUNNING) << myLog.Joined();
 
 			outcome.myLines = watcher.myLines;
-			outcome.myState = PLCO_PersistentStateDump::Lines();
+			// The game's state: the world's own save records (the view's trees
+			// among them) apart.
+			for (std::string& line : PLCO_PersistentStateDump::Lines())
+			{
+				if (line.rfind("TV3D_SinglePlayerLoadAndSaver ", 0) != 0)
+					outcome.myState.push_back(std::move(line));
+				else if (line.find(" TreeLS#") != std::string::npos && line.find(".id = ") != std::string::npos)
+					++outcome.mySavedViewTrees;
+			}
 			outcome.myRandSeed = QC_GetRandSeed();
 			outcome.myThreadRandom = QC_Random::GetState();
 			for (s32 f = 0; trees && f < trees->GetForestCount(); ++f)
@@ -243,6 +254,7 @@ TEST_F(PLP_PlayerTreeStreamTest, ASinglePlayerMatchsEventStreamAndStateAreTheSam
 	EXPECT_GT(with.myVisibleViewTrees, 0);
 	EXPECT_GT(with.myChangedViewTrees, 0);
 	EXPECT_EQ(with.myChangedViewTrees, with.myChangedGameTrees);
+	EXPECT_EQ(with.mySavedViewTrees, with.myChangedViewTrees);
 	EXPECT_EQ(with.myChangedGameTrees, without.myChangedGameTrees);
 	// Every blast is in the stream, and the first barrage shells.
 	s32 blasts = 0;
