@@ -366,3 +366,19 @@ TEST_F(PLVORN_ClientTest, DestroyedWhileLoggedInItTakesItsServicesAlong)
 	EXPECT_EQ(PLVORN_Client::GetInstance(), nullptr);
 	myService->Must(R"({"op": "closed", "client": 1, "timeout": 10})");
 }
+
+TEST_F(PLVORN_ClientTest, ADisconnectDuringAMatchWaitsForItsEnd)
+{
+	MakeSession();
+	ASSERT_NE(mySession, nullptr);
+	LogIn();
+	mySession->SetInGame(true);
+	mySession->Disconnect();
+	for (int update = 0; update < 3; ++update)
+		EXPECT_EQ(PLVORN_Client::UPDATE_NOTHING, mySession->Update());
+	EXPECT_TRUE(mySession->IsConnected());
+	EXPECT_NE(QVH_Messaging::GetInstance(), nullptr);
+	mySession->SetInGame(false);
+	EXPECT_EQ(2, UpdatesToLoginScreen());
+	EXPECT_FALSE(mySession->IsConnected());
+}
