@@ -297,6 +297,9 @@ void PLVORN_Client::PrivCreateAllServices()
 	{
 		QC_LOG("FORCING DELETION OF MASTER CONNECTION");
 		PrivDisconnectOnUpdate();
+		// The connection is renewed for the request under way, not left:
+		// rebuilding the screens now would end that request's session.
+		myRecreateScreensFlag = false;
 	}
 	if (!myMasterConnection)
 	{

@@ -331,6 +331,20 @@ TEST_F(PLVORN_ClientTest, AFailedLoginShowsItsTextAndReturnsToTheLoginScreen)
 	ASSERT_TRUE(Pump([this, answered] { return myLog.CountContaining("OnLoginResponse()") == answered; }));
 	EXPECT_FALSE(mySession->IsDisconnectRequested());
 	EXPECT_TRUE(mySession->IsConnected());
+
+	// A login soon after takes the same connection; one after 240 s
+	// without sending makes a new one, and goes on to its end.
+	mySession->Login("player@example.org", locPassword, 7001);
+	ASSERT_TRUE(Pump([this] { return mySession->IsLoggedIn(); }));
+	EXPECT_EQ(myService->Request(R"({"op": "journal"})").find("client " + std::to_string(client + 2)),
+		std::string::npos);
+	myClock.Advance(240);
+	mySession->Login("player@example.org", locPassword, 7001);
+	EXPECT_EQ(1, myLog.CountContaining("FORCING DELETION OF MASTER CONNECTION"));
+	EXPECT_FALSE(mySession->IsLoggedIn());
+	ASSERT_TRUE(Pump([this] { return mySession->IsLoggedIn(); }));
+	EXPECT_NE(myService->Request(R"({"op": "journal"})").find("client " + std::to_string(client + 2)),
+		std::string::npos);
 }
 
 TEST_F(PLVORN_ClientTest, AKilledServiceEndsTheSessionWithTheErrorText)
