@@ -15,6 +15,7 @@
 #include "QVH_OnlineOptions.h"
 #include "QVH_OnlineSettings.h"
 #include "TVNVORN_Connecting.h"
+#include "TVNVORN_LogosScreenHandler.h"
 
 #include <cctype>
 #include <cstdio>
@@ -185,6 +186,8 @@ bool PLVORN_Client::CreateAll()
 		(void)QVH_OnlineOptions::Create();
 	myDisconnectReason = 0;
 	myAutomatchPendingFlag = false;
+	if (myManager && !myLogos)
+		myLogos = std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo);
 	return true;
 }
 
@@ -192,6 +195,7 @@ void PLVORN_Client::DeleteAll()
 {
 	PLVORN_LOG_ENTRY();
 	PrivHideConnecting();
+	myLogos.reset();
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	Disconnect();

@@ -17,9 +17,9 @@
 // must acknowledge go to the application's error list (code 18 error, 19
 // information) and are shown by "TvN_GenericErrorDialog".
 //
-// Not here yet: the screens CreateAll makes beyond the connecting screen
-// (login, accounts, profiles, the online main menu and the rest), the server
-// tracker, chat and the content cache, joining servers and the client
+// Not here yet: the screens CreateAll makes beyond the logos screen
+// (login, accounts, profiles, the online main menu and the rest), the
+// server tracker, chat and the content cache, joining servers and the client
 // reports, the question dialogs' answers. Until the login screen exists a
 // chosen profile (answer 133) and a new account wait for the player's next
 // login, and the profile list is not shown.
@@ -43,6 +43,7 @@ class QVH_AccountProxy;
 class QVH_MasterConnection;
 class TVNO_GameSetup;
 class TVNVORN_Connecting;
+class TVNVORN_LogosScreenHandler;
 
 class PLVORN_Client : public QVH_IAccountProxyCallbacks, public QVH_VornholdNotifications
 {
@@ -186,6 +187,8 @@ private:
 	PLCO_OptionList* myErrors;
 	TVNO_GameSetup* myPlaySettings;
 	std::unique_ptr<TVNVORN_Connecting> myConnecting;
+	// The screens CreateAll makes.
+	std::unique_ptr<TVNVORN_LogosScreenHandler> myLogos;
 
 	QVH_MasterConnection* myMasterConnection = nullptr;
 	std::unique_ptr<QVH_AccountProxy> myAccountProxy;

@@ -20,6 +20,7 @@
 #include "QVH_TestClock.h"
 #include "QVH_TestService.h"
 #include "TVNVORN_Connecting.h"
+#include "TVNVORN_LogosScreenHandler.h"
 #include "TestTempFolder.h"
 #include "ZadivToIce.h"
 
@@ -202,6 +203,7 @@ TEST_F(PLVORN_ClientTest, OfflineItAnswersAsTheApplicationExpects)
 	EXPECT_EQ(PLVORN_Client::GetInstance(), mySession.get());
 	EXPECT_NE(QVH_OnlineOptions::GetInstance(), nullptr);
 	EXPECT_NE(TVNVORN_Connecting::GetInstance(), nullptr);
+	EXPECT_NE(TVNVORN_LogosScreenHandler::GetInstance(), nullptr);
 	for (int update = 0; update < 3; ++update)
 		EXPECT_EQ(PLVORN_Client::UPDATE_NOTHING, mySession->Update());
 	EXPECT_FALSE(mySession->IsConnected());
@@ -225,6 +227,7 @@ TEST_F(PLVORN_ClientTest, OfflineItAnswersAsTheApplicationExpects)
 	mySession.reset();
 	EXPECT_EQ(PLVORN_Client::GetInstance(), nullptr);
 	EXPECT_EQ(QVH_OnlineOptions::GetInstance(), nullptr);
+	EXPECT_EQ(TVNVORN_LogosScreenHandler::GetInstance(), nullptr);
 }
 
 TEST_F(PLVORN_ClientTest, ALoginReachesTheOnlineMenuAndALogoutTheLoginScreen)
