@@ -49,7 +49,8 @@ namespace
 		const char* const connect[] = {"Connecting", "LoggingIn", "PasswordReminder", "RetrievingProfiles"};
 		const char* const status[] = {"AuthFailed_General", "AuthFailed_NoSuchAccount", "AuthFailed_BadCredentials",
 			"AuthFailed_AccountBanned", "AuthFailed_AccountInUse", "AuthFailed_ProfileInUse", "ServerError",
-			"VornholdMaintenance", "AbuseKicked"};
+			"VornholdMaintenance", "AbuseKicked", "DeleteFailed_Clanned", "CreateFailed_UsernameExists",
+			"CreateFailed_General", "CreateFailed_EmailExists", "CreateSuccess"};
 		std::string text = "CLASS ConnectTexts\n{\n";
 		for (const char* key : connect)
 			text += std::string("\tLOCTEXT ") + key + "\n";
@@ -170,6 +171,11 @@ namespace
 		{
 			PLCO_OptionList::Item* item = PLCO_OptionList::GetCurrent(&myErrors);
 			return item ? std::string(item->myText.begin(), item->myText.end()) : std::string();
+		}
+		s32 CurrentCode()
+		{
+			PLCO_OptionList::Item* item = PLCO_OptionList::GetCurrent(&myErrors);
+			return item ? item->myCode : 0;
 		}
 
 		LogCapture myLog;
@@ -398,4 +404,54 @@ TEST_F(PLVORN_ClientTest, ADisconnectDuringAMatchWaitsForItsEnd)
 	mySession->SetInGame(false);
 	EXPECT_EQ(2, UpdatesToLoginScreen());
 	EXPECT_FALSE(mySession->IsConnected());
+}
+
+TEST_F(PLVORN_ClientTest, AccountCreationAndProfileListAnswers)
+{
+	MakeSession();
+	ASSERT_NE(mySession, nullptr);
+	struct Case
+	{
+		bool myCreateFlag;
+		std::string myScript;
+		const char* myText;
+		s32 myCode;
+		bool myDisconnectFlag;
+	};
+	const Case cases[] = {
+		{true, R"("status": 116)", "myVornholdStatusMessages.CreateSuccess", 19, false},
+		{true, R"("status": 117, "success": 0)", "myVornholdStatusMessages.CreateFailed_General", 18, true},
+		{true, R"("status": 118, "success": 0)", "myVornholdStatusMessages.CreateFailed_EmailExists", 18, true},
+		{true, R"("status": 119, "success": 0)", "myVornholdStatusMessages.CreateFailed_UsernameExists", 18, true},
+		{true, R"("status": 129, "success": 0)", "myVornholdStatusMessages.ServerError", 18, true},
+		{true, R"("status": 140, "success": 0)", "myVornholdStatusMessages.CreateFailed_General", 18, true},
+		{false, R"("status": 106, "success": 0)", "myVornholdStatusMessages.AuthFailed_BadCredentials", 18, true},
+		{false, R"("status": 128, "success": 0)", "myVornholdStatusMessages.DeleteFailed_Clanned", 18, true},
+		{false, R"("status": 134, "success": 0)", "myVornholdStatusMessages.CreateFailed_UsernameExists", 18, true},
+		{false, R"("status": 107, "success": 0)", "myVornholdStatusMessages.AuthFailed_AccountBanned", 18, true},
+		{false, R"("status": 103, "success": 0)", "myVornholdStatusMessages.ServerError", 18, true},
+	};
+	for (const Case& each : cases)
+	{
+		SCOPED_TRACE(each.myScript);
+		myService->Must(std::string(R"({"op": "account_script", "query": )") + (each.myCreateFlag ? "4" : "16") + ", "
+			+ each.myScript + "}");
+		if (each.myCreateFlag)
+			mySession->CreateAccount("new@example.org", locPassword, "SE", true, false);
+		else
+			mySession->RetrieveProfilesForAccount("player@example.org", locPassword);
+		EXPECT_EQ(CurrentError(), "");
+		ASSERT_TRUE(Pump([this] { return !CurrentError().empty(); }));
+		EXPECT_EQ(CurrentError(), each.myText);
+		EXPECT_EQ(CurrentCode(), each.myCode);
+		EXPECT_EQ(mySession->IsDisconnectRequested(), each.myDisconnectFlag);
+		if (each.myDisconnectFlag)
+			EXPECT_EQ(2, UpdatesToLoginScreen());
+		else
+			EXPECT_EQ(PLVORN_Client::UPDATE_NOTHING, mySession->Update());
+	}
+	EXPECT_EQ(1, myLog.CountContaining("PLVORN_Client::OnCreateAccountResponse: Unknown status: 140"));
+	EXPECT_EQ(1, myLog.CountContaining("PLVORN_Client::OnRetrieveProfiles: AuthFailed_AccountBanned"));
+	for (const std::string& line : myLog.Lines())
+		EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
 }
