@@ -113,6 +113,8 @@ class Client:
         # Wait (bounded) until the client's system has acknowledged every
         # byte, so the client's next receive finds them.
         for _ in range(2000):
+            if sock.fileno() < 0:
+                return False  # the client closed meanwhile
             pending = fcntl.ioctl(sock.fileno(), termios.TIOCOUTQ, b"\0\0\0\0")
             if struct.unpack("i", pending)[0] == 0:
                 return True

@@ -1,0 +1,723 @@
+#include "PLVORN_Client.h"
+
+#include "Ice.h"
+#include "PLCO_OptionList.h"
+#include "QC_CommandLine.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QC_SystemInfo.h"
+#include "QG_Event.h"
+#include "QG_Manager.h"
+#include "QVH_AccountProxy.h"
+#include "QVH_Clock.h"
+#include "QVH_MasterConnection.h"
+#include "QVH_Messaging.h"
+#include "QVH_OnlineOptions.h"
+#include "QVH_OnlineSettings.h"
+#include "TVNVORN_Connecting.h"
+#include "TVNVORN_LogosScreenHandler.h"
+
+#include <cctype>
+#include <cstdio>
+
+#define PLVORN_LOG_ENTRY() QC_LOG("%s(%u): %s()", __FILE__, unsigned(__LINE__), __func__)
+
+namespace
+{
+	const char* const locErrorDialogGui = "TvN_GenericErrorDialog";
+	const char* const locLoginGui = "New_TvN_Login_WIP";
+	const char* const locMainMenuGui = "Menu_and_Background_KLX";
+
+	// The clan operation codes the service reports and their texts.
+	struct ClanText
+	{
+		u32 myCode;
+		const char* myKey;
+	};
+	const ClanText locClanTexts[] = {
+		{4, "myClanStrings.FAIL_INVALID_NAME"},
+		{5, "myClanStrings.FAIL_TAG_TAKEN"},
+		{6, "myClanStrings.FAIL_OTHER"},
+		{7, "myClanStrings.FAIL_VORNHOLD"},
+		{8, "myClanStrings.InviteSent"},
+		{9, "myClanStrings.FAIL_ALREADY_IN_CLAN"},
+		{10, "myClanStrings.FAIL_DUPLICATE"},
+		{11, "myClanStrings.FAIL_INVALID_PRIVILIGES"},
+		{12, "myClanStrings.FAIL_VORNHOLD"},
+		{13, "myClanStrings.INVITE_FAIL_PLAYER_IGNORE_MESSAGES"},
+		{14, "myClanStrings.MODIFY_FAIL_INVALID_PRIVILIGES"},
+		{15, "myClanStrings.MODIFY_FAIL_TOO_FEW_MEMBERS"},
+		{16, "myClanStrings.MODIFY_FAIL_OTHER"},
+		{17, "myClanStrings.MODIFY_FAIL_VORNHOLD"},
+	};
+
+	// The login answers that fail, their texts and what is logged.
+	struct LoginFailure
+	{
+		u8 myStatus;
+		const char* myKey;
+		const char* myLog;
+	};
+	const LoginFailure locLoginFailures[] = {
+		{104, "myVornholdStatusMessages.AuthFailed_General", "PLVORN_Client::OnLoginResponse: AuthFailed_General"},
+		{105, "myVornholdStatusMessages.AuthFailed_NoSuchAccount",
+			"PLVORN_Client::OnLoginResponse: AuthFailed_NoSuchAccount"},
+		{106, "myVornholdStatusMessages.AuthFailed_BadCredentials",
+			"PLVORN_Client::OnLoginResponse: AuthFailed_BadCredentials"},
+		{107, "myVornholdStatusMessages.AuthFailed_AccountBanned",
+			"PLVORN_Client::OnLoginResponse: AuthFailed_AccountBanned"},
+		{123, "myVornholdStatusMessages.AuthFailed_AccountInUse",
+			"PLVORN_Client::OnLoginResponse: AuthFailed_AccountInUse"},
+		{124, "myVornholdStatusMessages.AuthFailed_ProfileInUse",
+			"PLVORN_Client::OnLoginResponse: AuthFailed_ProfileInUse"},
+		{129, "myVornholdStatusMessages.ServerError",
+			"PLVORN_Client::OnLoginResponse### VORNHOLD SERVER ERROR ###\nDisconnecting."},
+		{130, "myConnect.PasswordReminder", "PLVORN_Client::OnLoginResponse: PasswordReminder"},
+	};
+
+	// The account creation's answers.
+	struct CreateResult
+	{
+		u8 myStatus;
+		const char* myLog;
+		const char* myKey;
+		s32 myCode;
+	};
+	const CreateResult locCreateResults[] = {
+		{116, "PLVORN_Client::OnCreateAccountResponse: Successfully created account",
+			"myVornholdStatusMessages.CreateSuccess", PLVORN_Client::MESSAGE_INFORMATION},
+		{117, "PLVORN_Client::OnCreateAccountResponse: CreateFailed_General",
+			"myVornholdStatusMessages.CreateFailed_General", PLVORN_Client::MESSAGE_ERROR},
+		{118, "PLVORN_Client::OnCreateAccountResponse: CreateFailed_EmailExists",
+			"myVornholdStatusMessages.CreateFailed_EmailExists", PLVORN_Client::MESSAGE_ERROR},
+		{119, "PLVORN_Client::OnCreateAccountResponse: CreateFailed_UsernameExists",
+			"myVornholdStatusMessages.CreateFailed_UsernameExists", PLVORN_Client::MESSAGE_ERROR},
+		{129, "PLVORN_Client::OnCreateAccountResponse ### VORNHOLD SERVER ERROR ###\nDisconnecting.",
+			"myVornholdStatusMessages.ServerError", PLVORN_Client::MESSAGE_ERROR},
+	};
+} // namespace
+
+PLVORN_Client* PLVORN_Client::ourInstance = nullptr;
+QC_StaticString<1024> PLVORN_Client::ourPendingWebAddress;
+QC_StaticString<1024> PLVORN_Client::ourPendingPatchFile;
+
+PLVORN_Client* PLVORN_Client::Create(
+	const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors, TVNO_GameSetup* aPlaySettings)
+{
+	PLVORN_Client* session = new PLVORN_Client(aRoot, aManager, anErrors, aPlaySettings);
+	if (!session->PrivInit())
+	{
+		delete session;
+		return nullptr;
+	}
+	(void)session->CreateAll();
+	return session;
+}
+
+PLVORN_Client::PLVORN_Client(
+	const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors, TVNO_GameSetup* aPlaySettings)
+	: myManager(aManager)
+	, myErrors(anErrors)
+	, myPlaySettings(aPlaySettings)
+{
+	if (aManager)
+		myConnecting = std::make_unique<TVNVORN_Connecting>(aManager);
+	(void)SetData(aRoot);
+	ourInstance = this;
+}
+
+PLVORN_Client::~PLVORN_Client()
+{
+	DeleteAll();
+	// DeleteAll only asks for the disconnect; no update follows, so carry
+	// it out here: messaging must not outlive its listener.
+	PrivDisconnectOnUpdate();
+	// The options record the screens' creation made.
+	QVH_OnlineOptions::Destroy();
+	if (ourInstance == this)
+		ourInstance = nullptr;
+	Ice::DeleteOwned(&myTextFile);
+}
+
+bool PLVORN_Client::SetData(const Ice* aRoot)
+{
+	myRoot = aRoot;
+	Ice::DeleteOwned(&myTextFile);
+	myText = nullptr;
+	myInfo = Ice::GetMember(aRoot, "myVornholdInfo", Ice::FAIL_LOG);
+	const char* file = Ice::GetMemberValue(myInfo, "myVornholdTextFile", Ice::FAIL_LOG);
+	if (file)
+		myTextFile = Ice::Create(file);
+	myText = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
+	return myText != nullptr;
+}
+
+bool PLVORN_Client::PrivInit()
+{
+	myDisconnectReason = 0;
+	myAutomatchPendingFlag = false;
+	if (!myText)
+	{
+		const char* file = Ice::GetMemberValue(myInfo, "myVornholdTextFile", Ice::FAIL_SILENT);
+		QC_LOG("PLVORN_Client::Init: PLVORN_Client::Init(): Failed to load VornholdText: %s", file ? file : "");
+		return false;
+	}
+	for (u32 level = 0; level < RANK_COUNT; ++level)
+	{
+		char name[64];
+		std::snprintf(name, sizeof(name), "myRankDefinitions.level%u", unsigned(level));
+		const Ice* node = Ice::GetMember(myText, name, Ice::FAIL_SILENT);
+		if (!node)
+			node = Ice::GetMember(myInfo, name, Ice::FAIL_SILENT);
+		RankDefinition& rank = myRanks[level];
+		rank.myLevel = level;
+		const char* icon = Ice::GetMemberValue(node, "myIconFile", Ice::FAIL_SILENT);
+		rank.myIconFile.Assign(icon ? icon : "");
+		const char16_t* uiName = Ice::GetMemberValueLocString(node, "myUiName", Ice::FAIL_SILENT);
+		rank.myName.Assign(uiName ? uiName : u"");
+	}
+	return true;
+}
+
+bool PLVORN_Client::CreateAll()
+{
+	PLVORN_LOG_ENTRY();
+	if (!QVH_OnlineOptions::GetInstance())
+		(void)QVH_OnlineOptions::Create();
+	myDisconnectReason = 0;
+	myAutomatchPendingFlag = false;
+	if (myManager && !myLogos)
+		myLogos = std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo);
+	return true;
+}
+
+void PLVORN_Client::DeleteAll()
+{
+	PLVORN_LOG_ENTRY();
+	PrivHideConnecting();
+	myLogos.reset();
+	if (myAccountProxy)
+		myAccountProxy->RemoveCallbacks(this);
+	Disconnect();
+}
+
+bool PLVORN_Client::IsConnected() const
+{
+	return myMasterConnection && myMasterConnection->IsConnected();
+}
+
+s32 PLVORN_Client::Update()
+{
+	if (myRecreateScreensFlag)
+	{
+		const u32 reason = myDisconnectReason;
+		DeleteAll();
+		(void)CreateAll();
+		myRecreateScreensFlag = false;
+		myDisconnectReason = reason;
+		if (myManager)
+			(void)myManager->DeactivateAllGuis();
+		if (PrivHasSelectedError())
+			PrivShowErrorDialog();
+		return UPDATE_DISCONNECTED;
+	}
+	if (myMapLoadFinishedFlag)
+	{
+		myMapLoadFinishedFlag = false;
+		myLoadingMapFlag = false;
+	}
+	if (myDisconnectRequestedFlag)
+	{
+		if (myInGameFlag || myLoadingMapFlag)
+			return UPDATE_NOTHING;
+		PrivDisconnectOnUpdate();
+		return UPDATE_NOTHING;
+	}
+	if (myNewAccountFlag)
+		myNewAccountFlag = false;
+	if (myQuitRequestedFlag)
+		return UPDATE_QUIT;
+	if (PrivHasSelectedError())
+	{
+		PrivHideConnecting();
+		PrivShowErrorDialog();
+	}
+	if (!myMasterConnection)
+		myDisconnectReason = 0;
+	else if (!myMasterConnection->Update())
+	{
+		char memory[128];
+		QC_GetMemoryStatusText(memory, sizeof(memory));
+		QC_LOG("Masterconnection failed.\n%s", memory);
+		Disconnect();
+		myDisconnectReason |= REASON_ERROR;
+		myFatalErrorFlag = true;
+		return UPDATE_NOTHING;
+	}
+	if (myJoinPendingFlag)
+	{
+		myLoadingMapFlag = false;
+		myInGameFlag = true;
+		myJoinPendingFlag = false;
+		return UPDATE_START_MATCH;
+	}
+	if (myFatalErrorFlag)
+		return UPDATE_NOTHING;
+	return UPDATE_NOTHING;
+}
+
+void PLVORN_Client::Disconnect()
+{
+	PLVORN_LOG_ENTRY();
+	if (myMasterConnection)
+		myDisconnectRequestedFlag = true;
+}
+
+void PLVORN_Client::PrivDisconnectOnUpdate()
+{
+	if (!myMasterConnection)
+		return;
+	myDisconnectRequestedFlag = false;
+	myFatalErrorFlag = false;
+	QVH_Messaging::Destroy();
+	QVH_OnlineOptions::Destroy();
+	myLoggedInFlag = false;
+	myOperationPendingFlag = false;
+	myInGameFlag = false;
+	myAutologinFlag = false;
+	myAccountProxy.reset();
+	myProfile = QVH_Profile();
+	myMasterConnection->CloseConnection();
+	QVH_MasterConnection::DeleteInstance();
+	myMasterConnection = nullptr;
+	myPlayedServerId = 0;
+	myRecreateScreensFlag = true;
+}
+
+void PLVORN_Client::PrivCreateAllServices()
+{
+	if (myMasterConnection
+		&& QVH_Clock::Get().GetSeconds() - myMasterConnection->GetLastSendTime() >= STALE_CONNECTION_SECONDS)
+	{
+		QC_LOG("FORCING DELETION OF MASTER CONNECTION");
+		PrivDisconnectOnUpdate();
+		// The connection is renewed for the request under way, not left:
+		// rebuilding the screens now would end that request's session.
+		myRecreateScreensFlag = false;
+	}
+	if (!myMasterConnection)
+	{
+		myDisconnectReason = 0;
+		myMasterConnection = QVH_MasterConnection::GetInstance();
+		myMasterConnection->Start();
+	}
+	s32 version = 0;
+	if (QC_CommandLine::GetIntValue("version", version))
+	{
+		QVH_OnlineSettings& settings = QVH_OnlineSettings::Get();
+		QC_LOG("Forcing protocol change from v%u to v%u", unsigned(settings.myProtocolVersion), unsigned(u16(version)));
+		settings.myProtocolVersion = u16(version);
+	}
+	if (!myAccountProxy)
+	{
+		myAccountProxy = std::make_unique<QVH_AccountProxy>(*myMasterConnection);
+		myAccountProxy->AddCallbacks(this);
+	}
+}
+
+void PLVORN_Client::PrivBeginRequest(const char* aConnectingKey)
+{
+	PrivSkipPendingErrors();
+	myOperationPendingFlag = true;
+	PrivCreateAllServices();
+	if (aConnectingKey)
+		PrivShowConnecting(aConnectingKey);
+}
+
+void PLVORN_Client::Login(const char* anEmail, const char16_t* aPassword, u32 aProfileId)
+{
+	PLVORN_LOG_ENTRY();
+	QC_LOG("vornhold protocol version: %u, lang code: %s", unsigned(QVH_OnlineSettings::Get().myProtocolVersion),
+		GetLanguageCode());
+	PrivBeginRequest("myConnect.Connecting");
+	myLoginStartMs = QVH_Clock::Get().GetMilliseconds();
+	myAccountProxy->Login(anEmail, aPassword, aProfileId);
+}
+
+void PLVORN_Client::RetrieveProfilesForAccount(const char* anEmail, const char16_t* aPassword)
+{
+	PLVORN_LOG_ENTRY();
+	myAutologinFlag = false;
+	PrivBeginRequest("myConnect.RetrievingProfiles");
+	myAccountProxy->RetrieveProfiles(anEmail, aPassword);
+}
+
+void PLVORN_Client::PrepareCreateAccount()
+{
+	PLVORN_LOG_ENTRY();
+	PrivBeginRequest(nullptr);
+	myAccountProxy->PrepareCreateAccount();
+}
+
+void PLVORN_Client::CreateAccount(
+	const char* anEmail, const char16_t* aPassword, const char* aCountryCode, bool aFirstFlag, bool aSecondFlag)
+{
+	PLVORN_LOG_ENTRY();
+	PrivBeginRequest("myConnect.CreatingAccount");
+	myAccountProxy->CreateAccount(anEmail, aPassword, aCountryCode, aFirstFlag, aSecondFlag);
+}
+
+void PLVORN_Client::Logout()
+{
+	myAutologinFlag = false;
+	myInGameFlag = false;
+	PLVORN_LOG_ENTRY();
+	if (myLoggedInFlag)
+	{
+		Disconnect();
+		myDisconnectReason |= REASON_USER_AWARE;
+	}
+}
+
+void PLVORN_Client::DisplayConnectionErrorMessageIfNeeded()
+{
+	if (myDisconnectReason & REASON_ABUSE_KICKED)
+	{
+		PrivAddMessage("myVornholdStatusMessages.AbuseKicked", MESSAGE_ERROR);
+		PrivShowErrorDialog();
+	}
+	else if (myDisconnectReason & REASON_USER_AWARE)
+		QC_LOG("User aware disconnect");
+	else if (myDisconnectReason & REASON_ERROR)
+	{
+		PrivAddMessage("myErrors.myKLXErrorOccured", MESSAGE_ERROR);
+		PrivShowErrorDialog();
+	}
+	else if (myDisconnectReason & REASON_LOGGED_OUT)
+		QC_LOG("Disconnecting after logout.");
+	myDisconnectReason = 0;
+}
+
+void PLVORN_Client::ForceBrowserInvocation(const char* anAddress)
+{
+	ourPendingWebAddress.Assign(anAddress ? anAddress : "");
+	ourPendingPatchFile.Assign("");
+	myQuitRequestedFlag = true;
+	QC_LOG("Shutting down and opening webpage %s", ourPendingWebAddress.GetText());
+}
+
+void PLVORN_Client::ForcePatchInstallation(const char* aPatchFile)
+{
+	ourPendingPatchFile.Assign(aPatchFile ? aPatchFile : "");
+	ourPendingWebAddress.Assign("");
+	myQuitRequestedFlag = true;
+	QC_LOG("PLVORN_Client::ForcePatchInstallation: Shutting down and executing patch %s.", ourPendingPatchFile.GetText());
+}
+
+void PLVORN_Client::OnGameConnectionLost()
+{
+	if (myAutomatchPendingFlag)
+		(void)PLCO_OptionList::Next(myErrors);
+	myInGameFlag = false;
+}
+
+const char16_t* PLVORN_Client::GetText(const char* aKey) const
+{
+	return Ice::GetMemberValueLocString(myText, aKey, Ice::FAIL_SILENT);
+}
+
+const char* PLVORN_Client::GetRankIcon(u32 aRank) const
+{
+	return myRanks[aRank < RANK_COUNT ? aRank : RANK_COUNT - 1].myIconFile.GetText();
+}
+
+const char16_t* PLVORN_Client::GetRankName(u32 aRank) const
+{
+	return myRanks[aRank < RANK_COUNT ? aRank : RANK_COUNT - 1].myName.GetText();
+}
+
+const char* PLVORN_Client::GetLanguageCode()
+{
+	char code[8] = {};
+	if (QC_CommandLine::GetStringValue("langcode", code, sizeof(code)))
+	{
+		for (char& letter : code)
+			letter = char(std::toupper(static_cast<unsigned char>(letter)));
+		myLanguageCode.Assign(code);
+	}
+	else
+	{
+		const char* value = Ice::GetMemberValue(myInfo, "myLanguageCode", Ice::FAIL_SILENT);
+		myLanguageCode.Assign(value ? value : "");
+	}
+	return myLanguageCode.GetText();
+}
+
+// --- account answers -------------------------------------------------------
+
+void PLVORN_Client::OnIncorrectProtocolVersion(u32, u32, const char*, const char*)
+{
+	PLVORN_LOG_ENTRY();
+	PrivHideConnecting();
+	myLoggedInFlag = false;
+	myDisconnectReason |= REASON_USER_AWARE;
+}
+
+void PLVORN_Client::OnFatalVornholdError()
+{
+	Disconnect();
+	myDisconnectReason |= REASON_ERROR | REASON_USER_AWARE;
+	myFatalErrorFlag = true;
+	PrivHideConnecting();
+	QC_LOG("PLVORN_Client::OnFatalVornholdError: Fatal vornhold error.");
+	PrivAddMessage("myVornholdStatusMessages.ServerError", MESSAGE_ERROR);
+	PrivShowErrorDialog();
+}
+
+void PLVORN_Client::OnLoginResponse(const Response& anAnswer)
+{
+	PLVORN_LOG_ENTRY();
+	myLoggedInFlag = false;
+	const u8 status = anAnswer.myStatus;
+	if (status == QVH_AccountProtocol::STATUS_LOGIN_SUCCEEDED)
+	{
+		myLoggedInFlag = true;
+		myToken = anAnswer.myToken;
+		myHostValue = anAnswer.myHostValue;
+		myProfile = anAnswer.myProfile;
+		QC_LOG("PLVORN_Client::OnLoginResponse: Login OK.");
+		QVH_Messaging* messaging = QVH_Messaging::Create(myMasterConnection->GetOutgoingMessage(), &myProfile);
+		if (messaging)
+		{
+			messaging->AddNotificationListener(this);
+			messaging->AddProfileToCache(myProfile);
+			PrivShowConnecting("myConnect.LoggingIn");
+			messaging->GetCommunicationOptions();
+		}
+		ReceiveNotification(2);
+	}
+	else if (status == QVH_AccountProtocol::STATUS_CHOOSE_PROFILE)
+	{
+		// A profile must be chosen: the connection stays for the profile
+		// the player adds next, which logs in with the autologin flag.
+		myAutologinFlag = true;
+		PrivHideConnecting();
+	}
+	else
+	{
+		const LoginFailure* failure = nullptr;
+		for (const LoginFailure& entry : locLoginFailures)
+			if (entry.myStatus == status)
+				failure = &entry;
+		if (failure)
+		{
+			PrivAddMessage(failure->myKey, MESSAGE_ERROR);
+			QC_LOG("%s", failure->myLog);
+		}
+		else
+		{
+			PrivAddMessage("myVornholdStatusMessages.AuthFailed_General", MESSAGE_ERROR);
+			QC_LOG("PLVORN_Client::OnLoginResponseUnknown reponse status: %d", int(status));
+		}
+		PrivHideConnecting();
+	}
+	if (!anAnswer.mySuccess)
+		PrivShowErrorDialog();
+	if (status != QVH_AccountProtocol::STATUS_LOGIN_SUCCEEDED && status != QVH_AccountProtocol::STATUS_CHOOSE_PROFILE)
+	{
+		Disconnect();
+		myDisconnectReason |= REASON_USER_AWARE;
+	}
+}
+
+void PLVORN_Client::OnRetrieveProfiles(const Response& anAnswer)
+{
+	PrivHideConnecting();
+	const u8 status = anAnswer.myStatus;
+	const char* key = nullptr;
+	if (status == 106)
+		key = "myVornholdStatusMessages.AuthFailed_BadCredentials";
+	else if (status == 128)
+		key = "myVornholdStatusMessages.DeleteFailed_Clanned";
+	else if (status == 134)
+		key = "myVornholdStatusMessages.CreateFailed_UsernameExists";
+	if (key)
+	{
+		PrivAddMessage(key, MESSAGE_ERROR);
+		PrivShowErrorDialog();
+	}
+	else if (status == 107)
+	{
+		PrivAddMessage("myVornholdStatusMessages.AuthFailed_AccountBanned", MESSAGE_ERROR);
+		QC_LOG("PLVORN_Client::OnRetrieveProfiles: AuthFailed_AccountBanned");
+	}
+	else if (status == 135)
+		OnVornholdMaintenance();
+	else if (anAnswer.mySuccess)
+		return;
+	else
+	{
+		PrivAddMessage("myVornholdStatusMessages.ServerError", MESSAGE_ERROR);
+		PrivShowErrorDialog();
+	}
+	Disconnect();
+	myDisconnectReason |= REASON_USER_AWARE;
+}
+
+void PLVORN_Client::OnPrepareCreateAccountResponse(const Response&) {}
+
+void PLVORN_Client::OnCreateAccountResponse(const Response& anAnswer)
+{
+	PrivHideConnecting();
+	PLVORN_LOG_ENTRY();
+	if (!anAnswer.mySuccess)
+	{
+		QC_LOG("PLVORN_Client::OnCreateAccountResponse: CREATE FAILED");
+		Disconnect();
+		myDisconnectReason |= REASON_USER_AWARE;
+	}
+	const CreateResult* result = nullptr;
+	for (const CreateResult& entry : locCreateResults)
+		if (entry.myStatus == anAnswer.myStatus)
+			result = &entry;
+	if (result)
+	{
+		QC_LOG("%s", result->myLog);
+		PrivAddMessage(result->myKey, result->myCode);
+	}
+	else
+	{
+		QC_LOG("PLVORN_Client::OnCreateAccountResponse: Unknown status: %d", int(anAnswer.myStatus));
+		PrivAddMessage("myVornholdStatusMessages.CreateFailed_General", MESSAGE_ERROR);
+	}
+	if (anAnswer.myStatus == QVH_AccountProtocol::STATUS_ACCOUNT_CREATED)
+		myNewAccountFlag = true;
+	else if (anAnswer.myStatus == QVH_AccountProtocol::STATUS_SERVICE_ERROR)
+		Disconnect();
+	PrivShowErrorDialog();
+}
+
+void PLVORN_Client::OnCredentialsResponse(const Response&)
+{
+	PLVORN_LOG_ENTRY();
+}
+
+void PLVORN_Client::OnLogoutAccountResponse(const Response&)
+{
+	PrivHideConnecting();
+	PLVORN_LOG_ENTRY();
+	myLoggedInFlag = false;
+}
+
+void PLVORN_Client::OnVornholdMaintenance()
+{
+	PLVORN_LOG_ENTRY();
+	PrivAddMessage("myVornholdStatusMessages.VornholdMaintenance", MESSAGE_ERROR);
+	PrivShowErrorDialog();
+	Disconnect();
+}
+
+void PLVORN_Client::ReceiveNotification(u32 aCode)
+{
+	if (aCode == 2)
+	{
+		QC_LOG("QVH_ServerToClientStatusMessages::LOGIN_OK");
+		if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
+			messaging->SendOnlineReady();
+		myLoginOkMs = QVH_Clock::Get().GetMilliseconds();
+		return;
+	}
+	for (const ClanText& entry : locClanTexts)
+		if (entry.myCode == aCode)
+		{
+			PrivHideConnecting();
+			PrivAddMessage(entry.myKey, MESSAGE_INFORMATION);
+			PrivShowErrorDialog();
+			return;
+		}
+	if (aCode == ABUSE_REPORTED)
+	{
+		myDisconnectReason |= REASON_ABUSE_KICKED;
+		Disconnect();
+	}
+	else if (aCode == ONLINE_READY)
+		PrivShowOnlineScreens();
+	else
+		QC_LOG("PLVORN_Client::ReceiveNotification: Got unknown notifications (%u). Ignoring.", unsigned(aCode));
+}
+
+void PLVORN_Client::PrivShowOnlineScreens()
+{
+	const u32 now = QVH_Clock::Get().GetMilliseconds();
+	myShownMs = now;
+	QC_LOG("Showing vornhold GUI's");
+	PrivHideConnecting();
+	PrivDeactivateGui(locLoginGui);
+	PrivActivateGui(locMainMenuGui);
+	// The login's part of the client metrics.
+	myMetricCount = 0;
+	const struct
+	{
+		const char* myKey;
+		u32 myValue;
+	} measured[] = {{"#timelogin", now - myLoginStartMs}, {"#netlatency", now - myLoginOkMs}};
+	for (const auto& entry : measured)
+	{
+		Metric& metric = myMetrics[myMetricCount++];
+		metric.myKey.Assign(entry.myKey);
+		char value[16];
+		std::snprintf(value, sizeof(value), "%u", unsigned(entry.myValue));
+		metric.myValue.Assign(value);
+	}
+}
+
+// --- helpers ---------------------------------------------------------------
+
+void PLVORN_Client::PrivAddMessage(const char* aKey, s32 aCode)
+{
+	const char16_t* text = GetText(aKey);
+	if (text)
+		(void)PLCO_OptionList::AddItem(text, myErrors, aCode);
+}
+
+void PLVORN_Client::PrivShowErrorDialog()
+{
+	PrivActivateGui(locErrorDialogGui);
+}
+
+void PLVORN_Client::PrivSkipPendingErrors()
+{
+	while (PLCO_OptionList::GetCurrent(myErrors))
+		(void)PLCO_OptionList::Next(myErrors);
+}
+
+bool PLVORN_Client::PrivHasSelectedError() const
+{
+	return PLCO_OptionList::GetCurrent(myErrors) != nullptr;
+}
+
+void PLVORN_Client::PrivActivateGui(const char* aName)
+{
+	if (myManager && aName)
+		(void)myManager->ActivateGui(s32(QC_HashString(aName)), QG_Event::NoGuiId());
+}
+
+void PLVORN_Client::PrivDeactivateGui(const char* aName)
+{
+	if (myManager && aName)
+		(void)myManager->DeactivateGui(s32(QC_HashString(aName)));
+}
+
+void PLVORN_Client::PrivShowConnecting(const char* aKey)
+{
+	if (!myConnecting)
+		return;
+	PrivActivateGui("New_LoggingIn");
+	const char16_t* text = GetText(aKey);
+	myConnecting->SetText(text ? text : u"");
+}
+
+void PLVORN_Client::PrivHideConnecting()
+{
+	PrivDeactivateGui("New_LoggingIn");
+}

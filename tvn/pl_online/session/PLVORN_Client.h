@@ -1,0 +1,224 @@
+// PLVORN_Client: the online session the application owns (one per process,
+// GetInstance). It holds the online screens' texts, owns the master
+// connection and the account proxy of the current session, makes the
+// messaging service after a successful login, answers the account proxy and
+// the service's notifications, and is updated once per idle pass: the result
+// tells the application to do nothing (0), quit (1), start the joined match
+// (2) or go back to the login screen (3).
+//
+// A disconnect is a request (Disconnect) carried out by the next update,
+// which deletes every service and marks the screens for re-creation; the
+// update after that rebuilds them and answers 3. Destroying the session
+// carries a requested disconnect out at once, so that no service outlives
+// the session that listens to it.
+//
+// Texts: the file named by the data root's "myVornholdInfo.myVornholdTextFile",
+// looked up by dotted key below its node "myVornholdText". Messages the user
+// must acknowledge go to the application's error list (code 18 error, 19
+// information) and are shown by "TvN_GenericErrorDialog".
+//
+// Not here yet: the screens CreateAll makes beyond the logos screen
+// (login, accounts, profiles, the online main menu and the rest), the
+// server tracker, chat and the content cache, joining servers and the client
+// reports, the question dialogs' answers. Until the login screen exists a
+// chosen profile (answer 133) and a new account wait for the player's next
+// login, and the profile list is not shown.
+//
+// Main thread only. Passwords are handed through, never kept or logged.
+#pragma once
+
+#include "QC_StaticString.h"
+#include "QC_Types.h"
+#include "QVH_AuthToken.h"
+#include "QVH_IAccountProxyCallbacks.h"
+#include "QVH_Profile.h"
+#include "QVH_VornholdNotifications.h"
+
+#include <memory>
+
+class Ice;
+class PLCO_OptionList;
+class QG_Manager;
+class QVH_AccountProxy;
+class QVH_MasterConnection;
+class TVNO_GameSetup;
+class TVNVORN_Connecting;
+class TVNVORN_LogosScreenHandler;
+
+class PLVORN_Client : public QVH_IAccountProxyCallbacks, public QVH_VornholdNotifications
+{
+public:
+	// Results of Update.
+	enum : s32
+	{
+		UPDATE_NOTHING = 0,
+		UPDATE_QUIT = 1,
+		UPDATE_START_MATCH = 2,
+		UPDATE_DISCONNECTED = 3,
+	};
+	// Bits of the disconnect reason.
+	enum : u32
+	{
+		REASON_LOGGED_OUT = 1,
+		REASON_USER_AWARE = 2,
+		REASON_ERROR = 4,
+		REASON_ABUSE_KICKED = 8,
+	};
+	// Error list codes.
+	enum : s32
+	{
+		MESSAGE_ERROR = 18,
+		MESSAGE_INFORMATION = 19,
+	};
+	static constexpr u32 RANK_COUNT = 19;
+	static constexpr u32 METRIC_COUNT = 32;
+	// A master connection that sent nothing for this long is made anew.
+	static constexpr s64 STALE_CONNECTION_SECONDS = 240;
+	// The played server id while a hosted server waits for its own.
+	static constexpr u32 SERVER_ID_PENDING = 4;
+
+	struct RankDefinition
+	{
+		QC_StaticString<256> myIconFile;
+		QC_StaticLocString<128> myName;
+		u32 myLevel = 0;
+	};
+	struct Metric
+	{
+		QC_StaticString<32> myKey;
+		QC_StaticString<64> myValue;
+	};
+
+	// The session over the application's data root, GUI manager, error
+	// list and play settings (any may be null but the root); null when its
+	// texts cannot be read (logged).
+	static PLVORN_Client* Create(
+		const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors, TVNO_GameSetup* aPlaySettings);
+	~PLVORN_Client() override;
+	PLVORN_Client(const PLVORN_Client&) = delete;
+	PLVORN_Client& operator=(const PLVORN_Client&) = delete;
+
+	static PLVORN_Client* GetInstance() { return ourInstance; }
+
+	// Once per idle pass of the application.
+	s32 Update();
+	bool IsConnected() const;
+	bool IsLoggedIn() const { return myLoggedInFlag; }
+	bool IsDisconnectRequested() const { return myDisconnectRequestedFlag; }
+	u32 GetDisconnectReason() const { return myDisconnectReason; }
+
+	// Makes the services the screens need once and clears the reason;
+	// DeleteAll drops them and requests a disconnect.
+	bool CreateAll();
+	void DeleteAll();
+	// Keeps aRoot and (re)loads the texts; false when they cannot be read.
+	bool SetData(const Ice* aRoot);
+
+	// Account and profile requests; the answer comes through the callbacks.
+	void Login(const char* anEmail, const char16_t* aPassword, u32 aProfileId);
+	void RetrieveProfilesForAccount(const char* anEmail, const char16_t* aPassword);
+	void PrepareCreateAccount();
+	void CreateAccount(const char* anEmail, const char16_t* aPassword, const char* aCountryCode, bool aFirstFlag,
+		bool aSecondFlag);
+	void Logout();
+	void Disconnect();
+	void DisplayConnectionErrorMessageIfNeeded();
+	// Stores what the program opens after it quits; the next update answers 1.
+	void ForceBrowserInvocation(const char* anAddress);
+	void ForcePatchInstallation(const char* aPatchFile);
+	static const char* GetPendingWebAddress() { return ourPendingWebAddress; }
+	static const char* GetPendingPatchFile() { return ourPendingPatchFile; }
+
+	// The match's state, which keeps a requested disconnect waiting.
+	void SetInGame(bool aFlag) { myInGameFlag = aFlag; }
+	void SetIsLoadingMap(bool aFlag) { myLoadingMapFlag = aFlag; }
+	void SetMapLoadFinished() { myMapLoadFinishedFlag = true; }
+	void OnGameConnectionLost();
+
+	// The texts and ranks.
+	const char16_t* GetText(const char* aKey) const;
+	const char* GetRankIcon(u32 aRank) const;
+	const char16_t* GetRankName(u32 aRank) const;
+	// "langcode" in upper case when given, else the data's "myLanguageCode".
+	const char* GetLanguageCode();
+
+	const QVH_Profile& GetProfile() const { return myProfile; }
+	const QVH_AuthToken& GetToken() const { return myToken; }
+	u32 GetHostValue() const { return myHostValue; }
+	const Metric* GetMetrics() const { return myMetrics; }
+	TVNVORN_Connecting* GetConnecting() { return myConnecting.get(); }
+
+	// QVH_IAccountProxyCallbacks
+	void OnIncorrectProtocolVersion(u32 aFirst, u32 aSecond, const char* aFirstText, const char* aSecondText) override;
+	void OnFatalVornholdError() override;
+	void OnLoginResponse(const Response& anAnswer) override;
+	void OnCreateAccountResponse(const Response& anAnswer) override;
+	void OnPrepareCreateAccountResponse(const Response& anAnswer) override;
+	void OnCredentialsResponse(const Response& anAnswer) override;
+	void OnLogoutAccountResponse(const Response& anAnswer) override;
+	void OnRetrieveProfiles(const Response& anAnswer) override;
+	void OnVornholdMaintenance() override;
+	// QVH_VornholdNotifications
+	void ReceiveNotification(u32 aCode) override;
+
+private:
+	PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors, TVNO_GameSetup* aPlaySettings);
+	bool PrivInit();
+	void PrivCreateAllServices();
+	void PrivDisconnectOnUpdate();
+	void PrivBeginRequest(const char* aConnectingKey);
+	void PrivShowOnlineScreens();
+	// Appends the text of aKey (nothing when it is missing) with aCode.
+	void PrivAddMessage(const char* aKey, s32 aCode);
+	void PrivShowErrorDialog();
+	void PrivSkipPendingErrors();
+	bool PrivHasSelectedError() const;
+	void PrivActivateGui(const char* aName);
+	void PrivDeactivateGui(const char* aName);
+	void PrivShowConnecting(const char* aKey);
+	void PrivHideConnecting();
+
+	u32 myDisconnectReason = 0;
+	const Ice* myRoot = nullptr;
+	const Ice* myInfo = nullptr;
+	Ice* myTextFile = nullptr;
+	const Ice* myText = nullptr;
+	QG_Manager* myManager;
+	PLCO_OptionList* myErrors;
+	TVNO_GameSetup* myPlaySettings;
+	std::unique_ptr<TVNVORN_Connecting> myConnecting;
+	// The screens CreateAll makes.
+	std::unique_ptr<TVNVORN_LogosScreenHandler> myLogos;
+
+	QVH_MasterConnection* myMasterConnection = nullptr;
+	std::unique_ptr<QVH_AccountProxy> myAccountProxy;
+	QVH_AuthToken myToken;
+	QVH_Profile myProfile;
+	u32 myHostValue = 0;
+	Metric myMetrics[METRIC_COUNT];
+	u32 myMetricCount = 0;
+	RankDefinition myRanks[RANK_COUNT];
+	QC_StaticString<8> myLanguageCode;
+	u32 myLoginStartMs = 0;
+	u32 myLoginOkMs = 0;
+	u32 myShownMs = 0;
+
+	bool myLoggedInFlag = false;
+	bool myOperationPendingFlag = false;
+	bool myDisconnectRequestedFlag = false;
+	bool myJoinPendingFlag = false;
+	bool myFatalErrorFlag = false;
+	bool myQuitRequestedFlag = false;
+	bool myInGameFlag = false;
+	bool myLoadingMapFlag = false;
+	bool myRecreateScreensFlag = false;
+	bool myMapLoadFinishedFlag = false;
+	bool myNewAccountFlag = false;
+	bool myAutomatchPendingFlag = false;
+	bool myAutologinFlag = false;
+	u32 myPlayedServerId = 0;
+
+	static PLVORN_Client* ourInstance;
+	static QC_StaticString<1024> ourPendingWebAddress;
+	static QC_StaticString<1024> ourPendingPatchFile;
+};
