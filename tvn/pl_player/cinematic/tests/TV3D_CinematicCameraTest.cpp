@@ -11,6 +11,7 @@
 
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
+#include "QS2_PostmixProcess.h"
 
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
@@ -550,14 +551,6 @@ namespace
 		}
 		s32 myFrames = 0;
 	};
-
-	u32 CinRead32(const std::string& aBytes, size_t anOffset)
-	{
-		u32 value = 0;
-		for (s32 i = 3; i >= 0; --i)
-			value = (value << 8) | u8(aBytes[anOffset + size_t(i)]);
-		return value;
-	}
 }
 
 TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtItsEnd)
@@ -621,15 +614,17 @@ TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtIts
 	camera.myVideoRecorder.GetFrameFileName(frames - 1, missing);
 	EXPECT_FALSE(std::filesystem::exists(missing.GetText()));
 	// The last frame's block came after the recording stopped.
-	const std::string wave = TestTempFolder::Read(folder.File("flight_0000.wav"));
+	const std::string wave = TestTempFolder::Read(folder.File("flight_0001.wav"));
 	ASSERT_EQ(wave.size(), 44u + size_t(frames - 1) * 16u);
 	EXPECT_EQ(wave.compare(0, 4, "RIFF"), 0);
 	EXPECT_EQ(std::memcmp(wave.data() + 44, block, 16), 0);
-	// A second recording takes the next free name.
+	// A second recording takes the next free name; the command given again
+	// stops it.
 	ASSERT_TRUE(console.Run("AudioRecordingStart", camera.myFileName.GetText()));
-	EXPECT_NE(std::string(camera.myAudioRecorder.GetWaveFileName()).find("flight_0001.wav"), std::string::npos);
-	ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
+	EXPECT_NE(std::string(camera.myAudioRecorder.GetWaveFileName()).find("flight_0002.wav"), std::string::npos);
+	ASSERT_TRUE(console.Run("AudioRecordingStart", camera.myFileName.GetText()));
 	EXPECT_FALSE(camera.myAudioRecorder.IsRecording());
+	EXPECT_FALSE(std::filesystem::exists(folder.File("flight_0003.wav")));
 	QR_Render::ourRenderer = nullptr;
 	QC_ImageFactory::Destroy();
 }
@@ -640,57 +635,100 @@ TEST(TV3D_CinematicCamera, VideoRecordingWritesTheFramesOfAPlayedPathAsAnAvi)
 	CinConsole console;
 	CinClock clock;
 	CinPatternRender render;
-	// 6 x 5: rows of 18 bytes padded to 20.
 	render.mySettings.myWidth = 6;
 	render.mySettings.myHeight = 5;
+	render.mySettings.myGlobalLodFudgeValue = 1.5f;
 	QR_Render::ourRenderer = &render;
 	{
 		TV3D_CinematicCamera camera;
 		ASSERT_TRUE(camera.LoadCampath((locCinFixtures + "/paths/uniform_b.campath").c_str()));
-		camera.myFileName = folder.File("flight.campath").c_str();
+		camera.myFileName = folder.File("shots/flight.campath").c_str();
 		camera.myAutoRecordVideoFlag = true;
 		console.myConsole.ExecCommand("VideoRecordingFps 25", false);
-		ASSERT_TRUE(console.Run("VideoRecordingStart", camera.myFileName.GetText()));
+		// The own writer asked for by the second argument.
+		ASSERT_TRUE(console.Run("VideoRecordingStart", (std::string(camera.myFileName.GetText()) + " 1").c_str()));
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("shots/flight_0001.avi"));
+		EXPECT_FLOAT_EQ(render.mySettings.myGlobalLodFudgeValue, 3.0f);
+		// A change during the recording is undone at its end.
+		render.mySettings.myGlobalLodFudgeValue = 2.0f;
 		camera.StartPlaying();
 		s32 frames = 0;
 		while (camera.myPlayingFlag && frames < 1000)
 		{
 			CinClock::Advance(1.0f / 25.0f);
 			camera.Update();
-			camera.myVideoRecorder.RecordInternal();
+			(void)camera.myVideoRecorder.RecordInternal();
 			++frames;
 		}
 		EXPECT_FALSE(camera.myVideoRecorder.IsRecording());
+		EXPECT_FLOAT_EQ(render.mySettings.myGlobalLodFudgeValue, 1.5f);
 		EXPECT_NEAR(f32(frames), camera.myDuration * 25.0f, 2.0f);
-		const std::string avi = TestTempFolder::Read(folder.File("flight.avi"));
 		const u32 recorded = u32(frames - 1);
-		ASSERT_EQ(avi.size(), 224u + recorded * (8u + 100u) + 8u + recorded * 16u);
-		EXPECT_EQ(avi.substr(0, 4), "RIFF");
-		EXPECT_EQ(CinRead32(avi, 4), avi.size() - 8);
-		EXPECT_EQ(avi.substr(8, 4), "AVI ");
-		EXPECT_EQ(CinRead32(avi, 32), 40000u); // microseconds per frame
-		EXPECT_EQ(CinRead32(avi, 48), recorded);
-		EXPECT_EQ(CinRead32(avi, 64), 6u);
-		EXPECT_EQ(CinRead32(avi, 68), 5u);
-		EXPECT_EQ(avi.substr(108, 4), "vids");
-		EXPECT_EQ(CinRead32(avi, 132), 25u); // rate
-		EXPECT_EQ(CinRead32(avi, 140), recorded);
-		EXPECT_EQ(CinRead32(avi, 176), 6u);
-		EXPECT_EQ(CinRead32(avi, 180), 5u);
-		EXPECT_EQ(avi.substr(220, 4), "movi");
-		EXPECT_EQ(CinRead32(avi, 216), 4u + recorded * 108u);
-		// The second frame's second row, as captured, then its padding.
-		const size_t row = 224 + 108 + 8 + 20;
-		for (s32 x = 0; x < 6; ++x)
-			for (s32 c = 0; c < 3; ++c)
-				EXPECT_EQ(u8(avi[row + size_t(x * 3 + c)]), u8(x * 7 + 13 + c * 50 + 3));
-		EXPECT_EQ(avi[row + 18], 0);
-		const size_t index = 224 + recorded * 108u;
-		EXPECT_EQ(avi.substr(index, 4), "idx1");
-		EXPECT_EQ(CinRead32(avi, index + 4), recorded * 16u);
-		EXPECT_EQ(CinRead32(avi, index + 8 + 16 + 8), 4u + 108u); // the second frame's offset
+		const std::string command = std::string(TVN_SYSTEM_PYTHON) + " " + TVN_AVI_READER + " '" + folder.File("shots/flight_0001.avi") + "'";
+		FILE* pipe = popen(command.c_str(), "r");
+		ASSERT_NE(pipe, nullptr);
+		std::string out;
+		for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
+			out += char(c);
+		EXPECT_EQ(pclose(pipe), 0) << out;
+		EXPECT_NE(out.find("\nstrh.length " + std::to_string(recorded) + "\n"), std::string::npos) << out;
+		EXPECT_NE(out.find("\nstrh.rate 25\n"), std::string::npos);
+		EXPECT_NE(out.find("\navih.width 6\n"), std::string::npos);
+		EXPECT_NE(out.find("\nheader_size 4608\n"), std::string::npos);
+		// The second frame as captured: its sum and first bytes.
+		u32 sum = 0;
+		for (s32 y = 0; y < 5; ++y)
+			for (s32 x = 0; x < 6; ++x)
+				for (s32 c = 0; c < 3; ++c)
+					sum += u8(x * 7 + y * 13 + c * 50 + 3);
+		char expected[64];
+		std::snprintf(expected, sizeof(expected), "\nframe 1 %u %02x%02x%02x", sum, 3, 53, 103);
+		EXPECT_NE(out.find(expected), std::string::npos) << out;
+
+		// The next take; "VideoRecordingFps 0" runs without a fixed frame
+		// time and the file gets 30 frames a second.
+		console.myConsole.ExecCommand("VideoRecordingFps 0", false);
+		ASSERT_TRUE(console.Run("VideoRecordingStart", folder.File("shots/flight.txt").c_str()));
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("shots/flight_0002.avi"));
+		if (QI_Time* time = QI_Time::GetInstance())
+			EXPECT_FLOAT_EQ(time->myMinFrameTime.load(), -1.0f);
+		EXPECT_TRUE(camera.myVideoRecorder.RecordInternal());
+		// A picture that changed its size ends the recording.
+		render.mySettings.myWidth = 8;
+		EXPECT_FALSE(camera.myVideoRecorder.RecordInternal());
+		EXPECT_FALSE(camera.myVideoRecorder.IsRecording());
+		render.mySettings.myWidth = 6;
+		pipe = popen((std::string(TVN_SYSTEM_PYTHON) + " " + TVN_AVI_READER + " '" + folder.File("shots/flight_0002.avi") + "'").c_str(), "r");
+		ASSERT_NE(pipe, nullptr);
+		out.clear();
+		for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
+			out += char(c);
+		EXPECT_EQ(pclose(pipe), 0) << out;
+		EXPECT_NE(out.find("\nstrh.rate 30\n"), std::string::npos) << out;
+		EXPECT_NE(out.find("\nstrh.length 1\n"), std::string::npos) << out;
+		// With overwriting every recording is take 1; TGA takes name their
+		// first picture.
+		console.myConsole.ExecCommand("VideoRecordingOverwriteFiles 1", false);
+		console.myConsole.ExecCommand("VideoRecordToTGA 1", false);
+		ASSERT_TRUE(console.Run("VideoRecordingStart", folder.File("shots/intro.txt").c_str()));
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("shots/intro_0001_00000.tga"));
+		console.myConsole.ExecCommand("VideoRecordToTGA 0", false);
+		ASSERT_TRUE(console.Run("VideoRecordingStart", folder.File("shots/flight.txt").c_str()));
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("shots/flight_0001.avi"));
+		ASSERT_TRUE(console.Run("VideoRecordingStop", ""));
 	}
 	QR_Render::ourRenderer = nullptr;
+}
+
+namespace
+{
+	// Another consumer of the final mix.
+	class CinMixTap : public QS2_PostmixProcess
+	{
+	public:
+		void OnPostmix(s16* aSamples, u32 aFrameCount) override { mySamples.insert(mySamples.end(), aSamples, aSamples + aFrameCount * 2); }
+		std::vector<s16> mySamples;
+	};
 }
 
 TEST(TV3D_CinematicCamera, AudioRecordingTapsTheMixUntilItStops)
@@ -718,7 +756,7 @@ TEST(TV3D_CinematicCamera, AudioRecordingTapsTheMixUntilItStops)
 		EXPECT_FALSE(camera.myAudioRecorder.HasCapture());
 		EXPECT_TRUE(world.myRenderSkyboxFlag);
 		EXPECT_TRUE(world.myRenderGrassFlag);
-		const std::string wave = TestTempFolder::Read(folder.File("mix_0000.wav"));
+		const std::string wave = TestTempFolder::Read(folder.File("mix_0001.wav"));
 		EXPECT_EQ(wave.size(), 44u + 512u * 4u);
 		// The tap is gone from the mixer before it was freed: blocks mixed
 		// now reach nothing.
@@ -728,8 +766,38 @@ TEST(TV3D_CinematicCamera, AudioRecordingTapsTheMixUntilItStops)
 		engine->RenderBlock(128);
 	}
 	engine->RenderBlock(128);
-	const std::string second = TestTempFolder::Read(folder.File("mix_0001.wav"));
+	const std::string second = TestTempFolder::Read(folder.File("mix_0002.wav"));
 	EXPECT_EQ(second.size(), 44u + 128u * 4u);
+
+	// Ten seconds beside another tap on the mix (the producer's recorder
+	// may run too): both get every block, the file holds them as mixed.
+	{
+		TV3D_CinematicCamera camera;
+		CinMixTap other;
+		other.Start();
+		ASSERT_TRUE(console.Run("AudioRecordingStart", folder.File("Takes/Match.wav").c_str()));
+		for (s32 frame = 0; frame < 100; ++frame)
+		{
+			engine->RenderBlock(1024);
+			engine->RenderBlock(3386);
+			camera.myAudioRecorder.FlushCapturedAudio();
+		}
+		ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
+		other.Stop();
+		const std::string take = TestTempFolder::Read(folder.File("Takes/Match_0001.wav"));
+		ASSERT_EQ(take.size(), 44u + 1764000u);
+		u32 riffSize = 0;
+		u32 dataSize = 0;
+		std::memcpy(&riffSize, take.data() + 4, 4);
+		std::memcpy(&dataSize, take.data() + 40, 4);
+		EXPECT_EQ(riffSize, 1764036u);
+		EXPECT_EQ(dataSize, 1764000u);
+		ASSERT_EQ(other.mySamples.size() * 2, size_t(dataSize));
+		EXPECT_EQ(std::memcmp(take.data() + 44, other.mySamples.data(), dataSize), 0);
+		// The next take follows.
+		ASSERT_TRUE(console.Run("AudioRecordingStart", folder.File("Takes/Match.wav").c_str()));
+		EXPECT_EQ(std::string(camera.myAudioRecorder.GetWaveFileName()), folder.File("Takes/Match_0002.wav"));
+	}
 	QS2_Engine::Shutdown();
 	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }
