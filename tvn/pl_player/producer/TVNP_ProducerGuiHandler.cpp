@@ -12,6 +12,8 @@
 #include "TVNP_ProducerStatsOverlay.h"
 #include "TVNP_ProducerViewRenderer.h"
 
+#include "TV3D_VideoRecorder.h"
+
 #include "PLP_CameraManager.h"
 #include "PLP_DominationBar.h"
 #include "PLP_MegaMapState.h"
@@ -23,6 +25,7 @@
 
 #include "Ice.h"
 #include "PLCO_ControllerOptions.h"
+#include "PLCO_Directory.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_IGame.h"
@@ -34,6 +37,7 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_StrConvert.h"
+#include "QF_File.h"
 #include "QG_Device.h"
 #include "QG_Event.h"
 #include "QG_Font.h"
@@ -388,6 +392,8 @@ TVNP_ProducerGuiHandler::~TVNP_ProducerGuiHandler()
 	myCameraManager = nullptr;
 	TVNP_DetachProducerGui(myManager, myOwnGui);
 	PrivRemoveCommands();
+	delete myRecorder;
+	myRecorder = nullptr;
 	delete myStatsOverlay;
 	myStatsOverlay = nullptr;
 	delete myCanvas;
@@ -656,10 +662,41 @@ void TVNP_ProducerGuiHandler::PrivTeamNames(std::u16string (&aNamesOut)[2]) cons
 	aNamesOut[1] = PLP_Player::GetTeamName(2);
 }
 
-bool TVNP_ProducerGuiHandler::ToggleRecording(bool /*aShowOptionsFlag*/)
+bool TVNP_ProducerGuiHandler::IsRecording() const
 {
-	QC_LOG("Producer.ToggleRecording: this build has no video recorder");
+	return myRecorder && myRecorder->IsRecording();
+}
+
+bool TVNP_ProducerGuiHandler::ToggleRecording(bool aShowOptionsFlag)
+{
+	if (IsRecording())
+	{
+		myRecorder->Stop();
+		return true;
+	}
+	QC_Str<char> prefix;
+	PLCO_Directory::GetDocumentsFilePath(prefix, "Videos/Video");
+	(void)QF_File::CreateFolderOf(prefix.GetText());
+	QC_Str<char> name;
+	for (s32 number = 1; number <= 9999; ++number)
+	{
+		name.Format("%s%04i.avi", prefix.GetText(), number);
+		if (!QF_File::GetFileInfo(name.GetText()))
+			return StartRecording(name.GetText(), aShowOptionsFlag);
+	}
 	return false;
+}
+
+bool TVNP_ProducerGuiHandler::StartRecording(const char* aFileName, bool /*aShowOptionsFlag*/)
+{
+	if (!myRecorder)
+		myRecorder = new TV3D_AVIRecorder2;
+	TV3D_VideoRecorder::Settings settings;
+	settings.myFileName = aFileName ? aFileName : "";
+	settings.myWidth = myVideoWidth;
+	settings.myHeight = myVideoHeight;
+	settings.myFrameRate = myVideoFrameRate;
+	return myRecorder->Start(settings);
 }
 
 bool TVNP_ProducerGuiHandler::WantsMouse() const
@@ -777,6 +814,8 @@ void TVNP_ProducerGuiHandler::DrawDivizizarOverlays()
 		drawer->Flush();
 	if (myCanvas && myDivizizarCanvasFlag)
 		myCanvas->Draw(locWholeScreen);
+	if (myRecorder)
+		myRecorder->CaptureFrame();
 	// The producer sees the finished broadcast picture in its camera array.
 	TVNP_ProducerDivizizarCameraWidget* broadcast = TVNP_ProducerDivizizarCameraWidget::GetInstance();
 	QR_Render* render = QR_Render::ourRenderer;

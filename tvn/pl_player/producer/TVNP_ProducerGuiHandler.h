@@ -12,8 +12,12 @@
 // bound to a screen (it carries no pointer to one). The global settings
 // (RegisterSettings) live for the process.
 //
-// Video recording belongs to the recorder, which this build lacks: the
-// screen is never recording and ToggleRecording logs and answers false.
+// Video recording: ToggleRecording stops the recorder (TV3D_AVIRecorder2,
+// made at the first recording) or starts it into the first free
+// "Videos/Video%04i.avi" of the user's documents folder, at
+// "Producer.VideoWidth" x "Producer.VideoHeight" and "Producer.VideoFrameRate";
+// the broadcast pass hands it each finished frame. Its messages go to the
+// log; the compressor is the recorder's default ("XVID").
 //
 // The view's loading makes the screen on its thread, under the GUI lock,
 // before the user's console file runs; everything else runs on the main
@@ -28,6 +32,7 @@
 #include <string>
 
 class PLP_Player;
+class TV3D_AVIRecorder2;
 class QG_Device;
 class TVNP_ProducerCameraManager;
 class TVNP_ProducerCanvas;
@@ -120,8 +125,9 @@ public:
 	// Hides the producer GUI and draws on the local screen.
 	void StartLocalDrawing();
 	std::u16string GetTitleLine() const;
-	bool IsRecording() const { return false; }
+	bool IsRecording() const;
 	bool ToggleRecording(bool aShowOptionsFlag);
+	bool StartRecording(const char* aFileName, bool aShowOptionsFlag);
 	bool IsGuiActive() const;
 	bool WantsMouse() const;
 	void UpdateDrawing(QG_Device* aPointer);
@@ -145,6 +151,7 @@ public:
 	s32 myVideoWidth = 320;
 	s32 myVideoHeight = 240;
 	f32 myVideoFrameRate = 15.0f;
+	TV3D_AVIRecorder2* myRecorder = nullptr;
 
 	TVNP_ProducerCameraManager* GetCameraManager() const { return myCameraManager; }
 	TVNP_ProducerCanvas* GetCanvas() const { return myCanvas; }
