@@ -676,7 +676,7 @@ bool TVNP_ProducerGuiHandler::ToggleRecording(bool aShowOptionsFlag)
 	}
 	QC_Str<char> prefix;
 	PLCO_Directory::GetDocumentsFilePath(prefix, "Videos/Video");
-	(void)QF_File::CreateFolderOf(prefix.GetText());
+	(void)QF_File::CreatePath(prefix.GetText());
 	QC_Str<char> name;
 	for (s32 number = 1; number <= 9999; ++number)
 	{
@@ -685,6 +685,12 @@ bool TVNP_ProducerGuiHandler::ToggleRecording(bool aShowOptionsFlag)
 			return StartRecording(name.GetText(), aShowOptionsFlag);
 	}
 	return false;
+}
+
+void TVNP_ProducerGuiHandler::CaptureRecording()
+{
+	if (myRecorder)
+		myRecorder->CaptureFrame();
 }
 
 bool TVNP_ProducerGuiHandler::StartRecording(const char* aFileName, bool /*aShowOptionsFlag*/)
@@ -814,8 +820,7 @@ void TVNP_ProducerGuiHandler::DrawDivizizarOverlays()
 		drawer->Flush();
 	if (myCanvas && myDivizizarCanvasFlag)
 		myCanvas->Draw(locWholeScreen);
-	if (myRecorder)
-		myRecorder->CaptureFrame();
+	CaptureRecording();
 	// The producer sees the finished broadcast picture in its camera array.
 	TVNP_ProducerDivizizarCameraWidget* broadcast = TVNP_ProducerDivizizarCameraWidget::GetInstance();
 	QR_Render* render = QR_Render::ourRenderer;

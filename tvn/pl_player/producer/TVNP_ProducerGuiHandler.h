@@ -16,7 +16,8 @@
 // made at the first recording) or starts it into the first free
 // "Videos/Video%04i.avi" of the user's documents folder, at
 // "Producer.VideoWidth" x "Producer.VideoHeight" and "Producer.VideoFrameRate";
-// the broadcast pass hands it each finished frame. Its messages go to the
+// the broadcast pass hands it each finished frame (the producer's own pass
+// when there is no second screen). Its messages go to the
 // log; the compressor is the recorder's default ("XVID").
 //
 // The view's loading makes the screen on its thread, under the GUI lock,
@@ -128,6 +129,9 @@ public:
 	bool IsRecording() const;
 	bool ToggleRecording(bool aShowOptionsFlag);
 	bool StartRecording(const char* aFileName, bool aShowOptionsFlag);
+	// Hands the finished picture to a running recording (the broadcast
+	// pass; the producer's own screen when there is no second one).
+	void CaptureRecording();
 	bool IsGuiActive() const;
 	bool WantsMouse() const;
 	void UpdateDrawing(QG_Device* aPointer);

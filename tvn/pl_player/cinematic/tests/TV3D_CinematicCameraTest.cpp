@@ -802,6 +802,33 @@ TEST(TV3D_CinematicCamera, AudioRecordingTapsTheMixUntilItStops)
 	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }
 
+TEST(TV3D_CinematicCamera, AudioRecordingKeepsAToneAtItsPitch)
+{
+	// One second of a 1 kHz tone handed to the recorder as the tap does.
+	TestTempFolder folder;
+	CinConsole console;
+	TV3D_CinematicCamera camera;
+	ASSERT_TRUE(console.Run("AudioRecordingStart", folder.File("tone.wav").c_str()));
+	std::vector<s16> block(441 * 2);
+	for (s32 part = 0; part < 100; ++part)
+	{
+		for (s32 i = 0; i < 441; ++i)
+			block[size_t(i) * 2] = block[size_t(i) * 2 + 1] =
+				s16(12000.0 * std::sin(2.0 * 3.14159265358979 * 1000.0 * f64(part * 441 + i) / 44100.0));
+		camera.myAudioRecorder.AppendSamples(block.data(), u32(block.size()));
+		(void)camera.myAudioRecorder.FlushCapturedAudio();
+	}
+	ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
+	const std::string command = std::string(TVN_SYSTEM_PYTHON) + " " + TVN_WAVE_PEAK + " '" + folder.File("tone_0001.wav") + "'";
+	FILE* pipe = popen(command.c_str(), "r");
+	ASSERT_NE(pipe, nullptr);
+	std::string out;
+	for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
+		out += char(c);
+	EXPECT_EQ(pclose(pipe), 0) << out;
+	EXPECT_EQ(out, "rate 44100 channels 2 frames 44100 peak 1000.0\n");
+}
+
 TEST(TV3D_CinematicCamera, EndOfAPathContinuesWithItsNumberedFollowOn)
 {
 	struct Case

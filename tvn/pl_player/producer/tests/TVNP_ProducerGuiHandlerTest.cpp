@@ -5,6 +5,9 @@
 // title line as a file name.
 #include "TVNP_ProducerScreenTestSupport.h"
 
+#include "PLCO_Directory.h"
+#include "QF_File.h"
+
 #include <cmath>
 
 namespace
@@ -89,7 +92,7 @@ TEST_F(TVNP_ProducerGuiHandlerTest, OnlyTheTimeScaleOutlivesTheScreen)
 }
 
 // Kinds 0 to 2 reach the game; 3 and -1 change nothing; the recording
-// answers that this build has none.
+// command starts the first free take and, given again, stops it.
 TEST_F(TVNP_ProducerGuiHandlerTest, TheTeamFilterTakesKindsZeroToTwoOnly)
 {
 	EXPECT_EQ(Run("Producer.SpectateTeam 3"), "");
@@ -98,8 +101,13 @@ TEST_F(TVNP_ProducerGuiHandlerTest, TheTeamFilterTakesKindsZeroToTwoOnly)
 	EXPECT_EQ(Run("Producer.SpectateTeam 1"), "");
 	EXPECT_EQ(GameCalls("SpectatorJoinTeam"), 1);
 	EXPECT_EQ(Run("Producer.ToggleRecording"), "");
+	EXPECT_TRUE(myScreen->IsRecording()) << myLog.Joined();
+	EXPECT_EQ(Run("Producer.ToggleRecording"), "");
 	EXPECT_FALSE(myScreen->IsRecording());
-	EXPECT_TRUE(myLog.Contains("this build has no video recorder")) << myLog.Joined();
+	QC_Str<char> take;
+	PLCO_Directory::GetDocumentsFilePath(take, "Videos/Video0001.avi");
+	EXPECT_TRUE(QF_File::GetFileInfo(take.GetText())) << take.GetText();
+	EXPECT_TRUE(myLog.Contains("Finished recording video")) << myLog.Joined();
 }
 
 // Off, local, local and broadcast, then cleared: three cycles end off.
