@@ -5,6 +5,7 @@
 
 #include "PL3D_World.h"
 
+#include "QG_AviRecorder.h"
 #include "QS2_Engine.h"
 #include "QS2_PostmixProcess.h"
 
@@ -194,19 +195,42 @@ bool TV3D_AVIRecorder::Start(const char* aFileName, bool anOwnWriterFlag)
 		return false;
 	}
 	myFrameCount = 0;
-	if (!myToTgaFlag)
+	const s32 fileRate = myFrameRate > 0 ? myFrameRate : 30;
+	if (!myToTgaFlag && myUseOwnWriterFlag)
 	{
 		// A fresh writer each recording: the picture's size may have
 		// changed since the last. Its file gets 30 frames a second when the
 		// recording runs without a fixed rate.
 		myAviWriter = std::make_unique<TV3D_AviWriter>();
-		myAviWriterStream = myAviWriter->AddVideoStream(myWidth, myHeight, myFrameRate > 0 ? myFrameRate : 30);
+		myAviWriterStream = myAviWriter->AddVideoStream(myWidth, myHeight, fileRate);
 		(void)QF_File::CreateFolderOf(name.GetText());
 		if (myAviWriterStream < 0 || !myAviWriter->Open(name.GetText()))
 		{
 			myAviWriter.reset();
 			myAviWriterStream = -1;
 			locRecorderMessage("Failed to create AVI file");
+			return false;
+		}
+	}
+	else if (!myToTgaFlag)
+	{
+		// The platform's AVI muxer: raw frames ("DIB "), or MPEG-4 ("XVID")
+		// where the compressor was to be chosen.
+		QG_AviRecorderSettings settings;
+		settings.myFileName = name.GetText();
+		settings.myCodec = myChooseCompressorFlag && myWidth % 2 == 0 && myHeight % 2 == 0 ? "XVID" : "DIB ";
+		settings.myWidth = myWidth;
+		settings.myHeight = myHeight;
+		settings.myRateNumerator = fileRate;
+		settings.myRateDenominator = 1;
+		settings.mySoundFlag = false;
+		myAviFile = std::make_unique<QG_AviRecorder>();
+		std::string error;
+		if (!myAviFile->Open(settings, error))
+		{
+			myAviFile.reset();
+			const std::string text = "AVI Engine failed to initialize. Check filename. " + error;
+			locRecorderMessage(text.c_str());
 			return false;
 		}
 	}
@@ -241,6 +265,12 @@ void TV3D_AVIRecorder::Stop()
 			QC_ERROR("Video recording: %s not finished", GetFileName());
 		myAviWriter.reset();
 		myAviWriterStream = -1;
+	}
+	if (myAviFile)
+	{
+		if (!myAviFile->Close())
+			QC_ERROR("Video recording: %s not finished", GetFileName());
+		myAviFile.reset();
 	}
 	myRecordingFlag = false;
 	PL3D_World::ourVideoRecordingFlag = false;
@@ -298,7 +328,8 @@ bool TV3D_AVIRecorder::RecordInternal()
 		++myFrameCount;
 		return true;
 	}
-	if (myAviWriter && !myAviWriter->WriteFrame(myFrameBuffer.data(), u32(myFrameBuffer.size()), myAviWriterStream))
+	if ((myAviWriter && !myAviWriter->WriteFrame(myFrameBuffer.data(), u32(myFrameBuffer.size()), myAviWriterStream))
+		|| (myAviFile && !myAviFile->WriteVideoFrame(myFrameBuffer.data(), myFrameCount)))
 	{
 		locRecorderMessage("Failed to write video frame: video recording stopped");
 		Stop();

@@ -9,9 +9,12 @@
 // CaptureFrame: 24 bits, blue, green, red, the bottom row first). Takes are
 // numbered from 1: "<name>_%04d.avi" (the first free one, or always 1 with
 // "VideoRecordingOverwriteFiles"), or with "VideoRecordToTGA" the pictures
-// "<name>_%04d_%05d.tga". The AVI is written by the program's own writer
-// (TV3D_AviWriter, a fresh one each recording; 30 frames a second in the
-// file when the rate is not above 0). A back buffer resized while recording
+// "<name>_%04d_%05d.tga". The AVI goes through the platform's muxer
+// (QG_AviRecorder: raw "DIB " frames, or MPEG-4 "XVID" with
+// "VideoRecordChooseCompressor", which has no dialog to ask), or with the
+// own-writer argument through the program's own writer (TV3D_AviWriter, a
+// fresh one each recording); either file gets 30 frames a second when the
+// rate is not above 0. A back buffer resized while recording
 // ends the recording with a message.
 // Console: the variables "VideoRecordChooseCompressor", "VideoRecordOnlyWorld",
 // "VideoRecordToTGA", "VideoRecordingFps", "VideoRecordingOverwriteFiles" and
@@ -40,6 +43,7 @@
 #include <vector>
 
 class QC_WaveSaver;
+class QG_AviRecorder;
 class TV3D_AviWriter;
 
 class TV3D_AVIRecorder
@@ -59,6 +63,8 @@ public:
 	// could not be taken.
 	bool RecordInternal();
 	bool IsRecording() const { return myRecordingFlag; }
+	// The recording asked for the program's own writer.
+	bool UsesOwnWriter() const { return myUseOwnWriterFlag; }
 	// Frames written (AVI) or picture numbers used (TGA) by this recording.
 	s32 GetFrameCount() const { return myFrameCount; }
 	// The name of picture aFrame of a TGA recording.
@@ -81,6 +87,7 @@ private:
 	s32 myHeight = 0;
 	QC_Str<char> myFileName;
 	std::unique_ptr<TV3D_AviWriter> myAviWriter;
+	std::unique_ptr<QG_AviRecorder> myAviFile;
 	s32 myAviWriterStream = -1;
 	std::vector<u8> myFrameBuffer;
 };

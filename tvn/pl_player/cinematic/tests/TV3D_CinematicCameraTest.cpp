@@ -688,7 +688,7 @@ TEST(TV3D_CinematicCamera, VideoRecordingWritesTheFramesOfAPlayedPathAsAnAvi)
 		// The next take; "VideoRecordingFps 0" runs without a fixed frame
 		// time and the file gets 30 frames a second.
 		console.myConsole.ExecCommand("VideoRecordingFps 0", false);
-		ASSERT_TRUE(console.Run("VideoRecordingStart", folder.File("shots/flight.txt").c_str()));
+		ASSERT_TRUE(console.Run("VideoRecordingStart", (folder.File("shots/flight.txt") + " 1").c_str()));
 		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("shots/flight_0002.avi"));
 		if (QI_Time* time = QI_Time::GetInstance())
 			EXPECT_FLOAT_EQ(time->myMinFrameTime.load(), -1.0f);
@@ -706,6 +706,22 @@ TEST(TV3D_CinematicCamera, VideoRecordingWritesTheFramesOfAPlayedPathAsAnAvi)
 		EXPECT_EQ(pclose(pipe), 0) << out;
 		EXPECT_NE(out.find("\nstrh.rate 30\n"), std::string::npos) << out;
 		EXPECT_NE(out.find("\nstrh.length 1\n"), std::string::npos) << out;
+		// Without the own writer the platform's muxer keeps the frames raw.
+		console.myConsole.ExecCommand("VideoRecordingFps 20", false);
+		ASSERT_TRUE(console.Run("VideoRecordingStart", folder.File("shots/flight.txt").c_str()));
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("shots/flight_0003.avi"));
+		for (s32 frame = 0; frame < 3; ++frame)
+			EXPECT_TRUE(camera.myVideoRecorder.RecordInternal());
+		ASSERT_TRUE(console.Run("VideoRecordingStop", ""));
+		out.clear();
+		pipe = popen(("ffprobe -v error -show_streams -of flat '" + folder.File("shots/flight_0003.avi") + "' 2>&1").c_str(), "r");
+		ASSERT_NE(pipe, nullptr);
+		for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
+			out += char(c);
+		pclose(pipe);
+		for (const char* line : {"streams.stream.0.codec_name=\"rawvideo\"", "streams.stream.0.width=6", "streams.stream.0.height=5",
+				 "streams.stream.0.r_frame_rate=\"20/1\"", "streams.stream.0.nb_frames=\"3\""})
+			EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 		// With overwriting every recording is take 1; TGA takes name their
 		// first picture.
 		console.myConsole.ExecCommand("VideoRecordingOverwriteFiles 1", false);
@@ -827,6 +843,45 @@ TEST(TV3D_CinematicCamera, AudioRecordingKeepsAToneAtItsPitch)
 		out += char(c);
 	EXPECT_EQ(pclose(pipe), 0) << out;
 	EXPECT_EQ(out, "rate 44100 channels 2 frames 44100 peak 1000.0\n");
+}
+
+TEST(TV3D_CinematicCamera, ARecordingGoesOnIntoTheFollowOnPathsTake)
+{
+	TestTempFolder folder;
+	CinConsole console;
+	CinClock clock;
+	CinPatternRender render;
+	render.mySettings.myWidth = 4;
+	render.mySettings.myHeight = 3;
+	QR_Render::ourRenderer = &render;
+	{
+		const std::string path = TestTempFolder::Read(locCinFixtures + "/paths/uniform_b.campath");
+		TestTempFolder::Write(folder.File("intro_3.campath"), path);
+		TestTempFolder::Write(folder.File("intro_4.campath"), path);
+		TV3D_CinematicCamera camera;
+		ASSERT_TRUE(camera.LoadCampath(folder.File("intro_3.campath").c_str()));
+		camera.myAutoRecordVideoFlag = true;
+		ASSERT_TRUE(console.Run("VideoRecordingStart", (folder.File("intro_3.campath") + " 1").c_str()));
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("intro_3_0001.avi"));
+		camera.StartPlaying();
+		s32 frames = 0;
+		while (camera.myPlayingFlag && std::string(camera.myFileName.GetText()).find("intro_4") == std::string::npos && frames < 1000)
+		{
+			CinClock::Advance(1.0f / 30.0f);
+			camera.Update();
+			(void)camera.myVideoRecorder.RecordInternal();
+			++frames;
+		}
+		// The path went on into intro_4, the recording into its take, still
+		// with the own writer.
+		EXPECT_TRUE(camera.myPlayingFlag);
+		EXPECT_TRUE(camera.myVideoRecorder.IsRecording());
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("intro_4_0001.avi"));
+		EXPECT_TRUE(camera.myVideoRecorder.UsesOwnWriter());
+		EXPECT_TRUE(std::filesystem::exists(folder.File("intro_3_0001.avi")));
+		ASSERT_TRUE(console.Run("VideoRecordingStop", ""));
+	}
+	QR_Render::ourRenderer = nullptr;
 }
 
 TEST(TV3D_CinematicCamera, EndOfAPathContinuesWithItsNumberedFollowOn)
