@@ -52,6 +52,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -383,6 +384,7 @@ TVNP_ProducerGuiHandler::TVNP_ProducerGuiHandler(QG_Manager* aManager, PLP_Playe
 	// their first use (the loading makes the screen on its own thread).
 	myTeamsLine = TVNP_PSL_Teams::Get();
 	myPerimeterPointsLine = TVNP_PSL_NumPerimeterPoints::Get();
+	(void)LoadVideoOptions();
 	PrivRegisterCommands();
 }
 
@@ -693,7 +695,7 @@ void TVNP_ProducerGuiHandler::CaptureRecording()
 		myRecorder->CaptureFrame();
 }
 
-bool TVNP_ProducerGuiHandler::StartRecording(const char* aFileName, bool /*aShowOptionsFlag*/)
+bool TVNP_ProducerGuiHandler::StartRecording(const char* aFileName, bool aShowOptionsFlag)
 {
 	if (!myRecorder)
 		myRecorder = new TV3D_AVIRecorder2;
@@ -702,7 +704,51 @@ bool TVNP_ProducerGuiHandler::StartRecording(const char* aFileName, bool /*aShow
 	settings.myWidth = myVideoWidth;
 	settings.myHeight = myVideoHeight;
 	settings.myFrameRate = myVideoFrameRate;
-	return myRecorder->Start(settings);
+	myRecorder->myInputOptions = TV3D_AVIRecorder2::CompressorOptions{};
+	if (myVideoOptions.size() != sizeof(TV3D_AVIRecorder2::CompressorOptions))
+		QC_LOG("Producer: no stored video compressor options, recording with %s", settings.myCodec.c_str());
+	else if (!aShowOptionsFlag)
+		std::memcpy(&myRecorder->myInputOptions, myVideoOptions.data(), myVideoOptions.size());
+	if (!myRecorder->Start(settings))
+		return false;
+	myVideoOptions.resize(sizeof(TV3D_AVIRecorder2::CompressorOptions));
+	std::memcpy(myVideoOptions.data(), &myRecorder->myUsedOptions, myVideoOptions.size());
+	(void)SaveVideoOptions();
+	return true;
+}
+
+bool TVNP_ProducerGuiHandler::LoadVideoOptions()
+{
+	QC_Str<char> path;
+	PLCO_Directory::GetDocumentsFilePath(path, "Video Options.bin");
+	myVideoOptions.clear();
+	std::FILE* file = path.GetText() && path.GetText()[0] ? std::fopen(path.GetText(), "rb") : nullptr;
+	if (!file)
+		return false;
+	// The record is 44 bytes: anything longer is read no further than one
+	// byte past it, which is enough to refuse it.
+	u8 bytes[sizeof(TV3D_AVIRecorder2::CompressorOptions) + 1];
+	const size_t count = std::fread(bytes, 1, sizeof(bytes), file);
+	const bool okFlag = std::ferror(file) == 0;
+	std::fclose(file);
+	if (!okFlag)
+		return false;
+	myVideoOptions.assign(bytes, bytes + count);
+	return true;
+}
+
+bool TVNP_ProducerGuiHandler::SaveVideoOptions()
+{
+	QC_Str<char> path;
+	PLCO_Directory::GetDocumentsFilePath(path, "Video Options.bin");
+	if (!path.GetText() || !path.GetText()[0])
+		return false;
+	(void)QF_File::Delete(path.GetText());
+	std::FILE* file = std::fopen(path.GetText(), "wb");
+	if (!file)
+		return false;
+	const bool okFlag = std::fwrite(myVideoOptions.data(), 1, myVideoOptions.size(), file) == myVideoOptions.size();
+	return std::fclose(file) == 0 && okFlag;
 }
 
 bool TVNP_ProducerGuiHandler::WantsMouse() const

@@ -17,8 +17,9 @@
 // "Videos/Video%04i.avi" of the user's documents folder, at
 // "Producer.VideoWidth" x "Producer.VideoHeight" and "Producer.VideoFrameRate";
 // the broadcast pass hands it each finished frame (the producer's own pass
-// when there is no second screen). Its messages go to the
-// log; the compressor is the recorder's default ("XVID").
+// when there is no second screen). The compressor options of the last
+// successful recording are kept in "Video Options.bin" and used by the next
+// (the recorder's default "XVID" without them: there is no dialog to ask).
 //
 // The view's loading makes the screen on its thread, under the GUI lock,
 // before the user's console file runs; everything else runs on the main
@@ -31,6 +32,7 @@
 #include "QG_Handler.h"
 
 #include <string>
+#include <vector>
 
 class PLP_Player;
 class TV3D_AVIRecorder2;
@@ -129,6 +131,10 @@ public:
 	bool IsRecording() const;
 	bool ToggleRecording(bool aShowOptionsFlag);
 	bool StartRecording(const char* aFileName, bool aShowOptionsFlag);
+	// "Video Options.bin" of the user's documents folder into and from
+	// myVideoOptions (a file of any length but 44 bytes counts as none).
+	bool LoadVideoOptions();
+	bool SaveVideoOptions();
 	// Hands the finished picture to a running recording (the broadcast
 	// pass; the producer's own screen when there is no second one).
 	void CaptureRecording();
@@ -156,6 +162,8 @@ public:
 	s32 myVideoHeight = 240;
 	f32 myVideoFrameRate = 15.0f;
 	TV3D_AVIRecorder2* myRecorder = nullptr;
+	// The compressor options of the last recording: 44 bytes when valid.
+	std::vector<u8> myVideoOptions;
 
 	TVNP_ProducerCameraManager* GetCameraManager() const { return myCameraManager; }
 	TVNP_ProducerCanvas* GetCanvas() const { return myCanvas; }

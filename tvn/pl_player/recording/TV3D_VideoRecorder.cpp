@@ -9,6 +9,7 @@
 #include "QI_Time.h"
 
 #include <cmath>
+#include <cstring>
 
 // The recorder's own tap on the final mix: each tap writes to its recorder.
 class TV3D_VideoRecorder::AudioCapture : public QS2_PostmixProcess
@@ -293,7 +294,7 @@ void TV3D_VideoRecorder::CaptureFrame()
 
 // ---------------------------------------------------------------------------
 
-TV3D_AVIRecorder2::TV3D_AVIRecorder2() : myFramesWritten(0), myAudioSamplesWritten(0)
+TV3D_AVIRecorder2::TV3D_AVIRecorder2() : myInputOptions{}, myUsedOptions{}, myFramesWritten(0), myAudioSamplesWritten(0)
 {
 }
 
@@ -306,7 +307,14 @@ bool TV3D_AVIRecorder2::OpenFile(const Settings& aSettings)
 {
 	QG_AviRecorderSettings file;
 	file.myFileName = aSettings.myFileName;
+	// Stored options name the codec when they name one this program has;
+	// the pointer fields of a stored record mean nothing here.
 	file.myCodec = aSettings.myCodec;
+	const std::string stored(myInputOptions.myHandler, 4);
+	if (stored == "XVID" || stored == "FFV1" || stored == "DIB ")
+		file.myCodec = stored;
+	else if (myInputOptions.myHandler[0] || myInputOptions.myHandler[1] || myInputOptions.myHandler[2] || myInputOptions.myHandler[3])
+		QC_LOG("Video recorder: the stored compressor is not known here, %s is used", file.myCodec.c_str());
 	file.myWidth = aSettings.myWidth;
 	file.myHeight = aSettings.myHeight;
 	file.myRateNumerator = GetRateNumerator();
@@ -326,6 +334,10 @@ bool TV3D_AVIRecorder2::OpenFile(const Settings& aSettings)
 	}
 	if (aSettings.myRecordAudioFlag)
 		QC_LOG("Recording audio at %i bits/sample, %i samples/s, %i channels", aSettings.myBitsPerSample, aSettings.mySampleRate, aSettings.myChannels);
+	myUsedOptions = CompressorOptions{};
+	std::memcpy(myUsedOptions.myType, "vids", 4);
+	std::memcpy(myUsedOptions.myHandler, file.myCodec.c_str(), 4);
+	myUsedOptions.myFlags = OPTIONS_VALID;
 	myFramesWritten = 0;
 	myAudioSamplesWritten = 0;
 	return true;

@@ -120,8 +120,46 @@ private:
 class TV3D_AVIRecorder2 : public TV3D_VideoRecorder
 {
 public:
+	// The compressor options as the producer stores them ("Video
+	// Options.bin", 44 bytes, little-endian): the 32-bit record of the
+	// original format, whose pointer fields and their sizes are always 0.
+	//
+	//   offset  field               value
+	//   0       type                "vids"
+	//   4       handler             the codec ("XVID", "FFV1", "DIB "); 0: none
+	//   8       key frame every     frames (0: the codec's choice)
+	//   12      quality             0
+	//   16      bytes per second    0
+	//   20      flags               8 (valid)
+	//   24..36  format, its size, parameters, their size: 0
+	//   40      interleave every    0
+	struct CompressorOptions
+	{
+		char myType[4];
+		char myHandler[4];
+		u32 myKeyFrameEvery;
+		u32 myQuality;
+		u32 myBytesPerSecond;
+		u32 myFlags;
+		u32 myFormat;
+		u32 myFormatSize;
+		u32 myParameters;
+		u32 myParametersSize;
+		u32 myInterleaveEvery;
+	};
+	static_assert(sizeof(CompressorOptions) == 44, "the options are stored as they are");
+	enum : u32
+	{
+		OPTIONS_VALID = 8,
+	};
+
 	TV3D_AVIRecorder2();
 	~TV3D_AVIRecorder2() override;
+
+	// The options offered for the next start (a handler of 0: none, the
+	// description's codec is used), and those the last start used.
+	CompressorOptions myInputOptions;
+	CompressorOptions myUsedOptions;
 
 	s64 GetFramesWritten() const { return myFramesWritten; }
 
