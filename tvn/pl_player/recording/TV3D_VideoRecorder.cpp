@@ -141,9 +141,11 @@ bool TV3D_VideoRecorder::Start(const Settings& aSettings)
 		PrivRelease();
 		return false;
 	}
+	// The flag before the tap goes on the mix (and Stop takes the tap off
+	// before clearing it): the mixer's thread reads it with no writer.
+	myRecordingFlag = true;
 	if (mySettings.myRecordAudioFlag)
 		myAudioCapture->Start();
-	myRecordingFlag = true;
 	myStartTime = QI_Time::ourRealCurrentTime.load();
 	myNextFrame = 0;
 	mySoundFramesTaken = 0;

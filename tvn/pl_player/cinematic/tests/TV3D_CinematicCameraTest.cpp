@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 namespace
 {
 	const std::string locCinFixtures = TVN_CAMPATH_FIXTURES;
@@ -551,6 +553,21 @@ namespace
 		}
 		s32 myFrames = 0;
 	};
+
+	// What a command prints, and its exit status.
+	std::string CinRun(const std::string& aCommand, s32& aStatusOut)
+	{
+		std::string out;
+		aStatusOut = -1;
+		FILE* pipe = popen(aCommand.c_str(), "r");
+		if (!pipe)
+			return out;
+		for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
+			out += char(c);
+		const int status = pclose(pipe);
+		aStatusOut = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		return out;
+	}
 }
 
 TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtItsEnd)
@@ -664,13 +681,9 @@ TEST(TV3D_CinematicCamera, VideoRecordingWritesTheFramesOfAPlayedPathAsAnAvi)
 		EXPECT_FLOAT_EQ(render.mySettings.myGlobalLodFudgeValue, 1.5f);
 		EXPECT_NEAR(f32(frames), camera.myDuration * 25.0f, 2.0f);
 		const u32 recorded = u32(frames - 1);
-		const std::string command = std::string(TVN_SYSTEM_PYTHON) + " " + TVN_AVI_READER + " '" + folder.File("shots/flight_0001.avi") + "'";
-		FILE* pipe = popen(command.c_str(), "r");
-		ASSERT_NE(pipe, nullptr);
-		std::string out;
-		for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
-			out += char(c);
-		EXPECT_EQ(pclose(pipe), 0) << out;
+		s32 status = -1;
+		std::string out = CinRun(std::string(TVN_SYSTEM_PYTHON) + " " + TVN_AVI_READER + " '" + folder.File("shots/flight_0001.avi") + "'", status);
+		EXPECT_EQ(status, 0) << out;
 		EXPECT_NE(out.find("\nstrh.length " + std::to_string(recorded) + "\n"), std::string::npos) << out;
 		EXPECT_NE(out.find("\nstrh.rate 25\n"), std::string::npos);
 		EXPECT_NE(out.find("\navih.width 6\n"), std::string::npos);
@@ -691,19 +704,17 @@ TEST(TV3D_CinematicCamera, VideoRecordingWritesTheFramesOfAPlayedPathAsAnAvi)
 		ASSERT_TRUE(console.Run("VideoRecordingStart", (folder.File("shots/flight.txt") + " 1").c_str()));
 		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("shots/flight_0002.avi"));
 		if (QI_Time* time = QI_Time::GetInstance())
+		{
 			EXPECT_FLOAT_EQ(time->myMinFrameTime.load(), -1.0f);
+		}
 		EXPECT_TRUE(camera.myVideoRecorder.RecordInternal());
 		// A picture that changed its size ends the recording.
 		render.mySettings.myWidth = 8;
 		EXPECT_FALSE(camera.myVideoRecorder.RecordInternal());
 		EXPECT_FALSE(camera.myVideoRecorder.IsRecording());
 		render.mySettings.myWidth = 6;
-		pipe = popen((std::string(TVN_SYSTEM_PYTHON) + " " + TVN_AVI_READER + " '" + folder.File("shots/flight_0002.avi") + "'").c_str(), "r");
-		ASSERT_NE(pipe, nullptr);
-		out.clear();
-		for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
-			out += char(c);
-		EXPECT_EQ(pclose(pipe), 0) << out;
+		out = CinRun(std::string(TVN_SYSTEM_PYTHON) + " " + TVN_AVI_READER + " '" + folder.File("shots/flight_0002.avi") + "'", status);
+		EXPECT_EQ(status, 0) << out;
 		EXPECT_NE(out.find("\nstrh.rate 30\n"), std::string::npos) << out;
 		EXPECT_NE(out.find("\nstrh.length 1\n"), std::string::npos) << out;
 		// Without the own writer the platform's muxer keeps the frames raw.
@@ -713,12 +724,7 @@ TEST(TV3D_CinematicCamera, VideoRecordingWritesTheFramesOfAPlayedPathAsAnAvi)
 		for (s32 frame = 0; frame < 3; ++frame)
 			EXPECT_TRUE(camera.myVideoRecorder.RecordInternal());
 		ASSERT_TRUE(console.Run("VideoRecordingStop", ""));
-		out.clear();
-		pipe = popen(("ffprobe -v error -show_streams -of flat '" + folder.File("shots/flight_0003.avi") + "' 2>&1").c_str(), "r");
-		ASSERT_NE(pipe, nullptr);
-		for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
-			out += char(c);
-		pclose(pipe);
+		out = CinRun("ffprobe -v error -show_streams -of flat '" + folder.File("shots/flight_0003.avi") + "' 2>&1", status);
 		for (const char* line : {"streams.stream.0.codec_name=\"rawvideo\"", "streams.stream.0.width=6", "streams.stream.0.height=5",
 				 "streams.stream.0.r_frame_rate=\"20/1\"", "streams.stream.0.nb_frames=\"3\""})
 			EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
@@ -835,13 +841,9 @@ TEST(TV3D_CinematicCamera, AudioRecordingKeepsAToneAtItsPitch)
 		(void)camera.myAudioRecorder.FlushCapturedAudio();
 	}
 	ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
-	const std::string command = std::string(TVN_SYSTEM_PYTHON) + " " + TVN_WAVE_PEAK + " '" + folder.File("tone_0001.wav") + "'";
-	FILE* pipe = popen(command.c_str(), "r");
-	ASSERT_NE(pipe, nullptr);
-	std::string out;
-	for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
-		out += char(c);
-	EXPECT_EQ(pclose(pipe), 0) << out;
+	s32 status = -1;
+	const std::string out = CinRun(std::string(TVN_SYSTEM_PYTHON) + " " + TVN_WAVE_PEAK + " '" + folder.File("tone_0001.wav") + "'", status);
+	EXPECT_EQ(status, 0) << out;
 	EXPECT_EQ(out, "rate 44100 channels 2 frames 44100 peak 1000.0\n");
 }
 

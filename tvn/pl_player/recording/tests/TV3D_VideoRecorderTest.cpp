@@ -171,7 +171,9 @@ namespace
 				const f64 mse = squares / (f64(aWidth) * f64(aHeight) * 3.0);
 				const f64 psnr = mse > 0.0 ? 10.0 * std::log10(255.0 * 255.0 / mse) : 99.0;
 				if (aMaxDifference >= 0)
+				{
 					EXPECT_LE(worst, aMaxDifference) << "frame " << decoded;
+				}
 				EXPECT_GE(psnr, aMinPsnr) << "frame " << decoded;
 				++decoded;
 			}
@@ -293,7 +295,9 @@ TEST_F(TV3D_VideoRecorderTest, RecordingsProbeAndDecodeAsTheyWereCaptured)
 		ASSERT_NE(probe.find("streams.stream.0"), std::string::npos) << probe;
 		EXPECT_EQ(locProbeValue(probe, "streams.stream.0.codec_name"), c.myCodecName);
 		if (c.myCodec[0] == 'X')
+		{
 			EXPECT_EQ(locProbeValue(probe, "streams.stream.0.codec_tag_string"), "XVID");
+		}
 		EXPECT_EQ(locProbeValue(probe, "streams.stream.0.width"), "160");
 		EXPECT_EQ(locProbeValue(probe, "streams.stream.0.height"), "128");
 		EXPECT_EQ(locProbeValue(probe, "streams.stream.0.r_frame_rate"), "30/1");
