@@ -61,6 +61,7 @@ JOBS ?= $(shell nproc)
 # libpython3-dev: the embedded script interpreter (CPython 3).
 # libsecret-1-dev: the remembered online password lives in the desktop's secret store.
 # libcurl4-openssl-dev: the network framework's HTTP requester.
+# libgcrypt20: the online test service (tools/onlinesvc) hashes with libgcrypt's Tiger.
 # gnome-keyring, dbus: the secret store's tests run it against a real service on a private session bus.
 # xvfb: the window layer's test opens an SDL2 window on a virtual X server.
 # libxtst6: the window tests press keys and click through the X server's XTest extension.
@@ -77,7 +78,7 @@ DEB_PACKAGES := cmake ninja-build g++ lld make ccache pkg-config \
 	zlib1g-dev liblzma-dev libsquish-dev \
 	libsdl2-dev xvfb libxtst6 \
 	libsecret-1-dev gnome-keyring dbus \
-	libcurl4-openssl-dev \
+	libcurl4-openssl-dev libgcrypt20 \
 	libdw-dev \
 	libpython3-dev \
 	locales \
@@ -490,7 +491,8 @@ coverage: deps
 # window's close, and the program writes its counts as it leaves), and the
 # developer's runs in a window (tools/coverage/developer_runs.py: tvn as a
 # developer starts it with "dev", "dx9" and "3d_nodevice", the console's
-# commands and variables typed, the debug menu opened by its keys; each
+# commands and variables typed, the debug menu opened by its keys, and the
+# producer's control room with "producer", its buttons clicked; each
 # program left by the in-game menu or the window's close); their output in
 # $(COVERAGE_PROGRAM_OUT).
 coverage-program-runs:
@@ -533,7 +535,7 @@ coverage-program-runs:
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_session.txt 2>&1 \
 	  || { echo "the session failed (see $(COVERAGE_PROGRAM_OUT)/tvn_session.txt)"; exit 1; }
 	@sed -n '/^== the session:/,$$p' $(COVERAGE_PROGRAM_OUT)/tvn_session.txt
-	@echo "== tvn: the developer's runs (tools/coverage/developer_runs.py: \"-dev\" with the console's commands and variables typed and the debug menu's keys, \"-dx9\" and \"-3d_nodevice\"; under Xvfb, driven through the X server only; the lines typed: tools/coverage/developer_commands.txt; its pictures in $(COVERAGE_PROGRAM_OUT)/developer)"
+	@echo "== tvn: the developer's runs (tools/coverage/developer_runs.py: \"-dev\" with the console's commands and variables typed and the debug menu's keys, \"-dx9\", \"-3d_nodevice\" and \"-producer\" with the control room's buttons clicked; under Xvfb, driven through the X server only; the lines typed: tools/coverage/developer_commands.txt; its pictures in $(COVERAGE_PROGRAM_OUT)/developer)"
 	@$(GAME_PORT_LOCK) /usr/bin/python3 tools/coverage/developer_runs.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/developer \
 	  $(COVERAGE_PROGRAM_OUT)/developer > $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt 2>&1 \
 	  || { echo "the developer's runs failed (see $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt)"; exit 1; }

@@ -392,10 +392,11 @@ def main():
         for index, client in enumerate(clients):
             client.write_orders(options["move"], options["play"], index == 0)
             # A joined client plays on the host's clock: the producer's time
-            # scale is refused.
+            # scale is refused. Its producer's statistics table, shown on
+            # its screen, is logged at the match's end.
             os.makedirs(client.scratch.user_folder(), exist_ok=True)
             with open(os.path.join(client.scratch.user_folder(), "tvnautoexec.txt"), "w") as out:
-                out.write("Producer.TimeScale 2\n")
+                out.write("Producer.TimeScale 2\nProducer.LocalStats 1\n")
             # The files are named relative to the data folder, the switches
             # without values go first.
             extra = ["-exitaftermatch", "-quickreplay"] if client.leaves else []
@@ -463,8 +464,15 @@ def main():
     check("a ballot without a running vote ignored" not in host_log, "a client's ballot came before its vote")
     ended = re.search(r"the match ended after ([0-9.]+) s of game time", host_log)
     for client in clients:
-        check("live game in progress - time scale changes are not allowed" in debug_log(client.scratch),
+        client_log = debug_log(client.scratch)
+        check("live game in progress - time scale changes are not allowed" in client_log,
               "%s's log lacks the producer's refused time scale" % client.name)
+        # No game runs on a joined client: four of the twelve lines lack
+        # data and the broadcast leaves them out. (A client that leaves as
+        # the host announces the end never reaches its end layout.)
+        tables = re.findall(r"Producer statistics: (\d+) lines, (\d+) of them on the broadcast", client_log)
+        check((client.leaves or tables) and all(table == ("12", "8") for table in tables),
+              "%s's producer statistics at the match's end: %r, not 12 lines with 8 on the broadcast" % (client.name, tables))
     for client in clients:
         slot = client.slot
         sent = [line[len(slot) + 1:] for line in read_lines(host_messages) if line.startswith(slot + " ")]

@@ -6,9 +6,11 @@
 #include "QC_StringUtil.h"
 #include "QF_File.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -373,15 +375,28 @@ void QC_Xml::Document::Clear()
 bool QC_Xml::Document::Parse(const char* aText, u32 aLength, bool anOwnsTextFlag)
 {
 	Clear();
-	myStart = aText;
-	myEnd = aText ? aText + aLength : nullptr;
-	myOwnsTextFlag = anOwnsTextFlag && aText;
-	if (!aText || aLength > u32(INT_MAX))
+	if (!aText || aLength > u32(INT_MAX) - 1)
 	{
 		QC_ERROR("XML text missing or too long (%u bytes)", aLength);
-		Clear();
+		if (anOwnsTextFlag && aText)
+			QC_Free(const_cast<char*>(aText));
 		return false;
 	}
+	// The document reads its own copy, closed by a NUL: a span that ends the
+	// text is still followed by one character.
+	char* copy = static_cast<char*>(QC_MallocForOverwrite(std::size_t(aLength) + 1));
+	std::memcpy(copy, aText, aLength);
+	copy[aLength] = 0;
+	if (anOwnsTextFlag)
+		QC_Free(const_cast<char*>(aText));
+	return PrivParseOwned(copy, aLength);
+}
+
+bool QC_Xml::Document::PrivParseOwned(char* aText, u32 aLength)
+{
+	myStart = aText;
+	myEnd = aText + aLength;
+	myOwnsTextFlag = true;
 	Parser parser(myStart, myEnd);
 	myRoot = parser.ParseDocument();
 	if (!myRoot)
@@ -400,15 +415,16 @@ bool QC_Xml::Document::ParseFile(const char* aFileName)
 	if (!file.Open(aFileName, QF_File::MODE_READ))
 		return false;
 	u32 size = file.GetSize();
-	if (size == 0)
+	if (size == 0 || size > u32(INT_MAX) - 1)
 		return false;
-	char* text = static_cast<char*>(QC_Malloc(size));
+	char* text = static_cast<char*>(QC_Malloc(std::size_t(size) + 1));
 	if (!file.Read(text, size))
 	{
 		QC_Free(text);
 		return false;
 	}
-	return Parse(text, size, true);
+	text[size] = 0;
+	return PrivParseOwned(text, size);
 }
 
 // ---------------------------------------------------------------------------
@@ -416,118 +432,157 @@ bool QC_Xml::Document::ParseFile(const char* aFileName)
 
 namespace
 {
-	// Reads the whitespace-separated tokens of a span one after another. Once
-	// a token reaches the end of the span (or none is left), the chain has
-	// ended and every later token is empty.
-	class TokenChain
+	bool locIsSeparator(char aChar) { return aChar == ' ' || aChar == '\t' || aChar == '\r' || aChar == '\n'; }
+
+	// One token of [aPosition, anEnd): its value into anInt or aFloat (0 when
+	// there is none). With aPastFlag the character at anEnd, which follows
+	// the span in its document, is looked at too. The result is the first
+	// separator at or after the token's start up to the last position looked
+	// at; null when there is none.
+	const char* locParseToken(const char* aPosition, const char* anEnd, bool aPastFlag, s32* anInt, f64* aFloat)
 	{
-	public:
-		enum : u32
+		if (anInt)
+			*anInt = 0;
+		if (aFloat)
+			*aFloat = 0.0;
+		if (!aPosition || !anEnd || aPosition > anEnd)
+			return nullptr;
+		auto looked = [&](const char* anAt) { return anAt < anEnd || (aPastFlag && anAt == anEnd); };
+		while (looked(aPosition) && locIsSeparator(*aPosition))
+			++aPosition;
+		if (!looked(aPosition))
+			return nullptr;
+		const char* stop = aPosition;
+		while (stop < anEnd && !locIsSeparator(*stop))
+			++stop;
+		if (anInt)
 		{
-			TOKEN_SIZE = 32, // 31 characters and the terminator
-		};
-
-		explicit TokenChain(const QC_Xml::Text& aText)
-			: myCursor(aText.myStart), myEnd(aText.myStart ? aText.myStart + (aText.myLength > 0 ? aText.myLength : 0) : nullptr)
-		{
+			// Sign, then digits up to the first other character; clamped.
+			const char* at = aPosition;
+			const bool negativeFlag = at < stop && *at == '-';
+			if (at < stop && (*at == '-' || *at == '+'))
+				++at;
+			s64 value = 0;
+			for (; at < stop && *at >= '0' && *at <= '9'; ++at)
+				value = std::min<s64>(value * 10 + (*at - '0'), s64(INT_MAX) + 1);
+			value = negativeFlag ? -value : value;
+			*anInt = s32(std::clamp<s64>(value, INT_MIN, INT_MAX));
 		}
-
-		// The next token (cut to 31 characters) into aToken; true when a
-		// separator follows it inside the span.
-		bool Next(char (&aToken)[TOKEN_SIZE])
+		if (aFloat)
 		{
-			aToken[0] = 0;
-			if (!myCursor)
-				return false;
-			while (myCursor < myEnd && QC_IsWhiteSpace(*myCursor))
-				++myCursor;
-			u32 length = 0;
-			while (myCursor < myEnd && !QC_IsWhiteSpace(*myCursor))
+			char token[32];
+			const std::size_t length = std::min<std::size_t>(std::size_t(stop - aPosition), sizeof(token) - 1);
+			std::memcpy(token, aPosition, length);
+			token[length] = 0;
+			*aFloat = QC_ParseDouble(token);
+		}
+		return looked(stop) && locIsSeparator(*stop) ? stop : nullptr;
+	}
+
+	const char* locEnd(const QC_Xml::Text& aText)
+	{
+		return aText.myStart ? aText.myStart + (aText.myLength > 0 ? aText.myLength : 0) : nullptr;
+	}
+
+	// aCount items of aWidth numbers each, in a chain; the items whose last
+	// number is followed by a separator.
+	template <typename Value>
+	s32 locReadItems(const QC_Xml::Text& aText, Value* anOut, s32 aWidth, s32 aCount)
+	{
+		if (!anOut || aCount <= 0)
+			return 0;
+		const char* end = locEnd(aText);
+		const char* at = aText.myStart;
+		for (s32 i = 0; i < aCount; ++i)
+			for (s32 k = 0; k < aWidth; ++k)
 			{
-				if (length < TOKEN_SIZE - 1)
-					aToken[length++] = *myCursor;
-				++myCursor;
+				if constexpr (std::is_same_v<Value, s32>)
+					at = QC_Xml::ParseIntToken(at, end, &anOut[i * aWidth + k]);
+				else
+					at = QC_Xml::ParseFloatToken(at, end, &anOut[i * aWidth + k]);
+				if (!at && k == aWidth - 1)
+					return i;
 			}
-			aToken[length] = 0;
-			if (myCursor >= myEnd)
-			{
-				myCursor = nullptr;
-				return false;
-			}
-			return true;
-		}
-
-	private:
-		const char* myCursor;
-		const char* myEnd;
-	};
-
-	f32 PrivToFloat(const char* aToken)
-	{
-		return f32(QC_ParseDouble(aToken));
-	}
-
-	s32 PrivToInt(const char* aToken)
-	{
-		long long value = std::strtoll(aToken, nullptr, 10);
-		if (value > INT_MAX)
-			return INT_MAX;
-		if (value < INT_MIN)
-			return INT_MIN;
-		return s32(value);
+		return aCount;
 	}
 }
 
-s32 QC_Xml::ReadFloatTriples(const Text& aText, f32* aTriples, s32 aCount)
+const char* QC_Xml::ParseIntToken(const char* aPosition, const char* anEnd, s32* anOut)
 {
-	if (!aTriples)
-		return 0;
-	TokenChain chain(aText);
-	char token[TokenChain::TOKEN_SIZE];
-	for (s32 i = 0; i < aCount; ++i)
-	{
-		bool separatedFlag = false;
-		for (s32 k = 0; k < 3; ++k)
-		{
-			separatedFlag = chain.Next(token);
-			aTriples[i * 3 + k] = PrivToFloat(token);
-		}
-		if (!separatedFlag)
-			return i;
-	}
-	return aCount < 0 ? 0 : aCount;
+	s32 value;
+	const char* next = locParseToken(aPosition, anEnd, true, &value, nullptr);
+	if (anOut)
+		*anOut = value;
+	return next;
 }
 
-s32 QC_Xml::ReadInts(const Text& aText, s32* aValues, s32 aCount)
+const char* QC_Xml::ParseFloatToken(const char* aPosition, const char* anEnd, f32* anOut)
 {
-	if (!aValues)
-		return 0;
-	TokenChain chain(aText);
-	char token[TokenChain::TOKEN_SIZE];
-	for (s32 i = 0; i < aCount; ++i)
-	{
-		bool separatedFlag = chain.Next(token);
-		aValues[i] = PrivToInt(token);
-		if (!separatedFlag)
-			return i;
-	}
-	return aCount < 0 ? 0 : aCount;
+	f64 value;
+	const char* next = locParseToken(aPosition, anEnd, true, nullptr, &value);
+	if (anOut)
+		*anOut = f32(value);
+	return next;
 }
+
+s32 QC_Xml::Text::ToInt() const
+{
+	s32 value = 0;
+	(void)ParseIntToken(myStart, locEnd(*this), &value);
+	return value;
+}
+
+f32 QC_Xml::Text::ToFloat() const
+{
+	f32 value = 0.0f;
+	(void)ParseFloatToken(myStart, locEnd(*this), &value);
+	return value;
+}
+
+f64 QC_Xml::Text::ToDouble() const
+{
+	f64 value = 0.0;
+	(void)locParseToken(myStart, locEnd(*this), true, nullptr, &value);
+	return value;
+}
+
+s32* QC_Xml::Text::ReadInt3(s32* anOut) const
+{
+	if (anOut)
+		(void)locReadItems(*this, anOut, 3, 1);
+	return anOut;
+}
+
+f32* QC_Xml::Text::ReadVector3(f32* anOut) const
+{
+	if (anOut)
+		(void)locReadItems(*this, anOut, 3, 1);
+	return anOut;
+}
+
+f32* QC_Xml::Text::ReadVector4(f32* anOut) const
+{
+	if (anOut)
+		(void)locReadItems(*this, anOut, 4, 1);
+	return anOut;
+}
+
+s32 QC_Xml::Text::ReadIntArray(s32* anOut, s32 aCount) const { return locReadItems(*this, anOut, 1, aCount); }
+
+s32 QC_Xml::Text::ReadVector3Array(f32* anOut, s32 aCount) const { return locReadItems(*this, anOut, 3, aCount); }
 
 s32 QC_Xml::ReadInt(const Text& aText)
 {
-	TokenChain chain(aText);
-	char token[TokenChain::TOKEN_SIZE];
-	chain.Next(token);
-	return PrivToInt(token);
+	s32 value = 0;
+	(void)locParseToken(aText.myStart, locEnd(aText), false, &value, nullptr);
+	return value;
 }
 
 f64 QC_Xml::ReadDouble(const Text& aText)
 {
-	TokenChain chain(aText);
-	char token[TokenChain::TOKEN_SIZE];
-	chain.Next(token);
-	return QC_ParseDouble(token);
+	f64 value = 0.0;
+	(void)locParseToken(aText.myStart, locEnd(aText), false, nullptr, &value);
+	return value;
 }
 
 f32 QC_Xml::ReadFloat(const Text& aText)

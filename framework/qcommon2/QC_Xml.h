@@ -1,8 +1,9 @@
 // QC_Xml: a small XML reader for the engine's own data files (camera paths,
 // water meshes, bloom set-ups, console macros). It parses a whole text in
-// memory into a tree of elements with attributes and texts without copying
-// anything: names, values and texts are spans into the source text, not
-// terminated, valid while the document lives and is not parsed again.
+// memory into a tree of elements with attributes and texts: names, values
+// and texts are spans into the document's own copy of the text (closed by a
+// NUL after its last character), not terminated, valid while the document
+// lives and is not parsed again.
 //
 // What it reads: an optional leading "<?...?>" declaration, "<!-- -->"
 // comments before the root and between child elements, one root element,
@@ -15,8 +16,8 @@
 //
 // Failure: Parse returns false for text it cannot follow (missing '<' or
 // '>', unclosed quote, mismatched end tag, no root), logs one error line and
-// leaves the document empty. The document owns its elements, and the text
-// when asked to. One thread at a time per document.
+// leaves the document empty. The document owns its elements and its copy
+// of the text. One thread at a time per document.
 #pragma once
 
 #include "QC_GrowingArray.h"
@@ -31,6 +32,24 @@ namespace QC_Xml
 		s32 myLength = 0;
 
 		bool IsEmpty() const { return myLength <= 0; }
+
+		// Numbers of a span of a document (see ParseIntToken): the first
+		// integer / float, 0 when there is none.
+		s32 ToInt() const;
+		f32 ToFloat() const;
+		f64 ToDouble() const;
+		// Three integers, three or four floats into consecutive slots;
+		// values past the text are 0. Return anOut.
+		s32* ReadInt3(s32* anOut) const;
+		f32* ReadVector3(f32* anOut) const;
+		f32* ReadVector4(f32* anOut) const;
+		// Up to aCount integers, or vectors of three floats (3 * aCount
+		// slots): the number of items whose last value is followed by a
+		// separator. The first item that is not is stored but not counted,
+		// and no later item is touched; a value missing inside a counted
+		// run reads as 0.
+		s32 ReadIntArray(s32* anOut, s32 aCount) const;
+		s32 ReadVector3Array(f32* anOut, s32 aCount) const;
 		// Same length and the same bytes as aText (case-sensitive).
 		bool Equals(const char* aText) const;
 		bool Equals(const Text& anOther) const;
@@ -91,9 +110,10 @@ namespace QC_Xml
 		Document(const Document&) = delete;
 		Document& operator=(const Document&) = delete;
 
-		// Frees the old tree, then parses aLength bytes at aText. With
-		// anOwnsTextFlag the document takes the text (made with QC_Malloc)
-		// whatever the result, and frees it with QC_Free when emptied.
+		// Frees the old tree, then parses a copy of the aLength bytes at aText
+		// that the document keeps, closed by a NUL. With anOwnsTextFlag the
+		// text (made with QC_Malloc) is freed with QC_Free at once, whatever
+		// the result.
 		[[nodiscard]] bool Parse(const char* aText, u32 aLength, bool anOwnsTextFlag);
 		// Reads the file whole through QF_File and parses it as owned text.
 		// False when the file is missing, empty or unreadable, or does not
@@ -101,13 +121,17 @@ namespace QC_Xml
 		[[nodiscard]] bool ParseFile(const char* aFileName);
 		// Other name for ParseFile.
 		[[nodiscard]] bool Load(const char* aFileName) { return ParseFile(aFileName); }
-		// Frees the tree and an owned text.
+		// Frees the tree and the text.
 		void Clear();
 
 		// Null when nothing parsed.
 		Element* GetRoot() const { return myRoot; }
 
 	private:
+		// Parses aLength bytes of aText (made with QC_Malloc, a NUL at
+		// aLength), which the document takes.
+		bool PrivParseOwned(char* aText, u32 aLength);
+
 		Element* myRoot;
 		const char* myStart;
 		const char* myEnd;
@@ -115,20 +139,22 @@ namespace QC_Xml
 	};
 
 	// Numbers in element texts and attribute values: tokens separated by
-	// space, tab, CR or LF, each read from its first 31 characters in the C
-	// locale (text that is no number reads as 0). The array readers stop at
-	// the first item whose last number is not followed by a separator inside
-	// the text: that item is stored but not counted, and no later item is
-	// touched; a number missing inside a counted run reads as 0.
-	//
-	// aCount triples of floats into aTriples (3 * aCount floats); returns the
-	// number of complete triples.
-	s32 ReadFloatTriples(const Text& aText, f32* aTriples, s32 aCount);
-	// aCount integers into aValues; returns how many were counted.
-	s32 ReadInts(const Text& aText, s32* aValues, s32 aCount);
-	// The first integer of the text, 0 when there is none.
+	// space, tab, CR or LF. The token readers read one number from aPosition
+	// on, anEnd being the span's first character plus its length: blanks are
+	// skipped (the character at anEnd, which follows the span in its
+	// document, included), then the token's leading characters are
+	// converted: an integer as a sign and digits, clamped to 32 bits; a float
+	// from the token's first 31 characters in the C locale; 0 when there is
+	// no number, or when aPosition is null. The result is the separator after
+	// the token, looking up to and including anEnd; null when there is none,
+	// so that a chain of reads ends there and every later value is 0. The
+	// document closes its text with a NUL, so anEnd may be its end.
+	const char* ParseIntToken(const char* aPosition, const char* anEnd, s32* anOut);
+	const char* ParseFloatToken(const char* aPosition, const char* anEnd, f32* anOut);
+
+	// The first number of a span that need not lie in a document: only its
+	// own characters are read. 0 when there is none.
 	s32 ReadInt(const Text& aText);
-	// The first number of the text, 0 when there is none.
 	f64 ReadDouble(const Text& aText);
 	f32 ReadFloat(const Text& aText);
 }

@@ -144,8 +144,11 @@ void QG_Gui::Draw()
 {
 	if (myHiddenFlag || !myActiveFlag)
 		return;
-	for (QG_Widget* widget : myChildren)
-		widget->DrawAnimated();
+	// By index: a widget's drawing may add widgets to the GUI or remove
+	// them (the producer's camera array keeps its pictures up to date
+	// there), which moves or regrows the list.
+	for (s32 i = 0; i < myChildren.Count(); ++i)
+		myChildren[i]->DrawAnimated();
 }
 
 bool QG_Gui::Update(QG_Event& anEvent, QG_Device* aDevice)

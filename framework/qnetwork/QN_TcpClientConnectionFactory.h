@@ -18,6 +18,9 @@ public:
 	bool IsConnecting() override { return myConnectingSocket != nullptr; }
 	bool CreateConnection(const char* aHost, u16 aPort) override;
 	bool AwaitConnection(QN_Connection*& aConnectionOut) override;
+	// The last attempt failed (its name did not resolve or its connect was
+	// refused); cleared by the next attempt.
+	bool HasFailed() const { return myFailedFlag; }
 	// Deletes the connecting socket (a graceful close).
 	void CancelConnection() override;
 	// A new connection owning aSocket, or null.

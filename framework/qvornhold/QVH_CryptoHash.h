@@ -29,3 +29,18 @@ struct QVH_CryptoHash
 static_assert(sizeof(QVH_CryptoHash) == 72 && offsetof(QVH_CryptoHash, myLength) == 64
 		&& offsetof(QVH_CryptoHash, myAlgorithm) == 68,
 	"hash record layout");
+
+class QN_ReadMessage;
+class QN_WriteMessage;
+
+// The stream form of a hash (inside the authentication token):
+//
+//   field      type
+//   length     u8
+//   algorithm  u8
+//   data       raw data (u16 count, the bytes), no more than the length
+//
+// Reading fails when a field is missing, the length is above 64 or the data
+// is longer than the length; the bytes beyond the data are zero.
+void QVH_WriteHash(QN_WriteMessage& aMessage, const QVH_CryptoHash& aHash);
+bool QVH_ReadHash(QN_ReadMessage& aMessage, QVH_CryptoHash& aHashOut);

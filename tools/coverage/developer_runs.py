@@ -23,7 +23,13 @@ the loading screen's continue click) or at the front end's main menu:
             demo content's are of the second, so the harbor's match does
             not load on it); the part "run nodevice" typed blind, left by
             the window's close (the window manager's close request), as a
-            person closes a window.
+            person closes a window;
+  producer  "-producer": the producer's control room over the harbor's
+            match (the camera array, the button bar, the canvas and the
+            statistics table in place of the HUD): the part "run producer"
+            typed (the "Producer." commands and settings), the bar's
+            buttons clicked, pen strokes dragged ("!drag"), the array's
+            cells clicked; left by the in-game menu's Exit to Windows.
 
 Every program ends by itself, so that it writes its coverage counts. A run
 whose program ends early (a crash) or does not end with status 0 fails.
@@ -34,13 +40,14 @@ stands; a line starting with "!" is an action: "!type <text>" (typed, no
 Return), "!key <key> ..." (keys pressed: the letters, f1 to f12, tab,
 return, escape, backspace, up, down, left, right, home, end, pageup,
 pagedown, grave, dot, kp0, kpminus, kpplus), "!frames N", "!click X Y" (a
-left click at the window's pixel), "!shot <name>", "!debugmenu" (the
+left click at the window's pixel), "!drag X1 Y1 X2 Y2" (the left button
+held from one pixel to the other), "!shot <name>", "!debugmenu" (the
 developer's keys above) and "!wait <text>" (waits for the text in the
 program's log); keys meant for the match are pressed with the console
 hidden ("!key grave" hides it, "!key grave grave" shows its input line
 again). Blank lines and "#" lines are left out.
 
-usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice]
+usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,producer]
        developer_runs.py --check [<command file>]
 """
 import argparse
@@ -54,11 +61,12 @@ COMMANDS = os.path.join(HERE, "developer_commands.txt")
 # Each run's switches, and whether it plays the harbor's match (the
 # renderer without a device reads only surface files of the first version,
 # and the demo content's are of the second: its run stays at the main menu).
-RUNS = {"dev": (["-dev", "-camposdebuginfo"], True), "dx9": (["-console", "-dx9"], True), "nodevice": (["-console", "-3d_nodevice"], False)}
+RUNS = {"dev": (["-dev", "-camposdebuginfo"], True), "dx9": (["-console", "-dx9"], True), "nodevice": (["-console", "-3d_nodevice"], False),
+        "producer": (["-console", "-producer"], True)}
 # Outside a match no frame can be waited for where nothing is drawn: the
 # blind run waits this long for each frame it would wait for.
 BLIND_FRAME_SECONDS = 0.2
-ACTIONS = ("type", "key", "frames", "click", "shot", "debugmenu", "wait")
+ACTIONS = ("type", "key", "frames", "click", "drag", "shot", "debugmenu", "wait")
 # The X keysyms of the keys the actions name.
 KEYS = {"tab": 0xFF09, "return": 0xFF0D, "escape": 0xFF1B, "backspace": 0xFF08, "up": 0xFF52, "down": 0xFF54,
         "left": 0xFF51, "right": 0xFF53, "home": 0xFF50, "end": 0xFF57, "pageup": 0xFF55, "pagedown": 0xFF56,
@@ -103,6 +111,8 @@ def read_commands(path=COMMANDS):
                     errors.append("%s: frames without a count" % where)
                 elif action == "click" and (len(rest.split()) != 2 or not all(w.isdigit() for w in rest.split())):
                     errors.append("%s: click without its pixel" % where)
+                elif action == "drag" and (len(rest.split()) != 4 or not all(w.isdigit() for w in rest.split())):
+                    errors.append("%s: drag without its two pixels" % where)
                 elif action in ("type", "shot", "wait") and not rest.strip():
                     errors.append("%s: %s without its text" % (where, action))
             if any(ord(c) < 0x20 or ord(c) > 0x7E for c in line):
@@ -211,6 +221,20 @@ def debug_menu(s, ps, shot):
     shot("debug_menu_hidden")
 
 
+def drag(s, ps, x0, y0, x1, y1, steps=8):
+    """The left button held from one window pixel to another, the pointer
+    moved in steps a frame apart, as a person drags a pen's stroke."""
+    s.pointer.move(x0, y0)
+    frames(s, ps, 2)
+    s.pointer.button(1, True)
+    frames(s, ps, 1)
+    for step in range(1, steps + 1):
+        s.pointer.move(x0 + (x1 - x0) * step // steps, y0 + (y1 - y0) * step // steps)
+        frames(s, ps, 1)
+    s.pointer.button(1, False)
+    frames(s, ps, 2)
+
+
 def play_lines(s, ps, name, lines):
     """The run's lines in the console: opened to its input line at the
     start (the grave twice), each line typed and run; the console hidden
@@ -245,6 +269,8 @@ def play_lines(s, ps, name, lines):
             elif action == "click":
                 s.click_at(tuple(int(w) for w in rest.split()), 1)
                 frames(s, ps, 2)
+            elif action == "drag":
+                drag(s, ps, *(int(w) for w in rest.split()))
             elif action == "shot":
                 shot(rest)
             elif action == "wait":

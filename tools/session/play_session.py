@@ -20,9 +20,10 @@ the session, and the driver plays, in order:
 11. a reinforcement bought from the reinforcements menu (Q) and its drop
     zone placed on the strategic map;
 12. a tactical aid's points earned in a fight (a force bought, each
-    group sent by a right click at the enemy nearest to it), and the
-    cheapest aid (comma) chosen once ready and aimed on the ground by
-    that enemy;
+    group sent by a right click at the enemy nearest to it, the camera
+    sent there by the minimap and tilted at the window's edge until it
+    shows them), and the cheapest aid (comma) chosen once ready and aimed
+    on the ground by that enemy;
 13. the in-game menu's Save, and the load-game pop-up's Load (a hosted
     match has them off: they are played in a single-player match on the
     harbor, "tvn -map harbor -bots 1", left by Exit to Windows);
@@ -454,8 +455,12 @@ def aid_tab(s):
 
 # The fight for the aids' points: a round of attack orders every
 # FIGHT_ROUND s (each own squad at the enemy nearest to it), the points
-# looked at every second, for AID_POINTS_LIMIT s at most.
+# looked at every second, for AID_POINTS_LIMIT s at most from the first
+# order on; the rounds wait ENEMY_LIMIT s at most for a first enemy to
+# send the squads at (the step played soon after the match's start, as
+# "--only" may, finds the bots with no units yet).
 FIGHT_ROUND = 12.0
+ENEMY_LIMIT = 120.0
 # The longest wait for the aid's recharge once the points are there.
 AID_READY_LIMIT = 60.0
 # The units bought for the fight at once.
@@ -495,11 +500,70 @@ def open_pixel(s, pixel, own_pixels):
             and not any(math.hypot(x - px, y - py) < 20.0 for px, py in own_pixels))
 
 
-def camera_to(s, point):
-    """The camera over a ground point by a minimap click, as a person moves
-    it."""
+# The window's rows in which a point the camera is sent to should show (the
+# open window's middle, above the HUD's bottom row); the frames the pointer
+# rests on a window edge at a time to tilt the camera there (three times as
+# many while the point is off the picture), the frames the view is given to
+# settle after each, and the most tilts.
+TILT_BAND = (200, 520)
+TILT_FRAMES = 2
+TILT_SETTLE = 6
+TILT_TRIES = 30
+# Where the pointer tilts the camera (the screen edges' rotation): on the
+# window's bottom edge down, on its top edge (between the top bar's plates)
+# up.
+TILT_EDGES = {1: (WIDTH // 2, HEIGHT - 1), -1: (392, 0)}
+
+
+def nearer_than_middle(s, point):
+    """1 when the ground point lies nearer the camera than the ground at
+    the window's middle (or the middle shows no ground: the view looks at
+    the horizon), -1 when it lies beyond: whether the camera is to be tilted
+    down or up to show it."""
+    grounds = []
+    for pixel in ((WIDTH // 2, HEIGHT // 2), (WIDTH // 2, TILT_BAND[1])):
+        s.pointer.move(*pixel)
+        s.frames(2)
+        grounds.append(reinforcements.ground_under_pointer(s))
+    middle, lower = grounds
+    if middle is None or lower is None:
+        return 1
+    ahead = (middle[0] - lower[0], middle[1] - lower[1])
+    return 1 if (point[0] - middle[0]) * ahead[0] + (point[1] - middle[1]) * ahead[1] < 0 else -1
+
+
+def tilt_towards(s, point, height):
+    """The camera tilted at the window's bottom or top edge, as a person
+    tilts the view, until the ground point (x, z) at that height shows in
+    the rows of TILT_BAND: its pixel, None when it does not after
+    TILT_TRIES tilts."""
+    tilts = []
+    for _ in range(TILT_TRIES):
+        pixel = s.screen_of(point, height)
+        if pixel and TILT_BAND[0] <= pixel[1] <= TILT_BAND[1]:
+            if tilts:
+                print("    the camera tilted down %d and up %d times to show %.0f, %.0f at the pixel %.0f, %.0f" % (
+                    tilts.count(1), tilts.count(-1), point[0], point[1], pixel[0], pixel[1]))
+            return pixel
+        way = (1 if pixel[1] > TILT_BAND[1] else -1) if pixel else nearer_than_middle(s, point)
+        tilts.append(way)
+        s.pointer.move(*TILT_EDGES[way])
+        s.frames(TILT_FRAMES if pixel else 3 * TILT_FRAMES)
+        s.pointer.move(*gui(REST))
+        s.frames(TILT_SETTLE)
+    return None
+
+
+def camera_to(s, point, height):
+    """The camera over a ground point (x, z) at a height by a minimap click,
+    as a person moves it, then tilted until the point shows in the open
+    window: the minimap keeps the camera's pitch, and after the glide to
+    the drop zone (which turns the camera to the first command point) it
+    looks along the ground, the point below the picture. The point's pixel,
+    None when it does not show."""
     s.click_at(minimap_pixel(point), 1)
     s.frames(20)
+    return tilt_towards(s, point, height)
 
 
 def buy_force(s, count):
@@ -584,7 +648,7 @@ def attack_round(s):
             skipped.append("units %s: %s" % (group, "gone" if not group else "no enemy left"))
             continue
         middle = (sum(table[u][3] for u in group) / len(group), sum(table[u][5] for u in group) / len(group))
-        camera_to(s, middle)
+        camera_to(s, middle, sum(table[u][4] for u in group) / len(group))
         shown = [p for p in s.screen(group).values() if p is not None and open_pixel(s, p, [])]
         if not shown:
             skipped.append("units %s: none on open ground in the picture (%s)" % (group, s.screen(group)))
@@ -600,8 +664,7 @@ def attack_round(s):
             continue
         target = min(enemies, key=lambda u: math.hypot(enemies[u][3] - middle[0], enemies[u][5] - middle[1]))
         row = enemies[target]
-        camera_to(s, (row[3], row[5]))
-        pixel = s.screen_of((row[3], row[5]), row[4])
+        pixel = camera_to(s, (row[3], row[5]), row[4]) or s.screen_of((row[3], row[5]), row[4])
         own_pixels = [p for p in s.screen(sorted(own)).values() if p is not None]
         if not pixel or not open_pixel(s, pixel, own_pixels):
             skipped.append("units %s: the enemy %d not on open ground in the picture (%s)" % (group, target, pixel))
@@ -614,11 +677,14 @@ def attack_round(s):
 
 def fight_for_points(s, price):
     """Rounds of attack orders until the HUD's counter shows price points
-    or AID_POINTS_LIMIT s pass: (the points, the rounds)."""
+    or AID_POINTS_LIMIT s pass from the first order on (ENEMY_LIMIT s
+    without one): (the points, the rounds)."""
     began = time.monotonic()
+    fought = None
     rounds = 0
     points = aid_points(s)
-    while points < price and time.monotonic() - began < AID_POINTS_LIMIT and s.alive():
+    while points < price and s.alive() and (
+            time.monotonic() - fought < AID_POINTS_LIMIT if fought else time.monotonic() - began < ENEMY_LIMIT):
         round_began = time.monotonic()
         if rounds == 0 or not own_units(s):
             # The menu's credits buy a force for the fight, as a person
@@ -628,6 +694,8 @@ def fight_for_points(s, price):
             except RuntimeError as error:
                 print("  nothing bought: %s" % error)
         given, skipped = attack_round(s)
+        if given and fought is None:
+            fought = round_began
         rounds += 1
         points = aid_points(s)
         print("  round %d at %.0f s: %s; the points %s" % (
@@ -656,7 +724,8 @@ def aid_ready(s, prices):
 
 def aid_target(s):
     """The enemy nearest to the own units, the camera moved over it by a
-    minimap click: its row of s.units(), None without enemies."""
+    minimap click (and tilted to show it): its row of s.units(), None
+    without enemies."""
     team = local_team(s)
     table = s.units()
     own = [row for row in table.values() if row[1] == team]
@@ -665,7 +734,7 @@ def aid_target(s):
         return None
     middle = (sum(r[3] for r in own) / len(own), sum(r[5] for r in own) / len(own)) if own else (300.0, 300.0)
     row = min(enemies, key=lambda r: math.hypot(r[3] - middle[0], r[5] - middle[1]))
-    camera_to(s, (row[3], row[5]))
+    camera_to(s, (row[3], row[5]), row[4])
     return row
 
 

@@ -8,6 +8,7 @@
 #include "QC_StrConvert.h"
 #include "QC_StringUtil.h"
 #include "QC_System.h"
+#include "QVH_BlockTEA.h"
 
 #include <cstring>
 
@@ -17,8 +18,6 @@ namespace
 	// Start values of the first pass of the key derivation.
 	const u32 KEY_START_LANE_0 = 0x2F6B1D37u;
 	const u32 KEY_START_LANE_1 = 0x71C3A5E9u;
-	const u32 XXTEA_DELTA = 0x9E3779B9u;
-	const u8 BYTE_CIPHER_DELTA = 0x9Eu;
 	// Bytes of the largest block that still decodes: (1024 - 2) / 4 groups.
 	const u32 MAX_BLOCK_SIZE = 3 * ((PLCO_AccountSettings::MAX_ENCODED_LENGTH - 2) / 4);
 
@@ -33,92 +32,6 @@ namespace
 			bytes[i] = 0;
 	}
 
-	// XXTEA's mixing function, on words or (all arithmetic modulo 256) on
-	// bytes.
-	u32 MixWords(u32 aZ, u32 aY, u32 aSum, u32 aKeyWord)
-	{
-		return (((aZ >> 5) ^ (aY << 2)) + ((aY >> 3) ^ (aZ << 4))) ^ ((aSum ^ aY) + (aKeyWord ^ aZ));
-	}
-
-	u8 MixBytes(u8 aZ, u8 aY, u8 aSum, u8 aKeyByte)
-	{
-		return u8((((aZ >> 5) ^ (aY << 2)) + ((aY >> 3) ^ (aZ << 4))) ^ ((aSum ^ aY) + (aKeyByte ^ aZ)));
-	}
-
-	// Corrected Block TEA over aCount >= 2 words.
-	void XxteaEncipher(u32* aWords, u32 aCount, const u32 (&aKey)[4])
-	{
-		u32 cycles = 6 + 52 / aCount;
-		u32 sum = 0;
-		u32 z = aWords[aCount - 1];
-		while (cycles-- > 0)
-		{
-			sum += XXTEA_DELTA;
-			u32 e = (sum >> 2) & 3;
-			for (u32 p = 0; p < aCount; ++p)
-			{
-				u32 y = aWords[p + 1 < aCount ? p + 1 : 0];
-				aWords[p] += MixWords(z, y, sum, aKey[(p & 3) ^ e]);
-				z = aWords[p];
-			}
-		}
-	}
-
-	void XxteaDecipher(u32* aWords, u32 aCount, const u32 (&aKey)[4])
-	{
-		u32 cycles = 6 + 52 / aCount;
-		u32 sum = cycles * XXTEA_DELTA;
-		u32 y = aWords[0];
-		while (cycles-- > 0)
-		{
-			u32 e = (sum >> 2) & 3;
-			for (u32 p = aCount; p-- > 0;)
-			{
-				u32 z = aWords[p > 0 ? p - 1 : aCount - 1];
-				aWords[p] -= MixWords(z, y, sum, aKey[(p & 3) ^ e]);
-				y = aWords[p];
-			}
-			sum -= XXTEA_DELTA;
-		}
-	}
-
-	// The same structure over aCount >= 2 bytes, with the key taken as 16
-	// bytes.
-	void ByteEncipher(u8* aBytes, u32 aCount, const u8 (&aKey)[PLCO_AccountSettings::KEY_SIZE])
-	{
-		u32 cycles = 6 + 52 / aCount;
-		u8 sum = 0;
-		u8 z = aBytes[aCount - 1];
-		while (cycles-- > 0)
-		{
-			sum = u8(sum + BYTE_CIPHER_DELTA);
-			u32 e = (sum >> 2) & 3;
-			for (u32 p = 0; p < aCount; ++p)
-			{
-				u8 y = aBytes[p + 1 < aCount ? p + 1 : 0];
-				aBytes[p] = u8(aBytes[p] + MixBytes(z, y, sum, aKey[(p % 16) ^ e]));
-				z = aBytes[p];
-			}
-		}
-	}
-
-	void ByteDecipher(u8* aBytes, u32 aCount, const u8 (&aKey)[PLCO_AccountSettings::KEY_SIZE])
-	{
-		u32 cycles = 6 + 52 / aCount;
-		u8 sum = u8(cycles * BYTE_CIPHER_DELTA);
-		u8 y = aBytes[0];
-		while (cycles-- > 0)
-		{
-			u32 e = (sum >> 2) & 3;
-			for (u32 p = aCount; p-- > 0;)
-			{
-				u8 z = aBytes[p > 0 ? p - 1 : aCount - 1];
-				aBytes[p] = u8(aBytes[p] - MixBytes(z, y, sum, aKey[(p % 16) ^ e]));
-				y = aBytes[p];
-			}
-			sum = u8(sum - BYTE_CIPHER_DELTA);
-		}
-	}
 }
 
 PLCO_AccountSettings::PLCO_AccountSettings()
@@ -342,28 +255,8 @@ void PLCO_AccountSettings::MakeKey(u8 (&aKey)[KEY_SIZE])
 
 void PLCO_AccountSettings::PrivCipher(u8* aBytes, u32 aCount, const u8 (&aKey)[KEY_SIZE], bool aDecipherFlag)
 {
-	u32 key[4] = {QC_LoadU32LE(aKey), QC_LoadU32LE(aKey + 4), QC_LoadU32LE(aKey + 8), QC_LoadU32LE(aKey + 12)};
-	u32 wordCount = 2 * (aCount / 8);
-	if (wordCount >= 2)
-	{
-		u32 words[MAX_ENCODED_LENGTH / 4];
-		for (u32 i = 0; i < wordCount; ++i)
-			words[i] = QC_LoadU32LE(aBytes + 4 * i);
-		if (aDecipherFlag)
-			XxteaDecipher(words, wordCount, key);
-		else
-			XxteaEncipher(words, wordCount, key);
-		for (u32 i = 0; i < wordCount; ++i)
-			QC_StoreU32LE(aBytes + 4 * i, words[i]);
-		WipeBytes(words, sizeof(words));
-	}
-	u32 tail = aCount % 8;
-	if (tail >= 2)
-	{
-		if (aDecipherFlag)
-			ByteDecipher(aBytes + 4 * wordCount, tail, aKey);
-		else
-			ByteEncipher(aBytes + 4 * wordCount, tail, aKey);
-	}
-	WipeBytes(key, sizeof(key));
+	if (aDecipherFlag)
+		QVH_BlockTEA::Decipher(aBytes, aCount, aKey);
+	else
+		QVH_BlockTEA::Encipher(aBytes, aCount, aKey);
 }

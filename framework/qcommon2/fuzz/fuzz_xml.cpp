@@ -14,8 +14,12 @@ namespace
 	{
 		f32 triples[3 * 4];
 		s32 values[8];
-		(void)QC_Xml::ReadFloatTriples(aText, triples, 4);
-		(void)QC_Xml::ReadInts(aText, values, 8);
+		(void)aText.ReadVector3Array(triples, 4);
+		(void)aText.ReadIntArray(values, 8);
+		(void)aText.ReadVector4(triples);
+		(void)aText.ReadInt3(values);
+		(void)aText.ToInt();
+		(void)aText.ToDouble();
 		(void)QC_Xml::ReadInt(aText);
 	}
 

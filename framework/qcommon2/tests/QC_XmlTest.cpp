@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace
@@ -77,7 +79,7 @@ TEST(QC_Xml, ReadsDocumentsAsAnIndependentXmlReaderDoes)
 	}
 }
 
-TEST(QC_Xml, KeepsSpansIntoTheSourceText)
+TEST(QC_Xml, KeepsSpansIntoItsOwnCopyOfTheText)
 {
 	std::string text = "<a><b k=\"v\">  text with trailing blanks  </b><c>x<i>y</i>z</c></a>";
 	QC_Xml::Document document;
@@ -91,8 +93,8 @@ TEST(QC_Xml, KeepsSpansIntoTheSourceText)
 	ASSERT_NE(b, nullptr);
 	EXPECT_EQ(b->GetParent(), root);
 	EXPECT_EQ(ToString(b->GetText()), "text with trailing blanks  ");
-	EXPECT_GE(b->GetText().myStart, text.data());
-	EXPECT_LT(b->GetText().myStart, text.data() + text.size());
+	// Spans point into the document's own copy, which a NUL closes.
+	EXPECT_FALSE(b->GetText().myStart >= text.data() && b->GetText().myStart < text.data() + text.size());
 
 	QC_Xml::Element* c = root->FindChild("c");
 	ASSERT_NE(c, nullptr);
@@ -197,26 +199,34 @@ TEST(QC_Xml, AnOwnedTextIsFreedWithTheDocumentAndAMissingOrEmptyFileFails)
 
 TEST(QC_Xml, ReadsNumbersFromTextsAndCountsOnlyItemsFollowedByASeparator)
 {
+	// Literals are closed by a NUL as a document's text is.
 	auto span = [](const char* aText) { return QC_Xml::Text{aText, s32(std::strlen(aText))}; };
 
 	f32 triples[6] = {9, 9, 9, 9, 9, 9};
-	EXPECT_EQ(QC_Xml::ReadFloatTriples(span("1 2 3\n4.5 -5e1 6\n"), triples, 2), 2);
+	EXPECT_EQ(span("1 2 3\n4.5 -5e1 6\n").ReadVector3Array(triples, 2), 2);
 	EXPECT_EQ(triples[3], 4.5f);
 	EXPECT_EQ(triples[4], -50.0f);
 	EXPECT_EQ(triples[5], 6.0f);
 
 	f32 cut[6] = {9, 9, 9, 9, 9, 9};
-	EXPECT_EQ(QC_Xml::ReadFloatTriples(span("1 2 3 4 5 6"), cut, 2), 1);
+	EXPECT_EQ(span("1 2 3 4 5 6").ReadVector3Array(cut, 2), 1);
 	EXPECT_EQ(cut[5], 6.0f);
 
-	f32 short1[3] = {9, 9, 9};
-	EXPECT_EQ(QC_Xml::ReadFloatTriples(span("1 2"), short1, 1), 0);
-	EXPECT_EQ(short1[0], 1.0f);
-	EXPECT_EQ(short1[1], 2.0f);
-	EXPECT_EQ(short1[2], 0.0f);
+	f32 vector[4] = {9, 9, 9, 9};
+	span("1 2").ReadVector3(vector);
+	EXPECT_EQ(vector[0], 1.0f);
+	EXPECT_EQ(vector[1], 2.0f);
+	EXPECT_EQ(vector[2], 0.0f);
+	EXPECT_EQ(vector[3], 9.0f);
+	span("1 2 3 4 ").ReadVector4(vector);
+	EXPECT_EQ(vector[3], 4.0f);
+	s32 three[3] = {9, 9, 9};
+	EXPECT_EQ(span("7 -8 9").ReadInt3(three), three);
+	EXPECT_EQ(three[1], -8);
+	EXPECT_EQ(three[2], 9);
 
 	s32 ints[5] = {9, 9, 9, 9, 9};
-	EXPECT_EQ(QC_Xml::ReadInts(span(" 1\t2\r\n3  "), ints, 5), 3);
+	EXPECT_EQ(span(" 1\t2\r\n3  ").ReadIntArray(ints, 5), 3);
 	EXPECT_EQ(ints[2], 3);
 	EXPECT_EQ(ints[3], 0);
 	EXPECT_EQ(ints[4], 9);
@@ -226,12 +236,50 @@ TEST(QC_Xml, ReadsNumbersFromTextsAndCountsOnlyItemsFollowedByASeparator)
 		const char* myText;
 		s32 myValue;
 	};
-	const Case cases[] = {{" 42 ", 42}, {"", 0}, {"   ", 0}, {"-7x", -7}, {"x7", 0}, {"99999999999", 2147483647}};
+	const Case cases[] = {{" 42 ", 42}, {"", 0}, {"   ", 0}, {"-7x", -7}, {"x7", 0}, {"99999999999", 2147483647},
+		{"-99999999999999999999999", -2147483647 - 1}, {"+12", 12}};
 	for (const Case& c : cases)
+	{
+		EXPECT_EQ(span(c.myText).ToInt(), c.myValue) << c.myText;
 		EXPECT_EQ(QC_Xml::ReadInt(span(c.myText)), c.myValue) << c.myText;
-	EXPECT_EQ(QC_Xml::ReadInt(QC_Xml::Text()), 0);
+	}
+	EXPECT_EQ(QC_Xml::Text().ToInt(), 0);
+	EXPECT_EQ(QC_Xml::Text().ToFloat(), 0.0f);
+	EXPECT_EQ(QC_Xml::ParseIntToken(nullptr, nullptr, &ints[0]), nullptr);
+	EXPECT_EQ(ints[0], 0);
 
 	// A float token is read from its first 31 characters.
-	EXPECT_EQ(QC_Xml::ReadFloatTriples(span("1.000000000000000000000000000000987 0 0 "), triples, 1), 1);
+	EXPECT_EQ(span("1.000000000000000000000000000000987 0 0 ").ReadVector3Array(triples, 1), 1);
 	EXPECT_EQ(triples[0], 1.0f);
+	EXPECT_EQ(span("0.00000000000000000000000000000012345").ToFloat(), 0.0f);
+}
+
+TEST(QC_Xml, AnItemEndsAtTheCharacterThatFollowsItsTextInTheDocument)
+{
+	// An element's text keeps its line feed; an attribute value is followed
+	// by its quote, a bare one by its blank, the document's last text by the
+	// closing NUL only.
+	const std::string text = "<a v=\"1 2 3 4 5 6\" w=7 x='8'>1 2 3 4 5 6\n</a>";
+	QC_Xml::Document document;
+	ASSERT_TRUE(document.Parse(text.data(), u32(text.size()), false));
+	const QC_Xml::Element& root = *document.GetRoot();
+	f32 values[6] = {};
+	EXPECT_EQ(root.GetText().ReadVector3Array(values, 2), 2);
+	std::fill(std::begin(values), std::end(values), 0.0f);
+	EXPECT_EQ(root.GetAttributeValue("v").ReadVector3Array(values, 2), 1);
+	EXPECT_EQ(values[5], 6.0f) << "the uncounted item is stored";
+	s32 one = 0;
+	EXPECT_EQ(root.GetAttributeValue("w").ReadIntArray(&one, 1), 1);
+	EXPECT_EQ(one, 7);
+	EXPECT_EQ(root.GetAttributeValue("x").ReadIntArray(&one, 1), 0);
+	EXPECT_EQ(one, 8);
+
+	const std::string last = "<a>5 6</a>";
+	ASSERT_TRUE(document.Parse(last.data(), u32(last.size()), false));
+	// The span of the document's end: its NUL follows and ends no item.
+	const QC_Xml::Element& a = *document.GetRoot();
+	const QC_Xml::Text tail{a.GetName().myStart + last.size() - 3, 2};
+	ASSERT_EQ(std::string(tail.myStart, 2), "a>");
+	EXPECT_EQ(tail.myStart[2], 0);
+	EXPECT_EQ(QC_Xml::ParseIntToken(tail.myStart, tail.myStart + 2, &one), nullptr);
 }

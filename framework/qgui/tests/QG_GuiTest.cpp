@@ -24,6 +24,40 @@ namespace
 		bool myDropOnEscapeFlag = false;
 	};
 
+	// Counts its drawings in a log shared by the widgets of a test.
+	class QG_CountingWidget : public QG_Widget
+	{
+	public:
+		QG_CountingWidget(s32 anId, QG_Gui* aGui, std::vector<s32>& aLog) : QG_Widget(anId, aGui), myLog(aLog) {}
+		void Draw() override { myLog.push_back(myId); }
+		std::vector<s32>& myLog;
+	};
+
+	// On its first drawing adds counting widgets to its GUI (more than the
+	// list holds) and takes the widget after it out of the GUI, as the
+	// producer's camera array does in its drawing.
+	class QG_RegrowingWidget : public QG_CountingWidget
+	{
+	public:
+		using QG_CountingWidget::QG_CountingWidget;
+		void Draw() override
+		{
+			QG_CountingWidget::Draw();
+			QG_Gui* gui = GetGui();
+			if (myDoneFlag || !gui)
+				return;
+			myDoneFlag = true;
+			for (s32 id = 100; id < 140; ++id)
+				(void)gui->AddWidget(new QG_CountingWidget(id, gui, myLog));
+			if (QG_Widget* next = gui->GetBaseWidgetById(10, true))
+			{
+				(void)gui->myChildren.RemoveInOrder(next);
+				delete next;
+			}
+		}
+		bool myDoneFlag = false;
+	};
+
 	void LogWidgetCallback(const char* anEventName, QG_Gui*, s32 aWidgetId)
 	{
 		ourCallbackLog->push_back(std::string(anEventName) + " " + std::to_string(aWidgetId));
@@ -212,4 +246,18 @@ TEST_F(QG_GuiTest, AFocusWidgetThatDropsTheFocusOnEscapeLetsTheEscapeReachTheTop
 	EXPECT_EQ(field->myKeys, std::vector<s32>({QG_Manager::KEY_ESCAPE}));
 	EXPECT_FALSE(myManager.IsFocusWidget(field));
 	EXPECT_EQ(myLog, QG_TestLog({"Panel event none flags 0x100000"}));
+}
+
+TEST_F(QG_GuiTest, AWidgetThatAddsAndRemovesWidgetsOfItsGuiWhileItIsDrawnLeavesTheDrawingSound)
+{
+	std::vector<s32> drawn;
+	ASSERT_TRUE(myGui->AddWidget(new QG_RegrowingWidget(9, myGui, drawn)));
+	ASSERT_TRUE(myGui->AddWidget(new QG_CountingWidget(10, myGui, drawn)));
+	myGui->Draw();
+	// The widget taken out is not drawn; those added are, in the same pass.
+	std::vector<s32> expected = {9};
+	for (s32 id = 100; id < 140; ++id)
+		expected.push_back(id);
+	EXPECT_EQ(drawn, expected);
+	EXPECT_EQ(myGui->GetWidgetCount(), 3 + 1 + 40);
 }

@@ -4,7 +4,6 @@
 
 #include "QC_Debug.h"
 #include "QC_Hash.h"
-#include "QC_Memory.h"
 #include "QC_Xml.h"
 #include "QF_File.h"
 #include "TV3D_BloomPhase.h"
@@ -273,12 +272,8 @@ const QC_Xml::Element* TV3D_BloomSetup::ReadFile(const char* aFileName, QC_Xml::
 		QC_ERROR("Bloom: Failed opening or reading (%s)", file);
 		return nullptr;
 	}
-	// The document keeps spans into the text: it owns a copy of its own.
-	char* owned = static_cast<char*>(QC_Malloc(text.size()));
-	if (!owned)
-		return nullptr;
-	std::memcpy(owned, text.data(), text.size());
-	if (!aDocument.Parse(owned, u32(text.size()), true))
+	// The document keeps a copy of its own, which its spans point into.
+	if (!aDocument.Parse(text.data(), u32(text.size()), false))
 	{
 		QC_ERROR("Bloom: Failed parsing (%s)", file);
 		return nullptr;

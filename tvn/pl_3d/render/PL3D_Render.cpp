@@ -417,11 +417,18 @@ void PL3D_Render::PrivFillSettings(QR_RenderSettings& aSettings) const
 		aSettings.myVertexShaderVersionCap = 0;
 	if (options.myUsePixelShaderVersion < 1)
 		aSettings.myPixelShaderVersionCap = 0x101;
-	aSettings.myTextureQuality = 2 - options.myTextureQuality.myValue;
+	aSettings.myTextureQuality = TextureLevelsToSkip(options.myTextureQuality.myValue);
 	aSettings.myAnisoFilteringValue = s32(options.myAnisotropicFiltering.myValue);
 	aSettings.myMipMapLodBias = 0.0f;
-	if (aSettings.myTextureQuality == 0)
-		aSettings.myTextureQuality = 3;
+}
+
+s32 PL3D_Render::TextureLevelsToSkip(s32 aTextureQuality)
+{
+	// The lowest quality drops a third level; a value above high (a hand-made
+	// options file) keeps every level.
+	if (aTextureQuality <= 0)
+		return 3;
+	return aTextureQuality >= 2 ? 0 : 2 - aTextureQuality;
 }
 
 void PL3D_Render::PrivApplyCommandLine(QR_RenderSettings& aSettings, s32& aMaxMipMaps) const

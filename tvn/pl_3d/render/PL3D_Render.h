@@ -247,6 +247,9 @@ public:
 	// manager draws while IsBloomActive.
 	void RenderBloom();
 	static bool IsVeryLowQuality();
+	// The mip levels a texture drops for the options' texture quality (0 low,
+	// 1 medium, 2 high): high keeps every level, medium drops one, low three.
+	static s32 TextureLevelsToSkip(s32 aTextureQuality);
 	// The overview picture of the loaded map (256 x 256, from above) into
 	// aPath; nothing without a world.
 	void RenderOverviewMap(const char* aPath);

@@ -21,7 +21,7 @@ namespace
 	s32 locCount(const QC_Xml::Element& anElement)
 	{
 		const QC_Xml::Text value = anElement.GetAttributeValue("count");
-		return value.IsEmpty() ? 0 : QC_Xml::ReadInt(value);
+		return value.IsEmpty() ? 0 : value.ToInt();
 	}
 
 	// aCount vertices from a "verts" or "lowverts" text.
@@ -30,7 +30,7 @@ namespace
 		if (aCount < 1 || aCount > TV3D_Water::MAX_MESH_VERTICES || !locTextHolds(anElement.GetText(), s64(aCount) * 3))
 			return false;
 		aPositionsOut.assign(std::size_t(aCount) * 3, 0.0f);
-		return QC_Xml::ReadFloatTriples(anElement.GetText(), aPositionsOut.data(), aCount) == aCount;
+		return anElement.GetText().ReadVector3Array(aPositionsOut.data(), aCount) == aCount;
 	}
 
 	// aCount triangles whose indices (their low 16 bits) all lie below
@@ -40,7 +40,7 @@ namespace
 		if (aCount < 1 || !locTextHolds(anElement.GetText(), s64(aCount) * 3))
 			return false;
 		std::vector<s32> values(std::size_t(aCount) * 3, 0);
-		if (QC_Xml::ReadInts(anElement.GetText(), values.data(), s32(values.size())) != s32(values.size()))
+		if (anElement.GetText().ReadIntArray(values.data(), s32(values.size())) != s32(values.size()))
 			return false;
 		anIndicesOut.resize(values.size());
 		for (std::size_t i = 0; i < values.size(); ++i)
@@ -127,7 +127,7 @@ bool TV3D_Water::PrivLoad(const QC_Xml::Element* aRoot)
 	if (!locTextHolds(colors->GetText(), s64(vertexCount) * 4))
 		return false;
 	std::vector<s32> channels(std::size_t(vertexCount) * 4, 0);
-	if (QC_Xml::ReadInts(colors->GetText(), channels.data(), s32(channels.size())) != s32(channels.size()))
+	if (colors->GetText().ReadIntArray(channels.data(), s32(channels.size())) != s32(channels.size()))
 		return false;
 	std::vector<u32> colorWords(static_cast<std::size_t>(vertexCount));
 	for (std::size_t i = 0; i < colorWords.size(); ++i)

@@ -29,6 +29,7 @@
 #include "TV3D_SpeedTreeVisibilityJob.h"
 #include "TV3D_UnitTracks.h"
 #include "TV3D_VerletIntegrator.h"
+#include "TV3D_WanderingLight.h"
 #include "PL3D_WindSource.h"
 
 #include "PLCO_GameOptions.h"
@@ -412,6 +413,9 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 	UpdateDeathObjects();
 	// The representations on the fading list take their step.
 	UpdateFadingReps(QI_Time::ourCurrentTime.load(std::memory_order_relaxed),
+		QI_Time::ourElapsedTime.load(std::memory_order_relaxed));
+	// The extra light's point takes its step.
+	TV3D_UpdateWanderingLight(QI_Time::ourCurrentTime.load(std::memory_order_relaxed),
 		QI_Time::ourElapsedTime.load(std::memory_order_relaxed));
 	QR_View::ourCurrentView = nullptr;
 }

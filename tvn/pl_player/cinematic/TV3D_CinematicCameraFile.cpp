@@ -49,13 +49,13 @@ namespace
 
 	f32 locCampathFloat(const QC_Xml::Element& anElement, const char* aName)
 	{
-		f32 value = QC_Xml::ReadFloat(anElement.GetAttributeValue(aName));
+		f32 value = anElement.GetAttributeValue(aName).ToFloat();
 		return std::isfinite(value) ? value : 0.0f;
 	}
 
 	s32 locCampathInt(const QC_Xml::Element& anElement, const char* aName)
 	{
-		return QC_Xml::ReadInt(anElement.GetAttributeValue(aName));
+		return anElement.GetAttributeValue(aName).ToInt();
 	}
 
 	// Angles in degrees: the file's number is taken whole (as a double)
@@ -66,7 +66,7 @@ namespace
 
 	f32 locCampathAngle(const QC_Xml::Element& anElement, const char* aName, f64 aFactor)
 	{
-		const f64 degrees = QC_Xml::ReadDouble(anElement.GetAttributeValue(aName));
+		const f64 degrees = anElement.GetAttributeValue(aName).ToDouble();
 		const f32 radians = f32(degrees * aFactor);
 		return std::isfinite(radians) ? radians : 0.0f;
 	}

@@ -20,6 +20,9 @@
 #include "TVNP_PropContainer.h"
 #include "TVNP_UnitClusters.h"
 #include "TVNP_VoteHandler.h"
+#include "TVNP_ChoseTeamHandler.h"
+#include "TVNP_ProducerGui.h"
+#include "TVNP_ProducerGuiHandler.h"
 
 #include "PLP_Unit.h"
 #include "PLP_UnitParts.h"
@@ -509,6 +512,18 @@ void PLP_Player::PrivStartMatchPresentation()
 	// (the role choice follows the answer). The end layouts come when the
 	// match ends (PrivEndMatchLayout).
 	const bool sideChoiceFlag = myMultiplayerFlag && !myReplayFlag && myUIHandler && !myUIHandler->HasJoinedTeam();
+	// A producer's run without a monitor has no pointer to answer the side
+	// choice: it takes the choice's "spectate all units" at once, and the
+	// play layout brings the control room.
+	if (sideChoiceFlag && PL3D_Render::ourNoMonitorFlag && myChoseTeamScreen && TVNP_IsProducerSetup())
+	{
+		PrivRecordCall("clear modes and close menus");
+		myUIHandler->ClearModesAndCloseMenus(false);
+		QC_LOG("The producer watches the match: spectating all units");
+		myChoseTeamScreen->Spectate(0);
+		myMatchStartFlag = true;
+		return;
+	}
 	PrivRecordCall("clear modes and close menus");
 	PrivRecordCall(sideChoiceFlag ? "ui layout 7" : "ui layout 1");
 	if (myUIHandler)
@@ -524,6 +539,9 @@ void PLP_Player::PrivEndMatchLayout()
 	if (!myUIHandler || !myUIHandler->HasMatchEnded() || myEndLayoutAskedFlag)
 		return;
 	myEndLayoutAskedFlag = true;
+	// The producer's statistics as the match ended.
+	if (TVNP_ProducerGuiHandler* producer = TVNP_ProducerGuiHandler::GetInstance())
+		producer->LogStatistics();
 	PrivRecordCall("end layout");
 	myUIHandler->ClearModesAndCloseMenus(true);
 	myUIHandler->RequestLayout(myUIHandler->WantsSummaryAtEnd() ? PLP_UIHandler::LAYOUT_SUMMARY : PLP_UIHandler::LAYOUT_GAME_END);

@@ -444,6 +444,20 @@ bool PLP_Player::PrivCreateEndScreen(const char* aClassName, bool& aFailedFlag)
 	}
 	myGameEndScreen = screen.get();
 	myEndScreens.push_back(std::move(screen));
+	// With "Producer.AutosaveReplay" on, the end of a multiplayer match saves
+	// the replay under the title line; the end screen's save button is then
+	// shown but not clickable.
+	if (myUIHandler)
+		myUIHandler->SetGameEndCallback([this] {
+			if (!TVNP_ProducerGuiHandler::GetSettings().myAutosaveReplayFlag || !myDemoRecorder.IsRecording())
+				return;
+			QC_LOG("saving replay");
+			const std::u16string title = TVNP_ProducerGuiHandler::GetCurrentTitleLine();
+			if (!myDemoRecorder.SaveReplay(title.c_str()))
+				QC_ERROR("The replay could not be saved");
+			if (myGameEndScreen)
+				myGameEndScreen->SetSaveReplayState(QG_Widget::STATE_DISABLED);
+		});
 	// The scores that came before the screen.
 	for (u8 slot = 0; slot < PLP_GameEndGuiHandler::NUM_SLOTS; ++slot)
 		PrivForwardEndScore(slot);
@@ -850,12 +864,9 @@ bool PLP_Player::PrivCreateMissionScreen(const char* aClassName)
 	if (std::strcmp(aClassName, "TVNP_SaveReplayHandler") == 0)
 	{
 		auto screen = std::make_unique<TVNP_SaveReplayHandler>(myGuiManager, &myDemoRecorder);
-		// The replay is named after the mission.
-		screen->myMatchTitle = [this]() -> std::u16string {
-			const Ice* mapData = myMission ? myMission->GetMapData() : nullptr;
-			const char16_t* name = Ice::GetMemberValueLocString(mapData, "myMissionStats.myName", Ice::FAIL_SILENT);
-			return name && name[0] ? std::u16string(name) : std::u16string(u"Unknown");
-		};
+		// The replay is saved under the match's title line (the teams and
+		// the map).
+		screen->myMatchTitle = []() { return TVNP_ProducerGuiHandler::GetCurrentTitleLine(); };
 		mySaveReplayScreen = screen.get();
 		mySaveReplayHandler = std::move(screen);
 		return true;

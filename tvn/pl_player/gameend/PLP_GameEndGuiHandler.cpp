@@ -209,6 +209,12 @@ void PLP_GameEndGuiHandler::PrivSetUp()
 	mySaveReplay->SetState(myView.GetDemoRecorder().IsRecording() ? QG_Widget::STATE_NORMAL : QG_Widget::STATE_DISABLED);
 }
 
+void PLP_GameEndGuiHandler::SetSaveReplayState(s32 aState)
+{
+	if (mySaveReplay)
+		mySaveReplay->SetState(aState);
+}
+
 void PLP_GameEndGuiHandler::PrivStatisticsLine()
 {
 	// Only an online match that is no clan match reports its statistics.

@@ -92,6 +92,9 @@ public:
 	const std::vector<SortEntry>& SortCategory(s32 aCategory);
 	const ScoreRow& GetRow(s32 anIndex) const { return myRows[size_t(anIndex)]; }
 	bool IsLeavePending() const { return myLeavePendingFlag; }
+	// The save-replay button's widget state (after an automatic save: shown
+	// but not clickable); nothing before the screen found its widgets.
+	void SetSaveReplayState(s32 aState);
 	bool IsRefreshPending() const { return myRefreshFlag; }
 
 private:

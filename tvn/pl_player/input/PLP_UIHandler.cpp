@@ -1049,6 +1049,8 @@ void PLP_UIHandler::CarryOutLayoutRequest()
 		if (myMultiplayerFlag)
 		{
 			(void)ActivateScreen("GameEnd");
+			if (myGameEndCallback)
+				myGameEndCallback();
 			(void)ActivateScreen("GameChat");
 			(void)ActivateScreen("GameEvents");
 		}

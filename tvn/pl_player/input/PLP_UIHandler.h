@@ -432,6 +432,9 @@ public:
 	u32 GetLocalRole() const;
 	// The reinforcements menu is told that its order went to the spawner.
 	void SetOrderDeployedCallback(std::function<void()> aCallback) { myOrderDeployedCallback = std::move(aCallback); }
+	// The game end layout of a multiplayer match calls it once the game end
+	// screen is shown (the producer's automatic save of the replay).
+	void SetGameEndCallback(std::function<void()> aCallback) { myGameEndCallback = std::move(aCallback); }
 	// Quick orders the order modes carry out at once: every container of the
 	// selected squads unloads (queued with the mode's queue flag).
 	void UnloadSelectedContainers();
@@ -752,6 +755,7 @@ private:
 	bool myOwnDropZoneFlag = false;
 	QC_Vector3f myOwnDropZone;
 	std::function<void()> myOrderDeployedCallback;
+	std::function<void()> myGameEndCallback;
 	// The selection kept while a scripted camera owns the screen.
 	std::vector<s32> myCinematicSelection;
 

@@ -173,7 +173,7 @@ PLP_PhysPart::~PLP_PhysPart()
 
 bool PLP_PhysPart::Init(const TV3D_PhysicsData& aData, s32 anIndex)
 {
-	const TV3D_PhysicsData::RigidBody& definition = aData.myRigidBodies[size_t(anIndex)];
+	const TV3D_PhysicsData::Body& definition = aData.myRigidBodies[size_t(anIndex)];
 	// 1.
 	myKind = definition.myInteractionLayer == 0 ? KIND_DEBRIS : definition.myInteractionLayer;
 	myDynamicFlag = myKind != KIND_DRIVEN && (definition.myFlags & TV3D_PhysicsData::BODY_DYNAMIC) != 0;
@@ -246,7 +246,7 @@ void PLP_PhysPart::PrivConvertEvents(const TV3D_PhysicsData& aData, s32 anIndex)
 
 bool PLP_PhysPart::PrivMakeBody(const TV3D_PhysicsData& aData, s32 anIndex)
 {
-	const TV3D_PhysicsData::RigidBody& definition = aData.myRigidBodies[size_t(anIndex)];
+	const TV3D_PhysicsData::Body& definition = aData.myRigidBodies[size_t(anIndex)];
 	PLP_PhysRepCacheEntry* entry = myRep.GetCacheEntry();
 	const bool cheapFlag = LowPhysics() && myRep.IsDeathEffect();
 	// 5. The shape, shared through the cache entry.

@@ -8,6 +8,7 @@
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QC_IffChunk.h"
 #include "QI_Time.h"
 #include "QP_BonePose.h"
 #include "QP_Constraint.h"
@@ -141,7 +142,7 @@ QP_Engine* PLP_PhysRep::GetWorld() const { return myWorldSerial == PLP_Physics::
 
 PLP_PhysRep::~PLP_PhysRep() { Destroy(); }
 
-PLP_PhysRepCacheEntry* PLP_PhysRep::FindOrCreateCacheEntry(const char* aFileName, const QR_TemplateObject* /*aTemplate*/)
+PLP_PhysRepCacheEntry* PLP_PhysRep::FindOrCreateCacheEntry(const char* aFileName, const QR_TemplateObject* aTemplate)
 {
 	if (!aFileName)
 		return nullptr;
@@ -154,9 +155,13 @@ PLP_PhysRepCacheEntry* PLP_PhysRep::FindOrCreateCacheEntry(const char* aFileName
 			return entry;
 	auto* entry = new PLP_PhysRepCacheEntry();
 	entry->myFileName = name;
-	if (Ice* root = Ice::Create(name))
+	// The model's own IFF image when its template carries one, else the file.
+	const QR_TemplateBlob* blob = aTemplate ? aTemplate->FindPhysicsBlob() : nullptr;
+	if (blob && blob->myData)
+		(void)entry->myData.Read(OpenIffFromMemory(blob->myData, blob->mySize));
+	else if (Ice* root = Ice::Create(name))
 	{
-		entry->myData.Read(root);
+		(void)entry->myData.ReadFromIce(root);
 		Ice::Delete(root);
 	}
 	(void)entry->myShapes.Init(4, 4);
@@ -294,7 +299,7 @@ bool PLP_PhysRep::PrivBuild(s32* aStatus)
 	bool drivenFlag = false;
 	for (s32 i = 0; i < s32(data.myRigidBodies.size()); ++i)
 	{
-		const TV3D_PhysicsData::RigidBody& body = data.myRigidBodies[size_t(i)];
+		const TV3D_PhysicsData::Body& body = data.myRigidBodies[size_t(i)];
 		physicalFlag = physicalFlag || body.HasPhysicalElement();
 		auto* part = new PLP_PhysPart(*this, (body.myFlags & TV3D_PhysicsData::BODY_OBJECT_IS_CG) != 0);
 		if (!part->Init(data, i))
@@ -314,6 +319,8 @@ bool PLP_PhysRep::PrivBuild(s32* aStatus)
 			part->GetBody()->SetLinearVelocity(QC_Vector3f(0.0f, 1.0f, 0.0f));
 		drivenFlag = drivenFlag || part->GetKind() == PLP_PhysPart::KIND_DRIVEN;
 	}
+	// The shapes are built: the hull and collision code are no longer needed.
+	myCacheEntry->myData.ReleaseShapeData();
 	// 4.
 	if (myParts.Count() != 0 && !myMainPart)
 	{

@@ -20,6 +20,7 @@
 #include "TVNP_ProducerSupportCameraWidget.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -37,6 +38,16 @@ namespace
 		for (char16_t c : aName)
 			name.push_back(c < 0x80 ? char(c) : '?');
 		return name;
+	}
+
+	// An aid for the log: its type's name hash and display name, its team
+	// and its target's x and z.
+	std::string locDescribe(const TVNP_ProducerSupportEvent& anEvent)
+	{
+		char text[160];
+		std::snprintf(text, sizeof(text), "%u '%s' of team %d at (%.2f, %.2f)", anEvent.myTypeHash,
+			locLogName(anEvent.myDisplayName).c_str(), anEvent.myTeam, f64(anEvent.myTarget.x), f64(anEvent.myTarget.z));
+		return text;
 	}
 
 	PLP_TvnCamera* locMainCamera(const TVNP_ProducerCameraLinks& aLinks)
@@ -147,8 +158,16 @@ void TVNP_ProducerCameraManager::AddCommandPointCameras()
 	}
 	Arrange();
 	const TVNP_ProducerCameraWidget* broadcast = TVNP_ProducerDivizizarCameraWidget::GetInstance();
-	QC_LOG("Producer camera array: %d cameras in %d x %d cells, %d command point cameras, the broadcast picture number %d",
-		GetWidgetCount(), GetColumns(), GetRows(), added, broadcast ? broadcast->GetNumber() : -1);
+	s32 strategicMaps = 0;
+	s32 stored = 0;
+	for (const TVNP_ProducerCameraWidget* widget : myWidgets)
+	{
+		strategicMaps += dynamic_cast<const TVNP_ProducerMegaMapCameraWidget*>(widget) ? 1 : 0;
+		stored += dynamic_cast<const TVNP_ProducerStoredCameraWidget*>(widget) ? 1 : 0;
+	}
+	QC_LOG("Producer camera array: %d cameras in %d x %d cells, %d strategic map camera, %d stored position cameras, "
+		"%d command point cameras, the broadcast picture number %d",
+		GetWidgetCount(), GetColumns(), GetRows(), strategicMaps, stored, added, broadcast ? broadcast->GetNumber() : -1);
 }
 
 void TVNP_ProducerCameraManager::UpdateSupportCameras()
@@ -159,8 +178,8 @@ void TVNP_ProducerCameraManager::UpdateSupportCameras()
 	{
 		TVNP_ProducerSupportCameraWidget* widget = mySupportWidgets.front();
 		mySupportWidgets.erase(mySupportWidgets.begin());
-		QC_LOG("Producer camera array: tactical aid camera '%s' removed at %.2f (its aid ended at %.2f)",
-			locLogName(widget->GetEvent().myDisplayName).c_str(), f64(now), f64(widget->GetEndTime()));
+		QC_LOG("Producer camera array: tactical aid camera %s removed at %.3f (its aid ended at %.3f)",
+			locDescribe(widget->GetEvent()).c_str(), f64(now), f64(widget->GetEndTime()));
 		RemoveWidget(widget);
 		delete widget;
 	}
@@ -197,14 +216,17 @@ void TVNP_ProducerCameraManager::PrivAddSupportWidget(const TVNP_ProducerSupport
 {
 	static const u32 artilleryMarker = QC_HashString("SPECIAL_ArtilleryMarker");
 	if (anEvent.myTypeHash == artilleryMarker)
+	{
+		QC_LOG("Producer camera array: no camera for the artillery marker %s", locDescribe(anEvent).c_str());
 		return;
+	}
 	TVNP_ProducerSupportCameraWidget* widget = new TVNP_ProducerSupportCameraWidget(MakeCreateInfo(), anEvent, true);
 	AddWidget(widget);
 	auto place = std::find_if(mySupportWidgets.begin(), mySupportWidgets.end(),
 		[&anEvent](const TVNP_ProducerSupportCameraWidget* aWidget) { return aWidget->GetEndTime() >= anEvent.myEndTime; });
 	mySupportWidgets.insert(place, widget);
-	QC_LOG("Producer camera array: tactical aid camera '%s' added at %.2f (its aid ends at %.2f)",
-		locLogName(anEvent.myDisplayName).c_str(), f64(QI_Time::ourCurrentTime.load()), f64(anEvent.myEndTime));
+	QC_LOG("Producer camera array: tactical aid camera %s added at %.3f (its aid ends at %.3f)", locDescribe(anEvent).c_str(),
+		f64(QI_Time::ourCurrentTime.load()), f64(anEvent.myEndTime));
 }
 
 void TVNP_ProducerCameraManager::AddPendingSupportEvent(const TVNP_ProducerSupportEvent& anEvent)
@@ -217,8 +239,13 @@ void TVNP_ProducerCameraManager::AddSupportEvent(const PLCO_SupportThing& aType,
 {
 	TVNP_ProducerCameraManager* manager = ourInstance;
 	const char16_t* name = aType.GetGuiName();
-	if (!manager || !name || !name[0])
+	if (!manager)
 		return;
+	if (!name || !name[0])
+	{
+		QC_LOG("Producer camera array: tactical aid %u of team %d has no name: no camera", aType.GetNameHash(), aTeam);
+		return;
+	}
 	const TVNP_ProducerCameraLinks& links = manager->myLinks;
 	if (links.myPlayDeploySounds && links.myPlayDeploySounds() && links.myAnnounceSupport)
 		links.myAnnounceSupport(aType);
@@ -230,6 +257,8 @@ void TVNP_ProducerCameraManager::AddSupportEvent(const PLCO_SupportThing& aType,
 	event.myOwnerName = anOwnerName;
 	event.myEndTime = QI_Time::ourCurrentTime + aType.GetMarkerTimeToLive() + aType.GetMarkerTimeDelay() -
 		aType.GetInitialTimeDelay() - anElapsed;
+	QC_LOG("Producer camera array: tactical aid %s handed in at %.3f (its aid ends at %.3f)", locDescribe(event).c_str(),
+		f64(QI_Time::ourCurrentTime.load()), f64(event.myEndTime));
 	manager->AddPendingSupportEvent(event);
 }
 

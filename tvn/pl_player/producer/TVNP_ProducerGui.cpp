@@ -12,11 +12,13 @@ bool TVNP_IsProducerSetup()
 {
 	// One program serves the player and the producer: the producer starts
 	// it with the switch "producer". Without it a match in a window keeps
-	// its HUD even where the renderer opens the second screen.
+	// its HUD even where the renderer opens the second screen. A headless
+	// run (no monitor, so no second screen) shows the control room on its
+	// one screen: the producer's checks run headless.
 	if (!QC_CommandLine::IsPresent("producer"))
 		return false;
 	const PL3D_Render* render = PL3D_Render::GetInstance();
-	return render && render->ExtraViewPort && !PL3D_Render::ourNoMonitorFlag;
+	return render && render->ExtraViewPort;
 }
 
 QG_Gui* TVNP_AttachProducerGui(QG_Manager* aManager, const char* aName)

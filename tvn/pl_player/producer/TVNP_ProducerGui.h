@@ -3,8 +3,10 @@
 // attaches its own GUI to the manager and removes and deletes it again.
 // They are made only for a producer (the program started with the switch
 // "producer"), whose game shows the broadcast picture on a second screen
-// (the renderer's second screen wanted and a monitor for it); every other
-// match keeps its HUD and only the producer's commands.
+// (the renderer's second screen wanted); every other match keeps its HUD
+// and only the producer's commands. Headless (no monitor, no second screen)
+// the producer's control room takes the one screen, so that its checks run
+// headless; such a producer spectates all units from the match's start.
 //
 // Main thread only.
 #pragma once
@@ -13,7 +15,7 @@ class QG_Gui;
 class QG_Manager;
 
 // The switch "producer" is given and the renderer's set-up asks for the
-// producer's second screen.
+// producer's second screen (headless too).
 bool TVNP_IsProducerSetup();
 // A new empty GUI of that name in the manager's stack (null when the
 // manager is null, holds one of that name already or it cannot be made).

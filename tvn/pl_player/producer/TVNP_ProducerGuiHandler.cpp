@@ -9,6 +9,7 @@
 #include "TVNP_ProducerCanvas.h"
 #include "TVNP_ProducerDivizizarCameraWidget.h"
 #include "TVNP_ProducerGui.h"
+#include "TVNP_ProducerStatsLine.h"
 #include "TVNP_ProducerStatsOverlay.h"
 #include "TVNP_ProducerViewRenderer.h"
 
@@ -231,6 +232,9 @@ bool TVNP_ProducerGuiHandler::IsTimeScaleChangeAllowed()
 		return true;
 	PLCO_IGame* game = view->GetGame();
 	if (!game || game->IsNetworkClient())
+		return false;
+	// A single-player match's one human plays it (it has no spectators).
+	if (game->IsSinglePlayer())
 		return false;
 	// Every human of the hosted match spectates. (Counting the spectators
 	// of every kind against the humans would refuse while the computer
@@ -662,6 +666,21 @@ void TVNP_ProducerGuiHandler::PrivTeamNames(std::u16string (&aNamesOut)[2]) cons
 	}
 	aNamesOut[0] = PLP_Player::GetTeamName(1);
 	aNamesOut[1] = PLP_Player::GetTeamName(2);
+}
+
+void TVNP_ProducerGuiHandler::LogStatistics()
+{
+	if (!myStatsOverlay)
+		return;
+	myStatsOverlay->Update();
+	s32 broadcast = 0;
+	for (s32 i = 0; i < myStatsOverlay->GetLineCount(); ++i)
+		broadcast += myStatsOverlay->GetLine(i)->myValidFlag ? 1 : 0;
+	QC_LOG("Producer statistics: %d lines, %d of them on the broadcast", myStatsOverlay->GetLineCount(), broadcast);
+	const std::string text = myStatsOverlay->GetLinesText();
+	size_t start = 0;
+	for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start))
+		QC_LOG("Producer statistics: %s", text.substr(start, end - start).c_str());
 }
 
 bool TVNP_ProducerGuiHandler::IsRecording() const

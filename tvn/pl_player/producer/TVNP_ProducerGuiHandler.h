@@ -128,6 +128,11 @@ public:
 	// Hides the producer GUI and draws on the local screen.
 	void StartLocalDrawing();
 	std::u16string GetTitleLine() const;
+	// The statistics table brought up to date and written to the log, a
+	// line each, with how many of its lines the broadcast shows (the view
+	// calls it at the match's end). Nothing while the producer's statistics
+	// were never shown (no table).
+	void LogStatistics();
 	bool IsRecording() const;
 	bool ToggleRecording(bool aShowOptionsFlag);
 	bool StartRecording(const char* aFileName, bool aShowOptionsFlag);

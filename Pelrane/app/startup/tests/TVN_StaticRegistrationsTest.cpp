@@ -24,7 +24,7 @@ namespace
 	const char* const locStreamOrder[] = {
 		"PL_CAI_Simple_Zone", "PL_CAI_Vector2f_Persistent", "PL_CAI_StrategicMap_Order",
 		"PL_CAI_MilitaryBrain_Parameters", "PL_SinglePlayerMode", "TVN_SaveGameLoader",
-		"TV3D_SinglePlayerLoadAndSaver", "TreeLS", "TV3D_GroundDarkeningSaveState",
+		"TV3D_SinglePlayerLoadAndSaver", "TreeLS", "TV3D_GroundDarkeningSave",
 		"TVNO_BotOptions", "TVNO_DeploymentZoneManager", "TVNO_StatsManager",
 		"TVNO_DeploymentZone", "PLCO_UnitType", "TVNAI_Path",
 		"PLP_UIHandler", "PLP_ObjectiveTimerHandler", "PLP_Player",

@@ -193,6 +193,38 @@ TEST_F(PL3D_RenderSetupTest, TheAntialiasingOptionBecomesSamplesAndCoverage)
 	}
 }
 
+namespace
+{
+	struct TextureQualityCase
+	{
+		s32 myOption;
+		s32 mySkippedLevels;
+		s32 myFilterMethod;
+	};
+}
+
+// The options' texture quality (the advanced page's Low, Medium, High) is
+// the renderer's mip levels dropped the other way round: High keeps every
+// level and filters best, Low drops three.
+TEST_F(PL3D_RenderSetupTest, HighTextureQualityKeepsEveryMipLevel)
+{
+	const TextureQualityCase cases[] = {{0, 3, 3}, {1, 1, 3}, {2, 0, 5}};
+	for (const TextureQualityCase& c : cases)
+	{
+		SCOPED_TRACE(c.myOption);
+		EXPECT_EQ(c.mySkippedLevels, PL3D_Render::TextureLevelsToSkip(c.myOption));
+		MakeOptionsOfThisCard();
+		myOptions.myTextureQuality.myValue = c.myOption;
+		myOptions.myAnisotropicFiltering.myValue = 0;
+		ASSERT_TRUE(Create("-3d_nodevice")) << myLog.Joined();
+		const QR_RenderSettings& settings = QR_Render::ourRenderer->mySettings;
+		EXPECT_EQ(c.mySkippedLevels, settings.myTextureQuality);
+		EXPECT_EQ(c.myFilterMethod, settings.myTextureFilterMethod);
+		PL3D_Render::DestroyInstance();
+	}
+	EXPECT_EQ(0, PL3D_Render::TextureLevelsToSkip(7));
+}
+
 // "safemode" and the switches of the command line win over the options.
 TEST_F(PL3D_RenderSetupTest, SwitchesOverrideTheOptions)
 {

@@ -341,7 +341,7 @@ TEST_F(PLP_PlayerDeathPhysicsMatchTest, DestroyedVehiclesBreakIntoPartsAndKilled
 			{
 				const TV3D_PhysicsData& data = rep->GetCacheEntry()->myData;
 				QC_Vector3f half;
-				for (const TV3D_PhysicsData::RigidBody& definition : data.myRigidBodies)
+				for (const TV3D_PhysicsData::Body& definition : data.myRigidBodies)
 					if (definition.myName == part->GetName())
 						half = definition.myElements[0].myHalfExtents;
 				f32 low = 0.0f, high = 0.0f, bottom = 0.0f;

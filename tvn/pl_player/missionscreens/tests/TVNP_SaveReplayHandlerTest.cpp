@@ -6,8 +6,11 @@
 
 #include "PLCO_BinTagFile.h"
 #include "PLP_DemoRecorder.h"
+#include "PLP_UIHandler.h"
 #include "QC_StrConvert.h"
+#include "QG_Button.h"
 #include "QG_EditableText.h"
+#include "TVNP_ProducerGuiHandler.h"
 #include "TVNP_SaveReplayHandler.h"
 #include "TestTempFolder.h"
 
@@ -75,10 +78,10 @@ namespace
 	};
 }
 
-// Save writes the replay under the mission's name and closes the dialog;
-// the next opening proposes the next free name and saves once more; Enter
-// saves as Save does.
-TEST_F(TVNP_SaveReplayHandlerTest, SaveWritesTheReplayUnderTheMissionsNameAndTheNextOpeningProposesTheNextName)
+// Save writes the replay under the match's title line (the teams and the
+// mission's name) and closes the dialog; the next opening proposes the next
+// free name and saves once more; Enter saves as Save does.
+TEST_F(TVNP_SaveReplayHandlerTest, SaveWritesTheReplayUnderTheTitleLineAndTheNextOpeningProposesTheNextName)
 {
 	PLP_Player& view = StartRecordedMatch();
 	ASSERT_NE(view.GetSaveReplayScreen(), nullptr);
@@ -90,12 +93,14 @@ TEST_F(TVNP_SaveReplayHandlerTest, SaveWritesTheReplayUnderTheMissionsNameAndThe
 	EXPECT_TRUE(view.GetSaveReplayScreen()->IsFinished());
 	EXPECT_EQ(Replays(), std::vector<std::string>{ "demo01.tvndemo" });
 	EXPECT_TRUE(myLog.Contains("saving replay"));
-	// The file holds the match under the mission's name with its line.
+	// The file holds the match under its title line with the date.
 	PLCO_BinTagFile file(view.GetDemoRecorder().GetLastSavedPath());
 	ASSERT_TRUE(file.Load()) << myLog.Joined();
 	QC_Str<char> saved;
 	QC_WideToUtf8(saved, file.ReadWideStringFromStart("SaveName", u"").GetText());
-	EXPECT_EQ(std::string(saved.GetText() ? saved.GetText() : "").rfind("Harbor", 0), 0u) << saved.GetText();
+	const std::string name = saved.GetText() ? saved.GetText() : "";
+	EXPECT_EQ(name.rfind("KOMB ", 0), 0u) << name;
+	EXPECT_NE(name.find(" on Harbor Watch - "), std::string::npos) << name;
 
 	ASSERT_TRUE(TVNP_SaveReplayHandler::Open(myManager.get()));
 	EXPECT_EQ(ShownName(), "demo02.tvndemo");
@@ -132,4 +137,39 @@ TEST_F(TVNP_SaveReplayHandlerTest, TheViewEndingWithTheDialogUnansweredSavesOnce
 	myView.reset();
 	EXPECT_EQ(Replays(), std::vector<std::string>{ "demo01.tvndemo" });
 	EXPECT_TRUE(myLog.Contains("semi-auto saving replay"));
+}
+
+// The end of a network match saves the replay under the title line while
+// "Producer.AutosaveReplay" is on, and leaves the end screen's save button
+// shown but not clickable; with it off the end saves nothing.
+TEST_F(TVNP_SaveReplayHandlerTest, TheMatchsEndSavesTheReplayUnderTheTitleLineOnlyWithTheProducersAutosave)
+{
+	PLP_Player& view = StartRecordedMatch();
+	PLP_UIHandler* handler = view.GetUIHandler();
+	ASSERT_NE(handler, nullptr);
+	TVNP_ProducerSettings& settings = TVNP_ProducerGuiHandler::EditSettings();
+	const bool kept = settings.myAutosaveReplayFlag;
+	settings.myAutosaveReplayFlag = false;
+	handler->RequestLayout(PLP_UIHandler::LAYOUT_GAME_END);
+	handler->CarryOutLayoutRequest();
+	ASSERT_TRUE(IsActive("GameEnd")) << myLog.Joined();
+	EXPECT_TRUE(Replays().empty());
+	EXPECT_FALSE(myLog.Contains("saving replay"));
+	QG_Button* save = Widget<QG_Button>("GameEnd", "SaveReplayButton");
+	ASSERT_NE(save, nullptr);
+	EXPECT_EQ(save->GetState(), QG_Widget::STATE_NORMAL);
+
+	settings.myAutosaveReplayFlag = true;
+	handler->RequestLayout(PLP_UIHandler::LAYOUT_GAME_END);
+	handler->CarryOutLayoutRequest();
+	settings.myAutosaveReplayFlag = kept;
+	EXPECT_EQ(Replays(), std::vector<std::string>{ "demo01.tvndemo" });
+	EXPECT_TRUE(myLog.Contains("saving replay"));
+	EXPECT_EQ(save->GetState(), QG_Widget::STATE_DISABLED);
+	PLCO_BinTagFile file(view.GetDemoRecorder().GetLastSavedPath());
+	ASSERT_TRUE(file.Load()) << myLog.Joined();
+	QC_Str<char> saved;
+	QC_WideToUtf8(saved, file.ReadWideStringFromStart("SaveName", u"").GetText());
+	const std::string name = saved.GetText() ? saved.GetText() : "";
+	EXPECT_EQ(name.rfind("KOMB ", 0), 0u) << name;
 }

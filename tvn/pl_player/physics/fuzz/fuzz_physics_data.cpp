@@ -1,7 +1,8 @@
-// libFuzzer target: any bytes as a physics description or a death effect
-// (".ice"), read as the physical representations and the death effects read
-// them. Built only with -DTVN_FUZZ=ON (make fuzz).
+// libFuzzer target: any bytes as a physics description (".ice", and a
+// model's IFF image) or a death effect (".ice"), read as the physical
+// representations and the death effects read them. Built only with -DTVN_FUZZ=ON (make fuzz).
 #include "Ice.h"
+#include "QC_IffChunk.h"
 #include "TV3D_PhysicsData.h"
 #include "TVNP_DeathEffect.h"
 
@@ -16,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		return 0;
 	Ice* root = Ice::Create(input.c_str());
 	TV3D_PhysicsData data;
-	data.Read(root);
-	for (const TV3D_PhysicsData::RigidBody& body : data.myRigidBodies)
+	(void)data.ReadFromIce(root);
+	for (const TV3D_PhysicsData::Body& body : data.myRigidBodies)
 		(void)body.HasPhysicalElement();
 	for (u32 i = 0; i < Ice::GetNumMembers(root, true) && i < 16; ++i)
 	{
@@ -27,5 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		(void)effect.GetRandomSound();
 	}
 	Ice::Delete(root);
+	// The same bytes as a model's IFF image: as the FORM chunk, and as the
+	// body of one.
+	TV3D_PhysicsData image;
+	(void)image.Read(OpenIffFromMemory(aData, u32(aSize)));
+	std::string wrapped = "FORM";
+	const u32 size = u32(aSize);
+	for (s32 shift = 24; shift >= 0; shift -= 8)
+		wrapped.push_back(char((size >> shift) & 0xFF));
+	wrapped.append(reinterpret_cast<const char*>(aData), aSize);
+	(void)image.Read(OpenIffFromMemory(wrapped.data(), u32(wrapped.size())));
+	image.ReleaseShapeData();
 	return 0;
 }

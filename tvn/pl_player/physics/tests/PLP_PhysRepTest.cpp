@@ -8,6 +8,10 @@
 #include "QP_Constraint.h"
 #include "QP_Engine.h"
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -82,6 +86,41 @@ TEST_F(PLP_PhysRepTest, AFileIsReadOnceAndAFileThatYieldsNothingGivesUpSilently)
 	myReps.clear();
 	PLP_PhysRep::PurgeEmptyCacheEntries();
 	EXPECT_EQ(PLP_PhysRep::GetCacheCount(), 1) << "only the empty entry goes";
+}
+
+TEST_F(PLP_PhysRepTest, AModelWithItsOwnPhysicsImageIsBuiltFromItAndItsShapeBuffersGo)
+{
+	// The wreck's template carries the IFF image of its hull and mast as its
+	// data block "physics": the file name only keys the cache.
+	PL3D_Rep& owner = Owner("models/wreck.qrb");
+	ASSERT_NE(owner.myModel, nullptr);
+	std::ifstream file(std::string(TVN_PHYSICS_IFF_FIXTURES) + "/full.iff", std::ios::binary);
+	const std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+	ASSERT_FALSE(image.empty());
+	QR_TemplateObject* model = owner.myModel->myTemplate;
+	ASSERT_EQ(model->FindPhysicsBlob(), nullptr);
+	auto* blob = new QR_TemplateBlob();
+	blob->myName = new char[8];
+	std::snprintf(blob->myName, 8, "physics");
+	blob->mySize = u32(image.size());
+	blob->myData = new u8[image.size()];
+	std::memcpy(blob->myData, image.data(), image.size());
+	(void)model->myBlobs.Add(blob);
+
+	PLP_PhysRep* rep = Keep(PLP_PhysRep::Create("no_such_file.ice", &owner));
+	(void)model->myBlobs.RemoveAtIndex(model->myBlobs.Count() - 1);
+	delete[] blob->myName;
+	delete[] blob->myData;
+	delete blob;
+	ASSERT_NE(rep, nullptr) << myLog.Joined();
+	ASSERT_EQ(rep->GetParts().Count(), 1) << "the mast has no element";
+	EXPECT_EQ(rep->GetParts()[0]->GetName(), "hull");
+	const TV3D_PhysicsData& data = rep->GetCacheEntry()->myData;
+	EXPECT_EQ(data.myRepresentation, 4u);
+	ASSERT_EQ(data.myRigidBodies.size(), 2u);
+	EXPECT_EQ(data.myRigidBodies[0].myHull, nullptr) << "released once the shapes are built";
+	EXPECT_EQ(data.myRigidBodies[0].myMoppCode, nullptr);
+	EXPECT_EQ(data.myRigidBodies[0].myElements.size(), 2u);
 }
 
 TEST_F(PLP_PhysRepTest, APartWhoseBoneTheModelLacksFailsAlone)

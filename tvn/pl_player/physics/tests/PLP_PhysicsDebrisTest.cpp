@@ -15,7 +15,7 @@ namespace
 	QC_Vector3f HalfOf(const PLP_PhysPart& aPart)
 	{
 		const TV3D_PhysicsData& data = aPart.GetRep().GetCacheEntry()->myData;
-		for (const TV3D_PhysicsData::RigidBody& body : data.myRigidBodies)
+		for (const TV3D_PhysicsData::Body& body : data.myRigidBodies)
 			if (body.myName == aPart.GetName())
 				return body.myElements[0].myHalfExtents;
 		return QC_Vector3f(0.0f, 0.0f, 0.0f);

@@ -31,7 +31,7 @@ namespace
 // that follow (from a scale of 1).
 TEST_F(TVNP_ProducerGuiHandlerTest, TheTimeScaleChangesOnlyInAReplayOrWhenEveryHumanSpectates)
 {
-	enum Match { REPLAY, HOSTED, CLIENT };
+	enum Match { REPLAY, HOSTED, CLIENT, SINGLE_PLAYER };
 	struct Row
 	{
 		Match myMatch;
@@ -53,17 +53,26 @@ TEST_F(TVNP_ProducerGuiHandlerTest, TheTimeScaleChangesOnlyInAReplayOrWhenEveryH
 		{ HOSTED, false, true, "Producer.TimeScale 5", refused, 1.0f },
 		{ HOSTED, false, false, "Producer.TimeScale 5", refused, 1.0f },
 		{ CLIENT, true, false, "Producer.TimeScale 5", refused, 1.0f },
+		// Its human plays a single-player match, whatever the table says.
+		{ SINGLE_PLAYER, true, false, "Producer.TimeScale 5", refused, 1.0f },
 		{ REPLAY, false, false, "Producer.TimeScale nan", "time scale must be a finite number", 1.0f },
 		{ REPLAY, false, false, "Producer.TimeScale inf", "time scale must be a finite number", 1.0f },
 		{ REPLAY, false, false, "Producer.TimeScale -infinity", "time scale must be a finite number", 1.0f },
 	};
 	TVNP_ProducerClientGame client{ false };
+	struct SinglePlayerGame : PLCO_RecordingGame
+	{
+		SinglePlayerGame() : PLCO_RecordingGame(true) { mySinglePlayerFlag = true; }
+	} single;
 	for (const Row& row : rows)
 	{
 		SCOPED_TRACE(row.myLine);
 		QI_Time::GetInstance()->myTimeScale = 1.0f;
 		PLP_PlayerTestAccess::SetReplay(*myView, row.myMatch == REPLAY);
-		PLP_PlayerTestAccess::SetGame(*myView, row.myMatch == CLIENT ? static_cast<PLCO_IGame*>(&client) : &myGame);
+		PLCO_IGame* game = row.myMatch == CLIENT ? static_cast<PLCO_IGame*>(&client)
+			: row.myMatch == SINGLE_PLAYER			 ? static_cast<PLCO_IGame*>(&single)
+													 : &myGame;
+		PLP_PlayerTestAccess::SetGame(*myView, game);
 		myTable->GetPlayer(0)->mySpectatorFlag = row.mySpectatingFlag ? 1 : 0;
 		myTable->GetPlayer(1)->mySpectatorFlag = row.myBotSpectatingFlag ? 1 : 0;
 		EXPECT_EQ(Run(row.myLine), row.myReply);

@@ -1,0 +1,185 @@
+// The client of the online service's messaging protocol (message numbers
+// 23-144 on the master connection): profiles and the profile cache, the
+// communication options, client metrics and the notifications. It owns no
+// connection: requests are written into the master connection's outgoing
+// message, answers come through the master connection's dispatch
+// (HandleMessage) and reach screens only through listeners, which it calls
+// in registration order and never owns.
+//
+// One process-wide instance, made by Create after a successful login and
+// deleted by Destroy at logout or disconnect. Main thread only; no lock.
+//
+// Messages of this service (fields as QN_WriteMessage values, bare bytes):
+//
+//   number  dir  fields
+//   24      out  u16 n (1..128), n x u32 profile id (descending)
+//   25      in   profile record (QVH_Profile.h)
+//   36      out  u32 communication-options word (QVH_OnlineOptions.h)
+//   37      out  -
+//   38      in   u32 communication-options word
+//   39      out  - (at creation)
+//   39      in   4 x u8 instant-message settings
+//   41      out  - (at creation)
+//   42      in   s32 pings per second (kept clamped to 1..100)
+//   47      out  u32 clan id, u32 0
+//   78      in   u8 clan operation status (1 = done, others notified)
+//   79      in   profile record of a player who joined a clan (as 25)
+//   89      out  u8 context (0)
+//   89      in   u8 context, u32 n (<= 32), n x {key, value} (QVH_ClientMetric.h)
+//   90      out  u8 context, u32 n (0..32), n x {key, value}
+//   106     out  u32 0, u32 0
+//   106     in   - (notification 27)
+//   113     out  u32 reported profile id, wide string text, u8
+//   113     in   - (notification 24)
+//   126     out  - (at creation)
+//   130     in   3 x u32, kept
+//   138     out  - (at creation)
+//   140     out  narrow string e-mail address (<= 62 characters)
+//   141     in   u8 (1: notification 25, else 26)
+//
+// A message that cannot be read is logged and the rest of its packet
+// dropped (its bytes would otherwise be read as message numbers); an
+// unknown number is logged and the packet's next number read.
+#pragma once
+
+#include "QC_Str.h"
+#include "QC_Types.h"
+#include "QVH_ClientMetric.h"
+#include "QVH_IMasterService.h"
+#include "QVH_ListenerList.h"
+#include "QVH_ProfileCache.h"
+#include "QVH_ProfileIdSet.h"
+
+class QN_ReadMessage;
+class QN_WriteMessage;
+class QVH_ClanListener;
+class QVH_IProfileListener;
+class QVH_Profile;
+class QVH_VornholdNotifications;
+
+class QVH_Messaging : public QVH_IMasterService
+{
+public:
+	// Ids of one request message, at most.
+	static constexpr s32 MAX_PROFILE_BATCH = 128;
+	// How long a request that is not urgent may wait for others, ms.
+	static constexpr u32 PROFILE_WAIT_MS = 10000;
+	// Metrics of one message 90 or 89, at most.
+	static constexpr u32 MAX_METRICS_PER_MESSAGE = 32;
+	static constexpr u32 METRIC_CONTEXTS = 256;
+	static constexpr u32 MAX_EMAIL_LENGTH = 62;
+
+	// Makes the instance (a previous one is destroyed first), writes the
+	// requests 39, 41, 138 and 126 into aOutgoing and, when aOutgoing is the
+	// process-wide master connection's, registers with it. aOutgoing and
+	// aOwnProfile (the session's, updated by the service) must outlive the
+	// instance. Null when it cannot be made.
+	static QVH_Messaging* Create(QN_WriteMessage& aOutgoing, QVH_Profile* aOwnProfile);
+	// Deletes the instance, unregistering it from the master connection.
+	// Listeners are not told.
+	static void Destroy();
+	static QVH_Messaging* GetInstance();
+
+	// QVH_IMasterService: always true, a messaging problem never breaks the
+	// connection.
+	bool HandleMessage(QN_ReadMessage& aMessage, u16 aMessageNumber) override;
+	void UpdateService() override { Update(); }
+	// Per frame: sends the profile requests that are due (at most 128 ids).
+	void Update();
+
+	const QVH_Profile* GetOwnProfile() const { return myOwnProfile; }
+	// Presence: 0 none yet, 1 online, 2 playing.
+	u32 GetStatus() const { return myStatus; }
+
+	// Profiles.
+	bool GetProfile(u32 aProfileId, QVH_Profile& aProfileOut);
+	QVH_ProfileCache& GetProfileCache() { return myProfileCache; }
+	// Stores without telling any listener.
+	void AddProfileToCache(const QVH_Profile& aProfile);
+	// Asks for a profile: an urgent one leaves with the next update (taking
+	// every waiting id along), another within 10 s. Ids in flight or queued
+	// are not asked again.
+	void RequestProfileName(u32 aProfileId, bool anUrgentFlag);
+	// Stores a record, follows the own profile's clan changes and tells
+	// every profile listener.
+	void SetUpdatedProfileInfo(const QVH_Profile& aProfile);
+	void AddProfileListener(QVH_IProfileListener* aListener) { myProfileListeners.Add(aListener); }
+	void RemoveProfileListener(QVH_IProfileListener* aListener) { myProfileListeners.Remove(aListener); }
+	// Ids of the own clan's members the service has told of, ascending.
+	const QVH_ProfileIdSet& GetClanMembers() const { return myClanMembers; }
+	const QVH_ProfileIdSet& GetProfilesInFlight() const { return myInFlight; }
+
+	// Clans (what the own profile's changes need).
+	void AddClanListener(QVH_ClanListener* aListener) { myClanListeners.Add(aListener); }
+	void RemoveClanListener(QVH_ClanListener* aListener) { myClanListeners.Remove(aListener); }
+	void RequestFullClanInfo(u32 aClanId);
+
+	// Communication options, client metrics and notifications.
+	// Sends aWord unless it is the last word sent (none before the first).
+	void SetCommunicationsOptions(u32 aWord);
+	// The answer (38) is written into the options record.
+	void GetCommunicationOptions();
+	// aCount metrics of context aContext, in messages of up to 32, the last
+	// metric first; a count of 0 sends one empty message.
+	void UpdateClientMetrics(u8 aContext, const QVH_ClientMetric* aMetrics, u32 aCount);
+	// aListener becomes context 0's and the stored metrics are asked for.
+	void GetClientMetrics(QVH_ClientMetric::Listener* aListener);
+	void SendOnlineReady();
+	void ReportAbuse(u32 aProfileId, const char16_t* aText, u8 aKind);
+	void RecruitFriend(const char* anEmailAddress);
+	void AddNotificationListener(QVH_VornholdNotifications* aListener) { myNotificationListeners.Add(aListener); }
+
+	// What the service told at login: the instant-message settings (39) and
+	// the three values of 130; false until they arrived.
+	bool GetImSettings(u8 aSettingsOut[4]) const;
+	bool GetKeptValues(u32 aValuesOut[3]) const;
+
+private:
+	QVH_Messaging(QN_WriteMessage& aOutgoing, QVH_Profile* aOwnProfile);
+	~QVH_Messaging() override;
+
+	// Handlers; false when the message could not be read (logged).
+	bool PrivHandleIncomingProfileName(QN_ReadMessage& aMessage);
+	bool PrivHandleIncomingPlayerJoinedClan(QN_ReadMessage& aMessage);
+	bool PrivHandleGetImSettings(QN_ReadMessage& aMessage);
+	bool PrivHandleCommunicationOptions(QN_ReadMessage& aMessage);
+	bool PrivHandlePingsPerSecond(QN_ReadMessage& aMessage);
+	bool PrivHandleClanOperationStatus(QN_ReadMessage& aMessage);
+	bool PrivHandleGetIncomingClientMetrics(QN_ReadMessage& aMessage);
+	bool PrivHandleKeptValues(QN_ReadMessage& aMessage);
+	bool PrivHandleRecruitFriend(QN_ReadMessage& aMessage);
+
+	void PrivSendProfileRequests();
+	void PrivUpdateOwnProfile(const QVH_Profile& aProfile);
+	void PrivUpdateClanMember(const QVH_Profile& aProfile);
+	void PrivNotify(u32 aCode);
+	// Drops what is left of the message's current packet.
+	static void PrivDropRestOfPacket(QN_ReadMessage& aMessage);
+
+	QN_WriteMessage* myOutgoing;
+	QVH_Profile* myOwnProfile;
+
+	QVH_ProfileCache myProfileCache;
+	QVH_ProfileIdSet mySendQueue;
+	QVH_ProfileIdSet myWaitingQueue;
+	QVH_ProfileIdSet myInFlight;
+	// Clock milliseconds; 0 = none.
+	u32 myWaitingDeadline;
+	QVH_ProfileIdSet myClanMembers;
+	QC_Str<char16_t, 0> myOwnClanName;
+
+	QVH_ListenerList<QVH_IProfileListener> myProfileListeners;
+	QVH_ListenerList<QVH_ClanListener> myClanListeners;
+	QVH_ListenerList<QVH_VornholdNotifications> myNotificationListeners;
+	QVH_ClientMetric::Listener* myClientMetricListeners[METRIC_CONTEXTS];
+
+	u32 myStatus;
+	u32 myLastCommunicationOptions;
+	bool myCommunicationOptionsSentFlag;
+	u8 myImSettings[4];
+	bool myImSettingsFlag;
+	u32 myKeptValues[3];
+	bool myKeptValuesFlag;
+
+	static QVH_Messaging* ourInstance;
+};
