@@ -71,6 +71,7 @@ JOBS ?= $(shell nproc)
 # libegl-dev, libgl-dev, glslang-dev, libspirv-cross-c-shared-dev, spirv-tools: the OpenGL back end
 #   (a context without a display on Mesa, HLSL to SPIR-V to GLSL, module checks).
 # lld: the linker (half the processor time of the default one).
+# ffmpeg: ffprobe, with which the tests probe the producer's recordings.
 # imagemagick: DDS texture fixtures; lame: the MP3 sound fixture; fonts-dejavu-core: the fallback font face; libfreetype-dev: fonts.
 DEB_PACKAGES := cmake ninja-build g++ lld make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
@@ -87,7 +88,8 @@ DEB_PACKAGES := cmake ninja-build g++ lld make ccache pkg-config \
 	libbullet-dev \
 	libegl-dev libgl-dev glslang-dev libspirv-cross-c-shared-dev spirv-tools \
 	imagemagick lame fonts-dejavu-core libfreetype-dev python3-freetype \
-	libmeshoptimizer-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
+	libmeshoptimizer-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev \
+	ffmpeg
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -98,10 +98,11 @@ def host_replay(program, data, root):
 
 
 def check_producer_host(run):
-    """The producer's replies in the host's log, its team filter's refusals
+    """The producer's replies in the host's log, its team filter's refusals,
+    its recording (started by the console file, finished with its screen)
     and the one command its screen leaves after the match."""
     for reply in ("time scale: 1000.00", "setting time scaler to 1000.00.", "time scale must be a finite number",
-                  "Producer.ToggleRecording: this build has no video recorder"):
+                  "Video recorder: Recording video", "Video recorder: Finished recording video"):
         check(reply in run.log, "the host's log lacks the producer's reply %r" % reply, run)
     check("Producer: spectating team" not in run.log, "Producer.SpectateTeam 3 or -1 changed the team", run)
     check("The producer screen is closed; its commands left: Producer.TimeScale\n" in run.log,

@@ -11,6 +11,7 @@
 #include "QS2_SoundDecoder.h"
 #include "QT_Mutex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -47,7 +48,6 @@ QS2_MilesEngine::QS2_MilesEngine()
 	, myMasterVolume(1.0f)
 	, myPreferenceQuality(8)
 	, myDevice(nullptr)
-	, myPostmixStage(nullptr)
 {
 }
 
@@ -147,22 +147,46 @@ void QS2_MilesEngine::RenderBlock(u32 aFrameCount)
 		myDevice->RenderBlock(aFrameCount);
 }
 
-void QS2_MilesEngine::SetPostmixStage(QS2_PostmixProcess* aTap)
+void QS2_MilesEngine::AddPostmixStage(QS2_PostmixProcess* aTap)
 {
-	// The hook runs under the device lock: changing the stage under it
+	// The hook runs under the device lock: changing the stages under it
 	// keeps a block from reaching a tap that is going.
+	if (!myDevice || !aTap)
+		return;
+	myDevice->SetPostmixHook(nullptr, nullptr);
+	if (std::find(myPostmixStages.begin(), myPostmixStages.end(), aTap) == myPostmixStages.end())
+		myPostmixStages.push_back(aTap);
+	myDevice->SetPostmixHook(&QS2_MilesEngine::PrivPostmixHook, this);
+}
+
+void QS2_MilesEngine::RemovePostmixStage(QS2_PostmixProcess* aTap)
+{
 	if (!myDevice)
 		return;
 	myDevice->SetPostmixHook(nullptr, nullptr);
-	myPostmixStage = aTap;
+	myPostmixStages.erase(std::remove(myPostmixStages.begin(), myPostmixStages.end(), aTap), myPostmixStages.end());
 	myDevice->SetPostmixHook(&QS2_MilesEngine::PrivPostmixHook, this);
 }
 
 void QS2_MilesEngine::PrivPostmixHook(void* aUser, s16* aFrames, u32 aFrameCount)
 {
+	// Each tap gets the block as mixed: a tap that changes its samples
+	// changes them for itself alone.
 	QS2_MilesEngine* engine = static_cast<QS2_MilesEngine*>(aUser);
-	if (engine->myPostmixStage)
-		engine->myPostmixStage->PostmixBlock(aFrames, aFrameCount);
+	const size_t count = engine->myPostmixStages.size();
+	if (count == 1)
+	{
+		engine->myPostmixStages[0]->PostmixBlock(aFrames, aFrameCount);
+		return;
+	}
+	if (count == 0)
+		return;
+	std::vector<s16>& block = engine->myPostmixCopy;
+	for (QS2_PostmixProcess* tap : engine->myPostmixStages)
+	{
+		block.assign(aFrames, aFrames + size_t(aFrameCount) * 2);
+		tap->PostmixBlock(block.data(), aFrameCount);
+	}
 }
 
 u32 QS2_MilesEngine::GetTimeMs()

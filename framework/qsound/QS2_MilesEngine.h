@@ -8,6 +8,8 @@
 
 #include "QS2_Engine.h"
 
+#include <vector>
+
 class Ice;
 class QS2_AudioDevice;
 class QS2_PostmixProcess;
@@ -54,9 +56,11 @@ public:
 	// ourRenderOnDemandFlag: tests and benchmarks drive the mixer).
 	void RenderBlock(u32 aFrameCount);
 	QS2_AudioDevice* GetDevice() { return myDevice; }
-	// The post-mix tap installed at the driver's processor stage 3 (null
-	// for none); called by QS2_PostmixProcess.
-	void SetPostmixStage(QS2_PostmixProcess* aTap);
+	// The post-mix taps installed at the driver's processor stage 3, each
+	// given every block in the order they were added; called by
+	// QS2_PostmixProcess. Removing waits out a block being handed out.
+	void AddPostmixStage(QS2_PostmixProcess* aTap);
+	void RemovePostmixStage(QS2_PostmixProcess* aTap);
 
 	// Set before Create: no mixer thread and no output; the mix is rendered
 	// only by RenderBlock.
@@ -76,5 +80,7 @@ private:
 	static void PrivPostmixHook(void* aUser, s16* aFrames, u32 aFrameCount);
 
 	QS2_AudioDevice* myDevice;
-	QS2_PostmixProcess* myPostmixStage;
+	std::vector<QS2_PostmixProcess*> myPostmixStages;
+	// The block each of several taps is given (under the device lock).
+	std::vector<s16> myPostmixCopy;
 };

@@ -64,20 +64,26 @@ void QS2_PostmixProcess::Start()
 	QS2_MilesEngine* engine = locEngine();
 	if (!engine || myFilterFlag)
 		return;
-	(void)FilterStartup();
-	myDriverState = FilterOpenDriver(engine->GetDevice());
+	// This tap's own entries: another tap made later may be the global one.
+	(void)PrivStartup();
+	myDriverState = PrivOpenDriver(engine->GetDevice());
 	myFilterFlag = true;
-	engine->SetPostmixStage(this);
+	engine->AddPostmixStage(this);
 }
 
 void QS2_PostmixProcess::Stop()
 {
 	if (!myFilterFlag)
 		return;
+	// Leaving the stage waits out a block this tap is being given.
 	if (QS2_MilesEngine* engine = locEngine())
-		engine->SetPostmixStage(nullptr);
-	(void)FilterCloseDriver(myDriverState);
-	(void)FilterShutdown();
+		engine->RemovePostmixStage(this);
+	{
+		QT_MutexLock lock(myLock);
+		myDriverOpenFlag = false;
+	}
+	delete myDriverState;
+	(void)PrivShutdown();
 	myDriverState = nullptr;
 	myFilterFlag = false;
 }
@@ -115,29 +121,35 @@ s32 QS2_PostmixProcess::PropertyQuery(s32 anId, const void** aValueOut)
 
 s32 QS2_PostmixProcess::FilterStartup()
 {
-	if (!ourTap)
-		return 8;
-	QT_MutexLock lock(ourTap->myLock);
-	if (ourTap->myStartedFlag)
+	return ourTap ? ourTap->PrivStartup() : 8;
+}
+
+s32 QS2_PostmixProcess::PrivStartup()
+{
+	QT_MutexLock lock(myLock);
+	if (myStartedFlag)
 	{
-		std::snprintf(ourTap->myErrorText, sizeof(ourTap->myErrorText), "Already started");
+		std::snprintf(myErrorText, sizeof(myErrorText), "Already started");
 		return 2;
 	}
-	ourTap->myStartedFlag = true;
+	myStartedFlag = true;
 	return 0;
 }
 
 s32 QS2_PostmixProcess::FilterShutdown()
 {
-	if (!ourTap)
-		return 8;
-	QT_MutexLock lock(ourTap->myLock);
-	if (!ourTap->myStartedFlag)
+	return ourTap ? ourTap->PrivShutdown() : 8;
+}
+
+s32 QS2_PostmixProcess::PrivShutdown()
+{
+	QT_MutexLock lock(myLock);
+	if (!myStartedFlag)
 	{
-		std::snprintf(ourTap->myErrorText, sizeof(ourTap->myErrorText), "Not initialized");
+		std::snprintf(myErrorText, sizeof(myErrorText), "Not initialized");
 		return 8;
 	}
-	ourTap->myStartedFlag = false;
+	myStartedFlag = false;
 	return 0;
 }
 
@@ -151,11 +163,14 @@ const char* QS2_PostmixProcess::FilterError()
 
 QS2_PostmixProcess::DriverState* QS2_PostmixProcess::FilterOpenDriver(void* aDriver)
 {
-	if (!ourTap)
-		return nullptr;
-	QT_MutexLock lock(ourTap->myLock);
-	DriverState* state = new DriverState{aDriver, nullptr, 0, ourTap};
-	ourTap->myDriverOpenFlag = true;
+	return ourTap ? ourTap->PrivOpenDriver(aDriver) : nullptr;
+}
+
+QS2_PostmixProcess::DriverState* QS2_PostmixProcess::PrivOpenDriver(void* aDriver)
+{
+	QT_MutexLock lock(myLock);
+	DriverState* state = new DriverState{aDriver, nullptr, 0, this};
+	myDriverOpenFlag = true;
 	return state;
 }
 

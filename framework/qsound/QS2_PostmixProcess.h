@@ -6,8 +6,10 @@
 // The tap is a pipeline filter of the back end: the engine's driver calls
 // its entries (start-up, open and close of the driver, the post-mix
 // process...) through the interface registered at construction, and Start
-// installs it as the driver's processor stage 3. Exactly one tap exists at a
-// time: the newest one is the global tap the entries use.
+// installs it as the driver's processor stage 3. The newest tap is the
+// global tap the static entries use; every started tap, however many run
+// together, gets each block (the producer's and the cinematic camera's
+// recorders may both record).
 #pragma once
 
 #include "QC_Types.h"
@@ -70,6 +72,10 @@ public:
 	static QS2_PostmixProcess* ourTap;
 
 private:
+	s32 PrivStartup();
+	s32 PrivShutdown();
+	DriverState* PrivOpenDriver(void* aDriver);
+
 	QT_Mutex myLock;
 	bool myFilterFlag;
 	DriverState* myDriverState;

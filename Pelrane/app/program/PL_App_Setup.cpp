@@ -202,6 +202,10 @@ bool PL_App::SetupGraphics()
 				{
 					producer->DrawCameras();
 					producer->DrawLocalOverlays();
+					// Without a second screen the recording is of this one.
+					PL3D_Render* render = PL3D_Render::GetInstance();
+					if (!render || render->GetSecondScreenId() < 0)
+						producer->CaptureRecording();
 				}
 			}
 		};

@@ -73,3 +73,28 @@ TEST_F(SoundPostmixTest, OnlyAStartedTapReceivesBlocksAndTheLastOneMadeIsTheGlob
 	}
 	EXPECT_EQ(QS2_PostmixProcess::ourTap, nullptr);
 }
+
+TEST_F(SoundPostmixTest, EveryStartedTapGetsEachBlockWhateverTapWasMadeLast)
+{
+	CapturingTap first;
+	first.Start();
+	CapturingTap second;
+	second.Start();
+	// A tap made after both but never started takes nothing from them.
+	CapturingTap idle;
+	Render(1024);
+	EXPECT_EQ(first.myBlockCount, 1u);
+	EXPECT_EQ(second.myBlockCount, 1u);
+	EXPECT_EQ(idle.myBlockCount, 0u);
+	EXPECT_EQ(first.myFrames, second.myFrames);
+	// Stopping one leaves the other on the mix.
+	first.Stop();
+	Render(1024);
+	EXPECT_EQ(first.myBlockCount, 1u);
+	EXPECT_EQ(second.myBlockCount, 2u);
+	second.Stop();
+	first.Start();
+	Render(512);
+	EXPECT_EQ(first.myBlockCount, 2u);
+	EXPECT_EQ(second.myBlockCount, 2u);
+}

@@ -174,8 +174,9 @@ void TV3D_CinematicCamera::ContinueOrStop()
 		QI_Time* time = QI_Time::GetInstance();
 		if (time)
 			time->myTimeScale = 0.0f;
+		// The running recordings go on in takes named after the new path.
 		if (myVideoRecorder.IsRecording())
-			(void)myVideoRecorder.Start(myFileName.GetText());
+			(void)myVideoRecorder.Start(myFileName.GetText(), myVideoRecorder.UsesOwnWriter());
 		if (myAudioRecorder.IsRecording())
 			(void)myAudioRecorder.Start(myFileName.GetText());
 		if (time)

@@ -1,9 +1,11 @@
 #include "TV3D_CinematicRecorders.h"
 
+#include "TV3D_AviWriter.h"
 #include "TV3D_CinematicCamera.h"
 
 #include "PL3D_World.h"
 
+#include "QG_AviRecorder.h"
 #include "QS2_Engine.h"
 #include "QS2_PostmixProcess.h"
 
@@ -18,8 +20,9 @@
 #include "QF_File.h"
 #include "QI_Time.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -28,23 +31,54 @@ namespace
 		return TV3D_CinematicCamera::ourInstance;
 	}
 
-	// "VideoRecordingStart" / "AudioRecordingStart" (file name) and the
-	// stop commands, on the camera's recorder; true without a camera.
-	template <typename Recorder, Recorder TV3D_CinematicCamera::*aMember>
-	bool locRecordingStart(char* anArguments)
-	{
-		TV3D_CinematicCamera* camera = locRecorderCamera();
-		if (!camera)
-			return true;
-		return anArguments && anArguments[0] && (camera->*aMember).Start(anArguments);
-	}
-
+	// "VideoRecordingStop" and "AudioRecordingStop", on the camera's
+	// recorder; true without a camera.
 	template <typename Recorder, Recorder TV3D_CinematicCamera::*aMember>
 	bool locRecordingStop(char* /*anArguments*/)
 	{
 		if (TV3D_CinematicCamera* camera = locRecorderCamera())
 			(camera->*aMember).Stop();
 		return true;
+	}
+
+	// "VideoRecordingStart" (name [number]): a number other than 0 asks
+	// for the program's own AVI writer.
+	bool locVideoRecordingStart(char* anArguments)
+	{
+		TV3D_CinematicCamera* camera = locRecorderCamera();
+		if (!camera || !anArguments)
+			return true;
+		std::string name = anArguments;
+		bool ownWriterFlag = false;
+		const size_t space = name.find_last_of(" \t");
+		if (space != std::string::npos)
+		{
+			char* end = nullptr;
+			const long number = std::strtol(name.c_str() + space + 1, &end, 10);
+			if (end && *end == 0 && end != name.c_str() + space + 1)
+			{
+				ownWriterFlag = number != 0;
+				name.resize(space);
+			}
+		}
+		while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+			name.pop_back();
+		return !name.empty() && camera->myVideoRecorder.Start(name.c_str(), ownWriterFlag);
+	}
+
+	// "AudioRecordingStart" (name): stops a running recording, else starts
+	// one.
+	bool locAudioRecordingStart(char* anArguments)
+	{
+		TV3D_CinematicCamera* camera = locRecorderCamera();
+		if (!camera)
+			return true;
+		if (camera->myAudioRecorder.IsRecording())
+		{
+			camera->myAudioRecorder.Stop();
+			return true;
+		}
+		return anArguments && anArguments[0] && camera->myAudioRecorder.Start(anArguments);
 	}
 
 	bool locAudioSetAmbienceLevel(char* anArguments)
@@ -71,6 +105,45 @@ namespace
 // ---------------------------------------------------------------------------
 // Video
 
+namespace
+{
+	// aFileName without its extension (cut at its last "."); false when
+	// there is none.
+	bool locBaseName(const char* aFileName, QC_Str<char>& aOut)
+	{
+		if (!aFileName || !aFileName[0])
+			return false;
+		const char* dot = std::strrchr(aFileName, '.');
+		const char* slash = std::strrchr(aFileName, '/');
+		if (dot && slash && dot < slash)
+			dot = nullptr;
+		aOut = dot ? QC_Str<char>::FromSpan(aFileName, s32(dot - aFileName)) : QC_Str<char>(aFileName);
+		return aOut.GetText() && aOut.GetText()[0];
+	}
+
+	// The take of aBase in aFormat ("%s" the base, "%04d" the take): take 1
+	// with anOverwriteFlag, else the first whose file does not exist, trying
+	// no take above 10000.
+	void locTakeName(const char* aBase, const char* aFormat, bool anOverwriteFlag, QC_Str<char>& aOut)
+	{
+		for (s32 take = 1; take <= 10000; ++take)
+		{
+			aOut.Format(aFormat, aBase, take);
+			if (anOverwriteFlag || !QF_File::GetFileInfo(aOut.GetText()))
+				return;
+		}
+	}
+
+	void locSetFixedFrameTime(f32 aFrameTime)
+	{
+		if (QI_Time* time = QI_Time::GetInstance())
+		{
+			time->myMinFrameTime = aFrameTime;
+			time->myMaxFrameTime = aFrameTime;
+		}
+	}
+}
+
 TV3D_AVIRecorder::TV3D_AVIRecorder()
 {
 	myChooseCompressorFlag = QC_CommandLine::IsPresent("compressavi");
@@ -79,9 +152,9 @@ TV3D_AVIRecorder::TV3D_AVIRecorder()
 		console->AddVariable("VideoRecordChooseCompressor", &myChooseCompressorFlag);
 		console->AddVariable("VideoRecordOnlyWorld", &myOnlyWorldFlag);
 		console->AddVariable("VideoRecordToTGA", &myToTgaFlag);
-		console->AddVariable("VideoRecordingFps", &myFps);
-		console->AddVariable("VideoRecordingOverwriteFiles", &myOverwriteFilesFlag);
-		console->AddCommand("VideoRecordingStart", &locRecordingStart<TV3D_AVIRecorder, &TV3D_CinematicCamera::myVideoRecorder>, true);
+		console->AddVariable("VideoRecordingFps", &myFrameRate);
+		console->AddVariable("VideoRecordingOverwriteFiles", &myOverwriteFlag);
+		console->AddCommand("VideoRecordingStart", &locVideoRecordingStart, true);
 		console->AddCommand("VideoRecordingStop", &locRecordingStop<TV3D_AVIRecorder, &TV3D_CinematicCamera::myVideoRecorder>);
 	}
 }
@@ -96,34 +169,89 @@ TV3D_AVIRecorder::~TV3D_AVIRecorder()
 
 void TV3D_AVIRecorder::GetFrameFileName(s32 aFrame, QC_Str<char>& aOut) const
 {
-	aOut.Format("%s_%05d.tga", myBaseName.GetText() ? myBaseName.GetText() : "", aFrame);
+	// The first picture's name up to its last "_", and the picture number.
+	const char* name = GetFileName();
+	const char* underscore = std::strrchr(name, '_');
+	const QC_Str<char> stem = QC_Str<char>::FromSpan(name, underscore ? s32(underscore + 1 - name) : 0);
+	aOut.Format("%s%05d.tga", stem.GetText() ? stem.GetText() : "", aFrame);
 }
 
-bool TV3D_AVIRecorder::Start(const char* aFileName)
+bool TV3D_AVIRecorder::Start(const char* aFileName, bool anOwnWriterFlag)
 {
-	if (!aFileName || !aFileName[0])
-		return false;
 	Stop();
-	char base[1024];
-	if (!QF_File::StripExtension(aFileName, base, sizeof(base)))
+	myUseOwnWriterFlag = anOwnWriterFlag;
+	QC_Str<char> base;
+	if (!locBaseName(aFileName, base))
 		return false;
-	myBaseName = base;
+	QC_Str<char> name;
+	locTakeName(base.GetText(), myToTgaFlag ? "%s_%04d_00000.tga" : "%s_%04d.avi", myOverwriteFlag, name);
+	myFileName = name.GetText();
+	QR_Render* render = QR_Render::ourRenderer;
+	myWidth = render ? render->mySettings.myWidth : 0;
+	myHeight = render ? render->mySettings.myHeight : 0;
+	if (myWidth <= 0 || myHeight <= 0 || myWidth > 16384 || myHeight > 16384)
+	{
+		QC_ERROR("Video recording: no picture to record (%d x %d)", myWidth, myHeight);
+		return false;
+	}
 	myFrameCount = 0;
-	myAviFlag = !myToTgaFlag;
-	if (myAviFlag && !PrivOpenAvi())
-		return false;
+	const s32 fileRate = myFrameRate > 0 ? myFrameRate : 30;
+	if (!myToTgaFlag && myUseOwnWriterFlag)
+	{
+		// A fresh writer each recording: the picture's size may have
+		// changed since the last. Its file gets 30 frames a second when the
+		// recording runs without a fixed rate.
+		myAviWriter = std::make_unique<TV3D_AviWriter>();
+		myAviWriterStream = myAviWriter->AddVideoStream(myWidth, myHeight, fileRate);
+		(void)QF_File::CreateFolderOf(name.GetText());
+		if (myAviWriterStream < 0 || !myAviWriter->Open(name.GetText()))
+		{
+			myAviWriter.reset();
+			myAviWriterStream = -1;
+			locRecorderMessage("Failed to create AVI file");
+			return false;
+		}
+	}
+	else if (!myToTgaFlag)
+	{
+		// The platform's AVI muxer: raw frames ("DIB "), or MPEG-4 ("XVID")
+		// where the compressor was to be chosen.
+		QG_AviRecorderSettings settings;
+		settings.myFileName = name.GetText();
+		settings.myCodec = myChooseCompressorFlag && myWidth % 2 == 0 && myHeight % 2 == 0 ? "XVID" : "DIB ";
+		settings.myWidth = myWidth;
+		settings.myHeight = myHeight;
+		settings.myRateNumerator = fileRate;
+		settings.myRateDenominator = 1;
+		settings.mySoundFlag = false;
+		myAviFile = std::make_unique<QG_AviRecorder>();
+		std::string error;
+		if (!myAviFile->Open(settings, error))
+		{
+			myAviFile.reset();
+			const std::string text = "AVI Engine failed to initialize. Check filename. " + error;
+			locRecorderMessage(text.c_str());
+			return false;
+		}
+	}
+	if (myOnlyWorldFlag)
+	{
+		QC_Str<char> text;
+		text.Format("Recording video to %s", name.GetText());
+		locRecorderMessage(text.GetText());
+	}
+	// One game step per recorded frame.
+	locSetFixedFrameTime(myFrameRate > 0 ? 1.0f / f32(myFrameRate) : -1.0f);
 	myRecordingFlag = true;
 	// The world lifts its cap on shadow distances while it is recorded.
 	PL3D_World::ourVideoRecordingFlag = true;
-	// One game step per recorded frame.
-	s32 fps = myFps > 0 ? myFps : 30;
-	if (QI_Time* time = QI_Time::GetInstance())
+	if (render)
 	{
-		time->myMinFrameTime = 1.0f / f32(fps);
-		time->myMaxFrameTime = 1.0f / f32(fps);
+		mySavedLodFactor = render->mySettings.myGlobalLodFudgeValue;
+		render->mySettings.myGlobalLodFudgeValue = 3.0f;
 	}
-	QI_Time::ourElapsedTime = 1.0f / f32(fps);
-	QC_LOG("Starting video recording to %s", base);
+	myFrameBuffer.assign(size_t(myWidth) * size_t(myHeight) * 3, u8(0));
+	QC_LOG("Starting video recording to %s", name.GetText());
 	return true;
 }
 
@@ -131,281 +259,84 @@ void TV3D_AVIRecorder::Stop()
 {
 	if (!myRecordingFlag)
 		return;
-	if (myAviFlag)
-		PrivFinishAvi();
+	if (myAviWriter)
+	{
+		if (!myAviWriter->Close())
+			QC_ERROR("Video recording: %s not finished", GetFileName());
+		myAviWriter.reset();
+		myAviWriterStream = -1;
+	}
+	if (myAviFile)
+	{
+		if (!myAviFile->Close())
+			QC_ERROR("Video recording: %s not finished", GetFileName());
+		myAviFile.reset();
+	}
 	myRecordingFlag = false;
 	PL3D_World::ourVideoRecordingFlag = false;
-	if (QI_Time* time = QI_Time::GetInstance())
-	{
-		time->myMinFrameTime = -1.0f;
-		time->myMaxFrameTime = -1.0f;
-	}
+	if (QR_Render* render = QR_Render::ourRenderer)
+		render->mySettings.myGlobalLodFudgeValue = mySavedLodFactor;
+	locSetFixedFrameTime(-1.0f);
 	locRecorderMessage("Stopping video recording");
 	std::vector<u8>().swap(myFrameBuffer);
 }
 
-void TV3D_AVIRecorder::RecordInternal()
+bool TV3D_AVIRecorder::RecordInternal()
 {
-	if (!myRecordingFlag || mySkipFlag)
-		return;
-	if (myAviFlag)
+	if (!myRecordingFlag)
+		return false;
+	QR_Render* render = QR_Render::ourRenderer;
+	// The picture buffer holds the size the recording started with.
+	if (render && (render->mySettings.myWidth != myWidth || render->mySettings.myHeight != myHeight))
 	{
-		PrivWriteAviFrame();
-		return;
+		locRecorderMessage("The picture size changed: video recording stopped");
+		Stop();
+		return false;
 	}
-	s32 width = 0;
-	s32 height = 0;
-	if (!PrivCaptureFrame(width, height))
-		return;
-	// The capture's rows (bottom first, B, G, R) into the image's (top
-	// first, R, G, B).
-	QC_Image* image = QC_Image::Create(24, width, height);
-	if (!image)
-		return;
-	const size_t row = size_t(width) * 3;
-	for (s32 y = 0; y < height; ++y)
+	if (!render || !render->CaptureFrame(myFrameBuffer.data()))
 	{
-		const u8* from = myFrameBuffer.data() + size_t(height - 1 - y) * row;
-		u8* to = image->myData + size_t(y) * row;
-		for (s32 x = 0; x < width; ++x)
+		locRecorderMessage("Failed to dump screen data");
+		QC_ERROR("TECH: Failed to dump screen data");
+		return false;
+	}
+	if (myToTgaFlag)
+	{
+		// The capture's rows (bottom first, B, G, R) into the image's (top
+		// first, R, G, B).
+		QC_Image* image = QC_Image::Create(24, myWidth, myHeight);
+		if (image)
 		{
-			to[x * 3] = from[x * 3 + 2];
-			to[x * 3 + 1] = from[x * 3 + 1];
-			to[x * 3 + 2] = from[x * 3];
+			const size_t row = size_t(myWidth) * 3;
+			for (s32 y = 0; y < myHeight; ++y)
+			{
+				const u8* from = myFrameBuffer.data() + size_t(myHeight - 1 - y) * row;
+				u8* to = image->myData + size_t(y) * row;
+				for (s32 x = 0; x < myWidth; ++x)
+				{
+					to[x * 3] = from[x * 3 + 2];
+					to[x * 3 + 1] = from[x * 3 + 1];
+					to[x * 3 + 2] = from[x * 3];
+				}
+			}
 		}
-	}
-	QC_Str<char> name;
-	GetFrameFileName(myFrameCount, name);
-	if (QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), name.GetText(), image, 24))
+		QC_Str<char> name;
+		GetFrameFileName(myFrameCount, name);
+		// A picture that cannot be saved uses up its number.
+		if (!image || !QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), name.GetText(), image, 24))
+			QC_ERROR("Video recording: frame %d not written to %s", myFrameCount, name.GetText());
+		QC_Image::Delete(image);
 		++myFrameCount;
-	else
-		QC_ERROR("Video recording: frame %d not written to %s", myFrameCount, name.GetText());
-	QC_Image::Delete(image);
-}
-
-bool TV3D_AVIRecorder::PrivCaptureFrame(s32& aWidthOut, s32& aHeightOut)
-{
-	QR_Render* render = QR_Render::ourRenderer;
-	if (!render)
-		return false;
-	aWidthOut = myAviFlag ? myAviWidth : render->mySettings.myWidth;
-	aHeightOut = myAviFlag ? myAviHeight : render->mySettings.myHeight;
-	if (aWidthOut <= 0 || aHeightOut <= 0 || aWidthOut > 16384 || aHeightOut > 16384)
-		return false;
-	myFrameBuffer.resize(size_t(aWidthOut) * size_t(aHeightOut) * 3);
-	if (!render->CaptureFrame(myFrameBuffer.data()))
+		return true;
+	}
+	if ((myAviWriter && !myAviWriter->WriteFrame(myFrameBuffer.data(), u32(myFrameBuffer.size()), myAviWriterStream))
+		|| (myAviFile && !myAviFile->WriteVideoFrame(myFrameBuffer.data(), myFrameCount)))
 	{
-		QC_ERROR("Video recording: frame %d not captured", myFrameCount);
+		locRecorderMessage("Failed to write video frame: video recording stopped");
+		Stop();
 		return false;
 	}
-	return true;
-}
-
-// The AVI file: RIFF chunks (four-character code, 32-bit little-endian size,
-// data padded to an even size), one video stream of uncompressed frames.
-//
-//   offset  size  field
-//   0       4     "RIFF", then the file size - 8, then "AVI "
-//   12      12    "LIST", 192, "hdrl"
-//   24      8     "avih", 56: microseconds per frame, max bytes per second,
-//                 padding 0, flags 0x10 (has an index), total frames,
-//                 initial frames 0, streams 1, suggested buffer size,
-//                 width, height, 4 reserved words
-//   88      12    "LIST", 116, "strl"
-//   100     8     "strh", 56: "vids", "DIB ", flags 0, priority and
-//                 language 0, initial frames 0, scale 1, rate fps, start 0,
-//                 length (frames), suggested buffer size, quality -1,
-//                 sample size 0, frame rectangle 0, 0, width, height (16 bits)
-//   164     8     "strf", 40: the bitmap header: size 40, width, height
-//                 (positive: the bottom row first), planes 1, 24 bits,
-//                 compression 0, image size, 0, 0, 0, 0
-//   212     12    "LIST", movi size, "movi"
-//   224     ...   per frame "00db", the frame's size, its rows bottom first,
-//                 B, G, R bytes, each row padded to 4 bytes
-//   ...           "idx1", 16 per frame: "00db", 0x10 (key frame), the
-//                 chunk's offset from the "movi" code, its size
-namespace
-{
-	constexpr u32 locAviHeaderSize = 224;
-
-	void locAviPut32(std::vector<u8>& aBytes, u32 aValue)
-	{
-		for (s32 i = 0; i < 4; ++i)
-			aBytes.push_back(u8(aValue >> (8 * i)));
-	}
-
-	void locAviPut16(std::vector<u8>& aBytes, u16 aValue)
-	{
-		aBytes.push_back(u8(aValue));
-		aBytes.push_back(u8(aValue >> 8));
-	}
-
-	void locAviPutCode(std::vector<u8>& aBytes, const char (&aCode)[5])
-	{
-		for (s32 i = 0; i < 4; ++i)
-			aBytes.push_back(u8(aCode[i]));
-	}
-
-	u32 locAviRowBytes(s32 aWidth)
-	{
-		return (u32(aWidth) * 3 + 3) & ~3u;
-	}
-
-	std::vector<u8> locAviHeader(s32 aWidth, s32 aHeight, s32 aFps, u32 aFrames, u32 aMoviSize, u32 aFileSize)
-	{
-		const u32 frameSize = locAviRowBytes(aWidth) * u32(aHeight);
-		std::vector<u8> h;
-		locAviPutCode(h, "RIFF");
-		locAviPut32(h, aFileSize - 8);
-		locAviPutCode(h, "AVI ");
-		locAviPutCode(h, "LIST");
-		locAviPut32(h, 192);
-		locAviPutCode(h, "hdrl");
-		locAviPutCode(h, "avih");
-		locAviPut32(h, 56);
-		locAviPut32(h, u32(1000000 / aFps));
-		locAviPut32(h, frameSize * u32(aFps));
-		locAviPut32(h, 0);
-		locAviPut32(h, 0x10);
-		locAviPut32(h, aFrames);
-		locAviPut32(h, 0);
-		locAviPut32(h, 1);
-		locAviPut32(h, frameSize + 8);
-		locAviPut32(h, u32(aWidth));
-		locAviPut32(h, u32(aHeight));
-		for (s32 i = 0; i < 4; ++i)
-			locAviPut32(h, 0);
-		locAviPutCode(h, "LIST");
-		locAviPut32(h, 116);
-		locAviPutCode(h, "strl");
-		locAviPutCode(h, "strh");
-		locAviPut32(h, 56);
-		locAviPutCode(h, "vids");
-		locAviPutCode(h, "DIB ");
-		locAviPut32(h, 0);
-		locAviPut16(h, 0);
-		locAviPut16(h, 0);
-		locAviPut32(h, 0);
-		locAviPut32(h, 1);
-		locAviPut32(h, u32(aFps));
-		locAviPut32(h, 0);
-		locAviPut32(h, aFrames);
-		locAviPut32(h, frameSize + 8);
-		locAviPut32(h, 0xFFFFFFFFu);
-		locAviPut32(h, 0);
-		locAviPut16(h, 0);
-		locAviPut16(h, 0);
-		locAviPut16(h, u16(aWidth));
-		locAviPut16(h, u16(aHeight));
-		locAviPutCode(h, "strf");
-		locAviPut32(h, 40);
-		locAviPut32(h, 40);
-		locAviPut32(h, u32(aWidth));
-		locAviPut32(h, u32(aHeight));
-		locAviPut16(h, 1);
-		locAviPut16(h, 24);
-		locAviPut32(h, 0);
-		locAviPut32(h, frameSize);
-		for (s32 i = 0; i < 4; ++i)
-			locAviPut32(h, 0);
-		locAviPutCode(h, "LIST");
-		locAviPut32(h, aMoviSize);
-		locAviPutCode(h, "movi");
-		return h;
-	}
-}
-
-bool TV3D_AVIRecorder::PrivOpenAvi()
-{
-	QR_Render* render = QR_Render::ourRenderer;
-	myAviWidth = render ? render->mySettings.myWidth : 0;
-	myAviHeight = render ? render->mySettings.myHeight : 0;
-	if (myAviWidth <= 0 || myAviHeight <= 0 || myAviWidth > 16384 || myAviHeight > 16384)
-	{
-		QC_ERROR("Video recording: no picture to record (%d x %d)", myAviWidth, myAviHeight);
-		return false;
-	}
-	QC_Str<char> name;
-	name.Format("%s.avi", myBaseName.GetText());
-	for (s32 index = 0; !myOverwriteFilesFlag && QF_File::GetFileInfo(name.GetText()) && index < 10000; ++index)
-		name.Format("%s_%04d.avi", myBaseName.GetText(), index);
-	(void)QF_File::CreateFolderOf(name.GetText());
-	myAviFile = std::fopen(name.GetText(), "wb");
-	if (!myAviFile)
-	{
-		QC_ERROR("Video recording: %s cannot be written", name.GetText());
-		return false;
-	}
-	myAviName = name.GetText();
-	myAviChunkSizes.clear();
-	const std::vector<u8> header = locAviHeader(myAviWidth, myAviHeight, myFps > 0 ? myFps : 30, 0, 4, locAviHeaderSize);
-	if (std::fwrite(header.data(), 1, header.size(), myAviFile) != header.size())
-		QC_ERROR("Video recording: %s not written", name.GetText());
-	return true;
-}
-
-void TV3D_AVIRecorder::PrivWriteAviFrame()
-{
-	s32 width = 0;
-	s32 height = 0;
-	if (!myAviFile || !PrivCaptureFrame(width, height))
-		return;
-	const u32 rowBytes = u32(myAviWidth) * 3;
-	const u32 paddedRow = locAviRowBytes(myAviWidth);
-	const u32 frameSize = paddedRow * u32(myAviHeight);
-	// RIFF sizes are 32 bits: a recording stops growing below 4 GiB.
-	const u64 written = u64(locAviHeaderSize) + u64(myAviChunkSizes.size() + 1) * (u64(frameSize) + 8 + 16) + 8;
-	if (written >= 0xFFFFFFFFull)
-	{
-		QC_ERROR("Video recording: %s is full, frame %d left out", GetAviFileName(), myFrameCount);
-		return;
-	}
-	std::vector<u8> chunk;
-	chunk.reserve(frameSize + 8);
-	locAviPutCode(chunk, "00db");
-	locAviPut32(chunk, frameSize);
-	for (s32 row = 0; row < myAviHeight; ++row)
-	{
-		const u8* start = myFrameBuffer.data() + size_t(row) * rowBytes;
-		chunk.insert(chunk.end(), start, start + rowBytes);
-		chunk.insert(chunk.end(), paddedRow - rowBytes, u8(0));
-	}
-	if (std::fwrite(chunk.data(), 1, chunk.size(), myAviFile) != chunk.size())
-	{
-		QC_ERROR("Video recording: frame %d not written to %s", myFrameCount, GetAviFileName());
-		return;
-	}
-	myAviChunkSizes.push_back(frameSize);
 	++myFrameCount;
-}
-
-void TV3D_AVIRecorder::PrivFinishAvi()
-{
-	if (!myAviFile)
-		return;
-	std::vector<u8> index;
-	locAviPutCode(index, "idx1");
-	locAviPut32(index, u32(myAviChunkSizes.size() * 16));
-	u32 offset = 4;
-	u32 moviSize = 4;
-	for (u32 size : myAviChunkSizes)
-	{
-		locAviPutCode(index, "00db");
-		locAviPut32(index, 0x10);
-		locAviPut32(index, offset);
-		locAviPut32(index, size);
-		offset += size + 8;
-		moviSize += size + 8;
-	}
-	bool okFlag = std::fwrite(index.data(), 1, index.size(), myAviFile) == index.size();
-	const u32 fileSize = locAviHeaderSize + (moviSize - 4) + u32(index.size());
-	const std::vector<u8> header =
-		locAviHeader(myAviWidth, myAviHeight, myFps > 0 ? myFps : 30, u32(myAviChunkSizes.size()), moviSize, fileSize);
-	okFlag = okFlag && std::fseek(myAviFile, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), myAviFile) == header.size();
-	okFlag = std::fclose(myAviFile) == 0 && okFlag;
-	myAviFile = nullptr;
-	if (!okFlag)
-		QC_ERROR("Video recording: %s not finished", GetAviFileName());
+	return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -432,7 +363,7 @@ TV3D_AudioRecorder::TV3D_AudioRecorder()
 	(void)mySamples.Init(4096, 4096);
 	if (QR_Console* console = QR_Console::ourConsole)
 	{
-		console->AddCommand("AudioRecordingStart", &locRecordingStart<TV3D_AudioRecorder, &TV3D_CinematicCamera::myAudioRecorder>, true);
+		console->AddCommand("AudioRecordingStart", &locAudioRecordingStart, true);
 		console->AddCommand("AudioRecordingStop", &locRecordingStop<TV3D_AudioRecorder, &TV3D_CinematicCamera::myAudioRecorder>);
 		console->AddCommand("AudioSetAmbienceLevel", &locAudioSetAmbienceLevel);
 	}
@@ -450,35 +381,38 @@ TV3D_AudioRecorder::~TV3D_AudioRecorder()
 
 bool TV3D_AudioRecorder::Start(const char* aFileName)
 {
-	if (!aFileName || !aFileName[0])
-		return false;
 	Stop();
-	char base[1024];
-	if (!QF_File::StripExtension(aFileName, base, sizeof(base)))
+	QC_Str<char> base;
+	if (!locBaseName(aFileName, base))
 		return false;
 	QC_Str<char> name;
-	for (s32 index = 0; index < 10000; ++index)
-	{
-		name.Format("%s_%04d.wav", base, index);
-		if (!QF_File::GetFileInfo(name.GetText()))
-			break;
-	}
-	QC_WaveFormat format = {1, 2, 44100, 44100 * 4, 4, 16};
+	locTakeName(base.GetText(), "%s_%04d.wav", false, name);
+	// The mixer's format: the tap reads it.
+	myCapture = new AudioCapture(*this);
+	const u16 channels = u16(myCapture->GetChannels());
+	const u32 rate = myCapture->GetSampleRate();
+	// The mixer's samples are 16 bits whatever it declares.
+	const u16 bits = u16(myCapture->GetBitsPerSample());
+	const u16 blockAlign = u16(bits * channels / 8);
+	const QC_WaveFormat format = {1, channels, rate, rate * blockAlign, blockAlign, bits};
 	myWave = std::make_unique<QC_WaveSaver>();
 	if (!myWave->Open(format, name.GetText()))
 	{
 		myWave.reset();
+		delete myCapture;
+		myCapture = nullptr;
+		locRecorderMessage("Failed creating wave saver file");
 		return false;
 	}
+	locRecorderMessage("Successfully created audio file");
 	myWaveName = name.GetText();
 	{
 		QT_MutexLock lock(myLock);
-		(void)mySamples.SetSize(0);
+		(void)mySamples.Init(rate * channels, rate * channels);
 	}
-	myRecordingFlag = true;
 	if (PL3D_World* world = PL3D_World::ourInstance)
 		world->SetRenderSwitches(false);
-	myCapture = new AudioCapture(*this);
+	myRecordingFlag = true;
 	myCapture->Start();
 	QC_LOG("Starting audio recording to %s", name.GetText());
 	return true;
@@ -518,16 +452,23 @@ void TV3D_AudioRecorder::AppendSamples(const s16* aSamples, u32 aCount)
 		(void)mySamples.Add(aSamples[i]);
 }
 
-void TV3D_AudioRecorder::FlushCapturedAudio()
+bool TV3D_AudioRecorder::FlushCapturedAudio()
 {
-	if (!myWave)
-		return;
+	if (!myRecordingFlag)
+		return true;
 	QC_GrowingArray<s16> samples;
 	{
 		QT_MutexLock lock(myLock);
+		const u32 step = mySamples.GetGrowStep() > 0 ? u32(mySamples.GetGrowStep()) : 4096u;
 		samples.Swap(mySamples);
-		(void)mySamples.Init(4096, 4096);
+		(void)mySamples.Init(step, step);
 	}
-	if (samples.Count() > 0 && !myWave->Write(samples.GetData(), u32(samples.Count()) * 2))
-		QC_ERROR("Audio recording: samples not written to %s", GetWaveFileName());
+	if (samples.Count() > 0 && (!myWave || !myWave->Write(samples.GetData(), u32(samples.Count()) * 2)))
+	{
+		// A disk that refuses the samples, or a file past the 32-bit sizes
+		// of the format (the saver closed it whole): the recording ends.
+		QC_ERROR("Audio recording: samples not written to %s, recording stopped", GetWaveFileName());
+		Stop();
+	}
+	return true;
 }

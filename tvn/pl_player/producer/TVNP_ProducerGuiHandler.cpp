@@ -16,6 +16,8 @@
 #include "TVNP_ProducerCameraState.h"
 #include "TVNP_GameMode.h"
 
+#include "TV3D_VideoRecorder.h"
+
 #include "PLP_CameraManager.h"
 #include "PLP_DominationBar.h"
 #include "PLP_GameEndGuiHandler.h"
@@ -30,6 +32,7 @@
 #include "Ice.h"
 #include "PL3D_World.h"
 #include "PLCO_ControllerOptions.h"
+#include "PLCO_Directory.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_IGame.h"
@@ -41,6 +44,7 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_StrConvert.h"
+#include "QF_File.h"
 #include "QG_Device.h"
 #include "QG_Event.h"
 #include "QG_Font.h"
@@ -61,6 +65,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -418,6 +423,7 @@ TVNP_ProducerGuiHandler::TVNP_ProducerGuiHandler(QG_Manager* aManager, PLP_Playe
 	// their first use (the loading makes the screen on its own thread).
 	myTeamsLine = TVNP_PSL_Teams::Get();
 	myPerimeterPointsLine = TVNP_PSL_NumPerimeterPoints::Get();
+	(void)LoadVideoOptions();
 	PrivRegisterCommands();
 }
 
@@ -427,6 +433,8 @@ TVNP_ProducerGuiHandler::~TVNP_ProducerGuiHandler()
 	myCameraManager = nullptr;
 	TVNP_DetachProducerGui(myManager, myOwnGui);
 	PrivRemoveCommands();
+	delete myRecorder;
+	myRecorder = nullptr;
 	delete myStatsOverlay;
 	myStatsOverlay = nullptr;
 	delete myCanvas;
@@ -710,10 +718,91 @@ void TVNP_ProducerGuiHandler::LogStatistics()
 		QC_LOG("Producer statistics: %s", text.substr(start, end - start).c_str());
 }
 
-bool TVNP_ProducerGuiHandler::ToggleRecording(bool /*aShowOptionsFlag*/)
+bool TVNP_ProducerGuiHandler::IsRecording() const
 {
-	QC_LOG("Producer.ToggleRecording: this build has no video recorder");
+	return myRecorder && myRecorder->IsRecording();
+}
+
+bool TVNP_ProducerGuiHandler::ToggleRecording(bool aShowOptionsFlag)
+{
+	if (IsRecording())
+	{
+		myRecorder->Stop();
+		return true;
+	}
+	QC_Str<char> prefix;
+	PLCO_Directory::GetDocumentsFilePath(prefix, "Videos/Video");
+	(void)QF_File::CreatePath(prefix.GetText());
+	QC_Str<char> name;
+	for (s32 number = 1; number <= 9999; ++number)
+	{
+		name.Format("%s%04i.avi", prefix.GetText(), number);
+		if (!QF_File::GetFileInfo(name.GetText()))
+			return StartRecording(name.GetText(), aShowOptionsFlag);
+	}
 	return false;
+}
+
+void TVNP_ProducerGuiHandler::CaptureRecording()
+{
+	if (myRecorder)
+		myRecorder->CaptureFrame();
+}
+
+bool TVNP_ProducerGuiHandler::StartRecording(const char* aFileName, bool aShowOptionsFlag)
+{
+	if (!myRecorder)
+		myRecorder = new TV3D_AVIRecorder2;
+	TV3D_VideoRecorder::Settings settings;
+	settings.myFileName = aFileName ? aFileName : "";
+	settings.myWidth = myVideoWidth;
+	settings.myHeight = myVideoHeight;
+	settings.myFrameRate = myVideoFrameRate;
+	myRecorder->myInputOptions = TV3D_AVIRecorder2::CompressorOptions{};
+	if (myVideoOptions.size() != sizeof(TV3D_AVIRecorder2::CompressorOptions))
+		QC_LOG("Producer: no stored video compressor options, recording with %s", settings.myCodec.c_str());
+	else if (!aShowOptionsFlag)
+		std::memcpy(&myRecorder->myInputOptions, myVideoOptions.data(), myVideoOptions.size());
+	if (!myRecorder->Start(settings))
+		return false;
+	myVideoOptions.resize(sizeof(TV3D_AVIRecorder2::CompressorOptions));
+	std::memcpy(myVideoOptions.data(), &myRecorder->myUsedOptions, myVideoOptions.size());
+	(void)SaveVideoOptions();
+	return true;
+}
+
+bool TVNP_ProducerGuiHandler::LoadVideoOptions()
+{
+	QC_Str<char> path;
+	PLCO_Directory::GetDocumentsFilePath(path, "Video Options.bin");
+	myVideoOptions.clear();
+	std::FILE* file = path.GetText() && path.GetText()[0] ? std::fopen(path.GetText(), "rb") : nullptr;
+	if (!file)
+		return false;
+	// The record is 44 bytes: anything longer is read no further than one
+	// byte past it, which is enough to refuse it.
+	u8 bytes[sizeof(TV3D_AVIRecorder2::CompressorOptions) + 1];
+	const size_t count = std::fread(bytes, 1, sizeof(bytes), file);
+	const bool okFlag = std::ferror(file) == 0;
+	std::fclose(file);
+	if (!okFlag)
+		return false;
+	myVideoOptions.assign(bytes, bytes + count);
+	return true;
+}
+
+bool TVNP_ProducerGuiHandler::SaveVideoOptions()
+{
+	QC_Str<char> path;
+	PLCO_Directory::GetDocumentsFilePath(path, "Video Options.bin");
+	if (!path.GetText() || !path.GetText()[0])
+		return false;
+	(void)QF_File::Delete(path.GetText());
+	std::FILE* file = std::fopen(path.GetText(), "wb");
+	if (!file)
+		return false;
+	const bool okFlag = std::fwrite(myVideoOptions.data(), 1, myVideoOptions.size(), file) == myVideoOptions.size();
+	return std::fclose(file) == 0 && okFlag;
 }
 
 bool TVNP_ProducerGuiHandler::WantsMouse() const
@@ -866,6 +955,7 @@ void TVNP_ProducerGuiHandler::DrawDivizizarOverlays()
 		drawer->Flush();
 	if (myCanvas && myDivizizarCanvasFlag)
 		myCanvas->Draw(locWholeScreen);
+	CaptureRecording();
 	// The producer sees the finished broadcast picture in its camera array.
 	TVNP_ProducerDivizizarCameraWidget* broadcast = TVNP_ProducerDivizizarCameraWidget::GetInstance();
 	QR_Render* render = QR_Render::ourRenderer;

@@ -12,8 +12,14 @@
 // bound to a screen (it carries no pointer to one). The global settings
 // (RegisterSettings) live for the process.
 //
-// Video recording belongs to the recorder, which this build lacks: the
-// screen is never recording and ToggleRecording logs and answers false.
+// Video recording: ToggleRecording stops the recorder (TV3D_AVIRecorder2,
+// made at the first recording) or starts it into the first free
+// "Videos/Video%04i.avi" of the user's documents folder, at
+// "Producer.VideoWidth" x "Producer.VideoHeight" and "Producer.VideoFrameRate";
+// the broadcast pass hands it each finished frame (the producer's own pass
+// when there is no second screen). The compressor options of the last
+// successful recording are kept in "Video Options.bin" and used by the next
+// (the recorder's default "XVID" without them: there is no dialog to ask).
 //
 // The view's loading makes the screen on its thread, under the GUI lock,
 // before the user's console file runs; everything else runs on the main
@@ -26,9 +32,11 @@
 #include "QG_Handler.h"
 
 #include <string>
+#include <vector>
 
 class PLP_MegaMapState;
 class PLP_Player;
+class TV3D_AVIRecorder2;
 class QG_Device;
 class QG_Gui;
 class TVNP_ProducerCameraManager;
@@ -131,8 +139,16 @@ public:
 	// calls it at the match's end). Nothing while the producer's statistics
 	// were never shown (no table).
 	void LogStatistics();
-	bool IsRecording() const { return false; }
+	bool IsRecording() const;
 	bool ToggleRecording(bool aShowOptionsFlag);
+	bool StartRecording(const char* aFileName, bool aShowOptionsFlag);
+	// "Video Options.bin" of the user's documents folder into and from
+	// myVideoOptions (a file of any length but 44 bytes counts as none).
+	bool LoadVideoOptions();
+	bool SaveVideoOptions();
+	// Hands the finished picture to a running recording (the broadcast
+	// pass; the producer's own screen when there is no second one).
+	void CaptureRecording();
 	bool IsGuiActive() const;
 	bool WantsMouse() const;
 	void UpdateDrawing(QG_Device* aPointer);
@@ -165,6 +181,9 @@ public:
 	s32 myVideoWidth = 320;
 	s32 myVideoHeight = 240;
 	f32 myVideoFrameRate = 15.0f;
+	TV3D_AVIRecorder2* myRecorder = nullptr;
+	// The compressor options of the last recording: 44 bytes when valid.
+	std::vector<u8> myVideoOptions;
 
 	TVNP_ProducerCameraManager* GetCameraManager() const { return myCameraManager; }
 	TVNP_ProducerCanvas* GetCanvas() const { return myCanvas; }

@@ -19,6 +19,7 @@
 #include "PLP_Player.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "TV3D_VideoRecorder.h"
 #include "TV3D_WorldCameras.h"
 #include "TVNP_GameMode.h"
 
@@ -82,8 +83,8 @@ namespace
 		return mode ? mode->myTimeValue : 0.0f;
 	}
 
-	// The cinematic camera's messages: the local player's game events for
-	// 10 seconds.
+	// The cinematic camera's and the video recorder's messages: the local
+	// player's game events for 10 seconds.
 	void locRootCinematicMessage(const char* aText)
 	{
 		PLP_Player* player = PLP_Player::GetCurrent();
@@ -141,6 +142,7 @@ TVNP_Root* TVNP_Root::Create()
 			TV3D_InstallWorldCameras();
 			TV3D_CinematicCamera::ourLinks.myLocalPlayer = &locRootLocalPlayer;
 			TV3D_CinematicCamera::ourLinks.myMessage = &locRootCinematicMessage;
+			TV3D_VideoRecorder::ourMessageHandler = &locRootCinematicMessage;
 			TV3D_CinematicCamera::ourLinks.myUnitPosition = &locRootUnitPosition;
 			TV3D_CinematicCamera::ourLinks.myReplayStartGameTime = &locRootReplayStartGameTime;
 			TV3D_CinematicCamera::ourLinks.myGameModeStartTime = &locRootGameModeStartTime;
@@ -168,6 +170,7 @@ void TVNP_Root::Destroy()
 		TV3D_RemoveWorldCameras();
 		TV3D_CinematicCamera::ourLinks = TV3D_CinematicLinks();
 		TVNP_ScriptCamera::ourLinks = TVNP_ScriptCameraLinks();
+		TV3D_VideoRecorder::ourMessageHandler = nullptr;
 		AutoProp::ourGroundColour = nullptr;
 	}
 	delete ourInstance;

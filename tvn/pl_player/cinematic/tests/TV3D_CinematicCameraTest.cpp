@@ -11,6 +11,7 @@
 
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
+#include "QS2_PostmixProcess.h"
 
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
@@ -33,6 +34,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace
 {
@@ -551,12 +554,19 @@ namespace
 		s32 myFrames = 0;
 	};
 
-	u32 CinRead32(const std::string& aBytes, size_t anOffset)
+	// What a command prints, and its exit status.
+	std::string CinRun(const std::string& aCommand, s32& aStatusOut)
 	{
-		u32 value = 0;
-		for (s32 i = 3; i >= 0; --i)
-			value = (value << 8) | u8(aBytes[anOffset + size_t(i)]);
-		return value;
+		std::string out;
+		aStatusOut = -1;
+		FILE* pipe = popen(aCommand.c_str(), "r");
+		if (!pipe)
+			return out;
+		for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
+			out += char(c);
+		const int status = pclose(pipe);
+		aStatusOut = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		return out;
 	}
 }
 
@@ -621,15 +631,17 @@ TEST(TV3D_CinematicCamera, RecordingCommandsWriteFramesOfAPlayedPathAndStopAtIts
 	camera.myVideoRecorder.GetFrameFileName(frames - 1, missing);
 	EXPECT_FALSE(std::filesystem::exists(missing.GetText()));
 	// The last frame's block came after the recording stopped.
-	const std::string wave = TestTempFolder::Read(folder.File("flight_0000.wav"));
+	const std::string wave = TestTempFolder::Read(folder.File("flight_0001.wav"));
 	ASSERT_EQ(wave.size(), 44u + size_t(frames - 1) * 16u);
 	EXPECT_EQ(wave.compare(0, 4, "RIFF"), 0);
 	EXPECT_EQ(std::memcmp(wave.data() + 44, block, 16), 0);
-	// A second recording takes the next free name.
+	// A second recording takes the next free name; the command given again
+	// stops it.
 	ASSERT_TRUE(console.Run("AudioRecordingStart", camera.myFileName.GetText()));
-	EXPECT_NE(std::string(camera.myAudioRecorder.GetWaveFileName()).find("flight_0001.wav"), std::string::npos);
-	ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
+	EXPECT_NE(std::string(camera.myAudioRecorder.GetWaveFileName()).find("flight_0002.wav"), std::string::npos);
+	ASSERT_TRUE(console.Run("AudioRecordingStart", camera.myFileName.GetText()));
 	EXPECT_FALSE(camera.myAudioRecorder.IsRecording());
+	EXPECT_FALSE(std::filesystem::exists(folder.File("flight_0003.wav")));
 	QR_Render::ourRenderer = nullptr;
 	QC_ImageFactory::Destroy();
 }
@@ -640,57 +652,105 @@ TEST(TV3D_CinematicCamera, VideoRecordingWritesTheFramesOfAPlayedPathAsAnAvi)
 	CinConsole console;
 	CinClock clock;
 	CinPatternRender render;
-	// 6 x 5: rows of 18 bytes padded to 20.
 	render.mySettings.myWidth = 6;
 	render.mySettings.myHeight = 5;
+	render.mySettings.myGlobalLodFudgeValue = 1.5f;
 	QR_Render::ourRenderer = &render;
 	{
 		TV3D_CinematicCamera camera;
 		ASSERT_TRUE(camera.LoadCampath((locCinFixtures + "/paths/uniform_b.campath").c_str()));
-		camera.myFileName = folder.File("flight.campath").c_str();
+		camera.myFileName = folder.File("shots/flight.campath").c_str();
 		camera.myAutoRecordVideoFlag = true;
 		console.myConsole.ExecCommand("VideoRecordingFps 25", false);
-		ASSERT_TRUE(console.Run("VideoRecordingStart", camera.myFileName.GetText()));
+		// The own writer asked for by the second argument.
+		ASSERT_TRUE(console.Run("VideoRecordingStart", (std::string(camera.myFileName.GetText()) + " 1").c_str()));
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("shots/flight_0001.avi"));
+		EXPECT_FLOAT_EQ(render.mySettings.myGlobalLodFudgeValue, 3.0f);
+		// A change during the recording is undone at its end.
+		render.mySettings.myGlobalLodFudgeValue = 2.0f;
 		camera.StartPlaying();
 		s32 frames = 0;
 		while (camera.myPlayingFlag && frames < 1000)
 		{
 			CinClock::Advance(1.0f / 25.0f);
 			camera.Update();
-			camera.myVideoRecorder.RecordInternal();
+			(void)camera.myVideoRecorder.RecordInternal();
 			++frames;
 		}
 		EXPECT_FALSE(camera.myVideoRecorder.IsRecording());
+		EXPECT_FLOAT_EQ(render.mySettings.myGlobalLodFudgeValue, 1.5f);
 		EXPECT_NEAR(f32(frames), camera.myDuration * 25.0f, 2.0f);
-		const std::string avi = TestTempFolder::Read(folder.File("flight.avi"));
 		const u32 recorded = u32(frames - 1);
-		ASSERT_EQ(avi.size(), 224u + recorded * (8u + 100u) + 8u + recorded * 16u);
-		EXPECT_EQ(avi.substr(0, 4), "RIFF");
-		EXPECT_EQ(CinRead32(avi, 4), avi.size() - 8);
-		EXPECT_EQ(avi.substr(8, 4), "AVI ");
-		EXPECT_EQ(CinRead32(avi, 32), 40000u); // microseconds per frame
-		EXPECT_EQ(CinRead32(avi, 48), recorded);
-		EXPECT_EQ(CinRead32(avi, 64), 6u);
-		EXPECT_EQ(CinRead32(avi, 68), 5u);
-		EXPECT_EQ(avi.substr(108, 4), "vids");
-		EXPECT_EQ(CinRead32(avi, 132), 25u); // rate
-		EXPECT_EQ(CinRead32(avi, 140), recorded);
-		EXPECT_EQ(CinRead32(avi, 176), 6u);
-		EXPECT_EQ(CinRead32(avi, 180), 5u);
-		EXPECT_EQ(avi.substr(220, 4), "movi");
-		EXPECT_EQ(CinRead32(avi, 216), 4u + recorded * 108u);
-		// The second frame's second row, as captured, then its padding.
-		const size_t row = 224 + 108 + 8 + 20;
-		for (s32 x = 0; x < 6; ++x)
-			for (s32 c = 0; c < 3; ++c)
-				EXPECT_EQ(u8(avi[row + size_t(x * 3 + c)]), u8(x * 7 + 13 + c * 50 + 3));
-		EXPECT_EQ(avi[row + 18], 0);
-		const size_t index = 224 + recorded * 108u;
-		EXPECT_EQ(avi.substr(index, 4), "idx1");
-		EXPECT_EQ(CinRead32(avi, index + 4), recorded * 16u);
-		EXPECT_EQ(CinRead32(avi, index + 8 + 16 + 8), 4u + 108u); // the second frame's offset
+		s32 status = -1;
+		std::string out = CinRun(std::string(TVN_SYSTEM_PYTHON) + " " + TVN_AVI_READER + " '" + folder.File("shots/flight_0001.avi") + "'", status);
+		EXPECT_EQ(status, 0) << out;
+		EXPECT_NE(out.find("\nstrh.length " + std::to_string(recorded) + "\n"), std::string::npos) << out;
+		EXPECT_NE(out.find("\nstrh.rate 25\n"), std::string::npos);
+		EXPECT_NE(out.find("\navih.width 6\n"), std::string::npos);
+		EXPECT_NE(out.find("\nheader_size 4608\n"), std::string::npos);
+		// The second frame as captured: its sum and first bytes.
+		u32 sum = 0;
+		for (s32 y = 0; y < 5; ++y)
+			for (s32 x = 0; x < 6; ++x)
+				for (s32 c = 0; c < 3; ++c)
+					sum += u8(x * 7 + y * 13 + c * 50 + 3);
+		char expected[64];
+		std::snprintf(expected, sizeof(expected), "\nframe 1 %u %02x%02x%02x", sum, 3, 53, 103);
+		EXPECT_NE(out.find(expected), std::string::npos) << out;
+
+		// The next take; "VideoRecordingFps 0" runs without a fixed frame
+		// time and the file gets 30 frames a second.
+		console.myConsole.ExecCommand("VideoRecordingFps 0", false);
+		ASSERT_TRUE(console.Run("VideoRecordingStart", (folder.File("shots/flight.txt") + " 1").c_str()));
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("shots/flight_0002.avi"));
+		if (QI_Time* time = QI_Time::GetInstance())
+		{
+			EXPECT_FLOAT_EQ(time->myMinFrameTime.load(), -1.0f);
+		}
+		EXPECT_TRUE(camera.myVideoRecorder.RecordInternal());
+		// A picture that changed its size ends the recording.
+		render.mySettings.myWidth = 8;
+		EXPECT_FALSE(camera.myVideoRecorder.RecordInternal());
+		EXPECT_FALSE(camera.myVideoRecorder.IsRecording());
+		render.mySettings.myWidth = 6;
+		out = CinRun(std::string(TVN_SYSTEM_PYTHON) + " " + TVN_AVI_READER + " '" + folder.File("shots/flight_0002.avi") + "'", status);
+		EXPECT_EQ(status, 0) << out;
+		EXPECT_NE(out.find("\nstrh.rate 30\n"), std::string::npos) << out;
+		EXPECT_NE(out.find("\nstrh.length 1\n"), std::string::npos) << out;
+		// Without the own writer the platform's muxer keeps the frames raw.
+		console.myConsole.ExecCommand("VideoRecordingFps 20", false);
+		ASSERT_TRUE(console.Run("VideoRecordingStart", folder.File("shots/flight.txt").c_str()));
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("shots/flight_0003.avi"));
+		for (s32 frame = 0; frame < 3; ++frame)
+			EXPECT_TRUE(camera.myVideoRecorder.RecordInternal());
+		ASSERT_TRUE(console.Run("VideoRecordingStop", ""));
+		out = CinRun("ffprobe -v error -show_streams -of flat '" + folder.File("shots/flight_0003.avi") + "' 2>&1", status);
+		for (const char* line : {"streams.stream.0.codec_name=\"rawvideo\"", "streams.stream.0.width=6", "streams.stream.0.height=5",
+				 "streams.stream.0.r_frame_rate=\"20/1\"", "streams.stream.0.nb_frames=\"3\""})
+			EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+		// With overwriting every recording is take 1; TGA takes name their
+		// first picture.
+		console.myConsole.ExecCommand("VideoRecordingOverwriteFiles 1", false);
+		console.myConsole.ExecCommand("VideoRecordToTGA 1", false);
+		ASSERT_TRUE(console.Run("VideoRecordingStart", folder.File("shots/intro.txt").c_str()));
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("shots/intro_0001_00000.tga"));
+		console.myConsole.ExecCommand("VideoRecordToTGA 0", false);
+		ASSERT_TRUE(console.Run("VideoRecordingStart", folder.File("shots/flight.txt").c_str()));
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("shots/flight_0001.avi"));
+		ASSERT_TRUE(console.Run("VideoRecordingStop", ""));
 	}
 	QR_Render::ourRenderer = nullptr;
+}
+
+namespace
+{
+	// Another consumer of the final mix.
+	class CinMixTap : public QS2_PostmixProcess
+	{
+	public:
+		void OnPostmix(s16* aSamples, u32 aFrameCount) override { mySamples.insert(mySamples.end(), aSamples, aSamples + aFrameCount * 2); }
+		std::vector<s16> mySamples;
+	};
 }
 
 TEST(TV3D_CinematicCamera, AudioRecordingTapsTheMixUntilItStops)
@@ -718,7 +778,7 @@ TEST(TV3D_CinematicCamera, AudioRecordingTapsTheMixUntilItStops)
 		EXPECT_FALSE(camera.myAudioRecorder.HasCapture());
 		EXPECT_TRUE(world.myRenderSkyboxFlag);
 		EXPECT_TRUE(world.myRenderGrassFlag);
-		const std::string wave = TestTempFolder::Read(folder.File("mix_0000.wav"));
+		const std::string wave = TestTempFolder::Read(folder.File("mix_0001.wav"));
 		EXPECT_EQ(wave.size(), 44u + 512u * 4u);
 		// The tap is gone from the mixer before it was freed: blocks mixed
 		// now reach nothing.
@@ -728,10 +788,102 @@ TEST(TV3D_CinematicCamera, AudioRecordingTapsTheMixUntilItStops)
 		engine->RenderBlock(128);
 	}
 	engine->RenderBlock(128);
-	const std::string second = TestTempFolder::Read(folder.File("mix_0001.wav"));
+	const std::string second = TestTempFolder::Read(folder.File("mix_0002.wav"));
 	EXPECT_EQ(second.size(), 44u + 128u * 4u);
+
+	// Ten seconds beside another tap on the mix (the producer's recorder
+	// may run too): both get every block, the file holds them as mixed.
+	{
+		TV3D_CinematicCamera camera;
+		CinMixTap other;
+		other.Start();
+		ASSERT_TRUE(console.Run("AudioRecordingStart", folder.File("Takes/Match.wav").c_str()));
+		for (s32 frame = 0; frame < 100; ++frame)
+		{
+			engine->RenderBlock(1024);
+			engine->RenderBlock(3386);
+			camera.myAudioRecorder.FlushCapturedAudio();
+		}
+		ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
+		other.Stop();
+		const std::string take = TestTempFolder::Read(folder.File("Takes/Match_0001.wav"));
+		ASSERT_EQ(take.size(), 44u + 1764000u);
+		u32 riffSize = 0;
+		u32 dataSize = 0;
+		std::memcpy(&riffSize, take.data() + 4, 4);
+		std::memcpy(&dataSize, take.data() + 40, 4);
+		EXPECT_EQ(riffSize, 1764036u);
+		EXPECT_EQ(dataSize, 1764000u);
+		ASSERT_EQ(other.mySamples.size() * 2, size_t(dataSize));
+		EXPECT_EQ(std::memcmp(take.data() + 44, other.mySamples.data(), dataSize), 0);
+		// The next take follows.
+		ASSERT_TRUE(console.Run("AudioRecordingStart", folder.File("Takes/Match.wav").c_str()));
+		EXPECT_EQ(std::string(camera.myAudioRecorder.GetWaveFileName()), folder.File("Takes/Match_0002.wav"));
+	}
 	QS2_Engine::Shutdown();
 	QS2_MilesEngine::ourRenderOnDemandFlag = false;
+}
+
+TEST(TV3D_CinematicCamera, AudioRecordingKeepsAToneAtItsPitch)
+{
+	// One second of a 1 kHz tone handed to the recorder as the tap does.
+	TestTempFolder folder;
+	CinConsole console;
+	TV3D_CinematicCamera camera;
+	ASSERT_TRUE(console.Run("AudioRecordingStart", folder.File("tone.wav").c_str()));
+	std::vector<s16> block(441 * 2);
+	for (s32 part = 0; part < 100; ++part)
+	{
+		for (s32 i = 0; i < 441; ++i)
+			block[size_t(i) * 2] = block[size_t(i) * 2 + 1] =
+				s16(12000.0 * std::sin(2.0 * 3.14159265358979 * 1000.0 * f64(part * 441 + i) / 44100.0));
+		camera.myAudioRecorder.AppendSamples(block.data(), u32(block.size()));
+		(void)camera.myAudioRecorder.FlushCapturedAudio();
+	}
+	ASSERT_TRUE(console.Run("AudioRecordingStop", ""));
+	s32 status = -1;
+	const std::string out = CinRun(std::string(TVN_SYSTEM_PYTHON) + " " + TVN_WAVE_PEAK + " '" + folder.File("tone_0001.wav") + "'", status);
+	EXPECT_EQ(status, 0) << out;
+	EXPECT_EQ(out, "rate 44100 channels 2 frames 44100 peak 1000.0\n");
+}
+
+TEST(TV3D_CinematicCamera, ARecordingGoesOnIntoTheFollowOnPathsTake)
+{
+	TestTempFolder folder;
+	CinConsole console;
+	CinClock clock;
+	CinPatternRender render;
+	render.mySettings.myWidth = 4;
+	render.mySettings.myHeight = 3;
+	QR_Render::ourRenderer = &render;
+	{
+		const std::string path = TestTempFolder::Read(locCinFixtures + "/paths/uniform_b.campath");
+		TestTempFolder::Write(folder.File("intro_3.campath"), path);
+		TestTempFolder::Write(folder.File("intro_4.campath"), path);
+		TV3D_CinematicCamera camera;
+		ASSERT_TRUE(camera.LoadCampath(folder.File("intro_3.campath").c_str()));
+		camera.myAutoRecordVideoFlag = true;
+		ASSERT_TRUE(console.Run("VideoRecordingStart", (folder.File("intro_3.campath") + " 1").c_str()));
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("intro_3_0001.avi"));
+		camera.StartPlaying();
+		s32 frames = 0;
+		while (camera.myPlayingFlag && std::string(camera.myFileName.GetText()).find("intro_4") == std::string::npos && frames < 1000)
+		{
+			CinClock::Advance(1.0f / 30.0f);
+			camera.Update();
+			(void)camera.myVideoRecorder.RecordInternal();
+			++frames;
+		}
+		// The path went on into intro_4, the recording into its take, still
+		// with the own writer.
+		EXPECT_TRUE(camera.myPlayingFlag);
+		EXPECT_TRUE(camera.myVideoRecorder.IsRecording());
+		EXPECT_EQ(std::string(camera.myVideoRecorder.GetFileName()), folder.File("intro_4_0001.avi"));
+		EXPECT_TRUE(camera.myVideoRecorder.UsesOwnWriter());
+		EXPECT_TRUE(std::filesystem::exists(folder.File("intro_3_0001.avi")));
+		ASSERT_TRUE(console.Run("VideoRecordingStop", ""));
+	}
+	QR_Render::ourRenderer = nullptr;
 }
 
 TEST(TV3D_CinematicCamera, EndOfAPathContinuesWithItsNumberedFollowOn)

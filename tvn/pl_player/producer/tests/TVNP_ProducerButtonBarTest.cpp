@@ -78,7 +78,7 @@ TEST_F(TVNP_ProducerButtonBarTest, EachOfTheThirtyThreeButtonsShowsItsTooltipAnd
 		{ "Red team only (2)", { 1, 0 }, { 1, 0 } },
 		{ "Blue team only (3)", { 1, 0 }, { 1, 0 } },
 		{ "", { 0, 0 }, { 0, 0 } },
-		{ "Record video\nShift-clicking will bring up the encoding options dialog.", { 1, 0 }, { 1, 0 } },
+		{ "Record video\nShift-clicking will bring up the encoding options dialog.", { 1, 0 }, { 1, 1 } },
 	};
 	QI_Time::GetInstance()->myTimeScale = 1.0f;
 	for (s32 i = 0; i < TVNP_ProducerButtonBar::NUM_BUTTONS; ++i)

@@ -5,12 +5,16 @@
 // title line as a file name; the round and end screens over the broadcast.
 #include "TVNP_ProducerScreenTestSupport.h"
 
+#include "PLCO_Directory.h"
 #include "QC_Hash.h"
+#include "QF_File.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QG_Widget.h"
+#include "TV3D_VideoRecorder.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -112,7 +116,7 @@ TEST_F(TVNP_ProducerGuiHandlerTest, OnlyTheTimeScaleOutlivesTheScreen)
 }
 
 // Kinds 0 to 2 reach the game; 3 and -1 change nothing; the recording
-// answers that this build has none.
+// command starts the first free take and, given again, stops it.
 TEST_F(TVNP_ProducerGuiHandlerTest, TheTeamFilterTakesKindsZeroToTwoOnly)
 {
 	EXPECT_EQ(Run("Producer.SpectateTeam 3"), "");
@@ -121,8 +125,69 @@ TEST_F(TVNP_ProducerGuiHandlerTest, TheTeamFilterTakesKindsZeroToTwoOnly)
 	EXPECT_EQ(Run("Producer.SpectateTeam 1"), "");
 	EXPECT_EQ(GameCalls("SpectatorJoinTeam"), 1);
 	EXPECT_EQ(Run("Producer.ToggleRecording"), "");
+	EXPECT_TRUE(myScreen->IsRecording()) << myLog.Joined();
+	EXPECT_EQ(Run("Producer.ToggleRecording"), "");
 	EXPECT_FALSE(myScreen->IsRecording());
-	EXPECT_TRUE(myLog.Contains("this build has no video recorder")) << myLog.Joined();
+	QC_Str<char> take;
+	PLCO_Directory::GetDocumentsFilePath(take, "Videos/Video0001.avi");
+	EXPECT_TRUE(QF_File::GetFileInfo(take.GetText())) << take.GetText();
+	EXPECT_TRUE(myLog.Contains("Finished recording video")) << myLog.Joined();
+}
+
+namespace
+{
+	std::string locProbeCodec(const std::string& aFile)
+	{
+		std::string out;
+		FILE* pipe = popen(("ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of csv=p=0 '" + aFile + "' 2>&1").c_str(), "r");
+		if (!pipe)
+			return out;
+		for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
+			if (c != '\n')
+				out += char(c);
+		pclose(pipe);
+		return out;
+	}
+}
+
+// The compressor options of a recording are stored in "Video Options.bin"
+// (44 bytes, pointer fields 0) and name the next recording's codec; a file
+// of another length counts as none.
+TEST_F(TVNP_ProducerGuiHandlerTest, TheStoredCompressorOptionsNameTheNextRecordingsCodec)
+{
+	QC_Str<char> optionsPath;
+	PLCO_Directory::GetDocumentsFilePath(optionsPath, "Video Options.bin");
+	const std::string options = optionsPath.GetText();
+	// One recording started and stopped: the codec of its file.
+	auto record = [&](bool aShowOptionsFlag) {
+		EXPECT_TRUE(myScreen->ToggleRecording(aShowOptionsFlag)) << myLog.Joined();
+		const std::string file = myScreen->myRecorder ? myScreen->myRecorder->GetSettings().myFileName : std::string();
+		EXPECT_TRUE(myScreen->ToggleRecording(false));
+		return locProbeCodec(file);
+	};
+	std::remove(options.c_str());
+	EXPECT_FALSE(myScreen->LoadVideoOptions());
+	EXPECT_EQ(record(false), "mpeg4");
+	const std::string stored = TestTempFolder::Read(options);
+	ASSERT_EQ(stored.size(), 44u);
+	EXPECT_EQ(stored.substr(0, 8), "vidsXVID");
+	EXPECT_EQ(stored[20], 8);
+	EXPECT_EQ(stored.substr(24, 16), std::string(16, '\0'));
+
+	// Stored options of FFV1 are used; the dialog's request passes them by.
+	std::string ffv1 = stored;
+	ffv1.replace(4, 4, "FFV1");
+	TestTempFolder::Write(options, ffv1);
+	ASSERT_TRUE(myScreen->LoadVideoOptions());
+	EXPECT_EQ(record(false), "ffv1");
+	EXPECT_EQ(TestTempFolder::Read(options).substr(4, 4), "FFV1");
+	EXPECT_EQ(record(true), "mpeg4");
+	for (size_t size : {43u, 45u})
+	{
+		TestTempFolder::Write(options, ffv1.substr(0, 43) + std::string(size - 43, 'F'));
+		ASSERT_TRUE(myScreen->LoadVideoOptions());
+		EXPECT_EQ(record(false), "mpeg4") << size;
+	}
 }
 
 // Off, local, local and broadcast, then cleared: three cycles end off.

@@ -10,6 +10,7 @@
 #include "PLP_TangibleTestSupport.h"
 #include "PLP_PlayerTestAccess.h"
 #include "TVNP_MessagesTestSupport.h"
+#include "TestTempFolder.h"
 
 #include "TVNP_ProducerButtonBar.h"
 #include "TVNP_ProducerButtonBarHandler.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -43,6 +45,12 @@ protected:
 	void SetUp() override
 	{
 		PLP_PlayerViewTest::SetUp();
+		// The screen's recordings and their options go to a documents
+		// folder of the test's own.
+		const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
+		myOldDocuments = documents ? documents : "";
+		myOldDocumentsFlag = documents != nullptr;
+		setenv("XDG_DOCUMENTS_DIR", myDocuments.Path().c_str(), 1);
 		QR_Console::ourConsole = &myConsole;
 		// A clock an earlier test left stays.
 		myOwnClockFlag = QI_Time::GetInstance() == nullptr;
@@ -68,6 +76,10 @@ protected:
 		if (myOwnClockFlag)
 			QI_Time::Destroy();
 		QR_Console::ourConsole = nullptr;
+		if (myOldDocumentsFlag)
+			setenv("XDG_DOCUMENTS_DIR", myOldDocuments.c_str(), 1);
+		else
+			unsetenv("XDG_DOCUMENTS_DIR");
 		PLP_PlayerViewTest::TearDown();
 	}
 	void MakeScreens()
@@ -119,6 +131,9 @@ protected:
 	}
 	static f32 Scale() { return QI_Time::GetInstance()->myTimeScale.load(); }
 
+	TestTempFolder myDocuments;
+	std::string myOldDocuments;
+	bool myOldDocumentsFlag = false;
 	bool myOwnClockFlag = false;
 	QR_Console myConsole;
 	PLCO_RecordingGame myGame{ false };
