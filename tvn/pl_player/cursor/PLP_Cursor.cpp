@@ -438,16 +438,26 @@ void PLP_Cursor::PrivTakeClicks()
 {
 	QT_MutexLock lock(*myLock);
 	const bool swapFlag = mySystemPointerFlag && myControllerOptions && myControllerOptions->IsCursorButtonSwapped();
+	// A button that the window saw go up in this frame's clicks.
+	bool upFlags[2] = {false, false};
 	for (Click& click : myClicks)
 	{
 		if (click.myButton != 0 && click.myButton != 1)
 			continue;
-		Button& button = myButtons[swapFlag ? 1 - click.myButton : click.myButton];
+		const s32 index = swapFlag ? 1 - click.myButton : click.myButton;
+		Button& button = myButtons[index];
 		if (!click.myHandledFlag && click.myDownFlag && !button.myHeldFlag && !button.myHeldLastFlag)
 		{
 			button.myHeldFlag = true;
 			button.myPressedFlag = true;
 		}
+		// Up and down again between two frames: the bindings read the
+		// button held throughout, but it is a new press (a quick click at
+		// a low frame rate), not the old press going on.
+		else if (!click.myHandledFlag && click.myDownFlag && upFlags[index] && button.myHeldFlag)
+			button.myPressedFlag = true;
+		if (!click.myHandledFlag && !click.myDownFlag)
+			upFlags[index] = true;
 		click.myHandledFlag = true;
 		myPixelX = click.myX;
 		myPixelY = click.myY;

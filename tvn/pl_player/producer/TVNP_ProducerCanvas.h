@@ -80,6 +80,7 @@ public:
 	s32 GetWidth() const { return myWidth; }
 	s32 GetHeight() const { return myHeight; }
 	s32 GetSegmentCount() const { return mySegments.Count(); }
+	const Segment& GetSegment(s32 anIndex) const { return mySegments[anIndex]; }
 	bool HasPendingArrow() const { return myPendingArrow.Count() > 0; }
 	const Segment* GetPendingArrow() const { return myPendingArrow.Count() > 0 ? &myPendingArrow[0] : nullptr; }
 	QR_Texture* GetTexture() const { return myTexture; }

@@ -832,6 +832,11 @@ void TVNP_ProducerGuiHandler::UpdateDrawing(QG_Device* aPointer)
 	// Drawing gives no orders.
 	if (aPointer->IsButtonDown(0) || aPointer->WasButtonReleased(0))
 		myView.CancelWorldMouseInput();
+	// A new press of the stroke's button: its release came in the same
+	// frame (a quick click at a low frame rate, the button never read up),
+	// so the stroke ended there and does not run on to the press.
+	if (myStrokeActiveFlag && aPointer->WasButtonPressed(myArrowFlag ? 1 : 0))
+		PrivEndStroke();
 	const f32 x = aPointer->GetX();
 	const f32 y = aPointer->GetY();
 	const bool overBarFlag = PrivIsCursorOverBar();
@@ -864,13 +869,16 @@ void TVNP_ProducerGuiHandler::UpdateDrawing(QG_Device* aPointer)
 		myLastDrawPosition[1] = y;
 	}
 	else
-	{
-		if (myArrowFlag)
-			myCanvas->CommitArrow();
-		myStrokeActiveFlag = false;
-		myFreehandFlag = false;
-		myArrowFlag = false;
-	}
+		PrivEndStroke();
+}
+
+void TVNP_ProducerGuiHandler::PrivEndStroke()
+{
+	if (myArrowFlag && myCanvas)
+		myCanvas->CommitArrow();
+	myStrokeActiveFlag = false;
+	myFreehandFlag = false;
+	myArrowFlag = false;
 }
 
 void TVNP_ProducerGuiHandler::UpdateBeforeRender()

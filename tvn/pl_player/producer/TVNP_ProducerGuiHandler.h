@@ -218,6 +218,8 @@ private:
 	void PrivDrawDominationBar();
 	void PrivDrawFrame();
 	bool PrivIsCursorOverBar() const;
+	// Commits an arrow in progress and clears the stroke flags.
+	void PrivEndStroke();
 	void PrivTeamNames(std::u16string (&aNamesOut)[2]) const;
 
 	static inline TVNP_ProducerGuiHandler* ourInstance = nullptr;

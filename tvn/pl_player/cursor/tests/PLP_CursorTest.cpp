@@ -393,3 +393,30 @@ TEST_F(PLP_CursorInputTest, TheWheelReadsMinusOneUpAndOneDown)
 		EXPECT_EQ(cursor.GetWheelDirection(), c.myDirection);
 	}
 }
+
+// A release and a new press between two frames: the bindings read the
+// button held throughout, the window's up and down clicks make it a new
+// press (not released: it is down). A down click alone while held is none.
+TEST_F(PLP_CursorInputTest, UpAndDownInOneFrameIsANewPressOfTheHeldButton)
+{
+	PLP_Cursor cursor(nullptr, &myOptions, false);
+	Mouse().PushButton(0, true);
+	ASSERT_TRUE(cursor.QueueClick(10, 10, 0, true));
+	Frame(cursor);
+	Frame(cursor);
+	ASSERT_TRUE(cursor.IsButtonDown(0));
+	EXPECT_FALSE(cursor.WasButtonPressed(0));
+	ASSERT_TRUE(cursor.QueueClick(10, 10, 0, true));
+	Frame(cursor);
+	EXPECT_FALSE(cursor.WasButtonPressed(0)) << "a down click of a held button without an up";
+	Mouse().PushButton(0, false);
+	Mouse().PushButton(0, true);
+	ASSERT_TRUE(cursor.QueueClick(10, 10, 0, false));
+	ASSERT_TRUE(cursor.QueueClick(20, 20, 0, true));
+	Frame(cursor);
+	EXPECT_TRUE(cursor.IsButtonDown(0));
+	EXPECT_TRUE(cursor.WasButtonPressed(0));
+	EXPECT_FALSE(cursor.WasButtonReleased(0));
+	Frame(cursor);
+	EXPECT_FALSE(cursor.WasButtonPressed(0));
+}

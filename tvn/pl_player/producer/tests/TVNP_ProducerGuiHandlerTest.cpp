@@ -7,6 +7,7 @@
 
 #include "PLCO_Directory.h"
 #include "QC_Hash.h"
+#include "TVNP_ProducerCanvas.h"
 #include "QF_File.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
@@ -203,6 +204,67 @@ TEST_F(TVNP_ProducerGuiHandlerTest, ThreeDrawingTogglesEndWithBothFlagsOff)
 	EXPECT_FALSE(myScreen->IsGuiActive()) << "drawing hides the camera array";
 	myScreen->ToggleUI();
 	EXPECT_TRUE(myScreen->IsGuiActive());
+}
+
+// A stroke released and the button pressed again before the next frame, as
+// the cursor reads a quick click: held throughout, pressed again. The
+// stroke ends at the release: a press over the bar draws nothing (the click
+// only changes the pencil), one elsewhere starts a new stroke with a dot;
+// an arrow is committed and a new one begun.
+TEST_F(TVNP_ProducerGuiHandlerTest, APressInTheFrameOfTheReleaseEndsTheStroke)
+{
+	const struct
+	{
+		u32 myButton;
+		bool myOverBarFlag;
+		s32 myNewSegments;
+	} rows[] = { { 0, true, 0 }, { 0, false, 1 }, { 1, true, 1 }, { 1, false, 1 } };
+	for (const auto& row : rows)
+	{
+		SCOPED_TRACE(testing::Message() << "button " << row.myButton << (row.myOverBarFlag ? " over the bar" : ""));
+		myScreen->ClearCanvas();
+		myScreen->ToggleDrawing();
+		myPointer.myX = 0.3f;
+		myPointer.myY = 0.4f;
+		myPointer.Press(row.myButton);
+		myScreen->UpdateDrawing(&myPointer);
+		const TVNP_ProducerCanvas* canvas = myScreen->GetCanvas();
+		ASSERT_NE(canvas, nullptr);
+		myPointer.Settle();
+		myPointer.myX = 0.5f;
+		myPointer.myY = 0.55f;
+		myScreen->UpdateDrawing(&myPointer);
+		const s32 drawn = canvas->GetSegmentCount();
+		EXPECT_EQ(drawn, row.myButton == 0 ? 2 : 0);
+		if (row.myOverBarFlag)
+			PointAt(10);
+		else
+		{
+			myPointer.myX = 0.7f;
+			myPointer.myY = 0.2f;
+		}
+		myPointer.Press(row.myButton);
+		myScreen->UpdateDrawing(&myPointer);
+		ASSERT_EQ(canvas->GetSegmentCount(), drawn + row.myNewSegments);
+		if (row.myButton == 0 && !row.myOverBarFlag)
+		{
+			const TVNP_ProducerCanvas::Segment& dot = canvas->GetSegment(drawn);
+			EXPECT_FLOAT_EQ(dot.myStartX, 0.7f);
+			EXPECT_FLOAT_EQ(dot.myStartY, 0.2f);
+			EXPECT_FLOAT_EQ(dot.myEndX, 0.7f);
+		}
+		if (row.myButton == 1)
+		{
+			const TVNP_ProducerCanvas::Segment& arrow = canvas->GetSegment(drawn);
+			EXPECT_FLOAT_EQ(arrow.myEndX, 0.5f) << "the arrow ends at its release";
+			EXPECT_EQ(canvas->HasPendingArrow(), !row.myOverBarFlag);
+		}
+		// The release ends the new stroke (a new arrow is committed).
+		myPointer.Release(row.myButton);
+		myScreen->UpdateDrawing(&myPointer);
+		EXPECT_EQ(canvas->GetSegmentCount(), drawn + row.myNewSegments + (row.myButton == 1 && !row.myOverBarFlag ? 1 : 0));
+		myPointer.Settle();
+	}
 }
 
 TEST_F(TVNP_ProducerGuiHandlerTest, TheDominationPercentagesRoundToWholeNumbers)
