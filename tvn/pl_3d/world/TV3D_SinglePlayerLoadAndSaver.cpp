@@ -130,8 +130,19 @@ void TV3D_SinglePlayerLoadAndSaver::PrivRestoreTree(const PLCO_PersistentDynamic
 	const u16 tree = u16(u32(id) >> 16);
 	const s16 heading = s16(u16(u32(packed) >> 16));
 	if (!TV3D_SpeedTree::ApplyTreeState(forest, *trees, u32(flags), tree, heading))
+	{
 		QC_ERROR("TV3D_SinglePlayerLoadAndSaver: saved tree %u names tree %u of forest %u, which the map does not have; it is left out",
 			aMember.GetKey(), u32(tree), u32(forest));
+		return;
+	}
+	// The two fractions as they were: a tree saved while it burnt or faded
+	// comes back as far burnt and faded, not at the state's end (the fade
+	// first: the burn's billboard tint reads it).
+	TV3D_SpeedTreeObject* object = trees->GetForest(forest)->GetTree(tree);
+	if (!object || !(u32(flags) & TV3D_SpeedTreeObject::DAMAGE_STATE_MASK))
+		return;
+	object->myFade = 1.0f - f32(u32(packed) & 0xFFu) / 255.0f;
+	object->SetBurnState(f32((u32(packed) >> 8) & 0xFFu) / 255.0f);
 }
 
 void TV3D_SinglePlayerLoadAndSaver::PrivRestoreDarkening(const PLCO_PersistentDynamicMember& aMember)

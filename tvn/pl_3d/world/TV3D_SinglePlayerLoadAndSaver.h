@@ -17,7 +17,8 @@
 //     "hit_effect_index", "crater_brush"                                    %d
 //
 // Loading: a tree's flags and heading go back through
-// TV3D_SpeedTree::ApplyTreeState (the fractions are not read); a mark starts
+// TV3D_SpeedTree::ApplyTreeState, then its two fractions (how far it had
+// faded and burnt, which the state alone would set to its end); a mark starts
 // from hit effect -1, brush -1 and radii 4, takes each value present and is
 // applied with PL3D_World::AddCrater; a mark of the map's nuclear hit effect
 // (kind 1) puts the war filter's "nuke" area back over it. A save is outside

@@ -186,3 +186,60 @@ TEST_F(TV3D_SinglePlayerLoadAndSaverTest, SavedRecordsComeBackCheckedAgainstTheT
 	EXPECT_EQ(marks[2].myHitEffectIndex, -1);
 	EXPECT_EQ(marks[2].myPosition[1], 0.0f);
 }
+
+// Trees saved part way through their damage come back as far along: a tree
+// saved while it burnt keeps its leaves' burn and its billboard's tint, one
+// saved while it faded away keeps its fade (each to the byte the record
+// holds), where the damage state alone would bring them back at its end.
+TEST_F(TV3D_SinglePlayerLoadAndSaverTest, ATreeSavedWhileItBurntOrFadedComesBackAsFarAlong)
+{
+	PL3D_World& world = LoadWorldWithTrees();
+	ASSERT_FALSE(HasFailure());
+	TV3D_SpeedTree& trees = *TV3D_SpeedTree::ourInstance;
+	const struct
+	{
+		s32 myForest;
+		s32 myTree;
+		u32 myState;
+		f32 myFade;
+		f32 myBurn;
+	} cases[] = {
+		{0, 1, TV3D_SpeedTreeObject::FLAG_BURNT, 1.0f, 0.4f},
+		{0, 2, TV3D_SpeedTreeObject::FLAG_BURNT, 1.0f, 1.0f},
+		{1, 0, TV3D_SpeedTreeObject::FLAG_PUSHED_OVER, 0.3f, 0.0f},
+		{1, 1, TV3D_SpeedTreeObject::FLAG_PUSHED_OVER | TV3D_SpeedTreeObject::FLAG_BURNT, 0.75f, 0.2f},
+	};
+	struct Seen
+	{
+		f32 myLeafAmount;
+		u32 myBillboardColor;
+	};
+	std::vector<Seen> seen;
+	for (const auto& c : cases)
+	{
+		ASSERT_TRUE(TV3D_SpeedTree::ApplyTreeState(u16(c.myForest), trees, c.myState, u16(c.myTree), 45));
+		TV3D_SpeedTreeObject& tree = Tree(c.myForest, c.myTree);
+		tree.myFade = c.myFade;
+		tree.SetBurnState(c.myBurn);
+		seen.push_back({tree.myLeafAmount, tree.myBillboardColor});
+	}
+	PLCO_PersistenceDatabaseWriteLump lump(1);
+	ASSERT_TRUE(world.GetLoadAndSaver().PersistDynamicMembers(lump));
+	ASSERT_EQ(lump.GetDynamicMemberCount(), s32(std::size(cases)));
+	for (const auto& c : cases)
+		Tree(c.myForest, c.myTree).Reset();
+	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+		EXPECT_TRUE(world.GetLoadAndSaver().CreateDynamicMember(lump.GetDynamicMember(i))) << i;
+	s32 i = 0;
+	for (const auto& c : cases)
+	{
+		const TV3D_SpeedTreeObject& tree = Tree(c.myForest, c.myTree);
+		EXPECT_NE(tree.myFlags & c.myState, 0u) << i;
+		EXPECT_NEAR(tree.myFade, c.myFade, 1.0f / 255.0f) << i;
+		EXPECT_NEAR(tree.myLeafAmount, seen[size_t(i)].myLeafAmount, 1.0f / 255.0f) << i;
+		for (s32 shift = 0; shift < 32; shift += 8)
+			EXPECT_NEAR(s32((tree.myBillboardColor >> shift) & 255u), s32((seen[size_t(i)].myBillboardColor >> shift) & 255u), 1)
+				<< i << " byte " << shift / 8;
+		++i;
+	}
+}
