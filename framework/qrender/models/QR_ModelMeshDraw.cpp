@@ -96,6 +96,11 @@ bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QC_Ma
 		ourPaletteColors.push_back(aRecord.myBone->myColor);
 	}
 	ourProjection = aProjection;
+	// The wind block's point is taken relative to the drawn object: a skin
+	// group's instance, a rigid mesh's bone.
+	const QC_Matrix44& placed = aRecord.myPaletteLength > 0 ? object.myMatrix : aRecord.myBone->myMatrix;
+	for (s32 k = 0; k < 3; ++k)
+		anObject.myTranslation[k] = placed.m[3][k];
 	// Shaders that are not generated (the distortion queue) read the object's
 	// place through the current world-view matrix.
 	QR_View::ourCurrentWorldView = &ourWorldView;

@@ -18,7 +18,9 @@ struct QR_DrawObjectRecord;
 // matrix; a single bone gets its world matrix x aView. The object constants
 // get anObject (its light set lights the mesh, in aView's eye space), with
 // the mesh's texture animation at anObject's animation time written in
-// (QR_SetMeshTextureAnimation). False (nothing made current) when the mesh
+// (QR_SetMeshTextureAnimation) and the world translation of the instance (a
+// skin group) or of the bone (a rigid mesh), which the wind block's point is
+// taken relative to. False (nothing made current) when the mesh
 // has no vertex shader or compiled entry.
 bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QC_Matrix44& aView,
 	const QC_Matrix44& aProjection, QR_DrawObjectRecord& anObject);

@@ -36,4 +36,14 @@ struct QR_DrawObjectRecord
 	// animation: 4x4, row-major, applied to the row (u, v, 1, 0), so rows 0
 	// and 1 weigh u and v and row 2 is the offset. Null: none.
 	const f32* myTextureMatrices[TEXTURE_SETS] = {nullptr, nullptr};
+	// What a mesh whose key has the wind flag (0x20000) reads beside the
+	// renderer-wide point (QR_D3DVS_NormalMesh::ourWindReference): the drawn
+	// object's world translation, which the point is taken relative to; the
+	// block's speed and amplitude (the extra light's radius and intensity);
+	// three colour bytes (red, green, blue, scaled to 0..1) and a fourth, the
+	// bend along the view's up direction.
+	f32 myTranslation[3] = {0.0f, 0.0f, 0.0f};
+	f32 myWindSpeed = 0.0f;
+	f32 myWindAmplitude = 0.0f;
+	u8 myWindBytes[4] = {0, 0, 0, 0};
 };

@@ -388,6 +388,7 @@ bool QR_D3DVS_NormalMesh::SetConstants(const QR_DrawObjectRecord* anObject)
 		return false;
 	QR_SetObjectLightInputs(myConstantInputs, anObject, myObjectLights);
 	QR_SetTextureSetInputs(myConstantInputs, anObject, &myCurrentEntry->myData->myKey, myTextureSetRows);
+	QR_SetObjectWindInputs(myConstantInputs, anObject, ourWindReference);
 	s32 variant = 0;
 	s32 first = 0;
 	s32 end = 0;
@@ -421,6 +422,7 @@ bool QR_D3DVS_Normalmap::SetConstants(const QR_DrawObjectRecord* anObject)
 	QR_SetNormalmapPassInputs(myConstantInputs, anObject, QR_View::ourShaderLight, view ? view->myFillLight : nullptr,
 		myProjectorRows);
 	QR_SetTextureSetInputs(myConstantInputs, anObject, nullptr, myTextureSetRows);
+	QR_SetObjectWindInputs(myConstantInputs, anObject, ourWindReference);
 	s32 variant = 0;
 	const auto& record = static_cast<const QR_D3DVS_NM_CompiledVertexShader&>(*myCurrentEntry->myData);
 	if (!myNormalmapConstants.Upload(*renderer, record, myConstantInputs,

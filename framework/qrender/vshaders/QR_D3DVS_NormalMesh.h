@@ -119,7 +119,8 @@ public:
 	// record or a light set the item is unlit (the lights a model drawn
 	// before left are dropped). The rows of animated texture sets 0 and 1
 	// come from the record's texture animation (the identity without one).
-	// The caller fills the rest.
+	// The wind block's values come from ourWindReference and the record
+	// (zeros without one). The caller fills the rest.
 	bool SetConstants(const QR_DrawObjectRecord* anObject) override;
 	// Puts a prepared mesh into the first group that is empty or holds meshes
 	// of its compiled entry and stays below the byte limit with it, else into
@@ -159,6 +160,11 @@ public:
 	// Device lock while read.
 	const std::vector<QR_D3DVS_MeshGroup*>& GetGroups() const { return myGroups; }
 	QR_VertexShaderEntry* myCurrentEntry = nullptr;
+	// The renderer-wide point of the wind block (keys with the wind flag,
+	// 0x20000): every SetConstants of both generated mesh shaders takes it,
+	// less the drawn object's translation. The game moves it once a frame
+	// (its wandering light); render thread.
+	static inline f32 ourWindReference[3] = {0.0f, 0.0f, 0.0f};
 	// What the next SetConstants uploads: the view, the renderer and the drawn
 	// object, filled by the caller; SetConstants with an object record fills
 	// the lights from its light set.

@@ -92,6 +92,22 @@ void QR_SetNormalmapPassInputs(QR_NormalMeshConstantInputs& anInputs, const QR_D
 	anInputs.myProjectorRows = someProjectorRows;
 }
 
+void QR_SetObjectWindInputs(QR_NormalMeshConstantInputs& anInputs, const QR_DrawObjectRecord* anObject,
+	const f32 (&aReference)[3])
+{
+	static const QR_DrawObjectRecord ourNone;
+	const QR_DrawObjectRecord& object = anObject ? *anObject : ourNone;
+	for (s32 k = 0; k < 3; ++k)
+	{
+		anInputs.myWindReference[k] = aReference[k];
+		anInputs.myObjectTranslation[k] = object.myTranslation[k];
+		anInputs.myWindColor[k] = object.myWindBytes[k];
+	}
+	anInputs.myWindBend = object.myWindBytes[3];
+	anInputs.myWindSpeed = object.myWindSpeed;
+	anInputs.myWindAmplitude = object.myWindAmplitude;
+}
+
 void QR_SetTextureSetInputs(QR_NormalMeshConstantInputs& anInputs, const QR_DrawObjectRecord* anObject,
 	const QR_VertexShaderKey* aKey, f32 (&someRows)[2][4 * QR_TEXTURE_SET_ROWS])
 {

@@ -32,6 +32,13 @@ void QR_SetObjectLightInputs(QR_NormalMeshConstantInputs& anInputs, const QR_Dra
 void QR_SetNormalmapPassInputs(QR_NormalMeshConstantInputs& anInputs, const QR_DrawObjectRecord* anObject,
 	const QR_Light* aPassLight, const QR_Light* aFillLight, f32 (&someProjectorRows)[12]);
 
+// The wind block's inputs: the renderer-wide point aReference, and from
+// anObject its translation, speed, amplitude, colour bytes and bend byte;
+// without an object record those are zero (nothing an object drawn before
+// left stays).
+void QR_SetObjectWindInputs(QR_NormalMeshConstantInputs& anInputs, const QR_DrawObjectRecord* anObject,
+	const f32 (&aReference)[3]);
+
 // Texture sets 0 and 1 of anObject (its texture animation, or its own
 // texture matrix: QR_MakeTextureSetRows) written into someRows, the identity
 // without an object, and anInputs' source rows 0 and 1 pointed at them: with

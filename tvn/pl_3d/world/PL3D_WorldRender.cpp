@@ -36,6 +36,7 @@
 #include "PLCO_Map.h"
 #include "QI_Time.h"
 #include "QR_Camera.h"
+#include "QR_D3DVS_NormalMesh.h"
 #include "QR_DecalManager.h"
 #include "QR_Light.h"
 #include "QC_Debug.h"
@@ -52,6 +53,7 @@
 #include "TV3D_PostFX.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -417,6 +419,10 @@ void PL3D_World::Update(const QR_Camera& aCamera)
 	// The extra light's point takes its step.
 	TV3D_UpdateWanderingLight(QI_Time::ourCurrentTime.load(std::memory_order_relaxed),
 		QI_Time::ourElapsedTime.load(std::memory_order_relaxed));
+	// Meshes whose material asks for it (key flag 0x20000) take the point
+	// through their shaders' wind block.
+	std::copy(std::begin(TV3D_WanderingLightPosition), std::end(TV3D_WanderingLightPosition),
+		std::begin(QR_D3DVS_NormalMesh::ourWindReference));
 	QR_View::ourCurrentView = nullptr;
 }
 

@@ -417,3 +417,52 @@ TEST_F(QR_MainObjectRenderTest, MeshTextureAnimationReachesTheShaderAtTheAnimati
 	}
 	QR_View::ourItemDrawer = savedDrawer;
 }
+
+// The material's flag word reaches the draw: a mesh whose model file asks
+// for the extra light (0x20000) keeps the flag in its shader key, one that
+// does not has none; drawn at once or queued, the object constants get the
+// place of the drawn bone, which the wind block's point is taken relative to.
+TEST_F(QR_MainObjectRenderTest, AMeshWhoseMaterialAsksForTheExtraLightGetsItsBonesPlace)
+{
+	QR_ModelItemDrawer drawer;
+	QR_ViewItemDrawer* savedDrawer = QR_View::ourItemDrawer;
+	QR_View::ourItemDrawer = &drawer;
+	const struct
+	{
+		const char* myFile;
+		bool myImmediateFlag;
+		bool myWindFlag;
+	} cases[] = {
+		{"crate_wind.qrb", false, true},
+		{"crate_wind.qrb", true, true},
+		{"crate.qrb", true, false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.myFile) + (c.myImmediateFlag ? " at once" : " queued"));
+		QR_MainObject* crate = QR_MainObject::Create(FixturePath(c.myFile).c_str(), QR_LOADFLAG_ALL);
+		ASSERT_NE(crate, nullptr);
+		QR_Mesh* mesh = crate->myBones[0].myMesh;
+		ASSERT_NE(mesh, nullptr);
+		EXPECT_EQ((mesh->myKey.myFlags & QR_VSKEY_WIND) != 0, c.myWindFlag);
+		crate->myDrawImmediately = c.myImmediateFlag;
+		QC_Matrix44 placed = crate->myMatrix;
+		placed.m[3][0] = 3.0f;
+		placed.m[3][1] = -2.0f;
+		placed.m[3][2] = 4.0f;
+		crate->Update(placed, false);
+		ClearQueues();
+		myShader.myObjectLights.clear();
+		crate->Render(0x9);
+		if (!c.myImmediateFlag)
+			myView.RenderObjects();
+		ASSERT_FALSE(myShader.myObjectLights.empty());
+		const f32* translation = myShader.myObjectLights.back().myTranslation;
+		for (s32 k = 0; k < 3; ++k)
+			EXPECT_NEAR(translation[k], crate->myBones[0].myMatrix.m[3][k], 1e-5f) << k;
+		EXPECT_NEAR(translation[0], 3.0f, 1e-4f);
+		EXPECT_NEAR(translation[2], 4.0f, 1e-4f);
+		delete crate;
+	}
+	QR_View::ourItemDrawer = savedDrawer;
+}

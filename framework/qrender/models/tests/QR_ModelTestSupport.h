@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -44,6 +45,7 @@ public:
 			QR_SetObjectLightInputs(inputs, anObject, lights);
 			myObjectLights.back().myLitFlag = inputs.myLightSetFlag;
 			myObjectLights.back().myLights.assign(lights, lights + inputs.myLightCount);
+			std::copy(anObject->myTranslation, anObject->myTranslation + 3, myObjectLights.back().myTranslation);
 		}
 		return QR_MeshTestShader::SetConstants(anObject);
 	}
@@ -53,6 +55,7 @@ public:
 		bool myLitFlag = false;
 		std::vector<QR_NormalMeshLight> myLights;
 		QR_DrawTextureAnimation myTextureAnimations[QR_DrawObjectRecord::TEXTURE_SETS];
+		f32 myTranslation[3] = {};
 	};
 	s32 myMaxBones;
 	std::vector<ObjectLights> myObjectLights; // one a SetConstants

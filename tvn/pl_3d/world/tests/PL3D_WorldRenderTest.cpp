@@ -15,6 +15,8 @@
 #include "QR_Surface.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_Water.h"
+#include "TV3D_WanderingLight.h"
+#include "QR_D3DVS_NormalMesh.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_MoodTestFiles.h"
 
@@ -402,6 +404,29 @@ TEST_F(PL3D_WorldRenderTest, TheFrameUpdateSetsTheSkyPlanesAndTheLightingIntensi
 		EXPECT_EQ(world.GetView()->myCamera.myFarPlane, PL3D_World::ourGlobals.myFarPlane);
 		EXPECT_EQ(world.GetView()->myCamera.myWorldMatrix.m[3][1], 50.0f);
 	}
+}
+
+// Each frame's update moves the wandering light's point (not while the clock
+// stands) and hands it to the mesh shaders as their wind block's point.
+TEST_F(PL3D_WorldRenderTest, TheFrameUpdateHandsTheWanderingLightsPointToTheMeshShaders)
+{
+	PL3D_World& world = LoadAndPlace();
+	const f32 savedElapsed = QI_Time::ourElapsedTime.load();
+	TV3D_WanderingLightPosition[0] = TV3D_WanderingLightPosition[2] = 100.0f;
+	TV3D_WanderingLightDirection = 1.0f;
+	for (const f32 elapsed : {0.5f, 0.0f})
+	{
+		QI_Time::ourElapsedTime = elapsed;
+		const f32 before = TV3D_WanderingLightPosition[0];
+		world.Update(world.GetView()->myCamera);
+		EXPECT_EQ(TV3D_WanderingLightPosition[0] > before, elapsed > 0.0f) << elapsed;
+		for (s32 k = 0; k < 3; ++k)
+			EXPECT_EQ(QR_D3DVS_NormalMesh::ourWindReference[k], TV3D_WanderingLightPosition[k]) << elapsed << " " << k;
+	}
+	QI_Time::ourElapsedTime = savedElapsed;
+	TV3D_WanderingLightPosition[0] = TV3D_WanderingLightPosition[2] = 0.0f;
+	for (f32& value : QR_D3DVS_NormalMesh::ourWindReference)
+		value = 0.0f;
 }
 
 TEST_F(PL3D_WorldRenderTest, MoodChangesSwitchTheBloomAndTheCameraEffectOncePerChange)
