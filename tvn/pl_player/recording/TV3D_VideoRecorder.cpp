@@ -4,11 +4,13 @@
 #include "QR_Render.h"
 #include "QS2_Engine.h"
 #include "QS2_PostmixProcess.h"
+#include "QR_Texture.h"
 
 #include "QC_Debug.h"
 #include "QI_Time.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 // The recorder's own tap on the final mix: each tap writes to its recorder.
@@ -29,6 +31,28 @@ namespace
 	constexpr f32 MIN_FRAME_RATE = 1.0f;
 	constexpr f32 MAX_FRAME_RATE = 120.0f;
 	constexpr s32 MIN_SIZE = 64;
+	// The render targets' and staging textures' format: the back buffer's
+	// (32 bits: red, green, blue, alpha bytes).
+	constexpr s32 BACK_BUFFER_FORMAT = 10000;
+
+	// A texture of the chain, made at its size (null when it cannot be, or
+	// when a texture of its name lives on at another size).
+	QR_Texture* locChainTexture(const char* aFormat, s32 anIndex, s32 aWidth, s32 aHeight, u32 aFlags)
+	{
+		char name[64];
+		std::snprintf(name, sizeof(name), aFormat, anIndex);
+		QR_TexturePicture picture;
+		picture.myWidth = aWidth;
+		picture.myHeight = aHeight;
+		picture.myParameter = BACK_BUFFER_FORMAT;
+		QR_Texture* texture = QR_Texture::GetTexture(name, nullptr, QR_ALPHA_OPAQUE, aFlags | QR_TEXTURE_EXACT_SIZE, &picture, -1);
+		if (texture && (texture->myWidth != aWidth || texture->myHeight != aHeight))
+		{
+			texture->Release();
+			texture = nullptr;
+		}
+		return texture;
+	}
 
 	// aRate as a fraction: whole rates over 1, the NTSC rates (29.97 and
 	// the like) over 1001, the rest in thousandths.
@@ -61,6 +85,7 @@ TV3D_VideoRecorder::TV3D_VideoRecorder()
 	, myRateDenominator(1)
 	, myAudioSamplesUsed(0)
 	, mySoundFramesTaken(0)
+	, myCardFlag(false)
 {
 	mySettings.myFrameRate = 0.0f;
 }
@@ -129,6 +154,14 @@ bool TV3D_VideoRecorder::Start(const Settings& aSettings)
 			return false;
 		}
 		myScaled.assign(size_t(mySettings.myWidth) * size_t(mySettings.myHeight) * 3, 0);
+		// A renderer with a device (one that answers its Direct3D version)
+		// scales on the card; one without reads the back buffer whole.
+		myCardFlag = render && render->GetD3DVersion() != 0;
+		if (myCardFlag && !PrivCreateChain(backWidth, backHeight))
+		{
+			PrivRelease();
+			return false;
+		}
 	}
 	else
 	{
@@ -165,12 +198,71 @@ void TV3D_VideoRecorder::PrivRelease()
 	myAudioSamplesUsed = 0;
 	std::vector<u8>().swap(myBackBuffer);
 	std::vector<u8>().swap(myScaled);
+	myFrameQueue.clear();
+	for (QR_Texture* texture : myStagingTextures)
+		texture->Release();
+	myStagingTextures.clear();
+	for (QR_Texture* texture : myScaleTargets)
+		texture->Release();
+	myScaleTargets.clear();
+	myScaleSizes.clear();
+	myCardFlag = false;
+}
+
+std::vector<TV3D_VideoRecorder::Size> TV3D_VideoRecorder::ScaleChain(Size aBackBuffer, Size aRecording)
+{
+	Size level = aRecording;
+	while (level.myWidth * 2 < aBackBuffer.myWidth)
+		level.myWidth *= 2;
+	while (level.myHeight * 2 < aBackBuffer.myHeight)
+		level.myHeight *= 2;
+	std::vector<Size> chain;
+	while (!(level == aRecording))
+	{
+		chain.push_back(level);
+		if (level.myWidth > aRecording.myWidth)
+			level.myWidth /= 2;
+		if (level.myHeight > aRecording.myHeight)
+			level.myHeight /= 2;
+	}
+	chain.push_back(aRecording);
+	return chain;
+}
+
+bool TV3D_VideoRecorder::PrivCreateChain(s32 aBackWidth, s32 aBackHeight)
+{
+	const s32 width = mySettings.myWidth;
+	const s32 height = mySettings.myHeight;
+	for (s32 i = 0; i < mySettings.myLatencyFrames; ++i)
+	{
+		QR_Texture* staging = locChainTexture("tv3d_videorecorder_staging%i", i, width, height, QR_TEXTURE_COPY_TARGET);
+		if (!staging)
+		{
+			ShowMessage("Could not create staging texture");
+			return false;
+		}
+		myStagingTextures.push_back(staging);
+	}
+	myScaleSizes = ScaleChain({aBackWidth, aBackHeight}, {width, height});
+	for (size_t i = 0; i < myScaleSizes.size(); ++i)
+	{
+		QR_Texture* target = locChainTexture("tv3d_videorecorder_scale%i", s32(i), myScaleSizes[i].myWidth,
+			myScaleSizes[i].myHeight, QR_TEXTURE_RENDER_TARGET);
+		if (!target)
+		{
+			ShowMessage("Could not create downscaling texture");
+			return false;
+		}
+		myScaleTargets.push_back(target);
+	}
+	return true;
 }
 
 void TV3D_VideoRecorder::Stop()
 {
 	if (!myRecordingFlag)
 		return;
+	PrivFlushCard();
 	PrivRelease();
 	CloseFile();
 	myRecordingFlag = false;
@@ -194,12 +286,11 @@ void TV3D_VideoRecorder::AppendSound(const s16* aFrames, u32 aFrameCount)
 	myAudioSamplesUsed += count;
 }
 
-void TV3D_VideoRecorder::PrivScale(s32 aSourceWidth, s32 aSourceHeight)
+void TV3D_VideoRecorder::ReduceByAreaAverage(const u8* aSource, s32 aSourceWidth, s32 aSourceHeight, u8* anOut,
+	s32 aWidth, s32 aHeight)
 {
-	// Each recorded pixel the average of the back buffer's pixels it
-	// covers (the rows stay bottom first).
-	const s32 width = mySettings.myWidth;
-	const s32 height = mySettings.myHeight;
+	const s32 width = aWidth;
+	const s32 height = aHeight;
 	for (s32 y = 0; y < height; ++y)
 	{
 		const s32 y0 = s32(s64(y) * aSourceHeight / height);
@@ -213,7 +304,7 @@ void TV3D_VideoRecorder::PrivScale(s32 aSourceWidth, s32 aSourceHeight)
 			u32 sum[3] = {};
 			for (s32 sy = y0; sy < y1; ++sy)
 			{
-				const u8* row = myBackBuffer.data() + (size_t(sy) * size_t(aSourceWidth) + size_t(x0)) * 3;
+				const u8* row = aSource + (size_t(sy) * size_t(aSourceWidth) + size_t(x0)) * 3;
 				for (s32 sx = x0; sx < x1; ++sx, row += 3)
 				{
 					sum[0] += row[0];
@@ -222,7 +313,7 @@ void TV3D_VideoRecorder::PrivScale(s32 aSourceWidth, s32 aSourceHeight)
 				}
 			}
 			const u32 count = u32((y1 - y0) * (x1 - x0));
-			u8* out = myScaled.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
+			u8* out = anOut + (size_t(y) * size_t(width) + size_t(x)) * 3;
 			for (s32 c = 0; c < 3; ++c)
 				out[c] = u8((sum[c] + count / 2) / count);
 		}
@@ -281,17 +372,119 @@ void TV3D_VideoRecorder::CaptureFrame()
 		Stop();
 		return;
 	}
+	const FrameRecord record = {myNextFrame, s32((QI_Time::ourRealCurrentTime.load() - myStartTime) * 1000.0), myNextFrame == 0,
+		mySoundFramesTaken};
+	if (myCardFlag)
+	{
+		++myNextFrame;
+		PrivCaptureOnTheCard(record);
+		return;
+	}
 	myBackBuffer.resize(size_t(backWidth) * size_t(backHeight) * 3);
 	if (!render->CaptureFrame(myBackBuffer.data()))
 		return;
-	PrivScale(backWidth, backHeight);
-	const FrameRecord record = {myNextFrame, s32((QI_Time::ourRealCurrentTime.load() - myStartTime) * 1000.0), myNextFrame == 0};
+	ReduceByAreaAverage(myBackBuffer.data(), backWidth, backHeight, myScaled.data(), mySettings.myWidth, mySettings.myHeight);
 	++myNextFrame;
 	if (!WriteVideoFrame(record, myScaled.data()))
 	{
 		ShowMessage("Failed to write video frame");
 		Stop();
 	}
+}
+
+void TV3D_VideoRecorder::PrivCaptureOnTheCard(const FrameRecord& aRecord)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	myFrameQueue.push_front(aRecord);
+	// 1. The oldest picture has waited in the last staging texture for as
+	// many frames as there are staging textures: read it back.
+	if (myFrameQueue.size() > myStagingTextures.size() + 1)
+	{
+		const bool writtenFlag = PrivWriteStaged(myStagingTextures.back(), myFrameQueue.back());
+		myFrameQueue.pop_back();
+		if (!writtenFlag)
+		{
+			myFrameQueue.clear();
+			ShowMessage("Failed to write video frame");
+			Stop();
+			return;
+		}
+	}
+	// 2. The last frame's picture, at the recording size in the chain's
+	// last target, goes into the staging texture just read, now the newest.
+	bool copiedFlag = true;
+	if (myFrameQueue.size() > 1)
+	{
+		myStagingTextures.push_front(myStagingTextures.back());
+		myStagingTextures.pop_back();
+		copiedFlag = render->CopyRenderTargetToTexture(myScaleTargets.back(), myStagingTextures.front());
+	}
+	// 3. This frame's picture down the chain.
+	copiedFlag = copiedFlag && render->BackbufferToTexture(myScaleTargets.front(), nullptr, nullptr);
+	for (size_t i = 1; copiedFlag && i < myScaleTargets.size(); ++i)
+		copiedFlag = render->TextureToTexture(myScaleTargets[i - 1], myScaleTargets[i], nullptr);
+	if (!copiedFlag)
+	{
+		myFrameQueue.clear();
+		ShowMessage("Could not scale the picture down");
+		Stop();
+	}
+}
+
+bool TV3D_VideoRecorder::PrivWriteStaged(QR_Texture* aStaging, const FrameRecord& aRecord)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	s32 pitch = 0;
+	void* pointer = nullptr;
+	if (!render || !render->LockTextureForRead(aStaging, &pitch, &pointer) || !pointer)
+		return false;
+	const s32 width = mySettings.myWidth;
+	const s32 height = mySettings.myHeight;
+	if (pitch < width * 4)
+	{
+		render->UnlockTextureForRead(aStaging);
+		return false;
+	}
+	// The texture's rows run from the picture's top, red, green, blue,
+	// alpha; the file's from its bottom, blue, green, red. Padded rows are
+	// read by their pitch.
+	const u8* texels = static_cast<const u8*>(pointer);
+	for (s32 y = 0; y < height; ++y)
+	{
+		const u8* in = texels + size_t(height - 1 - y) * size_t(pitch);
+		u8* out = myScaled.data() + size_t(y) * size_t(width) * 3;
+		for (s32 x = 0; x < width; ++x, in += 4, out += 3)
+		{
+			out[0] = in[2];
+			out[1] = in[1];
+			out[2] = in[0];
+		}
+	}
+	render->UnlockTextureForRead(aStaging);
+	return WriteVideoFrame(aRecord, myScaled.data());
+}
+
+void TV3D_VideoRecorder::PrivFlushCard()
+{
+	// Record k (from 1) waits in staging texture k - 1, the newest (0) in
+	// the chain's last target: oldest first into the file, so that the
+	// picture ends with the sound. A failure leaves the rest out.
+	QR_Render* render = QR_Render::ourRenderer;
+	while (myCardFlag && render && !myFrameQueue.empty())
+	{
+		QR_Texture* source = nullptr;
+		if (myFrameQueue.size() >= 2)
+			source = myStagingTextures[myFrameQueue.size() - 2];
+		else if (render->CopyRenderTargetToTexture(myScaleTargets.back(), myStagingTextures.front()))
+			source = myStagingTextures.front();
+		if (!source || !PrivWriteStaged(source, myFrameQueue.back()))
+		{
+			ShowMessage("Failed to write video frame");
+			break;
+		}
+		myFrameQueue.pop_back();
+	}
+	myFrameQueue.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -357,16 +550,17 @@ bool TV3D_AVIRecorder2::WriteVideoFrame(const FrameRecord& aRecord, const u8* aP
 	if (!myFile)
 		return false;
 	// Written as often as the clock asks: once, several times or not at
-	// all. With sound, the sound written so far ends where this picture's
-	// time ends: the frames that start before that (to the nearest half
-	// frame) show it. Without, the frame clock gives the picture's start:
+	// all. With sound, the sound written when the picture was taken ends
+	// where its time ends (a picture read back from the card frames later
+	// keeps that time): the frames that start before that (to the nearest
+	// half frame) show it. Without, the frame clock gives the picture's start:
 	// the frames that start up to it show it.
 	const f64 rate = f64(GetRateNumerator()) / f64(GetRateDenominator());
 	const bool soundFlag = mySettings.myRecordAudioFlag && mySettings.mySampleRate > 0;
 	for (;;)
 	{
 		const f64 next = f64(myFramesWritten) / rate;
-		const f64 present = soundFlag ? f64(myAudioSamplesWritten) / f64(mySettings.mySampleRate) - 1.0 / rate
+		const f64 present = soundFlag ? f64(aRecord.mySoundFrames) / f64(mySettings.mySampleRate) - 1.0 / rate
 									  : f64(aRecord.myMilliseconds) * 0.001;
 		if (present <= next - 0.5 / rate)
 			return true;

@@ -14,8 +14,18 @@
 // clock) asks: 15 rendered frames a second recorded at 30 are each written
 // twice. Without a sound engine the sound track is silence as long as the
 // frame clock (real seconds) has run. Stop detaches the tap (waiting out a block being handed to it)
-// before freeing it. The picture is read back whole and reduced on the CPU
-// (by area averaging), not through the graphics card's scaling chain.
+// before freeing it.
+//
+// On a renderer with a device the picture never comes to the CPU whole: the
+// back buffer is stretched into the first render target of a halving chain
+// (ScaleChain: each pass at most halves a side) and down it to the
+// recording size, copied on the card into one of myLatencyFrames CPU-readable
+// staging textures and read back that many frames later, so that the read
+// does not wait for the card; Stop reads back the pictures still on their
+// way. Each picture keeps the sound written when it was taken, so that the
+// late write still follows the sound clock. A renderer without a device
+// (headless tests) reads the back buffer whole (QR_Render::CaptureFrame)
+// and reduces it on the CPU by area averaging (ReduceByAreaAverage).
 //
 // Main thread, except the tap's OnPostmix (mixer thread, under myLock).
 #pragma once
@@ -23,11 +33,13 @@
 #include "QC_Types.h"
 #include "QT_Mutex.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QG_AviRecorder;
+class QR_Texture;
 
 class TV3D_VideoRecorder
 {
@@ -51,13 +63,35 @@ public:
 		std::string myCodec = "XVID";
 	};
 
-	// A captured frame: its number and milliseconds since the start.
+	// A captured frame: its number, milliseconds since the start, and the
+	// sound frames written when it was taken.
 	struct FrameRecord
 	{
 		s32 myFrame;
 		s32 myMilliseconds;
 		bool myFirstFlag;
+		s64 mySoundFrames;
 	};
+
+	// A level of the halving chain.
+	struct Size
+	{
+		s32 myWidth;
+		s32 myHeight;
+		bool operator==(const Size&) const = default;
+	};
+
+	// The render targets' sizes from the back buffer down to the recording
+	// size: the recording size doubled (each side while twice it stays below
+	// the back buffer's), then halved side by side until the recording size,
+	// which ends the chain (1280 x 1024 to 320 x 240: 640 x 960, 320 x 480,
+	// 320 x 240).
+	static std::vector<Size> ScaleChain(Size aBackBuffer, Size aRecording);
+	// Each pixel of the aWidth x aHeight 24-bit picture anOut the average of
+	// the pixels of aSource (aSourceWidth x aSourceHeight) it covers; the rows
+	// keep their order.
+	static void ReduceByAreaAverage(const u8* aSource, s32 aSourceWidth, s32 aSourceHeight, u8* anOut, s32 aWidth,
+		s32 aHeight);
 
 	TV3D_VideoRecorder();
 	virtual ~TV3D_VideoRecorder();
@@ -79,6 +113,10 @@ public:
 
 	// The last picture handed to the file (tests).
 	const std::vector<u8>& GetLastPicture() const { return myScaled; }
+	// Whether the picture goes down the graphics card's chain (a device
+	// renderer), and the chain's sizes.
+	bool IsScalingOnTheCard() const { return myCardFlag; }
+	const std::vector<Size>& GetScaleSizes() const { return myScaleSizes; }
 
 	// Appends mixed 16-bit frames to the sound buffer (the tap, and tests).
 	void AppendSound(const s16* aFrames, u32 aFrameCount);
@@ -99,7 +137,13 @@ protected:
 	Settings mySettings;
 
 private:
-	void PrivScale(s32 aSourceWidth, s32 aSourceHeight);
+	bool PrivCreateChain(s32 aBackWidth, s32 aBackHeight);
+	void PrivCaptureOnTheCard(const FrameRecord& aRecord);
+	// The staging texture's picture into myScaled (bottom row first, blue,
+	// green, red) and on to the file; false when it cannot be read or written.
+	bool PrivWriteStaged(QR_Texture* aStaging, const FrameRecord& aRecord);
+	// Stop: the pictures still between the chain and the file.
+	void PrivFlushCard();
 	void PrivRelease();
 
 	bool myRecordingFlag;
@@ -115,6 +159,13 @@ private:
 	s64 mySoundFramesTaken;
 	std::vector<u8> myBackBuffer;
 	std::vector<u8> myScaled;
+	bool myCardFlag;
+	// The pictures on their way, newest first: the front one in the last
+	// scale target, record k (from 1) in myStagingTextures[k - 1].
+	std::deque<FrameRecord> myFrameQueue;
+	std::deque<QR_Texture*> myStagingTextures; // one reference each
+	std::vector<QR_Texture*> myScaleTargets; // one reference each
+	std::vector<Size> myScaleSizes;
 };
 
 class TV3D_AVIRecorder2 : public TV3D_VideoRecorder

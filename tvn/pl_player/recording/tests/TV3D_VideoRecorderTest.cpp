@@ -355,3 +355,24 @@ TEST_F(TV3D_VideoRecorderTest, WithoutASoundEngineTheSoundTrackIsSilenceAlongThe
 	EXPECT_EQ(locProbeValue(probe, "streams.stream.1.nb_frames"), "88200") << probe;
 	EXPECT_EQ(locProbeValue(probe, "streams.stream.0.nb_frames"), "30") << probe;
 }
+
+TEST(TV3D_VideoRecorderChain, EachPassAtMostHalvesASideDownToTheRecordingSize)
+{
+	using Size = TV3D_VideoRecorder::Size;
+	const struct
+	{
+		Size myBackBuffer;
+		Size myRecording;
+		std::vector<Size> myChain;
+	} cases[] = {
+		{{1280, 1024}, {320, 240}, {{640, 960}, {320, 480}, {320, 240}}},
+		{{320, 256}, {80, 64}, {{160, 128}, {80, 64}}},
+		// At the back buffer's own size: one level, the picture copied as it is.
+		{{320, 240}, {320, 240}, {{320, 240}}},
+		{{1920, 1080}, {640, 480}, {{1280, 960}, {640, 480}}},
+		{{1000, 700}, {64, 64}, {{512, 512}, {256, 256}, {128, 128}, {64, 64}}},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(TV3D_VideoRecorder::ScaleChain(c.myBackBuffer, c.myRecording), c.myChain)
+			<< c.myBackBuffer.myWidth << " x " << c.myBackBuffer.myHeight;
+}
