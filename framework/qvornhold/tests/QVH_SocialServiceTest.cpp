@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -302,4 +303,102 @@ TEST_F(QVH_SocialServiceTest, AFullStoreGivesTheSenderTheCap)
 	Brann().SendInstantMessage(1000, u"second");
 	ASSERT_TRUE(Pump([&] { return myBrann->myHeard.Has("cap reached"); }));
 	EXPECT_EQ(State(1000, "texts"), "first");
+}
+
+TEST_F(QVH_SocialServiceTest, ContactListsAsTheServiceSendsThem)
+{
+	// 98 friends on the service: the 99th is added, the 100th is not.
+	std::string friends;
+	for (u32 id = 5001; id <= 5098; ++id)
+		friends += (friends.empty() ? "" : ", ") + std::to_string(id);
+	// One id twice: one entry, one request.
+	myService.Must(R"({"op": "social_lists", "id": 1000, "friends": [)" + friends + ", 5001]}");
+	Alda().RequestContactsFromServer();
+	ASSERT_TRUE(Pump([&] { return Alda().GetFriends().Count() == 98; }));
+	std::string requested;
+	ASSERT_TRUE(Pump([&] {
+		requested = QVH_TestService::Field(myService.Must(R"({"op": "messaging_requests", "client": 1})"), "ids");
+		return !requested.empty();
+	}));
+	EXPECT_EQ(requested.substr(0, 10), "5098 5097 ");
+	EXPECT_EQ(requested.find("5001"), requested.rfind("5001"));
+	EXPECT_EQ(requested.size(), 98u * 5 - 1);
+	Alda().AddFriend(2000);
+	Alda().AddFriend(2001);
+	Alda().SetStatusOnline();
+	ASSERT_TRUE(Pump([&] { return JournalCount("client 1 sent 80 ") > 0; }));
+	EXPECT_EQ(JournalCount("client 1 sent 29 profile=2000"), 1);
+	EXPECT_EQ(JournalCount("client 1 sent 29 profile=2001"), 0);
+	EXPECT_EQ(Alda().GetFriends().Count(), QVH_Messaging::MAX_FRIENDS);
+
+	// An acquaintance's count changes: its one entry takes the new count.
+	myService.Must(R"({"op": "messaging_send", "client": 1, "messages": [{"number": 28, "hex": ")"
+				   "02000000" "b80b000002000000" "b80b000005000000"
+				   R"("}, {"number": 28, "hex": "01000000b80b000007000000"}]})");
+	ASSERT_TRUE(Pump([&] { return Alda().IsAcquaintance(3000) && Alda().GetAcquaintances()[0].myCount == 7; }));
+	EXPECT_EQ(Alda().GetAcquaintances().Count(), 1);
+
+	// A friend's profile gone from the service: removed (30), acquaintance too.
+	myService.Must(R"({"op": "social_lists", "id": 1000, "acquaintances": [[2000, 1]]})");
+	myService.Must(R"({"op": "messaging_send", "client": 1, "messages": [{"number": 28, "hex": "01000000d007000001000000"}]})");
+	ASSERT_TRUE(Pump([&] { return Alda().IsAcquaintance(2000); }));
+	myService.Must(R"({"op": "messaging_send", "client": 1, "messages": [{"number": 25, "name": "", "id": 2000}]})");
+	ASSERT_TRUE(Pump([&] { return JournalCount("client 1 sent 30 profile=2000") == 1; }));
+	EXPECT_FALSE(Alda().IsFriend(2000));
+	EXPECT_FALSE(Alda().IsAcquaintance(2000));
+}
+
+TEST_F(QVH_SocialServiceTest, SearchResultsNotCachedEndOnlyWithTheLastRecord)
+{
+	myService.Must(R"({"op": "social_profile", "id": 3000, "name": "Cato"})");
+	myService.Must(R"({"op": "social_profile", "id": 3001, "name": "Catorix"})");
+	Alda().FindProfiles(u"cato", 100, &myAlda->myHeard);
+	ASSERT_TRUE(Pump([&] { return myAlda->myHeard.Has("search end: found"); }));
+	// The records come in the order of their answer, the end after them.
+	std::vector<std::string> heard = myAlda->myHeard.myLines;
+	std::sort(heard.begin(), heard.end() - 1);
+	EXPECT_EQ(heard, (std::vector<std::string>{"found Cato", "found Catorix", "search end: found"}));
+	// The limit is the service's to keep.
+	myAlda->myHeard.myLines.clear();
+	Alda().FindProfiles(u"cato", 1, &myAlda->myHeard);
+	ASSERT_TRUE(Pump([&] { return myAlda->myHeard.Has("search end: found"); }));
+	EXPECT_EQ(myAlda->myHeard.myLines, (std::vector<std::string>{"found Cato", "search end: found"}));
+	// Cancelled: nothing more is heard.
+	myAlda->myHeard.myLines.clear();
+	myService.Must(R"({"op": "social_profile", "id": 3002, "name": "Catullus"})");
+	Alda().FindProfiles(u"catu", 100, &myAlda->myHeard);
+	Alda().CancelProfileSearch();
+	ASSERT_TRUE(Pump([&] { return Cached(Alda(), 3002).HasName() || JournalCount("84 x 1, 85") > 0; }));
+	Alda().SetStatusOnline();
+	ASSERT_TRUE(Pump([&] { return JournalCount("client 1 sent 80 ") > 0; }));
+	EXPECT_TRUE(myAlda->myHeard.myLines.empty());
+}
+
+TEST_F(QVH_SocialServiceTest, WhatASentTextBecomes)
+{
+	SetSwitches(false, false, false, true);
+	struct Case
+	{
+		std::u16string myTyped;
+		std::string myArrived;
+	};
+	const Case cases[] = {
+		{u" \t  ", ""},
+		{u"", ""},
+		{u"  hello there \t", "hello there"},
+		{u"|sysm|typed", "IsysmItyped"},
+		{std::u16string(300, u'z'), std::string(QVH_Messaging::MAX_SENT_TEXT_LENGTH, 'z')},
+	};
+	std::vector<std::string> expected;
+	for (const Case& c : cases)
+	{
+		Brann().SendInstantMessage(1000, c.myTyped.c_str());
+		if (!c.myArrived.empty())
+			expected.push_back("message 2000: " + c.myArrived);
+	}
+	Brann().SendInstantMessage(1000, u"last");
+	expected.push_back("message 2000: last");
+	ASSERT_TRUE(Pump([&] { return myAlda->myHeard.Has("message 2000: last"); }));
+	EXPECT_EQ(myAlda->myHeard.myLines, expected);
+	EXPECT_EQ(JournalCount("client 2 sent 33 "), int(expected.size()));
 }
