@@ -6,13 +6,12 @@
 #include "QVH_Clock.h"
 #include "QVH_IChatRoomListener.h"
 #include "QVH_IChatRoomsListener.h"
+#include "QVH_LogEntry.h"
 #include "QVH_MasterConnection.h"
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
 
 #include <cstring>
-
-#define QVH_LOG_ENTRY() QC_LOG("%s(%u): %s()", __FILE__, unsigned(__LINE__), __func__)
 
 QVH_Chat* QVH_Chat::ourInstance = nullptr;
 

@@ -6,6 +6,7 @@
 #include "QVH_ClanListener.h"
 #include "QVH_Clock.h"
 #include "QVH_IProfileListener.h"
+#include "QVH_LogEntry.h"
 #include "QVH_MasterConnection.h"
 #include "QVH_OnlineOptions.h"
 #include "QVH_Profile.h"
@@ -13,9 +14,6 @@
 
 #include <cstring>
 #include <new>
-
-// The service's convention for logging an operation's entry.
-#define QVH_LOG_ENTRY() QC_LOG("%s(%u): %s()", __FILE__, unsigned(__LINE__), __func__)
 
 QVH_Messaging* QVH_Messaging::ourInstance = nullptr;
 

@@ -1,6 +1,7 @@
 // The client of the online service's messaging protocol (message numbers
 // 23-144 on the master connection): profiles and the profile cache, the
-// communication options, client metrics and the notifications. It owns no
+// communication options, client metrics and the notifications, the
+// contacts, presence and instant messages. It owns no
 // connection: requests are written into the master connection's outgoing
 // message, answers come through the master connection's dispatch
 // (HandleMessage) and reach screens only through listeners, which it calls

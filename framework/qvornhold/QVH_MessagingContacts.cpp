@@ -25,9 +25,8 @@
 #include "QN_ReadMessage.h"
 #include "QN_WriteMessage.h"
 #include "QVH_IProfileSearchResultsListener.h"
+#include "QVH_LogEntry.h"
 #include "QVH_Profile.h"
-
-#define QVH_LOG_ENTRY() QC_LOG("%s(%u): %s()", __FILE__, unsigned(__LINE__), __func__)
 
 namespace
 {

@@ -28,9 +28,8 @@
 #include "QVH_ControlText.h"
 #include "QVH_IProfileListener.h"
 #include "QVH_ISystemMessageListener.h"
+#include "QVH_LogEntry.h"
 #include "QVH_OnlineOptions.h"
-
-#define QVH_LOG_ENTRY() QC_LOG("%s(%u): %s()", __FILE__, unsigned(__LINE__), __func__)
 
 namespace
 {

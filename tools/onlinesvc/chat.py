@@ -6,17 +6,17 @@ logged in to the social module ("social_login").
 
     {"op": "chat_room", "name": n, "password": p, "deny": 241|242|243}
         a room made beforehand; "deny" refuses every join with that message
-    {"op": "chat_send", "client": id, "messages": [m, ...]}
-        one packet of chat messages, each "number" and its fields:
+    {"op": "messaging_send", ...} sends chat messages too, with these fields:
           241-243 "name"; 245 "requested", "name", "room"; 249 "name",
           "users", "value", "password"; 250 -; 251 "room", "sender", "text";
-          252, 253 "room", "profile"; other "hex" (the fields' bytes)
+          252, 253 "room", "profile"
     {"op": "chat_state", "name": n} -> "room" (id, 0 none), "members"
 
 Joins are refused with 241 when the room is full (members "limit"), 242
 for a wrong password and 243 when the room says "deny".
 """
 
+import messaging
 import wire
 
 OUT_DECODERS = {
@@ -47,14 +47,7 @@ ENCODERS = {
 
 
 def encode(message):
-    number = int(message["number"])
-    writer = wire.Writer().u16(number)
-    encoder = ENCODERS.get(number)
-    if encoder is None:
-        writer.append(bytes.fromhex(message.get("hex", "")))
-    else:
-        encoder(writer, message)
-    return writer.bytes()
+    return messaging.encode(message, ENCODERS)
 
 
 class Chat:
@@ -137,13 +130,6 @@ class Chat:
         room["limit"] = int(request.get("limit", room["limit"]))
         return {"room": room["id"]}
 
-    async def op_send(self, request):
-        client = self.service.client(request)
-        bodies = [encode(m) for m in request["messages"]]
-        for m in request["messages"]:
-            self.service.log("service sent client %d %s" % (client.ident, wire.describe(m)))
-        return {"taken": await client.send(b"".join(wire.packets_of(bodies)))}
-
     async def op_state(self, request):
         room = self.rooms.get(request["name"])
         return {"room": room["id"] if room else 0,
@@ -152,9 +138,10 @@ class Chat:
 
 def install(service):
     wire.DECODERS.update(OUT_DECODERS)
+    # "messaging_send" sends the chat's messages too.
+    messaging.ENCODERS.update(ENCODERS)
     chat = Chat(service)
     service.message_hooks.append(chat.on_message)
     service.close_hooks.append(chat.on_close)
     service.handlers["chat_room"] = chat.op_room
-    service.handlers["chat_send"] = chat.op_send
     service.handlers["chat_state"] = chat.op_state

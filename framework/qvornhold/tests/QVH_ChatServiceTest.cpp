@@ -2,8 +2,6 @@
 // joined by both, a line seen by the other, members coming and going, the
 // refused joins and the room list.
 #include "QVH_Chat.h"
-#include "QVH_IChatRoomListener.h"
-#include "QVH_IChatRoomsListener.h"
 #include "QVH_TestPlayers.h"
 
 #include <gtest/gtest.h>
@@ -14,45 +12,7 @@
 
 namespace
 {
-using QVH_Test::Narrow;
-
-class ChatHeard : public QVH_IChatRoomListener, public QVH_IChatRoomsListener
-{
-public:
-	void OnJoinRoom(const char16_t* aRoomName, u32 aCode) override
-	{
-		myLines.push_back("join " + Narrow(aRoomName) + " " + std::to_string(aCode));
-	}
-	void OnLeaveRoom(const char16_t* aRoomName) override { myLines.push_back("leave " + Narrow(aRoomName)); }
-	void ReceiveChatMessage(const char16_t*, const QVH_Profile& aSender, const char16_t* aText) override
-	{
-		myLines.push_back(Narrow(aSender.myName) + ": " + Narrow(aText));
-	}
-	void ReceiveChatUserLeave(const char16_t*, const QVH_Profile& aProfile) override
-	{
-		myLines.push_back("left: " + Narrow(aProfile.myName));
-	}
-	void ReceiveChatUserInRoom(const char16_t*, const QVH_Profile& aProfile) override
-	{
-		myLines.push_back("in: " + Narrow(aProfile.myName));
-	}
-	bool ReceiveRoom(const char16_t* aRoomName, u32 aUsers, u8, bool aPasswordFlag) override
-	{
-		myLines.push_back("room " + Narrow(aRoomName) + " " + std::to_string(aUsers) + (aPasswordFlag ? " locked" : ""));
-		return true;
-	}
-	void NoMoreRooms() override { myLines.push_back("no more rooms"); }
-	bool Has(const std::string& aLine) const
-	{
-		for (const std::string& line : myLines)
-		{
-			if (line == aLine)
-				return true;
-		}
-		return false;
-	}
-	std::vector<std::string> myLines;
-};
+using QVH_Test::ChatHeard;
 
 class QVH_ChatServiceTest : public QVH_Test::TwoPlayers
 {
@@ -87,12 +47,12 @@ TEST_F(QVH_ChatServiceTest, BothJoinALineIsSeenByTheOtherAndTheLeaveToo)
 	ASSERT_TRUE(Pump([&] { return myAldaHeard.Has("join Lobby 1"); }));
 	myBrannChat->JoinRoom(u"Lobby", nullptr, &myBrannHeard);
 	// Each hears of the other once the other's record came from the service.
-	ASSERT_TRUE(Pump([&] { return myBrannHeard.Has("in: Alda") && myAldaHeard.Has("in: Brann"); }));
+	ASSERT_TRUE(Pump([&] { return myBrannHeard.Has("Lobby in: Alda") && myAldaHeard.Has("Lobby in: Brann"); }));
 	myAldaChat->SendMessageToRoom(u"  well met  ", u"Lobby");
-	ASSERT_TRUE(Pump([&] { return myBrannHeard.Has("Alda: well met") && myAldaHeard.Has("Alda: well met"); }));
+	ASSERT_TRUE(Pump([&] { return myBrannHeard.Has("Lobby Alda: well met") && myAldaHeard.Has("Lobby Alda: well met"); }));
 	myBrannChat->LeaveRoom(u"Lobby");
-	ASSERT_TRUE(Pump([&] { return myAldaHeard.Has("left: Brann"); }));
-	EXPECT_EQ(myBrannHeard.myLines, (std::vector<std::string>{"join Lobby 1", "in: Alda", "Alda: well met", "leave Lobby"}));
+	ASSERT_TRUE(Pump([&] { return myAldaHeard.Has("Lobby left: Brann"); }));
+	EXPECT_EQ(myBrannHeard.myLines, (std::vector<std::string>{"join Lobby 1", "Lobby in: Alda", "Lobby Alda: well met", "leave Lobby"}));
 	EXPECT_EQ(myAldaChat->GetHeldLineCount(), 0);
 	EXPECT_EQ(QVH_TestService::Field(myService.Must(R"({"op": "chat_state", "name": "Lobby"})"), "members"), "1000");
 }
@@ -114,4 +74,12 @@ TEST_F(QVH_ChatServiceTest, RefusedJoinsAndTheRoomList)
 	ASSERT_TRUE(Pump([&] { return myBrannHeard.Has("no more rooms"); }));
 	EXPECT_EQ(myBrannHeard.myLines, (std::vector<std::string>{"join Locked 1", "room Banned 0", "room Full 0",
 										"room Locked 1 locked", "no more rooms"}));
+}
+
+TEST_F(QVH_ChatServiceTest, ALeaveFromTheServiceFailsTheConnectionsUpdate)
+{
+	myService.Must(R"({"op": "messaging_send", "client": 1, "messages": [{"number": 246, "hex": "05000000"}]})");
+	bool failedFlag = false;
+	ASSERT_TRUE(QVH_TestService::PumpUntil([&] { failedFlag = !myAlda->myConnection.Update(); }, [&] { return failedFlag; }));
+	EXPECT_TRUE(myLog.Contains("Protocol error!"));
 }

@@ -3,8 +3,6 @@
 // writes read back from the outgoing message.
 #include "LogCapture.h"
 #include "QVH_Chat.h"
-#include "QVH_IChatRoomListener.h"
-#include "QVH_IChatRoomsListener.h"
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
 #include "QVH_TestClock.h"
@@ -13,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,39 +19,7 @@ namespace
 using QVH_Test::Narrow;
 using QVH_Test::Payload;
 
-class RoomHeard : public QVH_IChatRoomListener, public QVH_IChatRoomsListener
-{
-public:
-	void OnJoinRoom(const char16_t* aRoomName, u32 aCode) override
-	{
-		myLines.push_back("join " + Narrow(aRoomName) + " " + std::to_string(aCode));
-	}
-	void OnLeaveRoom(const char16_t* aRoomName) override { myLines.push_back("leave " + Narrow(aRoomName)); }
-	void ReceiveChatMessage(const char16_t* aRoomName, const QVH_Profile& aSender, const char16_t* aText) override
-	{
-		myLines.push_back(Narrow(aRoomName) + " " + Narrow(aSender.myName) + ": " + Narrow(aText));
-		if (myOnLine)
-			myOnLine();
-	}
-	void ReceiveChatUserLeave(const char16_t* aRoomName, const QVH_Profile& aProfile) override
-	{
-		myLines.push_back(Narrow(aRoomName) + " left: " + Narrow(aProfile.myName));
-	}
-	void ReceiveChatUserInRoom(const char16_t* aRoomName, const QVH_Profile& aProfile) override
-	{
-		myLines.push_back(Narrow(aRoomName) + " in: " + Narrow(aProfile.myName));
-	}
-	bool ReceiveRoom(const char16_t* aRoomName, u32 aUsers, u8, bool aPasswordFlag) override
-	{
-		myLines.push_back("room " + Narrow(aRoomName) + " " + std::to_string(aUsers) + (aPasswordFlag ? " locked" : ""));
-		return myKeepListingFlag;
-	}
-	void NoMoreRooms() override { myLines.push_back("no more rooms"); }
-
-	std::function<void()> myOnLine;
-	bool myKeepListingFlag = true;
-	std::vector<std::string> myLines;
-};
+using RoomHeard = QVH_Test::ChatHeard;
 
 class QVH_ChatTest : public ::testing::Test
 {

@@ -204,29 +204,34 @@ TEST_F(QVH_SocialServiceTest, ControlTextsReachTheirListenerOrTheirDecline)
 		bool myAcknowledgedFlag;
 		// The decline (52) after its acknowledgement.
 		bool myDeclinedFlag;
+		// Clan invitations only from friends (Brann is none).
+		bool myFriendsOnlyFlag;
 	};
 	const Case cases[] = {
-		{"|clan|12|Brann|Iron Owls|", false, false, "clan invite 12: Brann/Iron Owls", nullptr, false, false},
+		{"|clan|12|Brann|Iron Owls|", false, false, "clan invite 12: Brann/Iron Owls", nullptr, false, false, false},
 		{"|clan|13|Brannoc the Longwinded Herald|The Order of the Very Long Clan Name|", false, false,
-			"clan invite 13: Brannoc the Longwinded H/The Order of the Very Long Clan", nullptr, false, false},
-		{"|clan|12|Brann|Iron Owls|", true, false, nullptr, "", true, true},
-		{"|clan|4294967296|Brann|Iron Owls|", false, false, nullptr, "invalid persistent control message", false, false},
-		{"|clan|12x|Brann|Iron Owls|", false, false, nullptr, "invalid persistent control message", false, false},
-		{"|clan||Brann|Iron Owls|", false, false, nullptr, "invalid persistent control message", false, false},
-		{"|sysm|Maintenance at noon", false, false, "system: |sysm|Maintenance at noon", nullptr, false, false},
-		{"|clms|Training tonight", false, false, "clan message: |clms|Training tonight", nullptr, true, false},
-		{"|clms|Training tonight", false, true, nullptr, "clan message held back while playing", false, false},
-		{"|abcd|what", false, false, nullptr, "invalid persistent control message (|abcd|what).", false, false},
+			"clan invite 13: Brannoc the Longwinded H/The Order of the Very Long Clan", nullptr, false, false, false},
+		{"|clan|12|Brann|Iron Owls|", true, false, nullptr, "", true, true, false},
+		{"|clan|12|Brann|Iron Owls|", false, false, nullptr, "", true, true, true},
+		{"|clan|4294967296|Brann|Iron Owls|", false, false, nullptr, "invalid persistent control message", false, false, false},
+		{"|clan|12x|Brann|Iron Owls|", false, false, nullptr, "invalid persistent control message", false, false, false},
+		{"|clan||Brann|Iron Owls|", false, false, nullptr, "invalid persistent control message", false, false, false},
+		{"|sysm|Maintenance at noon", false, false, "system: |sysm|Maintenance at noon", nullptr, false, false, false},
+		{"|clms|Training tonight", false, false, "clan message: |clms|Training tonight", nullptr, true, false, false},
+		{"|clms|Training tonight", false, true, nullptr, "clan message held back while playing", false, false, false},
+		{"|abcd|what", false, false, nullptr, "invalid persistent control message (|abcd|what).", false, false, false},
 	};
 	for (const Case& c : cases)
 	{
-		SCOPED_TRACE(std::string(c.myText) + (c.myInClanFlag ? " in a clan" : "") + (c.myPlayingFlag ? " playing" : ""));
+		SCOPED_TRACE(std::string(c.myText) + (c.myInClanFlag ? " in a clan" : "") + (c.myPlayingFlag ? " playing" : "")
+			+ (c.myFriendsOnlyFlag ? " from friends only" : ""));
 		myAlda->myOwn.myClanId = c.myInClanFlag ? 9 : 0;
 		if (c.myPlayingFlag)
 			Alda().SetStatusPlaying(5);
 		else
 			Alda().SetStatusOnline();
 		myOptions->myMessagesWhilePlaying = 0;
+		myOptions->myClanInvitesFromFriendsOnly = c.myFriendsOnlyFlag;
 		myAlda->myHeard.myLines.clear();
 		const int logged = c.myLogged ? myLog.CountContaining(c.myLogged) : 0;
 		std::string reply = myService.Must(R"({"op": "social_im", "to": 1000, "from": 2000, "text": ")"

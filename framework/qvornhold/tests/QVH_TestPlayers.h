@@ -1,7 +1,8 @@
 // Two players on the loopback test service (tools/onlinesvc), each with a
 // master connection and a messaging service of its own, logged in to the
 // service's social module as profiles 1000 ("Alda", client 1) and 2000
-// ("Brann", client 2); and what their listeners heard, as lines of text.
+// ("Brann", client 2); and what their listeners and a chat's heard, as
+// lines of text.
 //
 // Neither messaging service is the process-wide one; the online options
 // record (the privacy switches) is the process's, so it is the receiving
@@ -12,6 +13,8 @@
 #include "QN_ReadMessage.h"
 #include "QVH_ClanListener.h"
 #include "QVH_ClanMessageProtocol.h"
+#include "QVH_IChatRoomListener.h"
+#include "QVH_IChatRoomsListener.h"
 #include "QVH_IProfileListener.h"
 #include "QVH_IProfileSearchResultsListener.h"
 #include "QVH_ISystemMessageListener.h"
@@ -41,6 +44,16 @@ namespace QVH_Test
 		for (; aText && *aText; ++aText)
 			text += *aText < 128 ? char(*aText) : '?';
 		return text;
+	}
+
+	inline bool HasLine(const std::vector<std::string>& aLines, const std::string& aLine)
+	{
+		for (const std::string& line : aLines)
+		{
+			if (line == aLine)
+				return true;
+		}
+		return false;
 	}
 
 	// Everything a player's listeners heard, as "kind: details" lines.
@@ -76,18 +89,48 @@ namespace QVH_Test
 		{
 			myLines.push_back(aFoundFlag ? "search end: found" : "search end: none");
 		}
-		bool Has(const std::string& aLine) const
-		{
-			for (const std::string& line : myLines)
-			{
-				if (line == aLine)
-					return true;
-			}
-			return false;
-		}
+		bool Has(const std::string& aLine) const { return HasLine(myLines, aLine); }
 
 		QVH_Messaging* myMessaging = nullptr;
 		bool myAcknowledgeFlag = true;
+		std::vector<std::string> myLines;
+	};
+
+	// What a chat's room and rooms listeners heard, as lines of text; the
+	// line callback may act inside the call.
+	class ChatHeard : public QVH_IChatRoomListener, public QVH_IChatRoomsListener
+	{
+	public:
+		void OnJoinRoom(const char16_t* aRoomName, u32 aCode) override
+		{
+			myLines.push_back("join " + Narrow(aRoomName) + " " + std::to_string(aCode));
+		}
+		void OnLeaveRoom(const char16_t* aRoomName) override { myLines.push_back("leave " + Narrow(aRoomName)); }
+		void ReceiveChatMessage(const char16_t* aRoomName, const QVH_Profile& aSender, const char16_t* aText) override
+		{
+			myLines.push_back(Narrow(aRoomName) + " " + Narrow(aSender.myName) + ": " + Narrow(aText));
+			if (myOnLine)
+				myOnLine();
+		}
+		void ReceiveChatUserLeave(const char16_t* aRoomName, const QVH_Profile& aProfile) override
+		{
+			myLines.push_back(Narrow(aRoomName) + " left: " + Narrow(aProfile.myName));
+		}
+		void ReceiveChatUserInRoom(const char16_t* aRoomName, const QVH_Profile& aProfile) override
+		{
+			myLines.push_back(Narrow(aRoomName) + " in: " + Narrow(aProfile.myName));
+		}
+		bool ReceiveRoom(const char16_t* aRoomName, u32 aUsers, u8, bool aPasswordFlag) override
+		{
+			myLines.push_back("room " + Narrow(aRoomName) + " " + std::to_string(aUsers) + (aPasswordFlag ? " locked" : ""));
+			return myKeepListingFlag;
+		}
+		void NoMoreRooms() override { myLines.push_back("no more rooms"); }
+
+		bool Has(const std::string& aLine) const { return HasLine(myLines, aLine); }
+
+		std::function<void()> myOnLine;
+		bool myKeepListingFlag = true;
 		std::vector<std::string> myLines;
 	};
 
