@@ -6,6 +6,7 @@
 #include "QVH_ClanListener.h"
 #include "QVH_Clock.h"
 #include "QVH_IProfileListener.h"
+#include "QVH_LogEntry.h"
 #include "QVH_MasterConnection.h"
 #include "QVH_OnlineOptions.h"
 #include "QVH_Profile.h"
@@ -13,9 +14,6 @@
 
 #include <cstring>
 #include <new>
-
-// The service's convention for logging an operation's entry.
-#define QVH_LOG_ENTRY() QC_LOG("%s(%u): %s()", __FILE__, unsigned(__LINE__), __func__)
 
 QVH_Messaging* QVH_Messaging::ourInstance = nullptr;
 
@@ -26,6 +24,10 @@ enum : u16
 {
 	MSG_REQUEST_PROFILES = 24,
 	MSG_PROFILE = 25,
+	MSG_FRIENDS = 27,
+	MSG_ACQUAINTANCES = 28,
+	MSG_FRIEND_REMOVED = 31,
+	MSG_INSTANT_MESSAGE = 34,
 	MSG_SET_COMMUNICATION_OPTIONS = 36,
 	MSG_GET_COMMUNICATION_OPTIONS = 37,
 	MSG_COMMUNICATION_OPTIONS = 38,
@@ -35,11 +37,15 @@ enum : u16
 	MSG_REQUEST_FULL_CLAN_INFO = 47,
 	MSG_CLAN_OPERATION_STATUS = 78,
 	MSG_PLAYER_JOINED_CLAN = 79,
+	MSG_PROFILE_SEARCH_RESULTS = 84,
+	MSG_PROFILE_SEARCH_END = 85,
 	MSG_CLIENT_METRICS = 89,
 	MSG_STORE_CLIENT_METRICS = 90,
 	MSG_ONLINE_READY = 106,
 	MSG_REPORT_ABUSE = 113,
 	MSG_GET_IGNORE_LIST = 126,
+	MSG_IGNORE_LIST = 127,
+	MSG_MESSAGE_CAP_REACHED = 128,
 	MSG_KEPT_VALUES = 130,
 	MSG_GET_CLAN_WARS_WEIGHTS = 138,
 	MSG_RECRUIT_FRIEND = 140,
@@ -47,12 +53,11 @@ enum : u16
 };
 
 // Numbers the service sends whose handlers this client does not have yet
-// (friends, instant messages, clans, groups, guestbooks, tournaments,
-// banners, content, NAT negotiation, clan wars). Their fields cannot be
-// skipped without knowing them, so the rest of their packet is dropped.
-constexpr u16 ourUnhandledIncoming[] = {27, 28, 31, 34, 44, 48, 50, 55, 58, 59, 60, 62, 63, 64, 65, 66, 67, 69, 70,
-	73, 75, 77, 84, 85, 87, 88, 92, 94, 95, 96, 98, 100, 102, 104, 108, 110, 112, 115, 117, 120, 124, 127, 128, 132,
-	137, 139, 143};
+// (clans, groups, guestbooks, tournaments, banners, content, NAT
+// negotiation, clan wars). Their fields cannot be skipped without knowing
+// them, so the rest of their packet is dropped.
+constexpr u16 ourUnhandledIncoming[] = {44, 48, 50, 55, 58, 59, 60, 62, 63, 64, 65, 66, 67, 69, 70, 73, 75, 77, 87, 88,
+	92, 94, 95, 96, 98, 100, 102, 104, 108, 110, 112, 115, 117, 120, 124, 132, 137, 139, 143};
 
 bool IsUnhandledIncoming(u16 aNumber)
 {
@@ -67,6 +72,9 @@ bool IsUnhandledIncoming(u16 aNumber)
 constexpr s32 QUEUE_ROOM = 32;
 constexpr s32 IN_FLIGHT_ROOM = 256;
 constexpr s32 CLAN_MEMBER_ROOM = 32;
+constexpr s32 FRIEND_ROOM = 32;
+constexpr s32 ACQUAINTANCE_ROOM = 256;
+constexpr s32 SEARCH_ROOM = 32;
 } // namespace
 
 QVH_Messaging* QVH_Messaging::Create(QN_WriteMessage& aOutgoing, QVH_Profile* aOwnProfile)
@@ -113,12 +121,19 @@ QVH_Messaging::QVH_Messaging(QN_WriteMessage& aOutgoing, QVH_Profile* aOwnProfil
 	, myInFlight(IN_FLIGHT_ROOM, IN_FLIGHT_ROOM)
 	, myWaitingDeadline(0)
 	, myClanMembers(CLAN_MEMBER_ROOM, CLAN_MEMBER_ROOM)
+	, myFriends(FRIEND_ROOM, FRIEND_ROOM)
+	, myServerPlayedOn(0)
+	, myAcceptGroupInvitationsFlag(true)
+	, myProfileSearchListener(nullptr)
+	, mySearchWaiting(SEARCH_ROOM, SEARCH_ROOM)
+	, mySearchResultCount(0)
 	, myStatus(0)
 	, myLastCommunicationOptions(0)
 	, myCommunicationOptionsSentFlag(false)
 	, myImSettingsFlag(false)
 	, myKeptValuesFlag(false)
 {
+	(void)myAcquaintances.Init(ACQUAINTANCE_ROOM, ACQUAINTANCE_ROOM);
 	std::memset(myClientMetricListeners, 0, sizeof(myClientMetricListeners));
 	std::memset(myImSettings, 0, sizeof(myImSettings));
 	std::memset(myKeptValues, 0, sizeof(myKeptValues));
@@ -139,6 +154,30 @@ bool QVH_Messaging::HandleMessage(QN_ReadMessage& aMessage, u16 aMessageNumber)
 		break;
 	case MSG_PLAYER_JOINED_CLAN:
 		readFlag = PrivHandleIncomingPlayerJoinedClan(aMessage);
+		break;
+	case MSG_FRIENDS:
+		readFlag = PrivHandleIncomingGetFriend(aMessage);
+		break;
+	case MSG_ACQUAINTANCES:
+		readFlag = PrivHandleIncomingGetAcquaintance(aMessage);
+		break;
+	case MSG_FRIEND_REMOVED:
+		readFlag = PrivHandleIncomingFriendRemoved(aMessage);
+		break;
+	case MSG_PROFILE_SEARCH_RESULTS:
+		readFlag = PrivHandleIncomingProfileSearchResult(aMessage);
+		break;
+	case MSG_PROFILE_SEARCH_END:
+		PrivHandleIncomingProfileSearchEnd();
+		break;
+	case MSG_IGNORE_LIST:
+		readFlag = PrivHandleIncomingIgnoreList(aMessage);
+		break;
+	case MSG_INSTANT_MESSAGE:
+		readFlag = PrivHandleIncomingRecieveInstantMessage(aMessage);
+		break;
+	case MSG_MESSAGE_CAP_REACHED:
+		PrivHandleMessageCapReached();
 		break;
 	case MSG_IM_SETTINGS:
 		readFlag = PrivHandleGetImSettings(aMessage);
@@ -265,7 +304,10 @@ bool QVH_Messaging::PrivHandleIncomingProfileName(QN_ReadMessage& aMessage)
 	if (!profile.HasName())
 	{
 		// The profile no longer exists.
+		if (IsFriend(profile.myProfileId))
+			RemoveFriend(profile.myProfileId);
 		(void)myClanMembers.Remove(profile.myProfileId);
+		PrivRemoveAcquaintance(profile.myProfileId);
 	}
 	SetUpdatedProfileInfo(profile);
 	return true;
@@ -285,6 +327,7 @@ void QVH_Messaging::SetUpdatedProfileInfo(const QVH_Profile& aProfile)
 	else
 		PrivUpdateClanMember(aProfile);
 	myProfileListeners.ForEach([&aProfile](QVH_IProfileListener& aListener) { (void)aListener.ReceiveProfileUpdate(aProfile); });
+	PrivOfferSearchResult(aProfile);
 }
 
 void QVH_Messaging::PrivUpdateOwnProfile(const QVH_Profile& aProfile)

@@ -1,6 +1,7 @@
 // The client of the online service's messaging protocol (message numbers
 // 23-144 on the master connection): profiles and the profile cache, the
-// communication options, client metrics and the notifications. It owns no
+// communication options, client metrics and the notifications, the
+// contacts, presence and instant messages. It owns no
 // connection: requests are written into the master connection's outgoing
 // message, answers come through the master connection's dispatch
 // (HandleMessage) and reach screens only through listeners, which it calls
@@ -9,7 +10,9 @@
 // One process-wide instance, made by Create after a successful login and
 // deleted by Destroy at logout or disconnect. Main thread only; no lock.
 //
-// Messages of this service (fields as QN_WriteMessage values, bare bytes):
+// Messages of this service (fields as QN_WriteMessage values, bare bytes;
+// the contacts' and the instant messages' in QVH_MessagingContacts.cpp and
+// QVH_MessagingInstantMessages.cpp):
 //
 //   number  dir  fields
 //   24      out  u16 n (1..128), n x u32 profile id (descending)
@@ -42,10 +45,14 @@
 // unknown number is logged and the packet's next number read.
 #pragma once
 
+#include "QC_GrowingArray.h"
+#include "QC_HybridArray.h"
 #include "QC_Str.h"
 #include "QC_Types.h"
+#include "QVH_ClanMessageProtocol.h"
 #include "QVH_ClientMetric.h"
 #include "QVH_IMasterService.h"
+#include "QVH_InstantMessageListener.h"
 #include "QVH_ListenerList.h"
 #include "QVH_ProfileCache.h"
 #include "QVH_ProfileIdSet.h"
@@ -54,6 +61,8 @@ class QN_ReadMessage;
 class QN_WriteMessage;
 class QVH_ClanListener;
 class QVH_IProfileListener;
+class QVH_IProfileSearchResultsListener;
+class QVH_ISystemMessageListener;
 class QVH_Profile;
 class QVH_VornholdNotifications;
 
@@ -134,9 +143,61 @@ public:
 	bool GetImSettings(u8 aSettingsOut[4]) const;
 	bool GetKeptValues(u32 aValuesOut[3]) const;
 
-private:
+	// Contacts, presence and the profile search (QVH_MessagingContacts.cpp).
+	struct Acquaintance
+	{
+		u32 myProfileId;
+		// Matches played together, shown after the name.
+		u32 myCount;
+	};
+	static constexpr s32 MAX_FRIENDS = 99;
+	// Empties friends, clan members and acquaintances and asks for them
+	// again (26; the own clan's full information too when in one).
+	void RequestContactsFromServer();
+	// Nothing once 99 friends are listed.
+	void AddFriend(u32 aProfileId);
+	void RemoveFriend(u32 aProfileId);
+	// IsFriend and IsClanMember are false for the own id.
+	bool IsFriend(u32 aProfileId) const;
+	bool IsClanMember(u32 aProfileId) const;
+	bool IsAcquaintance(u32 aProfileId) const;
+	bool IsIgnored(u32 aProfileId) const;
+	const QVH_ProfileIdSet& GetFriends() const { return myFriends; }
+	// By profile id; one entry a player.
+	const QC_GrowingArray<Acquaintance>& GetAcquaintances() const { return myAcquaintances; }
+	// aIdsOut emptied, then the ignored ids in list order.
+	void GetIgnoredProfiles(QC_GrowingArray<u32>& aIdsOut) const;
+	void RequestIgnoreList();
+	void IgnoreProfile(u32 aProfileId, bool anIgnoreFlag);
+	void SetStatusOnline();
+	void SetStatusPlaying(u32 aServerId);
+	u32 GetServerPlayedOn() const { return myServerPlayedOn; }
+	// Cleared while playing: group invitations are then declined.
+	bool GetAcceptGroupInvitations() const { return myAcceptGroupInvitationsFlag; }
+	// One search at a time; a new one replaces the listener.
+	void FindProfiles(const char16_t* aText, u32 aResultLimit, QVH_IProfileSearchResultsListener* aListener);
+	void CancelProfileSearch();
+
+	// Instant messages (QVH_MessagingInstantMessages.cpp).
+	static constexpr u32 MAX_SENT_TEXT_LENGTH = 254;
+	// Trimmed; nothing for a blank text; a leading "|" becomes "I".
+	void SendInstantMessage(u32 aRecipientId, const char16_t* aText);
+	void AcknowledgeInstantMessage(u32 aMessageId);
+	// The service answers with every message it holds for the player.
+	void CheckPendingInstantMessages();
+	void AddInstantMessageListener(QVH_InstantMessageListener* aListener) { myInstantMessageListeners.Add(aListener); }
+	void RemoveInstantMessageListener(QVH_InstantMessageListener* aListener) { myInstantMessageListeners.Remove(aListener); }
+	void AddSystemMessageListener(QVH_ISystemMessageListener* aListener) { mySystemMessageListeners.Add(aListener); }
+	void RemoveSystemMessageListener(QVH_ISystemMessageListener* aListener) { mySystemMessageListeners.Remove(aListener); }
+	void AddClanMessageListener(QVH_ClanMessageProtocol::IClanMessageListener* aListener) { myClanMessageListeners.Add(aListener); }
+
+	// An instance that is not the process-wide one (a second player's on a
+	// master connection of its own, as the tests have): made without the
+	// requests of Create, registered by its maker.
 	QVH_Messaging(QN_WriteMessage& aOutgoing, QVH_Profile* aOwnProfile);
 	~QVH_Messaging() override;
+
+private:
 
 	// Handlers; false when the message could not be read (logged).
 	bool PrivHandleIncomingProfileName(QN_ReadMessage& aMessage);
@@ -148,11 +209,28 @@ private:
 	bool PrivHandleGetIncomingClientMetrics(QN_ReadMessage& aMessage);
 	bool PrivHandleKeptValues(QN_ReadMessage& aMessage);
 	bool PrivHandleRecruitFriend(QN_ReadMessage& aMessage);
+	bool PrivHandleIncomingGetFriend(QN_ReadMessage& aMessage);
+	bool PrivHandleIncomingGetAcquaintance(QN_ReadMessage& aMessage);
+	bool PrivHandleIncomingFriendRemoved(QN_ReadMessage& aMessage);
+	bool PrivHandleIncomingProfileSearchResult(QN_ReadMessage& aMessage);
+	void PrivHandleIncomingProfileSearchEnd();
+	bool PrivHandleIncomingIgnoreList(QN_ReadMessage& aMessage);
+	bool PrivHandleIncomingRecieveInstantMessage(QN_ReadMessage& aMessage);
+	void PrivHandleMessageCapReached();
 
 	void PrivSendProfileRequests();
 	void PrivUpdateOwnProfile(const QVH_Profile& aProfile);
 	void PrivUpdateClanMember(const QVH_Profile& aProfile);
 	void PrivNotify(u32 aCode);
+	// A friend's, a vanished profile's or a search result's record.
+	void PrivRedrawCachedProfile(u32 aProfileId);
+	void PrivRemoveAcquaintance(u32 aProfileId);
+	void PrivOfferSearchResult(const QVH_Profile& aProfile);
+	void PrivEndProfileSearch();
+	bool PrivIsPlayerMessageAccepted(u32 aSenderId) const;
+	void PrivHandleControlText(const QVH_InstantMessageListener::InstantMessage& aMessage);
+	void PrivHandleClanInviteText(const QVH_InstantMessageListener::InstantMessage& aMessage);
+	void PrivDeclineClanInvite(u32 aClanId, u32 aMessageId);
 	// Drops what is left of the message's current packet.
 	static void PrivDropRestOfPacket(QN_ReadMessage& aMessage);
 
@@ -172,6 +250,19 @@ private:
 	QVH_ListenerList<QVH_ClanListener> myClanListeners;
 	QVH_ListenerList<QVH_VornholdNotifications> myNotificationListeners;
 	QVH_ClientMetric::Listener* myClientMetricListeners[METRIC_CONTEXTS];
+
+	QVH_ProfileIdSet myFriends;
+	QC_GrowingArray<Acquaintance> myAcquaintances;
+	QC_HybridArray<u32, 64> myIgnoredProfiles;
+	u32 myServerPlayedOn;
+	bool myAcceptGroupInvitationsFlag;
+	QVH_IProfileSearchResultsListener* myProfileSearchListener;
+	QVH_ProfileIdSet mySearchWaiting;
+	u32 mySearchResultCount;
+
+	QVH_ListenerList<QVH_InstantMessageListener> myInstantMessageListeners;
+	QVH_ListenerList<QVH_ISystemMessageListener> mySystemMessageListeners;
+	QVH_ListenerList<QVH_ClanMessageProtocol::IClanMessageListener> myClanMessageListeners;
 
 	u32 myStatus;
 	u32 myLastCommunicationOptions;

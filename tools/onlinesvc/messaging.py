@@ -94,10 +94,11 @@ ENCODERS = {
 }
 
 
-def encode(message):
+def encode(message, encoders=None):
+    """A message's number and fields, by encoders (these, when None)."""
     number = int(message["number"])
     writer = wire.Writer().u16(number)
-    encoder = ENCODERS.get(number)
+    encoder = (ENCODERS if encoders is None else encoders).get(number)
     if encoder is None:
         writer.append(bytes.fromhex(message.get("hex", "")))
     else:

@@ -100,6 +100,8 @@ class Client:
             self.service.log("client %d: %s" % (self.ident, error))
         self.service.log("client %d closed" % self.ident)
         self.closed.set()
+        for hook in self.service.close_hooks:
+            hook(self)
         self.arrived.set()
         try:
             self.writer.close()
@@ -133,6 +135,7 @@ class Service:
         self.stop = asyncio.Event()
         self.handlers = {}     # control op -> coroutine(request) -> dict
         self.message_hooks = []  # fn(client, number, message dict) -> None
+        self.close_hooks = []    # fn(client) -> None, once it closed
         self.control_seen = False
         self.tasks = set()
         for name in ("wait_client", "send", "packet", "received", "message", "count", "close", "closed", "role", "journal", "quit"):
@@ -298,9 +301,13 @@ async def main():
     service = Service(args)
     import account
     import messaging
+    import social
+    import chat
     keys = dict((int(k, 0), t) for k, _, t in (text.partition(":") for text in args.key)) or None
     account.install(service, keys)
     messaging.install(service)
+    social.install(service)
+    chat.install(service)
 
     servers = []
     listening = []

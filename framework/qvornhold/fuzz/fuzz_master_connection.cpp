@@ -1,14 +1,16 @@
 // libFuzzer target: any bytes as what the online service sends on the
 // master connection, arriving in pieces of 1 to 256 bytes, through the
 // master connection's update and its dispatch to the services registered
-// (the account proxy, with its ciphers, token and lease file, and the
-// messaging service with the options record). The update
+// (the account proxy, with its ciphers, token and lease file, the
+// messaging service with the options record, its contacts and instant
+// messages, and the chat with two rooms asked for). The update
 // may fail; nothing may crash, leak or read outside a packet. Built only
 // with -DTVN_FUZZ=ON (make fuzz); seeded with the test service's answers
 // (tools/onlinesvc/make_seeds.py).
 #include "QN_Connection.h"
 #include "QN_Message.h"
 #include "QVH_AccountProxy.h"
+#include "QVH_Chat.h"
 #include "QVH_MasterConnection.h"
 #include "QVH_Messaging.h"
 #include "QVH_OnlineOptions.h"
@@ -90,12 +92,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	own.myProfileId = 1;
 	QVH_Messaging* messaging = QVH_Messaging::Create(connection.GetOutgoingMessage(), &own);
 	connection.SetService(QVH_SERVICE_MESSAGING, messaging);
+	QVH_Chat* chat = new QVH_Chat(connection.GetOutgoingMessage(), messaging);
+	connection.SetService(QVH_SERVICE_CHAT, chat);
+	chat->JoinRoom(u"Lobby", nullptr, nullptr);
+	chat->JoinRoom(u"Den", u"owl", nullptr);
+	chat->RequestRoomList(nullptr);
 	for (int update = 0; update < 100000 && connection.IsConnected(); ++update)
 	{
 		// The logout answer closes (and deletes) the stream.
 		if (!connection.Update() || !connection.IsConnected() || stream->myDoneFlag)
 			break;
 	}
+	connection.SetService(QVH_SERVICE_CHAT, nullptr);
+	delete chat;
 	connection.SetService(QVH_SERVICE_MESSAGING, nullptr);
 	QVH_Messaging::Destroy();
 	QVH_OnlineOptions::Destroy();

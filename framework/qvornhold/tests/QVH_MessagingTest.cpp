@@ -292,8 +292,10 @@ TEST_F(QVH_MessagingTest, UnknownNumbersAreLoggedAndAFailedMessageDropsTheRestOf
 		{"a cut profile", QVH_Test::Payload().U16(25).Wide(u"Cut").U32(5), "corrupt data."},
 		{"33 metrics", QVH_Test::Payload().U16(89).U8(0).U32(33), "FATAL ERROR (33)."},
 		{"a metric cut short", QVH_Test::Payload().U16(89).U8(0).U32(1).Narrow("key"), "corrupt data."},
-		{"a message of a service not built here", QVH_Test::Payload().U16(27).U32(1).U32(2),
-			"no handler for message 27"},
+		{"a message of a service not built here", QVH_Test::Payload().U16(92).U32(1).U32(2),
+			"no handler for message 92"},
+		{"a friends list cut short", QVH_Test::Payload().U16(27).U32(3).U32(5), "corrupt data"},
+		{"an instant message cut short", QVH_Test::Payload().U16(34).U32(9).Wide(u"Brann").U32(2000), ""},
 	};
 	for (Case& c : cases)
 	{
@@ -302,7 +304,9 @@ TEST_F(QVH_MessagingTest, UnknownNumbersAreLoggedAndAFailedMessageDropsTheRestOf
 		// Had the rest been read, 106 would raise notification 27.
 		c.myPayload.U16(106).U16(106);
 		DispatchPacket(c.myPayload);
-		EXPECT_TRUE(myLog.Contains(c.myLine)) << c.myWhat;
+		// An instant message cut short goes without a line.
+		if (*c.myLine)
+			EXPECT_TRUE(myLog.Contains(c.myLine)) << c.myWhat;
 		EXPECT_TRUE(myRecorder.myCodes.empty()) << c.myWhat;
 		EXPECT_FALSE(myLog.Contains("unknown delim")) << c.myWhat;
 	}

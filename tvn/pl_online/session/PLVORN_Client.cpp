@@ -11,6 +11,7 @@
 #include "QVH_AccountProxy.h"
 #include "QVH_Clock.h"
 #include "QVH_MasterConnection.h"
+#include "QVH_Chat.h"
 #include "QVH_Messaging.h"
 #include "QVH_OnlineOptions.h"
 #include "QVH_OnlineSettings.h"
@@ -279,6 +280,7 @@ void PLVORN_Client::PrivDisconnectOnUpdate()
 		return;
 	myDisconnectRequestedFlag = false;
 	myFatalErrorFlag = false;
+	myChat.reset();
 	QVH_Messaging::Destroy();
 	QVH_OnlineOptions::Destroy();
 	myLoggedInFlag = false;
@@ -491,6 +493,8 @@ void PLVORN_Client::OnLoginResponse(const Response& anAnswer)
 		{
 			messaging->AddNotificationListener(this);
 			messaging->AddProfileToCache(myProfile);
+			myChat = std::make_unique<QVH_Chat>(myMasterConnection->GetOutgoingMessage());
+			messaging->RequestContactsFromServer();
 			PrivShowConnecting("myConnect.LoggingIn");
 			messaging->GetCommunicationOptions();
 		}
@@ -623,7 +627,10 @@ void PLVORN_Client::ReceiveNotification(u32 aCode)
 	{
 		QC_LOG("QVH_ServerToClientStatusMessages::LOGIN_OK");
 		if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
+		{
+			messaging->SetStatusOnline();
 			messaging->SendOnlineReady();
+		}
 		myLoginOkMs = QVH_Clock::Get().GetMilliseconds();
 		return;
 	}

@@ -19,7 +19,7 @@
 //
 // Not here yet: the screens CreateAll makes beyond the logos screen
 // (login, accounts, profiles, the online main menu and the rest), the
-// server tracker, chat and the content cache, joining servers and the client
+// server tracker and the content cache, joining servers and the client
 // reports, the question dialogs' answers. Until the login screen exists a
 // chosen profile (answer 133) and a new account wait for the player's next
 // login, and the profile list is not shown.
@@ -40,6 +40,7 @@ class Ice;
 class PLCO_OptionList;
 class QG_Manager;
 class QVH_AccountProxy;
+class QVH_Chat;
 class QVH_MasterConnection;
 class TVNO_GameSetup;
 class TVNVORN_Connecting;
@@ -99,6 +100,8 @@ public:
 	PLVORN_Client& operator=(const PLVORN_Client&) = delete;
 
 	static PLVORN_Client* GetInstance() { return ourInstance; }
+	// The session's chat, from a successful login to the disconnect.
+	QVH_Chat* GetChat() const { return myChat.get(); }
 
 	// Once per idle pass of the application.
 	s32 Update();
@@ -192,6 +195,7 @@ private:
 
 	QVH_MasterConnection* myMasterConnection = nullptr;
 	std::unique_ptr<QVH_AccountProxy> myAccountProxy;
+	std::unique_ptr<QVH_Chat> myChat;
 	QVH_AuthToken myToken;
 	QVH_Profile myProfile;
 	u32 myHostValue = 0;

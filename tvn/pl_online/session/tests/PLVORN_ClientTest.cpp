@@ -13,6 +13,7 @@
 #include "QG_Manager.h"
 #include "QN_Message.h"
 #include "QVH_AccountProxy.h"
+#include "QVH_Chat.h"
 #include "QVH_MasterConnection.h"
 #include "QVH_Messaging.h"
 #include "QVH_OnlineOptions.h"
@@ -253,10 +254,13 @@ TEST_F(PLVORN_ClientTest, ALoginReachesTheOnlineMenuAndALogoutTheLoginScreen)
 	EXPECT_EQ(1, myLog.CountContaining("PLVORN_Client::OnLoginResponse: Login OK."));
 	EXPECT_EQ(1, myLog.CountContaining("QVH_ServerToClientStatusMessages::LOGIN_OK"));
 	// What the service heard: the login, then messaging's requests, the
-	// communication options and the ready message.
+	// contacts, the communication options, online and the ready message.
 	std::string journal = myService->Request(R"({"op": "journal"})");
-	EXPECT_LT(journal.find("sent 2"), journal.find("sent 37"));
-	EXPECT_LT(journal.find("sent 37"), journal.find("sent 106"));
+	EXPECT_LT(journal.find("sent 2"), journal.find("sent 26"));
+	EXPECT_LT(journal.find("sent 26"), journal.find("sent 37"));
+	EXPECT_LT(journal.find("sent 37"), journal.find("sent 80 "));
+	EXPECT_LT(journal.find("sent 80 "), journal.find("sent 106"));
+	EXPECT_NE(mySession->GetChat(), nullptr);
 
 	// Unknown notifications are logged and change nothing.
 	mySession->ReceiveNotification(99);
