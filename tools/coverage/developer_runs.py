@@ -25,8 +25,8 @@ the loading screen's continue click) or at the front end's main menu:
             the window's close (the window manager's close request), as a
             person closes a window;
   player    "-console": a person's keys and clicks in the harbor's match
-            beyond those of make run's session: the launcher's Start Game
-            clicked with the mouse, squads bought and box-dragged, then
+            beyond those of make run's session: squads bought and
+            box-dragged, then
             the order keys (attack, move, follow, stack, repair, enter,
             board, unload, stop, resupply, the fire behaviour, the
             formations) and the palette's buttons, the held modes with a
@@ -92,8 +92,11 @@ COMMANDS = os.path.join(HERE, "developer_commands.txt")
 # and the demo content's are of the second: its run stays at the main menu).
 RUNS = {"dev": (["-dev", "-camposdebuginfo"], True), "dx9": (["-console", "-dx9"], True), "nodevice": (["-console", "-3d_nodevice"], False),
         "player": (["-console"], True), "producer": (["-console", "-producer"], True)}
-# The runs that start their match from the launcher with the mouse.
-MOUSE_LAUNCHER_RUNS = ("player",)
+# The tries at placing the drop zone before the first purchase, and the
+# reinforcements menu's Drop zone button at 1280 x 720.
+BUY_ATTEMPTS = 3
+MENU_DROP_ZONE = (77, 335)
+CHOICE_TIME_LEFT = 850
 # The session driver's steps a run may take ("!step <name>"), each a
 # function of play_session.py on the run's program.
 SESSION_STEPS = ("team_and_role", "drag_select", "order_to_point", "group_keys", "minimap", "strategic_map")
@@ -345,6 +348,42 @@ def double_click(s, ps, pixel):
     frames(s, ps, 3)
 
 
+def buy(s, ps, name, count):
+    """count units of the cheapest kind bought from the reinforcements menu
+    and dropped, the match under way; the drop zone placed first
+    (its key, O, opens the choice only while the menu is closed: the play
+    layout may bring the menu back by itself, and then its button opens
+    it). What was bought."""
+    # The menu's Drop zone stays off in the match's first seconds: the
+    # clock down to CHOICE_TIME_LEFT first.
+    s.wait(lambda: (ps.time_left(s) or CHOICE_TIME_LEFT + 1) <= CHOICE_TIME_LEFT, ps.START_LIMIT,
+           "the match's clock did not come down to %d s" % CHOICE_TIME_LEFT)
+    bought = []
+    for attempt in range(BUY_ATTEMPTS):
+        if ps.drop_zone_set(s):
+            break
+        frames(s, ps, 30 + 300 * attempt)
+        key = ps.KEY_O
+        try:
+            if ps.reinforcement_menu_open(s):
+                # With the menu open its Drop zone button opens the choice
+                # (the key does not): clicked, and the key left out.
+                s.click_at(MENU_DROP_ZONE, 1)
+                ps.KEY_O = MODIFIERS["shift"]
+            ps.choose_drop_zone(s, "%s_first_%d" % (name, attempt))
+            ps.KEY_O = key
+            bought.append(ps.buy_and_drop(s, "%s_first" % name))
+            count -= 1
+        except RuntimeError as error:
+            ps.KEY_O = key
+            print("  the drop zone's choice, attempt %d: %s" % (attempt + 1, error))
+            if attempt + 1 == BUY_ATTEMPTS:
+                raise
+    if count > 0:
+        bought.append(ps.buy_force(s, count))
+    return "; ".join(bought)
+
+
 def end_game(s, ps):
     """The match played on to its end at the session's speed ("Time.Scale"
     typed into the console), as the session's step plays the hosted one,
@@ -435,9 +474,7 @@ def play_lines(s, ps, name, lines):
                     s.pointer.button(4 if direction == "up" else 5, False)
                     frames(s, ps, 1)
             elif action == "buy":
-                print("  bought: %s" % ps.buy_and_drop(s, "%s_first" % name))
-                if int(rest) > 1:
-                    print("  bought: %s" % ps.buy_force(s, int(rest) - 1))
+                print("  bought: %s" % buy(s, ps, name, int(rest)))
             elif action == "select":
                 print("  selected: %s" % ps.drag_select(s))
             elif action == "endgame":
@@ -471,42 +508,12 @@ def play_lines(s, ps, name, lines):
     return typed
 
 
-# The launcher's dialog (738 x 544 pixels, centred on the screen) and the
-# centre of its Start Game button (371, 279, 113 x 47 dialog units; a dialog
-# unit is 3/2 pixels across and 13/8 down), in its own pixels.
-LAUNCHER_SIZE = (738, 544)
-LAUNCHER_START = ((371 + 56) * 3 // 2, (279 + 23) * 13 // 8)
-
-
-def launcher_by_mouse(s, ps):
-    """The launcher handled with the mouse, as a person does: the pointer
-    over Start Game and off it, the dialog pressed and let go where no
-    button is (a drag of no length), then Start Game clicked."""
-    left, top = (ps.WIDTH - LAUNCHER_SIZE[0]) // 2, (ps.HEIGHT - LAUNCHER_SIZE[1]) // 2
-    start = (left + LAUNCHER_START[0], top + LAUNCHER_START[1])
-    for pixel in (start, (left + 60, top + 300), start, (left + 60, top + 300)):
-        s.pointer.move(*pixel)
-        time.sleep(0.2)
-    s.pointer.button(1, True)
-    time.sleep(0.1)
-    s.pointer.button(1, False)
-    time.sleep(0.2)
-    s.pointer.move(*start)
-    time.sleep(0.2)
-    s.pointer.button(1, True)
-    time.sleep(0.1)
-    s.pointer.button(1, False)
-
-
-def start_match(s, ps, by_mouse=False):
-    """The launcher's Start Game (its key, or with the mouse), the loading
-    screen's continue click, the match's first frames."""
+def start_match(s, ps):
+    """The launcher's Start Game, the loading screen's continue click, the
+    match's first frames."""
     s.wait(lambda: "Launcher shown" in s.log(), 60.0, "the launcher was not shown")
-    if by_mouse:
-        launcher_by_mouse(s, ps)
-    else:
-        s.pointer.move(ps.WIDTH // 2, ps.HEIGHT // 2)
-        s.pointer.key(ps.KEY_RETURN)
+    s.pointer.move(ps.WIDTH // 2, ps.HEIGHT // 2)
+    s.pointer.key(ps.KEY_RETURN)
     s.wait(lambda: "--- Finished loading ---" in s.log() or REFUSED in s.log(), ps.START_LIMIT,
            "the match did not load")
     if REFUSED in s.log():
@@ -562,7 +569,7 @@ def one_run(ps, run_class, args, name, lines, display, pointer):
     try:
         s.start(display)
         if s.match_flag:
-            start_match(s, ps, name in MOUSE_LAUNCHER_RUNS)
+            start_match(s, ps)
             s.shot("%s_match" % name)
         else:
             start_menu(s, ps)
