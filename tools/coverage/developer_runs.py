@@ -473,14 +473,23 @@ def play_lines(s, ps, name, lines):
                     s.pointer.button(4 if direction == "up" else 5, True)
                     s.pointer.button(4 if direction == "up" else 5, False)
                     frames(s, ps, 1)
-            elif action == "buy":
-                print("  bought: %s" % buy(s, ps, name, int(rest)))
-            elif action == "select":
-                print("  selected: %s" % ps.drag_select(s))
-            elif action == "endgame":
-                print("  %s" % end_game(s, ps))
-            elif action == "step":
-                print("  %s: %s" % (rest, getattr(ps, rest)(s)))
+            elif action in ("buy", "select", "step", "endgame"):
+                # A match's step that does not come off is said so and the
+                # run goes on: its program still leaves by itself and writes
+                # its counts.
+                try:
+                    if action == "buy":
+                        print("  bought: %s" % buy(s, ps, name, int(rest)))
+                    elif action == "select":
+                        print("  selected: %s" % ps.drag_select(s))
+                    elif action == "step":
+                        print("  %s: %s" % (rest, getattr(ps, rest)(s)))
+                    else:
+                        print("  %s" % end_game(s, ps))
+                except RuntimeError as error:
+                    if not s.alive():
+                        raise
+                    print("  not done (%s): %s" % (line, error))
             elif action == "unit":
                 print("  %s" % unit_click(s, ps, *rest.split()))
             elif action == "shot":
