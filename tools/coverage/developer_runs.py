@@ -24,20 +24,6 @@ the loading screen's continue click) or at the front end's main menu:
             not load on it); the part "run nodevice" typed blind, left by
             the window's close (the window manager's close request), as a
             person closes a window;
-  player    "-console": a person's keys and clicks in the harbor's match
-            beyond those of make run's session: squads bought and
-            box-dragged, then
-            the order keys (attack, move, follow, stack, repair, enter,
-            board, unload, stop, resupply, the fire behaviour, the
-            formations) and the palette's buttons, the held modes with a
-            click, the
-            unit categories, the previous selection, the abilities' keys,
-            clicks, double clicks and modifier clicks on own and enemy
-            units, the camera's keys, wheel and stored positions, the
-            health markers, the GUI's drawing key, the request and the
-            objectives screens, the window switched to the full screen and
-            back, the match played on to its end; left by the window's
-            close;
   producer  "-producer": the producer's control room over the harbor's
             match (the camera array, the button bar, the canvas and the
             statistics table in place of the HUD): the part "run producer"
@@ -51,32 +37,17 @@ Each run writes X screen pictures of what it typed into the output folder.
 
 The command file: "run <name>" opens a run's part; a line is typed as it
 stands; a line starting with "!" is an action: "!type <text>" (typed, no
-Return), "!key <key> ..." (keys pressed: the letters and digits, f1 to
-f12, tab, return, escape, backspace, delete, space, up, down, left, right,
-home, end, pageup, pagedown, grave, dot, comma, slash, backslash,
-semicolon, equal, minus, bracketleft, bracketright, scrolllock, kp0 to kp9,
-kpminus, kpplus; a key may carry modifiers held while it is pressed:
-"ctrl+kp1", "shift+", "rshift+", "alt+"; a modifier alone is a key too),
-"!frames N", "!click X Y" (a left click at the window's pixel),
-"!rightclick X Y", "!doubleclick X Y",
-"!hold <key> X Y [right]" (the key held down over a click, left or right),
-"!drag X1 Y1 X2 Y2" (the left button held from one pixel to the other),
-"!middrag X1 Y1 X2 Y2" (the middle button's), "!wheel up|down N" (the
-wheel turned at the pointer), "!buy N" (N units of the cheapest kind
-bought from the reinforcements menu and dropped, the drop zone placed
-first), "!select" (the own squads box-dragged, as the session's step
-does), "!step <name>" (a step of the session driver:
-team_and_role, drag_select, order_to_point, group_keys, minimap,
-strategic_map), "!endgame" (the match played on to its end at speed; the
-run then leaves by the window's close), "!unit own|enemy left|right|double [<key>]" (a
-click on the pixel of the first own or enemy unit on the screen, a key
-held over it; none shown: nothing), "!shot <name>", "!debugmenu" (the
+Return), "!key <key> ..." (keys pressed: the letters, f1 to f12, tab,
+return, escape, backspace, up, down, left, right, home, end, pageup,
+pagedown, grave, dot, kp0, kpminus, kpplus), "!frames N", "!click X Y" (a
+left click at the window's pixel), "!drag X1 Y1 X2 Y2" (the left button
+held from one pixel to the other), "!shot <name>", "!debugmenu" (the
 developer's keys above) and "!wait <text>" (waits for the text in the
 program's log); keys meant for the match are pressed with the console
 hidden ("!key grave" hides it, "!key grave grave" shows its input line
 again). Blank lines and "#" lines are left out.
 
-usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,player,producer]
+usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,producer]
        developer_runs.py --check [<command file>]
 """
 import argparse
@@ -91,45 +62,17 @@ COMMANDS = os.path.join(HERE, "developer_commands.txt")
 # renderer without a device reads only surface files of the first version,
 # and the demo content's are of the second: its run stays at the main menu).
 RUNS = {"dev": (["-dev", "-camposdebuginfo"], True), "dx9": (["-console", "-dx9"], True), "nodevice": (["-console", "-3d_nodevice"], False),
-        "player": (["-console"], True), "producer": (["-console", "-producer"], True)}
-# The tries at placing the drop zone before the first purchase, and the
-# reinforcements menu's Drop zone button at 1280 x 720.
-BUY_ATTEMPTS = 3
-MENU_DROP_ZONE = (77, 335)
-CHOICE_TIME_LEFT = 850
-# The session driver's steps a run may take ("!step <name>"), each a
-# function of play_session.py on the run's program.
-SESSION_STEPS = ("team_and_role", "drag_select", "order_to_point", "group_keys", "minimap", "strategic_map")
+        "producer": (["-console", "-producer"], True)}
 # Outside a match no frame can be waited for where nothing is drawn: the
 # blind run waits this long for each frame it would wait for.
 BLIND_FRAME_SECONDS = 0.2
-ACTIONS = ("type", "key", "frames", "click", "rightclick", "doubleclick", "hold", "drag", "middrag", "wheel", "select",
-           "unit", "buy", "step", "endgame", "shot", "debugmenu", "wait")
+ACTIONS = ("type", "key", "frames", "click", "drag", "shot", "debugmenu", "wait")
 # The X keysyms of the keys the actions name.
 KEYS = {"tab": 0xFF09, "return": 0xFF0D, "escape": 0xFF1B, "backspace": 0xFF08, "up": 0xFF52, "down": 0xFF54,
         "left": 0xFF51, "right": 0xFF53, "home": 0xFF50, "end": 0xFF57, "pageup": 0xFF55, "pagedown": 0xFF56,
         "grave": 0x60, "kpminus": 0xFFAD, "kpplus": 0xFFAB, "kp0": 0xFFB0, "dot": 0x2E}
 KEYS.update({letter: ord(letter) for letter in "abcdefghijklmnopqrstuvwxyz"})
 KEYS.update({"f%d" % number: 0xFFBE + number - 1 for number in range(1, 13)})
-KEYS.update({str(digit): ord(str(digit)) for digit in range(10)})
-KEYS.update({"kp%d" % digit: 0xFFB0 + digit for digit in range(10)})
-KEYS.update({"space": 0x20, "comma": 0x2C, "slash": 0x2F, "backslash": 0x5C, "semicolon": 0x3B, "equal": 0x3D,
-             "minus": 0x2D, "bracketleft": 0x5B, "bracketright": 0x5D, "delete": 0xFFFF, "scrolllock": 0xFF14})
-# The modifiers a key may carry ("ctrl+kp1"), held while it is pressed.
-MODIFIERS = {"ctrl": 0xFFE3, "shift": 0xFFE1, "rshift": 0xFFE2, "alt": 0xFFE9}
-
-
-def key_known(name):
-    """Whether name is a key of KEYS or a modifier, with known modifiers
-    before it."""
-    *modifiers, key = name.split("+")
-    return (key in KEYS or key in MODIFIERS) and all(m in MODIFIERS for m in modifiers)
-
-
-def keysyms_of(name):
-    """The keysyms of a key and its modifiers, the modifiers first."""
-    *modifiers, key = name.split("+")
-    return [MODIFIERS[m] for m in modifiers] + [KEYS.get(key, MODIFIERS.get(key))]
 KEY_SHIFT_L, KEY_SHIFT_R, KEY_CONTROL_R, KEY_BACKSPACE, KEY_F4 = 0xFFE1, 0xFFE2, 0xFFE4, 0xFF08, 0xFFC1
 # Characters typed with Shift on the X server's US keyboard: the keysym of
 # each is the character's own.
@@ -162,29 +105,14 @@ def read_commands(path=COMMANDS):
                 action, _, rest = line[1:].partition(" ")
                 if action not in ACTIONS:
                     errors.append("%s: no such action %r" % (where, action))
-                elif action == "key" and (not rest or not all(key_known(k) for k in rest.split())):
+                elif action == "key" and (not rest or any(k not in KEYS for k in rest.split())):
                     errors.append("%s: keys not among %s: %r" % (where, ", ".join(sorted(KEYS)), rest))
-                elif action in ("frames", "buy") and not rest.strip().isdigit():
-                    errors.append("%s: %s without a count" % (where, action))
-                elif action in ("click", "rightclick", "doubleclick") and (
-                        len(rest.split()) != 2 or not all(w.isdigit() for w in rest.split())):
-                    errors.append("%s: %s without its pixel" % (where, action))
-                elif action == "hold" and not (len(rest.split()) in (3, 4) and key_known(rest.split()[0])
-                                               and all(w.isdigit() for w in rest.split()[1:3])
-                                               and rest.split()[3:] in ([], ["right"])):
-                    errors.append("%s: hold without its key and pixel" % where)
-                elif action in ("drag", "middrag") and (len(rest.split()) != 4 or not all(w.isdigit() for w in rest.split())):
-                    errors.append("%s: %s without its two pixels" % (where, action))
-                elif action == "wheel" and not (len(rest.split()) == 2 and rest.split()[0] in ("up", "down")
-                                                and rest.split()[1].isdigit()):
-                    errors.append("%s: wheel without up or down and a count" % where)
-                elif action == "unit" and not (len(rest.split()) in (2, 3) and rest.split()[0] in ("own", "enemy")
-                                               and rest.split()[1] in ("left", "right", "double")
-                                               and all(key_known(k) for k in rest.split()[2:])):
-                    errors.append("%s: unit without own or enemy and left, right or double" % where)
-                elif action == "step" and rest.strip() not in SESSION_STEPS:
-                    errors.append("%s: no such step of the session driver %r (steps: %s)" % (
-                        where, rest.strip(), ", ".join(SESSION_STEPS)))
+                elif action == "frames" and not rest.strip().isdigit():
+                    errors.append("%s: frames without a count" % where)
+                elif action == "click" and (len(rest.split()) != 2 or not all(w.isdigit() for w in rest.split())):
+                    errors.append("%s: click without its pixel" % where)
+                elif action == "drag" and (len(rest.split()) != 4 or not all(w.isdigit() for w in rest.split())):
+                    errors.append("%s: drag without its two pixels" % where)
                 elif action in ("type", "shot", "wait") and not rest.strip():
                     errors.append("%s: %s without its text" % (where, action))
             if any(ord(c) < 0x20 or ord(c) > 0x7E for c in line):
@@ -293,133 +221,18 @@ def debug_menu(s, ps, shot):
     shot("debug_menu_hidden")
 
 
-def drag(s, ps, x0, y0, x1, y1, steps=8, button=1):
-    """A button (the left one) held from one window pixel to another, the
-    pointer moved in steps a frame apart, as a person drags a pen's
-    stroke."""
+def drag(s, ps, x0, y0, x1, y1, steps=8):
+    """The left button held from one window pixel to another, the pointer
+    moved in steps a frame apart, as a person drags a pen's stroke."""
     s.pointer.move(x0, y0)
     frames(s, ps, 2)
-    s.pointer.button(button, True)
+    s.pointer.button(1, True)
     frames(s, ps, 1)
     for step in range(1, steps + 1):
         s.pointer.move(x0 + (x1 - x0) * step // steps, y0 + (y1 - y0) * step // steps)
         frames(s, ps, 1)
-    s.pointer.button(button, False)
+    s.pointer.button(1, False)
     frames(s, ps, 2)
-
-
-class held:
-    """A key (with its modifiers, "ctrl+kp1") held down while the block
-    runs, a frame before and after."""
-
-    def __init__(self, s, ps, name):
-        self.s, self.ps = s, ps
-        self.keysyms = keysyms_of(name)
-
-    def __enter__(self):
-        for keysym in self.keysyms:
-            self.s.pointer.key(keysym, True)
-            frames(self.s, self.ps, 1)
-
-    def __exit__(self, *_):
-        for keysym in reversed(self.keysyms):
-            self.s.pointer.key(keysym, False)
-        frames(self.s, self.ps, 1)
-
-
-def press_key(s, name):
-    """A key pressed and released, its modifiers held around it."""
-    *modifiers, key = keysyms_of(name)
-    for keysym in modifiers:
-        s.pointer.key(keysym, True)
-    s.pointer.key(key)
-    for keysym in reversed(modifiers):
-        s.pointer.key(keysym, False)
-
-
-def double_click(s, ps, pixel):
-    """Two left clicks at a pixel within a double click's time."""
-    s.pointer.move(*pixel)
-    frames(s, ps, 2)
-    for _ in range(2):
-        s.pointer.button(1, True)
-        s.pointer.button(1, False)
-        time.sleep(0.05)
-    frames(s, ps, 3)
-
-
-def buy(s, ps, name, count):
-    """count units of the cheapest kind bought from the reinforcements menu
-    and dropped, the match under way; the drop zone placed first
-    (its key, O, opens the choice only while the menu is closed: the play
-    layout may bring the menu back by itself, and then its button opens
-    it). What was bought."""
-    # The menu's Drop zone stays off in the match's first seconds: the
-    # clock down to CHOICE_TIME_LEFT first.
-    s.wait(lambda: (ps.time_left(s) or CHOICE_TIME_LEFT + 1) <= CHOICE_TIME_LEFT, ps.START_LIMIT,
-           "the match's clock did not come down to %d s" % CHOICE_TIME_LEFT)
-    bought = []
-    for attempt in range(BUY_ATTEMPTS):
-        if ps.drop_zone_set(s):
-            break
-        frames(s, ps, 30 + 300 * attempt)
-        key = ps.KEY_O
-        try:
-            if ps.reinforcement_menu_open(s):
-                # With the menu open its Drop zone button opens the choice
-                # (the key does not): clicked, and the key left out.
-                s.click_at(MENU_DROP_ZONE, 1)
-                ps.KEY_O = MODIFIERS["shift"]
-            ps.choose_drop_zone(s, "%s_first_%d" % (name, attempt))
-            ps.KEY_O = key
-            bought.append(ps.buy_and_drop(s, "%s_first" % name))
-            count -= 1
-        except RuntimeError as error:
-            ps.KEY_O = key
-            print("  the drop zone's choice, attempt %d: %s" % (attempt + 1, error))
-            if attempt + 1 == BUY_ATTEMPTS:
-                raise
-    if count > 0:
-        bought.append(ps.buy_force(s, count))
-    return "; ".join(bought)
-
-
-def end_game(s, ps):
-    """The match played on to its end at the session's speed ("Time.Scale"
-    typed into the console), as the session's step plays the hosted one,
-    the end's screens shown at the normal speed; what it saw."""
-    ps.console(s, "Time.Scale %g" % ps.FAST_SCALE)
-    team = ps.wait_in_round(s, lambda: ps.winner(s), "the match found no winner")
-    ps.console(s, "Time.Scale 1")
-    frames(s, ps, 20)
-    ps.screen_shot(s, "%s_match_end" % s.run_name)
-    return "the winner: team %d (the local team %d)" % (team, ps.local_team(s))
-
-
-def unit_click(s, ps, side, how, key=None):
-    """A click (left, right or double) on the pixel of the first own or
-    enemy unit shown in the window's open middle, a key held over it;
-    what it clicked."""
-    team = ps.local_team(s)
-    table = s.units()
-    units = sorted(u for u, row in table.items() if (row[1] == team) == (side == "own"))
-    shown = [(u, p) for u, p in s.screen(units).items()
-             if p is not None and 60 < p[0] < ps.WIDTH - 60 and 80 < p[1] < ps.HEIGHT * 0.75]
-    if not shown:
-        return "no %s unit on the screen to click" % side
-    unit, pixel = shown[0]
-    if how == "double":
-        action = lambda: double_click(s, ps, pixel)  # noqa: E731
-    else:
-        action = lambda: s.click_at(pixel, 1 if how == "left" else 3)  # noqa: E731
-    if key:
-        with held(s, ps, key):
-            action()
-    else:
-        action()
-    frames(s, ps, 2)
-    return "%s click on the %s unit %d at %d, %d%s" % (how, side, unit, pixel[0], pixel[1],
-                                                      " with %s held" % key if key else "")
 
 
 def play_lines(s, ps, name, lines):
@@ -449,49 +262,15 @@ def play_lines(s, ps, name, lines):
                 frames(s, ps, 1)
             elif action == "key":
                 for key in rest.split():
-                    press_key(s, key)
+                    s.pointer.key(KEYS[key])
                     frames(s, ps, 1)
             elif action == "frames":
                 frames(s, ps, int(rest))
-            elif action in ("click", "rightclick"):
-                s.click_at(tuple(int(w) for w in rest.split()), 1 if action == "click" else 3)
-                frames(s, ps, 2)
-            elif action == "doubleclick":
-                double_click(s, ps, tuple(int(w) for w in rest.split()))
-            elif action == "hold":
-                words = rest.split()
-                with held(s, ps, words[0]):
-                    s.click_at((int(words[1]), int(words[2])), 3 if words[3:] == ["right"] else 1)
+            elif action == "click":
+                s.click_at(tuple(int(w) for w in rest.split()), 1)
                 frames(s, ps, 2)
             elif action == "drag":
                 drag(s, ps, *(int(w) for w in rest.split()))
-            elif action == "middrag":
-                drag(s, ps, *(int(w) for w in rest.split()), button=2)
-            elif action == "wheel":
-                direction, count = rest.split()
-                for _ in range(int(count)):
-                    s.pointer.button(4 if direction == "up" else 5, True)
-                    s.pointer.button(4 if direction == "up" else 5, False)
-                    frames(s, ps, 1)
-            elif action in ("buy", "select", "step", "endgame"):
-                # A match's step that does not come off is said so and the
-                # run goes on: its program still leaves by itself and writes
-                # its counts.
-                try:
-                    if action == "buy":
-                        print("  bought: %s" % buy(s, ps, name, int(rest)))
-                    elif action == "select":
-                        print("  selected: %s" % ps.drag_select(s))
-                    elif action == "step":
-                        print("  %s: %s" % (rest, getattr(ps, rest)(s)))
-                    else:
-                        print("  %s" % end_game(s, ps))
-                except RuntimeError as error:
-                    if not s.alive():
-                        raise
-                    print("  not done (%s): %s" % (line, error))
-            elif action == "unit":
-                print("  %s" % unit_click(s, ps, *rest.split()))
             elif action == "shot":
                 shot(rest)
             elif action == "wait":
@@ -573,7 +352,6 @@ def one_run(ps, run_class, args, name, lines, display, pointer):
         script.write("Echo the developer's script ran\nUptime\n")
     s.pointer = pointer
     s.number = 0
-    s.ended_flag = any(line.strip() == "!endgame" for line in lines)
     began = time.monotonic()
     try:
         s.start(display)
@@ -585,12 +363,7 @@ def one_run(ps, run_class, args, name, lines, display, pointer):
         typed = play_lines(s, ps, name, lines)
         if not s.alive():
             raise RuntimeError("the program ended (status %s)" % s.process.returncode)
-        if s.match_flag and not s.ended_flag:
-            status = ps.leave_program(s)
-        else:
-            # A menu run, or a match played to its end (no in-game menu
-            # over the end's screens): the window's close.
-            status = close_window(s, ps)
+        status = ps.leave_program(s) if s.match_flag else close_window(s, ps)
         if status != 0:
             raise RuntimeError("the program ended with status %s" % status)
         return "%d lines typed; the program left with status 0 (%.0f s)" % (typed, time.monotonic() - began)
