@@ -227,8 +227,9 @@ COVERAGE_HOSTED_SECONDS ?= 2400
 # deployment zones, the armoured units' physics, the cursors, the front end's
 # pictures, the tracks, grass, trees, shadows, water, sky and clouds), which
 # the program's runs read as make run's do, with the content's sources
-# compiled by the instrumented datatool as make run compiles them.
-COVERAGE_DATA_TARGETS := world_objects_fixtures landscape_fixtures unit_model_files road_files minimap_pictures \
+# compiled by the instrumented datatool as make run compiles them; the
+# producer's button image (without it the control room has no button bar).
+COVERAGE_DATA_TARGETS := producer_buttons world_objects_fixtures landscape_fixtures unit_model_files road_files minimap_pictures \
 	demo_presentation campath_fixtures debris_physics_fixtures effect_model_files object_model_files announcer_sounds \
 	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds cover_fixtures zone_fixtures unit_physics_fixtures \
 	cursor_pictures frontend_pictures track_texture_fixtures grass_content_fixtures tree_model_files tree_texture_files \
