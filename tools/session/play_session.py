@@ -2090,8 +2090,6 @@ STILL_LOOK = (None, 4, 0.002)
 # The HUD's plates that stand still in a match: the order palette, the
 # tactical aids' plate, the panel below it.
 HUD_BOXES = ((616, 666, 1024, 768), (728, 0, 1024, 28), (825, 36, 1024, 124))
-# The strategic map's filter panel (its check boxes, labels and Reset).
-STRATEGIC_FILTER_BOX = (820, 172, 1024, 650)
 SHORT_LOOKS = {
     # The loading screen (the X screen: a key there would be a continue)
     # without its gauge, which the loading fills, and without the hint line
@@ -2102,17 +2100,8 @@ SHORT_LOOKS = {
     "loading_done_screen": None,
     # The match's screens step with the match (the clouds, the water, the
     # clock): within 24 of each channel.
-    "match_start|side_choice|team_chosen|role_chosen|starting_drop_zone_choice"
+    "match_start|side_choice|team_chosen|role_chosen|strategic_map|starting_drop_zone_choice"
     "|starting_drop_zone_set": (None, 24, 0.02),
-    # The strategic map: the HUD's plates and the map's filter panel. The
-    # map's own picture varies from run to run: the units on it and the
-    # sight around them move with the steps the match ran before the
-    # capture, and the map camera's settled pose differs slightly between
-    # runs (ground points projected through it differed by up to half a
-    # percent in scale, still for the 60 frames after the capture), so the
-    # grid, the labels and the icons fall on other pixels. That the map
-    # opened is held by the step's own check (30 % of the window changed).
-    "strategic_map": (HUD_BOXES + (STRATEGIC_FILTER_BOX,), 8, 0.005),
     # Where units move or the grass sways in the wind: the HUD's plates
     # alone (the palette holds the selection's icons).
     "box_selection|order_to_.*|group_recalled|palette_move_mode|minimap_click":
