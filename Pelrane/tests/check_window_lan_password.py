@@ -32,7 +32,6 @@ from check_window_lan_join import GAMES_ROW_0, HOST_NAME, browser_setup, start_h
 
 PASSWORD = "secret"
 # The join password screen (data/gui/frontend.zadiv).
-PASSWORD_INPUT = (330, 350, 364, 32)
 PASSWORD_JOIN = (432, 400, 160, 40)
 # The error dialog (data/gui/frontend.zadiv): its plate and its OK button.
 ERROR_PLATE = (312, 280, 400, 200)
@@ -92,7 +91,7 @@ def main():
         keep(running.frame(pointer), out, "02_password_asked")
         if "set to EVENT_SET_PLAY_STATE" in running.log():
             failures.append("the password host was joined without its password")
-        click(PASSWORD_INPUT)
+        # The password screen gives its field the keys: no click into it.
         for key in b"nope":
             pointer.key(key)
         running.frame(pointer)

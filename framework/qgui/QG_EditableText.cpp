@@ -213,15 +213,23 @@ void QG_Editable::OnMouseOver(QG_Event& anEvent)
 {
 	QG_Widget::OnMouseOver(anEvent);
 	QG_Device* device = anEvent.myDevice;
+	QG_Manager* manager = locManager(this);
 	if (device && device->WasButtonReleased(0) && anEvent.myPressedWidget == this)
 	{
-		if (QG_Manager* manager = locManager(this))
+		// The click's end takes the keyboard focus, unless its press gave
+		// the focus to another widget: a screen the press opened (a double
+		// click on a list's row) keeps the focus on its own field.
+		QG_Widget* focus = manager ? manager->myFocusWidget : nullptr;
+		if (manager && (!focus || focus == myFocusAtPress))
 			(void)manager->SetFocusWidget(this);
 		anEvent.myFlags |= QG_Event::FLAG_PRESS_TAKEN;
 		myEnterPendingFlag = false;
 	}
 	if (device && device->WasButtonPressed(0))
+	{
 		anEvent.myNewPressedWidget = this;
+		myFocusAtPress = manager ? manager->myFocusWidget : nullptr;
+	}
 	if (myEnterPendingFlag)
 	{
 		anEvent.myFlags |= QG_Event::FLAG_CHANGE_NOTIFY;

@@ -96,6 +96,9 @@ public:
 	bool myPositiveNumbersOnlyFlag = false;
 	bool myEnterPendingFlag = false;
 	bool myUpperCaseFlag = false;
+	// The focus widget when the left button last went down over this
+	// widget (only compared, never followed).
+	const QG_Widget* myFocusAtPress = nullptr;
 
 protected:
 	// The focus state and the input method (on only with anImeFlag).

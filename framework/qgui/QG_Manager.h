@@ -117,6 +117,14 @@ public:
 	bool IsFocusWidget(QG_Widget* aWidget) const { return myFocusWidget == aWidget; }
 	static s32 TranslateKey(s32 aCharacter);
 	void AddKey(s32 aKey) { myKeys.Add(aKey); }
+	// Takes every aKey typed this frame out of the queue (a key a screen
+	// acted on before the GUI pass types nothing into a field).
+	void DropKey(s32 aKey)
+	{
+		while (myKeys.RemoveInOrder(aKey))
+		{
+		}
+	}
 	// The frame's GUI pass: UPDATE_DONE, UPDATE_CHANGED or UPDATE_ERROR.
 	s32 Update(QG_Device* aDevice, bool aReadButtonsFlag);
 	// The last pass found the pointer over a widget of an active GUI (the

@@ -3252,7 +3252,7 @@ def tour_picture_change(first, second):
 MAIN_SINGLE_PLAYER = (412, 240, 200, 40)
 BROWSER_INFO_TAB, BROWSER_PLAYERS_TAB = (520, 392, 120, 30), (650, 392, 120, 30)
 BROWSER_JOIN, BROWSER_JOIN_GAME = (800, 700, 190, 40), (600, 700, 190, 40)
-PASSWORD_LABEL, PASSWORD_INPUT, PASSWORD_JOIN = (330, 316, 364, 24), (330, 350, 364, 32), (432, 400, 160, 40)
+PASSWORD_LABEL, PASSWORD_JOIN = (330, 316, 364, 24), (432, 400, 160, 40)
 CREATE_JOIN_SERVER = (300, 20, 200, 36)
 TOUR_HOST_PASSWORD = "harbor"
 
@@ -3325,7 +3325,7 @@ def tour_password_host(s, host):
             time.sleep(0.03)
             s.pointer.button(1, False)
             time.sleep(0.03)
-    tour_password_typed(s, double_click, "tour_password_asked_again", True)
+    tour_password_typed(s, double_click, "tour_password_asked_again")
     tour_click(s, widget_centre(PASSWORD_JOIN, centred=True))
     s.wait(lambda: "CONN_DENIED_WRONG_PASSWORD" in s.log()[mark:], 60.0, "the wrong password was not refused")
     s.settle_frames(5, False)
@@ -3354,17 +3354,13 @@ def tour_password_host(s, host):
         "Create Server, the creation's Join Server (the host listed again), back to the main menu"
 
 
-def tour_password_typed(s, ask, name, into_field=False):
+def tour_password_typed(s, ask, name):
     """The password screen asked for by ask(), seen on the X screen, a
-    wrong password typed into its field (clicked into first when
-    into_field: after a double click on the list the field shows no
-    cursor), a click on its label."""
+    wrong password typed into its field (which has the keys however the
+    screen was asked for), a click on its label."""
     ask()
     time.sleep(0.5)
     tour_screen_shot(s, name)
-    if into_field:
-        tour_slow_click(s, widget_centre(PASSWORD_INPUT, centred=True))
-        time.sleep(0.3)
     tour_type(s, "nope")
     time.sleep(0.3)
     tour_slow_click(s, widget_centre(PASSWORD_LABEL, centred=True))

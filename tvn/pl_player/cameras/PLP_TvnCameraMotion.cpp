@@ -133,6 +133,11 @@ void PLP_TvnCamera::UpdateFlyTo()
 		return;
 	}
 	myFlyEndTime = -1.0f;
+	// The ground under the camera follows the camera's own height: read at
+	// the height of the flight's last frame, which the frames' timing
+	// decides, the height above it (and with it the pose the camera
+	// settles in) differed from flight to flight.
+	myPosition.y = myFlyTo.y;
 	SetPosition(myFlyTo, false, false, false);
 	SetPitchAndHeading(myFlyToAngles[0], myFlyToAngles[1]);
 	myFollowedUnit = -1;

@@ -498,6 +498,13 @@ void TVNP_CamPosDebugInfoHandler::OnKeys(bool aToggleFlag, bool aStoreFlag)
 {
 	if (IsEditingDescription())
 		return;
+	// The keypad's minus and plus also type their signs, queued for the GUI
+	// pass that follows: the description box the store gives the focus to
+	// would take the plus as its first letter.
+	if (aToggleFlag)
+		myManager->DropKey(u'-');
+	if (aStoreFlag)
+		myManager->DropKey(u'+');
 	if (aToggleFlag)
 	{
 		if (myGui && myGui->myActiveFlag)

@@ -2,12 +2,15 @@
 // loopback: the row text and the details of a host, one row per address and
 // port replaced in place, a host gone ten seconds (frame clock) after its
 // last announcement, a hostile announcer held to the row cap, and joining:
-// a double click joins, a password host asks for the password, a
-// finder that cannot listen returns to the main menu with the error.
+// a double click joins, a password host asks for the password (its field
+// takes the keys whether a click on Join or a double click on the row asked
+// for it, through the GUI manager's own input pass), a finder that cannot
+// listen returns to the main menu with the error.
 #include "PL_MultiplayerTestSupport.h"
 
 #include "PL_BrowseServersHandler.h"
 #include "PL_ConnectToIPHandler.h"
+#include "PL_JoinPasswordMPScreenHandler.h"
 
 #include "QG_EditableText.h"
 #include "QG_MultiColumnTextList.h"
@@ -224,6 +227,58 @@ namespace
 		EXPECT_EQ(mySettings.myPlayType, TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_JOIN);
 		EXPECT_EQ(mySettings.myMapName, "");
 		EXPECT_EQ(mySettings.myJoinPassword[0], 0);
+	}
+
+	TEST_F(PL_BrowseServersTest, ThePasswordScreenTakesTheKeysHoweverItWasAskedFor)
+	{
+		Make<PL_JoinPasswordMPScreenHandler>();
+		PLR_GameFinder::Response host = Host("192.168.1.20", 48000);
+		host.myPasswordFlag = 1;
+		Announce(host);
+		QG_Gui* browser = Gui("BrowseServers");
+		ASSERT_NE(browser, nullptr);
+		QG_Widget* list = browser->GetBaseWidget("myGamesList", true);
+		QG_Widget* join = browser->GetBaseWidget("myButton_Join", true);
+		ASSERT_TRUE(list && join);
+		// The first row lies below the list's title bar (24 units).
+		const f32 rowX = list->myX / QG_Widget::ToScreenX(1.0f) + 100.0f;
+		const f32 rowY = list->myY / QG_Widget::ToScreenY(1.0f) + 24.0f + 12.0f;
+		const f32 joinX = (join->myX + join->myWidth * 0.5f) / QG_Widget::ToScreenX(1.0f);
+		const f32 joinY = (join->myY + join->myHeight * 0.5f) / QG_Widget::ToScreenY(1.0f);
+		const struct
+		{
+			const char* myWay;
+			f32 myX;
+			f32 myY;
+			s32 myClicks;
+		} ways[] = {{"a click on Join", joinX, joinY, 1}, {"a double click on the row", rowX, rowY, 2}};
+		QG_ScriptedDevice device;
+		const auto frame = [&](f32 anX, f32 aY, bool aLeftFlag, std::initializer_list<s32> aKeys = {}) {
+			device.Frame(anX, aY, aLeftFlag, false);
+			for (s32 key : aKeys)
+				myManager->AddKey(key);
+			(void)myManager->Update(&device, true);
+			Step(0.05f);
+		};
+		for (const auto& way : ways)
+		{
+			SCOPED_TRACE(way.myWay);
+			myManager->DeactivateGui(Id("MP_Password"));
+			Step(1.0f);
+			frame(way.myX, way.myY, false);
+			for (s32 click = 0; click < way.myClicks; ++click)
+			{
+				frame(way.myX, way.myY, true);
+				frame(way.myX, way.myY, false);
+			}
+			frame(way.myX, way.myY, false);
+			ASSERT_TRUE(IsActive("MP_Password"));
+			QG_TextInput* input = Widget<QG_TextInput>("MP_Password", "PasswordInput");
+			ASSERT_NE(input, nullptr);
+			EXPECT_TRUE(myManager->IsFocusWidget(input));
+			frame(way.myX, way.myY, false, {'n', 'o'});
+			EXPECT_EQ(Utf8(input->GetText()), "no");
+		}
 	}
 
 	TEST_F(PL_BrowseServersTest, AFinderThatCannotListenReturnsToTheMainMenu)

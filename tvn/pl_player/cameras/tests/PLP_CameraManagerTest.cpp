@@ -3,6 +3,8 @@
 // restart and with damaged lines, and the strategic-map view's flights.
 #include "PLP_CameraTestSupport.h"
 
+#include <vector>
+
 #include "PLP_CameraMath.h"
 
 #include <cmath>
@@ -251,6 +253,33 @@ TEST_F(PLP_CameraManagerTest, TheStrategicMapViewMovesToItsHeightAndBack)
 	Frame();
 	EXPECT_FLOAT_EQ(camera.GetPitchMin(), PLP_CameraMath::ourPi / 2.0f);
 	EXPECT_FLOAT_EQ(camera.GetTargetPitch(), PLP_CameraMath::ourPi / 2.0f);
+}
+
+// The strategic map's pose does not hang on the frames' timing: flights of
+// lengths that end at other points between frames all settle at the map's
+// height over its centre (the camera's ground follows its own height, and
+// was once read at the last frame's height of the flight).
+TEST_F(PLP_CameraManagerTest, TheStrategicMapsPoseDoesNotHangOnTheFramesTiming)
+{
+	MakeManager();
+	std::vector<QC_Vector3f> poses;
+	for (f32 length : {2.0f, 2.013f, 2.031f, 2.047f})
+	{
+		PlaceAt(400.0f, 600.0f, 30.0f, 0.8f, 0.3f);
+		Frame();
+		PLP_TvnCamera& camera = Main();
+		camera.SetMegamapView(true, length);
+		Frames(60);
+		poses.push_back(camera.GetPosition());
+		camera.SetMegamapView(false, -1.0f);
+		Frame();
+	}
+	for (const QC_Vector3f& pose : poses)
+	{
+		EXPECT_NEAR(pose.x, 768.0f, 1e-3f);
+		EXPECT_NEAR(pose.z, 768.0f, 1e-3f);
+		EXPECT_NEAR(pose.y, Main().myMegaMapMaximumHeight, 1e-3f);
+	}
 }
 
 // Taking direct control starts from the main camera's pose; leaving it

@@ -228,6 +228,36 @@ TEST_F(TVNP_CamPosDebugInfoTest, StoredPositionsAreSteppedFilteredAndDeleted)
 	EXPECT_TRUE(Enabled("myPreviousButton"));
 }
 
+// The keypad's keys also type their signs, queued for the frame's GUI pass:
+// the plus that stores a position does not reach the description box the
+// store gives the focus to, and the letters typed next do.
+TEST_F(TVNP_CamPosDebugInfoTest, TheKeypadsSignsTypeNothingIntoTheDescription)
+{
+	MakeScreen();
+	myView.reset();
+	std::unique_ptr<TVNP_CamPosDebugInfoHandler> screen = MakeOwnScreen();
+	ASSERT_NE(screen, nullptr);
+	const auto description = [this]() {
+		QC_Str<char> text;
+		QC_WideToUtf8(text, Widget<QG_TextInput>("myDescription")->GetText());
+		return std::string(text.GetText() ? text.GetText() : "");
+	};
+	myManager->AddKey('-');
+	screen->OnKeys(true, false);
+	(void)myManager->Update(nullptr, false);
+	ASSERT_TRUE(Gui()->myActiveFlag);
+	myManager->AddKey('+');
+	screen->OnKeys(false, true);
+	(void)myManager->Update(nullptr, false);
+	EXPECT_EQ(Status(), "Camera position 1 of 1");
+	ASSERT_TRUE(screen->IsEditingDescription());
+	EXPECT_EQ(description().find('+'), std::string::npos) << description();
+	for (s32 key : { 'a', '+', 'b' })
+		myManager->AddKey(key);
+	(void)myManager->Update(nullptr, false);
+	EXPECT_NE(description().find("a+b"), std::string::npos) << description();
+}
+
 // The description is kept on one line of the list file ("\n" for a line
 // break, two backslashes for "//"), committed when the record changes; the
 // list file written on leaving reads back in the next session with its
