@@ -348,7 +348,13 @@ bool PL_App::InitInitialGuis()
 		return false;
 	if (!InitIngameGui())
 		return false;
-	return PrivLoadGuiFile("Klx");
+	if (!PrivLoadGuiFile("Klx"))
+		return false;
+	// The online session's screens, in data that has them.
+	const Ice* files = Ice::GetMember(myRoot, "myGuiFiles", Ice::FAIL_SILENT);
+	if (Ice::GetMemberValue(files, "Online", Ice::FAIL_SILENT))
+		return PrivLoadGuiFile("Online");
+	return true;
 }
 
 bool PL_App::InitIngameGui()
