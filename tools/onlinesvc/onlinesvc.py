@@ -298,9 +298,11 @@ async def main():
     service = Service(args)
     import account
     import messaging
+    import web
     keys = dict((int(k, 0), t) for k, _, t in (text.partition(":") for text in args.key)) or None
     account.install(service, keys)
     messaging.install(service)
+    web.install(service)
 
     servers = []
     listening = []

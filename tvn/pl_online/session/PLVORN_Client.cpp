@@ -15,7 +15,10 @@
 #include "QVH_OnlineOptions.h"
 #include "QVH_OnlineSettings.h"
 #include "TVNVORN_Connecting.h"
+#include "TVNVORN_ButtonDownloader.h"
 #include "TVNVORN_LogosScreenHandler.h"
+#include "TVNVORN_Notification.h"
+#include "TVNVORN_VornholdMainScreenHandler.h"
 
 #include <cctype>
 #include <cstdio>
@@ -122,6 +125,8 @@ PLVORN_Client::PLVORN_Client(
 {
 	if (aManager)
 		myConnecting = std::make_unique<TVNVORN_Connecting>(aManager);
+	if (aManager)
+		myNotification = std::make_unique<TVNVORN_Notification>(aManager);
 	(void)SetData(aRoot);
 	ourInstance = this;
 }
@@ -176,7 +181,9 @@ bool PLVORN_Client::PrivInit()
 		const char16_t* uiName = Ice::GetMemberValueLocString(node, "myUiName", Ice::FAIL_SILENT);
 		rank.myName.Assign(uiName ? uiName : u"");
 	}
-	return true;
+	// The promotion picture, once a program run.
+	static const bool ourButtonQueuedFlag = TVNVORN_ButtonDownloader::GetInstance()->Start(myText, GetLanguageCode());
+	return ourButtonQueuedFlag;
 }
 
 bool PLVORN_Client::CreateAll()
@@ -188,6 +195,8 @@ bool PLVORN_Client::CreateAll()
 	myAutomatchPendingFlag = false;
 	if (myManager && !myLogos)
 		myLogos = std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo);
+	if (myManager && !myMainMenu)
+		myMainMenu = std::make_unique<TVNVORN_VornholdMainScreenHandler>(myManager, myText);
 	return true;
 }
 
@@ -196,6 +205,7 @@ void PLVORN_Client::DeleteAll()
 	PLVORN_LOG_ENTRY();
 	PrivHideConnecting();
 	myLogos.reset();
+	myMainMenu.reset();
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	Disconnect();
@@ -654,6 +664,8 @@ void PLVORN_Client::PrivShowOnlineScreens()
 	PrivHideConnecting();
 	PrivDeactivateGui(locLoginGui);
 	PrivActivateGui(locMainMenuGui);
+	if (myMainMenu)
+		myMainMenu->Hide(false);
 	// The login's part of the client metrics.
 	myMetricCount = 0;
 	const struct

@@ -44,6 +44,8 @@ class QVH_MasterConnection;
 class TVNO_GameSetup;
 class TVNVORN_Connecting;
 class TVNVORN_LogosScreenHandler;
+class TVNVORN_Notification;
+class TVNVORN_VornholdMainScreenHandler;
 
 class PLVORN_Client : public QVH_IAccountProxyCallbacks, public QVH_VornholdNotifications
 {
@@ -187,8 +189,10 @@ private:
 	PLCO_OptionList* myErrors;
 	TVNO_GameSetup* myPlaySettings;
 	std::unique_ptr<TVNVORN_Connecting> myConnecting;
+	std::unique_ptr<TVNVORN_Notification> myNotification;
 	// The screens CreateAll makes.
 	std::unique_ptr<TVNVORN_LogosScreenHandler> myLogos;
+	std::unique_ptr<TVNVORN_VornholdMainScreenHandler> myMainMenu;
 
 	QVH_MasterConnection* myMasterConnection = nullptr;
 	std::unique_ptr<QVH_AccountProxy> myAccountProxy;
