@@ -35,17 +35,12 @@
 
 namespace
 {
-	std::string locRead(const std::string& aPath)
+	std::string locReadScreenSource(const std::string& aPath)
 	{
 		std::ifstream file(aPath, std::ios::binary);
 		std::stringstream text;
 		text << file.rdbuf();
 		return text.str();
-	}
-
-	std::u16string locWide(const std::string& aText)
-	{
-		return std::u16string(aText.begin(), aText.end());
 	}
 
 	// The GUI file and the texts compiled in a folder of the test's own.
@@ -59,14 +54,14 @@ namespace
 			myDrawer.myPrefabs = {"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown", "TVN_logo"};
 			myDrawer.myTextures = {"banner.tga"};
 			QVH_Clock::Set(&myClock);
-			mySource = locRead(TVN_SOURCE_DIR "/data/gui/online_menu.zadiv");
+			mySource = locReadScreenSource(TVN_SOURCE_DIR "/data/gui/online_menu.zadiv");
 			const size_t skin = mySource.find("\tmySkinFile");
 			ASSERT_NE(skin, std::string::npos);
 			mySource.erase(skin, mySource.find('\n', skin) + 1 - skin);
 			for (const char* types : {"launcher.zadiv", "onlinetext.zadiv"})
 				std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/types/") + types,
 					myFixture.myFolder.Path() + "/types/" + types);
-			myTextSource = locRead(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv");
+			myTextSource = locReadScreenSource(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv");
 		}
 		void TearDown() override
 		{
@@ -138,10 +133,10 @@ namespace
 	};
 
 	// The requester the screens share, updated by the test.
-	struct Requester
+	struct MenuRequester
 	{
-		Requester() : myRequester(QN_NetRequester::Create()) {}
-		~Requester() { QN_NetRequester::Destroy(); }
+		MenuRequester() : myRequester(QN_NetRequester::Create()) {}
+		~MenuRequester() { QN_NetRequester::Destroy(); }
 		bool PumpUntil(const std::function<bool()>& aDone)
 		{
 			return QVH_TestService::PumpUntil([this] { (void)QN_NetRequester::Update(myRequester); }, aDone);
@@ -150,9 +145,9 @@ namespace
 	};
 
 	// The test service with its web host; pages go at their paths.
-	struct WebHost
+	struct MenuWebHost
 	{
-		WebHost() { myPort = QVH_TestService::Field(myService.Must(R"({"op": "web_start"})"), "port"); }
+		MenuWebHost() { myPort = QVH_TestService::Field(myService.Must(R"({"op": "web_start"})"), "port"); }
 		std::string Url(const char* aPath) const { return "http://127.0.0.1:" + myPort + aPath; }
 		void Page(const char* aPath, const std::string& aFields)
 		{
@@ -164,14 +159,14 @@ namespace
 		std::string myPort;
 	};
 
-	struct HeardNotification
+	struct MenuHeardNotification
 	{
 		uintptr_t myData;
 		s32 myAction;
 	};
 
 	// An owner of notifications that notes what it hears and may act then.
-	class Owner : public TVNVORN_Notification::Callback
+	class NotificationOwner : public TVNVORN_Notification::Callback
 	{
 	public:
 		void OnNotification(uintptr_t aUserData, s32 anAction) override
@@ -180,7 +175,7 @@ namespace
 			if (myOnHeard)
 				myOnHeard(aUserData);
 		}
-		std::vector<HeardNotification> myHeard;
+		std::vector<MenuHeardNotification> myHeard;
 		std::function<void(uintptr_t)> myOnHeard;
 	};
 } // namespace
@@ -282,20 +277,20 @@ TEST_F(TVNVORN_MainMenuTest, NotificationsShowOneAtATimeAndGoByPressOrAfterThirt
 	struct Case
 	{
 		const char* myName;
-		std::function<void(TVNVORN_Notification&, Owner&, Owner&)> myRun;
+		std::function<void(TVNVORN_Notification&, NotificationOwner&, NotificationOwner&)> myRun;
 		// What the first owner heard, as data:action.
 		std::vector<std::string> myHeard;
 		s32 myLeft;
 	};
-	const auto heard = [](const Owner& anOwner) {
+	const auto heard = [](const NotificationOwner& anOwner) {
 		std::vector<std::string> lines;
-		for (const HeardNotification& entry : anOwner.myHeard)
+		for (const MenuHeardNotification& entry : anOwner.myHeard)
 			lines.push_back(std::to_string(entry.myData) + ":" + std::to_string(entry.myAction));
 		return lines;
 	};
 	const Case cases[] = {
 		{"left alone it runs out after 30 s, not before",
-			[this](TVNVORN_Notification& aPopUp, Owner& anOwner, Owner&) {
+			[this](TVNVORN_Notification& aPopUp, NotificationOwner& anOwner, NotificationOwner&) {
 				aPopUp.AddNotification(u"one", u"Go", &anOwner, 1, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
 				myClock.myMilliseconds += 29999;
 				(void)aPopUp.Update();
@@ -305,7 +300,7 @@ TEST_F(TVNVORN_MainMenuTest, NotificationsShowOneAtATimeAndGoByPressOrAfterThirt
 			},
 			{"1:1"}, 0},
 		{"three show one after another, each for 30 s from its own showing",
-			[this](TVNVORN_Notification& aPopUp, Owner& anOwner, Owner&) {
+			[this](TVNVORN_Notification& aPopUp, NotificationOwner& anOwner, NotificationOwner&) {
 				for (uintptr_t data = 1; data <= 3; ++data)
 					aPopUp.AddNotification(u"n", u"Go", &anOwner, data, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
 				myClock.myMilliseconds += 10000;
@@ -324,7 +319,7 @@ TEST_F(TVNVORN_MainMenuTest, NotificationsShowOneAtATimeAndGoByPressOrAfterThirt
 			},
 			{"1:1", "2:1", "3:1"}, 0},
 		{"a press tells the owner of the one shown and the next shows",
-			[this, gui](TVNVORN_Notification& aPopUp, Owner& anOwner, Owner& anOther) {
+			[this, gui](TVNVORN_Notification& aPopUp, NotificationOwner& anOwner, NotificationOwner& anOther) {
 				aPopUp.AddNotification(u"first", u"Go", &anOwner, 1, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
 				aPopUp.AddNotification(u"second", u"Look", &anOther, 2, TVNVORN_VornholdMainScreenHandler::KIND_CLAN_MATCH);
 				Press(aPopUp, gui, "myButton_Notice");
@@ -336,7 +331,7 @@ TEST_F(TVNVORN_MainMenuTest, NotificationsShowOneAtATimeAndGoByPressOrAfterThirt
 			},
 			{"1:0"}, 1},
 		{"a callback cancelling its own tag handles the pressed one once and drops the rest",
-			[gui, this](TVNVORN_Notification& aPopUp, Owner& anOwner, Owner& anOther) {
+			[gui, this](TVNVORN_Notification& aPopUp, NotificationOwner& anOwner, NotificationOwner& anOther) {
 				anOwner.myOnHeard = [&aPopUp](uintptr_t) { aPopUp.CancelNotifications(TVNVORN_VornholdMainScreenHandler::KIND_GROUP); };
 				aPopUp.AddNotification(u"a", u"Go", &anOwner, 1, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
 				aPopUp.AddNotification(u"b", u"Go", &anOwner, 2, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
@@ -347,7 +342,7 @@ TEST_F(TVNVORN_MainMenuTest, NotificationsShowOneAtATimeAndGoByPressOrAfterThirt
 			},
 			{"1:0"}, 1},
 		{"another screen closing every GUI empties the queue silently",
-			[this](TVNVORN_Notification& aPopUp, Owner& anOwner, Owner&) {
+			[this](TVNVORN_Notification& aPopUp, NotificationOwner& anOwner, NotificationOwner&) {
 				aPopUp.AddNotification(u"a", u"Go", &anOwner, 1, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
 				aPopUp.AddNotification(u"b", u"Go", &anOwner, 2, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
 				(void)myManager.DeactivateAllGuis();
@@ -356,7 +351,7 @@ TEST_F(TVNVORN_MainMenuTest, NotificationsShowOneAtATimeAndGoByPressOrAfterThirt
 			},
 			{}, 0},
 		{"removing an owner's takes only its own, the shown one too",
-			[this, gui](TVNVORN_Notification& aPopUp, Owner& anOwner, Owner& anOther) {
+			[this, gui](TVNVORN_Notification& aPopUp, NotificationOwner& anOwner, NotificationOwner& anOther) {
 				aPopUp.AddNotification(u"a", u"Go", &anOwner, 1, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
 				aPopUp.AddNotification(u"b", u"Go", &anOther, 2, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
 				aPopUp.AddNotification(u"c", u"Go", &anOwner, 3, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
@@ -368,8 +363,8 @@ TEST_F(TVNVORN_MainMenuTest, NotificationsShowOneAtATimeAndGoByPressOrAfterThirt
 			},
 			{}, 0},
 		{"a deleted owner hears nothing more",
-			[this, gui](TVNVORN_Notification& aPopUp, Owner&, Owner& anOther) {
-				auto gone = std::make_unique<Owner>();
+			[this, gui](TVNVORN_Notification& aPopUp, NotificationOwner&, NotificationOwner& anOther) {
+				auto gone = std::make_unique<NotificationOwner>();
 				aPopUp.AddNotification(u"a", u"Go", gone.get(), 1, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
 				aPopUp.AddNotification(u"b", u"Go", &anOther, 2, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
 				gone.reset();
@@ -379,7 +374,7 @@ TEST_F(TVNVORN_MainMenuTest, NotificationsShowOneAtATimeAndGoByPressOrAfterThirt
 			},
 			{}, 0},
 		{"the clock's wrap does not end a notification early",
-			[this](TVNVORN_Notification& aPopUp, Owner& anOwner, Owner&) {
+			[this](TVNVORN_Notification& aPopUp, NotificationOwner& anOwner, NotificationOwner&) {
 				myClock.myMilliseconds = 0xFFFFF000u;
 				aPopUp.AddNotification(u"a", u"Go", &anOwner, 1, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
 				myClock.myMilliseconds += 20000;
@@ -394,8 +389,8 @@ TEST_F(TVNVORN_MainMenuTest, NotificationsShowOneAtATimeAndGoByPressOrAfterThirt
 	{
 		SCOPED_TRACE(c.myName);
 		myClock.myMilliseconds = 5000;
-		Owner owner;
-		Owner other;
+		NotificationOwner owner;
+		NotificationOwner other;
 		TVNVORN_Notification popUp(&myManager);
 		ASSERT_EQ(TVNVORN_Notification::GetInstance(), &popUp);
 		c.myRun(popUp, owner, other);
@@ -410,9 +405,9 @@ TEST_F(TVNVORN_MainMenuTest, NotificationsShowOneAtATimeAndGoByPressOrAfterThirt
 
 TEST_F(TVNVORN_MainMenuTest, TheHomePageGreetsThePlayerAndShowsTheNewsAsPlainText)
 {
-	WebHost web;
+	MenuWebHost web;
 	ASSERT_TRUE(web.myService.IsRunning());
-	Requester requester;
+	MenuRequester requester;
 	ASSERT_TRUE(LoadGuis(mySource));
 	LoadTexts("newsDiaUrl", web.Url("/news.txt"));
 	LogIn(u"Sturmvogel", 0);
@@ -504,7 +499,7 @@ TEST_F(TVNVORN_MainMenuTest, AMissingWidgetRefusesTheHomePageAndTheMenu)
 		EXPECT_EQ(frame, std::string(name) != "myButton_Contacts_Active");
 		EXPECT_EQ(log.Contains("Could not find all widgets"), std::string(name) != "myButton_Notice");
 		// The pop-up shows, its texts unset.
-		Owner owner;
+		NotificationOwner owner;
 		popUp.AddNotification(u"text", u"Go", &owner, 1, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
 		EXPECT_EQ(popUp.GetCount(), 1);
 	}
@@ -514,8 +509,8 @@ TEST_F(TVNVORN_MainMenuTest, AMissingWidgetRefusesTheHomePageAndTheMenu)
 
 TEST_F(TVNVORN_MainMenuTest, ThePromotionPictureIsOfferedOnlyOnceItIsComplete)
 {
-	WebHost web;
-	Requester requester;
+	MenuWebHost web;
+	MenuRequester requester;
 	TestTempFolder downloads;
 	const std::string folder = downloads.Path() + "/";
 	web.Page("/DE/button.txt", R"("text": "http://example.invalid/offer")");
@@ -702,7 +697,7 @@ TEST_F(TVNVORN_MainMenuTest, InvitationsBecomeNotificationsAndQuestionsThatNoDel
 	ASSERT_TRUE(Activate("Menu_and_Background_KLX"));
 	menu->OnGroupInvitation(12, u"group");
 	menu->OnClanInvitation(u"Ada", u"Wolves", 1, 2);
-	Owner other;
+	NotificationOwner other;
 	popUp.AddNotification(u"other", u"Go", &other, 5, TVNVORN_VornholdMainScreenHandler::KIND_CLAN_MATCH);
 	ASSERT_EQ(popUp.GetCount(), 2);
 	menu.reset();
