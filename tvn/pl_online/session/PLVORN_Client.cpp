@@ -14,11 +14,14 @@
 #include "QVH_Messaging.h"
 #include "QVH_OnlineOptions.h"
 #include "QVH_OnlineSettings.h"
-#include "TVNVORN_Connecting.h"
 #include "TVNVORN_ButtonDownloader.h"
+#include "TVNVORN_Connecting.h"
+#include "TVNVORN_GenericQuestion.h"
 #include "TVNVORN_LogosScreenHandler.h"
 #include "TVNVORN_Notification.h"
+#include "TVNVORN_TvNLoginScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
+#include "QN_NetRequester.h"
 
 #include <cctype>
 #include <cstdio>
@@ -104,10 +107,10 @@ PLVORN_Client* PLVORN_Client::ourInstance = nullptr;
 QC_StaticString<1024> PLVORN_Client::ourPendingWebAddress;
 QC_StaticString<1024> PLVORN_Client::ourPendingPatchFile;
 
-PLVORN_Client* PLVORN_Client::Create(
-	const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors, TVNO_GameSetup* aPlaySettings)
+PLVORN_Client* PLVORN_Client::Create(const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors,
+	TVNO_GameSetup* aPlaySettings, const TVNVORN_LoginLinks* aLinks)
 {
-	PLVORN_Client* session = new PLVORN_Client(aRoot, aManager, anErrors, aPlaySettings);
+	PLVORN_Client* session = new PLVORN_Client(aRoot, aManager, anErrors, aPlaySettings, aLinks);
 	if (!session->PrivInit())
 	{
 		delete session;
@@ -117,16 +120,20 @@ PLVORN_Client* PLVORN_Client::Create(
 	return session;
 }
 
-PLVORN_Client::PLVORN_Client(
-	const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors, TVNO_GameSetup* aPlaySettings)
+PLVORN_Client::PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors,
+	TVNO_GameSetup* aPlaySettings, const TVNVORN_LoginLinks* aLinks)
 	: myManager(aManager)
 	, myErrors(anErrors)
 	, myPlaySettings(aPlaySettings)
 {
+	if (aLinks)
+		myLinks = *aLinks;
 	if (aManager)
+	{
 		myConnecting = std::make_unique<TVNVORN_Connecting>(aManager);
-	if (aManager)
+		myLogin = std::make_unique<TVNVORN_TvNLoginScreenHandler>(aManager, this, &myLinks);
 		myNotification = std::make_unique<TVNVORN_Notification>(aManager);
+	}
 	(void)SetData(aRoot);
 	ourInstance = this;
 }
@@ -141,7 +148,11 @@ PLVORN_Client::~PLVORN_Client()
 	QVH_OnlineOptions::Destroy();
 	if (ourInstance == this)
 		ourInstance = nullptr;
+	// The embedded screens, the login screen withdrawing its questions.
+	myLogin.reset();
+	myConnecting.reset();
 	Ice::DeleteOwned(&myTextFile);
+	std::fill(myNewAccountPassword.begin(), myNewAccountPassword.end(), u'\0');
 }
 
 bool PLVORN_Client::SetData(const Ice* aRoot)
@@ -149,12 +160,40 @@ bool PLVORN_Client::SetData(const Ice* aRoot)
 	myRoot = aRoot;
 	Ice::DeleteOwned(&myTextFile);
 	myText = nullptr;
+	myInfo = nullptr;
+	if (!aRoot)
+		return false;
 	myInfo = Ice::GetMember(aRoot, "myVornholdInfo", Ice::FAIL_LOG);
 	const char* file = Ice::GetMemberValue(myInfo, "myVornholdTextFile", Ice::FAIL_LOG);
 	if (file)
 		myTextFile = Ice::Create(file);
 	myText = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
+	PrivApplyAccountHosts();
 	return myText != nullptr;
+}
+
+void PLVORN_Client::PrivApplyAccountHosts()
+{
+	QVH_OnlineSettings& settings = QVH_OnlineSettings::Get();
+	char host[256] = {};
+	if (QC_CommandLine::GetStringValue("vornholdhost", host, sizeof(host)) && host[0])
+	{
+		settings.myPrimaryHost.Assign(host);
+		settings.myBackupHost.Assign(host);
+	}
+	else
+	{
+		const char* primary = Ice::GetMemberValue(myInfo, "myPrimaryAccountHost", Ice::FAIL_SILENT);
+		const char* backup = Ice::GetMemberValue(myInfo, "myBackupAccountHost", Ice::FAIL_SILENT);
+		if (primary && primary[0])
+			settings.myPrimaryHost.Assign(primary);
+		if (backup && backup[0])
+			settings.myBackupHost.Assign(backup);
+	}
+	char port[16] = {};
+	const bool portFlag = QC_CommandLine::GetStringValue("vornholdport", port, sizeof(port));
+	if (portFlag || QC_CommandLine::IsPresent("debugvornhold"))
+		settings.myPort = QVH_OnlineSettings::PortFromOptions(portFlag ? port : nullptr, true);
 }
 
 bool PLVORN_Client::PrivInit()
@@ -181,6 +220,8 @@ bool PLVORN_Client::PrivInit()
 		const char16_t* uiName = Ice::GetMemberValueLocString(node, "myUiName", Ice::FAIL_SILENT);
 		rank.myName.Assign(uiName ? uiName : u"");
 	}
+	if (myLogin)
+		myLogin->StartStatusTextRequest();
 	// The promotion picture, once a program run.
 	static const bool ourButtonQueuedFlag = TVNVORN_ButtonDownloader::GetInstance()->Start(myText, GetLanguageCode());
 	return ourButtonQueuedFlag;
@@ -203,7 +244,7 @@ bool PLVORN_Client::CreateAll()
 void PLVORN_Client::DeleteAll()
 {
 	PLVORN_LOG_ENTRY();
-	PrivHideConnecting();
+	HideConnecting();
 	myLogos.reset();
 	myMainMenu.reset();
 	if (myAccountProxy)
@@ -244,12 +285,17 @@ s32 PLVORN_Client::Update()
 		return UPDATE_NOTHING;
 	}
 	if (myNewAccountFlag)
+	{
+		// The login screen's next update logs in with the new account.
+		if (myLogin)
+			myLogin->RequestLogin(0);
 		myNewAccountFlag = false;
+	}
 	if (myQuitRequestedFlag)
 		return UPDATE_QUIT;
 	if (PrivHasSelectedError())
 	{
-		PrivHideConnecting();
+		HideConnecting();
 		PrivShowErrorDialog();
 	}
 	if (!myMasterConnection)
@@ -266,6 +312,8 @@ s32 PLVORN_Client::Update()
 	}
 	if (myJoinPendingFlag)
 	{
+		if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
+			questions->SetSuspended(true);
 		myLoadingMapFlag = false;
 		myInGameFlag = true;
 		myJoinPendingFlag = false;
@@ -273,12 +321,30 @@ s32 PLVORN_Client::Update()
 	}
 	if (myFatalErrorFlag)
 		return UPDATE_NOTHING;
+	if (myLinks.myRequester)
+		(void)QN_NetRequester::Update(myLinks.myRequester);
 	return UPDATE_NOTHING;
+}
+
+bool PLVORN_Client::ReactivateGuis()
+{
+	PLVORN_LOG_ENTRY();
+	HideConnecting();
+	if (myManager)
+		(void)myManager->DeactivateAllGuis();
+	PrivShowOnlineMainMenu();
+	myAutologinFlag = false;
+	myLoadingMapFlag = false;
+	myPlayedServerId = 0;
+	if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
+		questions->SetSuspended(false);
+	return true;
 }
 
 void PLVORN_Client::Disconnect()
 {
 	PLVORN_LOG_ENTRY();
+	PrivEnableLoginInputs();
 	if (myMasterConnection)
 		myDisconnectRequestedFlag = true;
 }
@@ -341,7 +407,7 @@ void PLVORN_Client::PrivBeginRequest(const char* aConnectingKey)
 	myOperationPendingFlag = true;
 	PrivCreateAllServices();
 	if (aConnectingKey)
-		PrivShowConnecting(aConnectingKey);
+		ShowConnecting(aConnectingKey);
 }
 
 void PLVORN_Client::Login(const char* anEmail, const char16_t* aPassword, u32 aProfileId)
@@ -374,7 +440,28 @@ void PLVORN_Client::CreateAccount(
 {
 	PLVORN_LOG_ENTRY();
 	PrivBeginRequest("myConnect.CreatingAccount");
+	myNewAccountEmail.assign(anEmail ? anEmail : "");
+	std::fill(myNewAccountPassword.begin(), myNewAccountPassword.end(), u'\0');
+	myNewAccountPassword.assign(aPassword ? aPassword : u"");
 	myAccountProxy->CreateAccount(anEmail, aPassword, aCountryCode, aFirstFlag, aSecondFlag);
+}
+
+void PLVORN_Client::AddProfile(const char16_t* aProfileName)
+{
+	PLVORN_LOG_ENTRY();
+	PrivBeginRequest("myConnect.CreatingProfile");
+	const std::string email = myLogin ? myLogin->GetNarrowEmail() : std::string();
+	const std::u16string password = myLogin ? myLogin->GetShortPassword() : std::u16string();
+	myAccountProxy->AddProfile(email.c_str(), password.c_str(), aProfileName ? aProfileName : u"");
+}
+
+void PLVORN_Client::DeleteProfile(u32 aProfileId)
+{
+	PLVORN_LOG_ENTRY();
+	PrivBeginRequest("myConnect.DeletingProfile");
+	const std::string email = myLogin ? myLogin->GetNarrowEmail() : std::string();
+	const std::u16string password = myLogin ? myLogin->GetShortPassword() : std::u16string();
+	myAccountProxy->DeleteProfile(email.c_str(), password.c_str(), aProfileId);
 }
 
 void PLVORN_Client::Logout()
@@ -387,6 +474,14 @@ void PLVORN_Client::Logout()
 		Disconnect();
 		myDisconnectReason |= REASON_USER_AWARE;
 	}
+}
+
+void PLVORN_Client::LogoutAndRunBenchmark()
+{
+	PLVORN_LOG_ENTRY();
+	if (myLogin)
+		myLogin->RequestBenchmark();
+	Logout();
 }
 
 void PLVORN_Client::DisplayConnectionErrorMessageIfNeeded()
@@ -465,11 +560,14 @@ const char* PLVORN_Client::GetLanguageCode()
 
 // --- account answers -------------------------------------------------------
 
-void PLVORN_Client::OnIncorrectProtocolVersion(u32, u32, const char*, const char*)
+void PLVORN_Client::OnIncorrectProtocolVersion(u32 aFirst, u32 aSecond, const char* aFirstText, const char* aSecondText)
 {
 	PLVORN_LOG_ENTRY();
-	PrivHideConnecting();
+	HideConnecting();
 	myLoggedInFlag = false;
+	PrivEnableLoginInputs();
+	if (myLogin)
+		myLogin->QueryDownloadPatch(aFirst, aSecond, aFirstText, aSecondText);
 	myDisconnectReason |= REASON_USER_AWARE;
 }
 
@@ -478,8 +576,9 @@ void PLVORN_Client::OnFatalVornholdError()
 	Disconnect();
 	myDisconnectReason |= REASON_ERROR | REASON_USER_AWARE;
 	myFatalErrorFlag = true;
-	PrivHideConnecting();
+	HideConnecting();
 	QC_LOG("PLVORN_Client::OnFatalVornholdError: Fatal vornhold error.");
+	PrivEnableLoginInputs();
 	PrivAddMessage("myVornholdStatusMessages.ServerError", MESSAGE_ERROR);
 	PrivShowErrorDialog();
 }
@@ -487,6 +586,7 @@ void PLVORN_Client::OnFatalVornholdError()
 void PLVORN_Client::OnLoginResponse(const Response& anAnswer)
 {
 	PLVORN_LOG_ENTRY();
+	PrivEnableLoginInputs();
 	myLoggedInFlag = false;
 	const u8 status = anAnswer.myStatus;
 	if (status == QVH_AccountProtocol::STATUS_LOGIN_SUCCEEDED)
@@ -501,17 +601,19 @@ void PLVORN_Client::OnLoginResponse(const Response& anAnswer)
 		{
 			messaging->AddNotificationListener(this);
 			messaging->AddProfileToCache(myProfile);
-			PrivShowConnecting("myConnect.LoggingIn");
+			ShowConnecting("myConnect.LoggingIn");
 			messaging->GetCommunicationOptions();
 		}
 		ReceiveNotification(2);
 	}
-	else if (status == QVH_AccountProtocol::STATUS_CHOOSE_PROFILE)
+	else if (status == QVH_AccountProtocol::STATUS_CHOOSE_PROFILE
+		&& (!PrivIsProfileManagerActive() || PrivGetSelectedProfileId() == 0))
 	{
 		// A profile must be chosen: the connection stays for the profile
 		// the player adds next, which logs in with the autologin flag.
 		myAutologinFlag = true;
-		PrivHideConnecting();
+		PrivShowAddProfile();
+		HideConnecting();
 	}
 	else
 	{
@@ -529,7 +631,7 @@ void PLVORN_Client::OnLoginResponse(const Response& anAnswer)
 			PrivAddMessage("myVornholdStatusMessages.AuthFailed_General", MESSAGE_ERROR);
 			QC_LOG("PLVORN_Client::OnLoginResponseUnknown reponse status: %d", int(status));
 		}
-		PrivHideConnecting();
+		HideConnecting();
 	}
 	if (!anAnswer.mySuccess)
 		PrivShowErrorDialog();
@@ -542,7 +644,7 @@ void PLVORN_Client::OnLoginResponse(const Response& anAnswer)
 
 void PLVORN_Client::OnRetrieveProfiles(const Response& anAnswer)
 {
-	PrivHideConnecting();
+	HideConnecting();
 	const u8 status = anAnswer.myStatus;
 	const char* key = nullptr;
 	if (status == 106)
@@ -564,7 +666,22 @@ void PLVORN_Client::OnRetrieveProfiles(const Response& anAnswer)
 	else if (status == 135)
 		OnVornholdMaintenance();
 	else if (anAnswer.mySuccess)
+	{
+		if (myAutologinFlag && anAnswer.GetKeptProfileCount() > 0)
+		{
+			QC_LOG("PLVORN_Client::OnRetrieveProfiles: autologin");
+			PrivHideAddProfile();
+			const std::string email = myLogin ? myLogin->GetNarrowEmail() : std::string();
+			const std::u16string password = myLogin ? myLogin->GetShortPassword() : std::u16string();
+			Login(email.c_str(), password.c_str(), anAnswer.myProfiles[0].myProfileId);
+		}
+		else
+		{
+			QC_LOG("PLVORN_Client::OnRetrieveProfiles: display manage profiles");
+			PrivShowManageProfiles(anAnswer);
+		}
 		return;
+	}
 	else
 	{
 		PrivAddMessage("myVornholdStatusMessages.ServerError", MESSAGE_ERROR);
@@ -578,7 +695,7 @@ void PLVORN_Client::OnPrepareCreateAccountResponse(const Response&) {}
 
 void PLVORN_Client::OnCreateAccountResponse(const Response& anAnswer)
 {
-	PrivHideConnecting();
+	HideConnecting();
 	PLVORN_LOG_ENTRY();
 	if (!anAnswer.mySuccess)
 	{
@@ -586,6 +703,19 @@ void PLVORN_Client::OnCreateAccountResponse(const Response& anAnswer)
 		Disconnect();
 		myDisconnectReason |= REASON_USER_AWARE;
 	}
+	else
+	{
+		PrivHideCreateAccount();
+		PrivActivateGui(locLoginGui);
+		if (myLogin)
+		{
+			const std::u16string email(myNewAccountEmail.begin(), myNewAccountEmail.end());
+			myLogin->SetEmailAndPassword(email.c_str(), myNewAccountPassword.c_str());
+		}
+	}
+	myNewAccountEmail.clear();
+	std::fill(myNewAccountPassword.begin(), myNewAccountPassword.end(), u'\0');
+	myNewAccountPassword.clear();
 	const CreateResult* result = nullptr;
 	for (const CreateResult& entry : locCreateResults)
 		if (entry.myStatus == anAnswer.myStatus)
@@ -614,7 +744,7 @@ void PLVORN_Client::OnCredentialsResponse(const Response&)
 
 void PLVORN_Client::OnLogoutAccountResponse(const Response&)
 {
-	PrivHideConnecting();
+	HideConnecting();
 	PLVORN_LOG_ENTRY();
 	myLoggedInFlag = false;
 }
@@ -640,7 +770,7 @@ void PLVORN_Client::ReceiveNotification(u32 aCode)
 	for (const ClanText& entry : locClanTexts)
 		if (entry.myCode == aCode)
 		{
-			PrivHideConnecting();
+			HideConnecting();
 			PrivAddMessage(entry.myKey, MESSAGE_INFORMATION);
 			PrivShowErrorDialog();
 			return;
@@ -661,11 +791,11 @@ void PLVORN_Client::PrivShowOnlineScreens()
 	const u32 now = QVH_Clock::Get().GetMilliseconds();
 	myShownMs = now;
 	QC_LOG("Showing vornhold GUI's");
-	PrivHideConnecting();
+	if (myLogin)
+		myLogin->StoreCredentials();
+	HideConnecting();
 	PrivDeactivateGui(locLoginGui);
-	PrivActivateGui(locMainMenuGui);
-	if (myMainMenu)
-		myMainMenu->Hide(false);
+	PrivShowOnlineMainMenu();
 	// The login's part of the client metrics.
 	myMetricCount = 0;
 	const struct
@@ -720,7 +850,7 @@ void PLVORN_Client::PrivDeactivateGui(const char* aName)
 		(void)myManager->DeactivateGui(s32(QC_HashString(aName)));
 }
 
-void PLVORN_Client::PrivShowConnecting(const char* aKey)
+void PLVORN_Client::ShowConnecting(const char* aKey)
 {
 	if (!myConnecting)
 		return;
@@ -729,7 +859,63 @@ void PLVORN_Client::PrivShowConnecting(const char* aKey)
 	myConnecting->SetText(text ? text : u"");
 }
 
-void PLVORN_Client::PrivHideConnecting()
+void PLVORN_Client::HideConnecting()
 {
 	PrivDeactivateGui("New_LoggingIn");
+}
+
+void PLVORN_Client::PrivEnableLoginInputs()
+{
+	if (myLogin)
+		myLogin->EnableInputs();
+}
+
+// --- the screen hookups ----------------------------------------------------
+// The online screens that are not built yet hook in here, one call each.
+
+void PLVORN_Client::PrivShowOnlineMainMenu()
+{
+	// The online main menu's GUI, told to show its start page.
+	PrivActivateGui(locMainMenuGui);
+	if (myMainMenu)
+		myMainMenu->RestoreShownScreen();
+}
+
+void PLVORN_Client::OpenCreateAccount()
+{
+	PLVORN_LOG_ENTRY();
+	ShowConnecting("myConnect.Connecting");
+	// The create-account screen opens here, its inputs emptied.
+}
+
+void PLVORN_Client::PrivHideCreateAccount()
+{
+	// The create-account screen's GUI is deactivated here.
+}
+
+void PLVORN_Client::PrivShowAddProfile()
+{
+	// The profile manager's add-profile dialog opens here.
+	QC_LOG("PLVORN_Client: a profile is to be added");
+}
+
+void PLVORN_Client::PrivHideAddProfile()
+{
+	// The profile manager's add-profile dialog is deactivated here.
+}
+
+bool PLVORN_Client::PrivIsProfileManagerActive() const
+{
+	return false;
+}
+
+u32 PLVORN_Client::PrivGetSelectedProfileId() const
+{
+	return 0;
+}
+
+void PLVORN_Client::PrivShowManageProfiles(const Response&)
+{
+	// The profile manager is activated here and given the answer's
+	// profiles, their number and the last used profile id.
 }
