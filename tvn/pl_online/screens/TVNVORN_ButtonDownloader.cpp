@@ -75,12 +75,10 @@ bool TVNVORN_ButtonDownloader::Start(const Ice* aTexts, const char* aLanguage)
 bool TVNVORN_ButtonDownloader::Start(
 	const char* aLinkAddress, const char* aPictureAddress, const char* aLanguage, const char* aFolder)
 {
-	if (myFile)
-		std::fclose(myFile);
-	myFile = nullptr;
-	myPicturePath.Assign("");
-	myLinkLength = 0;
-	myLinkText[0] = 0;
+	// A download still under way is dropped.
+	if (myRequester)
+		QN_NetRequester::RemoveHandler(myRequester, this);
+	PrivFail();
 	locReplaceLanguage(aLinkAddress, aLanguage, myLinkAddress);
 	locReplaceLanguage(aPictureAddress, aLanguage, myPictureAddress);
 	const char* folder = aFolder ? aFolder : PLCO_Directory::GetContentDownloadDirectory();

@@ -35,6 +35,8 @@ public:
 	static constexpr u32 LINK_TEXT_CAPACITY = 256;
 
 	static TVNVORN_ButtonDownloader* GetInstance();
+	// The instance when one was made, else null (nothing is made).
+	static TVNVORN_ButtonDownloader* FindInstance() { return ourInstance; }
 	static void DestroyInstance();
 	~TVNVORN_ButtonDownloader() override;
 
@@ -59,6 +61,7 @@ public:
 
 private:
 	TVNVORN_ButtonDownloader();
+	// Closes the file, forgets the picture and the link text: finished.
 	void PrivFail();
 
 	QN_NetRequester* myRequester;

@@ -1,6 +1,7 @@
 #include "TVNVORN_HomeScreenHandler.h"
 
 #include "Ice.h"
+#include "PLVORN_Client.h"
 #include "QC_Debug.h"
 #include "QG_Button.h"
 #include "QG_Event.h"
@@ -11,11 +12,23 @@
 #include "QVH_Messaging.h"
 #include "QVH_OnlineOptions.h"
 #include "QVH_Profile.h"
+#include "TVNVORN_LoginLinks.h"
 #include "TVNVORN_ButtonDownloader.h"
 #include "TVNVORN_Template.h"
 #include "TVNVORN_WebText.h"
 
+#include <cstdio>
+#include <filesystem>
+
 TVNVORN_HomeScreenHandler* TVNVORN_HomeScreenHandler::ourInstance = nullptr;
+
+namespace
+{
+	const char* const locWebSitePage = "/from_ingame/redirect_vornhold_net.php";
+	const char* const locBannerPage = "/from_ingame/redirect_banner.php";
+	// The expansion's marker file in the working folder.
+	const char* const locExpansionMarker = "ironfall.dat";
+} // namespace
 std::u16string TVNVORN_HomeScreenHandler::ourPlayerTemplate;
 
 TVNVORN_HomeScreenHandler::TVNVORN_HomeScreenHandler(QG_Manager* aManager, const Ice* aTexts)
@@ -125,7 +138,8 @@ void TVNVORN_HomeScreenHandler::Hide(bool aHideFlag)
 		myLastServerButton->SetToolTip(lastServer.c_str());
 		myLastServerButton->SetState(lastServer.empty() ? QG_Widget::STATE_DISABLED : QG_Widget::STATE_NORMAL);
 		QC_StaticString<256> picture;
-		if (TVNVORN_ButtonDownloader::GetInstance()->GetPicturePath(picture))
+		const TVNVORN_ButtonDownloader* downloader = TVNVORN_ButtonDownloader::FindInstance();
+		if (downloader && downloader->GetPicturePath(picture))
 			(void)myBannerPlate->SetImage(picture.GetText());
 	}
 	myHiddenFlag = aHideFlag;
@@ -140,11 +154,42 @@ bool TVNVORN_HomeScreenHandler::ReceiveProfileUpdate(const QVH_Profile& aProfile
 	return true;
 }
 
-bool TVNVORN_HomeScreenHandler::HandleEvent(QG_Event&)
+bool TVNVORN_HomeScreenHandler::HandleEvent(QG_Event& anEvent)
 {
-	// The automatic match, the options, the last server and the service's
-	// pages open screens the session does not have yet.
+	if (!myReadyFlag)
+		return true;
+	if ((anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == myWebSiteButton->GetId())
+		PrivOpenPage(locWebSitePage, false);
+	else if ((anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN) && anEvent.myWidgetId == myBannerPlate->GetId())
+		PrivOpenPage(locBannerPage, true);
+	// The automatic match, its settings and the last server open screens
+	// the session does not have yet.
 	return true;
+}
+
+void TVNVORN_HomeScreenHandler::PrivOpenPage(const char* aPage, bool aProductFlag)
+{
+	PLVORN_Client* session = PLVORN_Client::GetInstance();
+	if (!session || !session->GetLinks().myOpenWebPage)
+		return;
+	std::string host;
+	for (const char16_t* at = PrivText("myConnect.webHost"); *at; ++at)
+		host.push_back(char(*at & 0xFF));
+	const QVH_AuthToken& token = session->GetToken();
+	char query[160];
+	if (aProductFlag)
+	{
+		std::error_code ignored;
+		std::snprintf(query, sizeof(query), "?product=%u&p1=%u&p2=%u&lang=%s",
+			std::filesystem::exists(locExpansionMarker, ignored) ? 1u : 0u, unsigned(token.GetWord(3)),
+			unsigned(token.GetWord(2)), session->GetLanguageCode());
+	}
+	else
+		std::snprintf(query, sizeof(query), "?p1=%u&p2=%u&lang=%s", unsigned(token.GetWord(3)),
+			unsigned(token.GetWord(2)), session->GetLanguageCode());
+	QC_StaticString<512> address;
+	if (TVNVORN_WebText::MakeUrl((host + aPage + query).c_str(), address))
+		session->GetLinks().myOpenWebPage(address.GetText());
 }
 
 bool TVNVORN_HomeScreenHandler::ReceiveData(const void* aData, s32 aByteCount, s64)

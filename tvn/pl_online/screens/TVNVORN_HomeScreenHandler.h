@@ -9,6 +9,9 @@
 // says "myConnect.gettingNews", a body of 2 bytes or fewer leaves that, a
 // failed request says "myConnect.failedToGetNews".
 //
+// The web-site button and a click on the banner open the service's pages
+// for the logged-in player in the browser (the session's links).
+//
 // The player label of the GUI file is the template of its text
 // ("__PROFILENAME__"), taken at the first look-up. The profile is the
 // messaging service's own (the logged-in one); the screen hears its updates
@@ -65,6 +68,9 @@ private:
 	const char16_t* PrivText(const char* aKey) const;
 	void PrivShowNews();
 	void PrivListen(bool aFlag);
+	// A page of the service's web host for the logged-in player, opened in
+	// the browser (with the product when aProductFlag).
+	void PrivOpenPage(const char* aPage, bool aProductFlag);
 
 	const Ice* myTexts;
 	QN_NetRequester* myRequester;

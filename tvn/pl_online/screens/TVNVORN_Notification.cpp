@@ -101,13 +101,7 @@ bool TVNVORN_Notification::Update()
 	const u32 deadline = myShownAt + 1000 * myQueue.front().myLifetimeSeconds;
 	if (!QVH_Clock::IsEarlier(deadline, QVH_Clock::Get().GetMilliseconds()))
 		return true;
-	const Item item = myQueue.front();
-	// The item goes before its owner hears of it: a callback that adds,
-	// cancels or removes finds the queue as it will be.
-	myQueue.erase(myQueue.begin());
-	if (item.myCallback)
-		item.myCallback->OnNotification(item.myUserData, ACTION_RAN_OUT);
-	PrivCloseAndReopen();
+	PrivFinishFront(ACTION_RAN_OUT);
 	return true;
 }
 
@@ -120,12 +114,19 @@ bool TVNVORN_Notification::HandleEvent(QG_Event& anEvent)
 		PrivLogEmpty();
 		return true;
 	}
+	PrivFinishFront(ACTION_PRESSED);
+	return true;
+}
+
+void TVNVORN_Notification::PrivFinishFront(s32 anAction)
+{
 	const Item item = myQueue.front();
+	// The item goes before its owner hears of it: a callback that adds,
+	// cancels or removes finds the queue as it will be.
 	myQueue.erase(myQueue.begin());
 	if (item.myCallback)
-		item.myCallback->OnNotification(item.myUserData, ACTION_PRESSED);
+		item.myCallback->OnNotification(item.myUserData, anAction);
 	PrivCloseAndReopen();
-	return true;
 }
 
 void TVNVORN_Notification::PrivCloseAndReopen()

@@ -79,7 +79,10 @@ private:
 
 	template <typename Match>
 	void PrivRemove(Match aMatch);
-	// Takes the front item away after its callback and shows the next.
+	// Takes the front item away, tells its owner anAction and shows the
+	// next.
+	void PrivFinishFront(s32 anAction);
+	// Closes the pop-up and opens it again while items remain.
 	void PrivCloseAndReopen();
 	bool PrivIsActive() const;
 	void PrivLogEmpty() const;

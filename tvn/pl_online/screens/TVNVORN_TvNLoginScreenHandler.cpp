@@ -12,10 +12,11 @@
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QG_TextList.h"
-#include "QG_TextMarkup.h"
 #include "QI_Input.h"
 #include "TVNVORN_LoginLinks.h"
+#include "TVNVORN_WebText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -54,12 +55,6 @@ namespace
 	{
 		if (aWidget)
 			aWidget->SetState(aState);
-	}
-
-	// A character the status line must not show: C0 and C1 controls, DEL.
-	bool locIsControl(char16_t aCharacter)
-	{
-		return aCharacter < 0x20 || (aCharacter >= 0x7F && aCharacter <= 0x9F);
 	}
 
 	void locAppendUtf8(u32 aCode, std::string& anOut)
@@ -407,17 +402,16 @@ void TVNVORN_TvNLoginScreenHandler::StartStatusTextRequest()
 
 void TVNVORN_TvNLoginScreenHandler::PrivRequestStatus(const char* aKey)
 {
-	const std::string address = locNarrow(PrivText(aKey));
-	const size_t slash = address.find('/');
-	const std::string host = slash == std::string::npos ? std::string() : address.substr(0, slash);
-	const std::string path = slash == std::string::npos ? address : address.substr(slash + 1);
+	// "host/path" is http on its default port; a whole address as it is.
+	QC_StaticString<512> url;
+	(void)TVNVORN_WebText::MakeUrl(PrivText(aKey), url);
 	myReceiveBuffer.assign(STATUS_BUFFER_SIZE, 0);
 	myReceivedCount = 0;
 	QN_NetRequester* requester = myLinks ? myLinks->myRequester : nullptr;
 	if (!requester)
 		return;
 	QN_NetRequester::RemoveHandler(requester, this);
-	(void)QN_NetRequester::GetFormatted(host.c_str(), path.c_str(), requester, this);
+	(void)QN_NetRequester::Get(url.GetText(), requester, this, 0);
 }
 
 bool TVNVORN_TvNLoginScreenHandler::ReceiveData(const void* aData, s32 aByteCount, s64)
@@ -459,31 +453,9 @@ void TVNVORN_TvNLoginScreenHandler::RequestFailed(s32)
 
 std::u16string TVNVORN_TvNLoginScreenHandler::DecodeStatusText(const u8* aBytes, u32 aCount)
 {
-	std::u16string text;
-	if (aCount >= 2 && aBytes[0] == 0xFF && aBytes[1] == 0xFE)
-	{
-		// An odd last byte is half a character: dropped.
-		for (u32 at = 2; at + 1 < aCount; at += 2)
-		{
-			const char16_t unit = char16_t(aBytes[at] | (aBytes[at + 1] << 8));
-			if (!unit)
-				break;
-			text += unit;
-		}
-	}
-	else
-		for (u32 at = 0; at < aCount && aBytes[at]; ++at)
-			text += char16_t(aBytes[at]);
-	const std::u16string plain = QG_StripMarkup(text.c_str(), s32(text.size()));
-	std::u16string shown;
-	shown.reserve(plain.size());
-	for (char16_t unit : plain)
-	{
-		if (unit == u'\n' || unit == u'\t')
-			shown += u' ';
-		else if (!locIsControl(unit))
-			shown += unit;
-	}
+	// One line of the information list.
+	std::u16string shown = TVNVORN_WebText::Decode(aBytes, aCount);
+	std::replace(shown.begin(), shown.end(), u'\n', u' ');
 	return shown;
 }
 

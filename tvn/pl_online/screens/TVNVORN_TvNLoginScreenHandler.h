@@ -15,7 +15,8 @@
 // Outside input: the status text is at most 65,536 bytes of the server's,
 // decoded over the bytes held only (UTF-16 little-endian after FF FE, an odd
 // last byte dropped; otherwise 8-bit), cut at the first NUL, its markup and
-// control characters removed before it is shown. The e-mail address goes
+// control characters removed (TVNVORN_WebText) and its line breaks made
+// blanks before it is shown. The e-mail address goes
 // into the reminder page's address percent-encoded (all but A-Z a-z 0-9
 // - . _ ~). The password is never logged.
 //

@@ -123,7 +123,7 @@ bool TVNVORN_VornholdMainScreenHandler::MenuScreen::HandleEvent(QG_Event& anEven
 	for (u32 tab = 0; tab < 3; ++tab)
 		if (locPressed(anEvent, myTabs[tab]))
 		{
-			(void)myManager->DeactivateGui(GetGuiId());
+			anEvent.DeactivateCurrentGui();
 			locActivate(myManager, locBarGuis[tab + 1]);
 			return true;
 		}

@@ -6,17 +6,21 @@
 
 bool TVNVORN_WebText::MakeUrl(const char16_t* anAddress, QC_StaticString<512>& aUrlOut)
 {
-	aUrlOut.Assign("");
-	if (!anAddress || !*anAddress)
-		return false;
 	// The text is an address: its characters are ASCII; any other one
 	// cannot be requested and is left for the requester to refuse.
 	std::string address;
-	for (const char16_t* at = anAddress; *at; ++at)
+	for (const char16_t* at = anAddress; at && *at; ++at)
 		address.push_back(*at < 0x80 ? char(*at) : '?');
-	if (address.find("://") == std::string::npos)
-		address = "http://" + address;
-	aUrlOut.Assign(address.c_str());
+	return MakeUrl(address.c_str(), aUrlOut);
+}
+
+bool TVNVORN_WebText::MakeUrl(const char* anAddress, QC_StaticString<512>& aUrlOut)
+{
+	aUrlOut.Assign("");
+	if (!anAddress || !*anAddress)
+		return false;
+	const std::string address = anAddress;
+	aUrlOut.Assign((address.find("://") == std::string::npos ? "http://" + address : address).c_str());
 	return true;
 }
 

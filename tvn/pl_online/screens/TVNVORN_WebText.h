@@ -31,6 +31,7 @@ public:
 	// The address to request for the localised text anAddress; false (empty)
 	// for a null or empty one.
 	static bool MakeUrl(const char16_t* anAddress, QC_StaticString<512>& aUrlOut);
+	static bool MakeUrl(const char* anAddress, QC_StaticString<512>& aUrlOut);
 	// The text of aCount bytes as the page's body.
 	static std::u16string Decode(const u8* aBytes, u32 aCount);
 	// aText without markup and without control characters but '\n'.

@@ -25,6 +25,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #define PLVORN_LOG_ENTRY() QC_LOG("%s(%u): %s()", __FILE__, unsigned(__LINE__), __func__)
 
@@ -554,6 +556,15 @@ const char* PLVORN_Client::GetLanguageCode()
 	{
 		const char* value = Ice::GetMemberValue(myInfo, "myLanguageCode", Ice::FAIL_SILENT);
 		myLanguageCode.Assign(value ? value : "");
+		// A localised text (the data root's type) is held by its number.
+		if (value && *value && std::strspn(value, "0123456789") == std::strlen(value))
+		{
+			std::string narrow;
+			for (const char16_t* at = Ice::GetMemberValueLocString(myInfo, "myLanguageCode", Ice::FAIL_SILENT);
+				 at && *at; ++at)
+				narrow.push_back(char(*at & 0xFF));
+			myLanguageCode.Assign(narrow.c_str());
+		}
 	}
 	return myLanguageCode.GetText();
 }

@@ -24,6 +24,8 @@
 #include "QVH_OnlineSettings.h"
 #include "QVH_TestClock.h"
 #include "QVH_TestService.h"
+#include "TVNVORN_LoginLinks.h"
+#include "TVNVORN_TvNLoginScreenHandler.h"
 #include "TVNVORN_HomeScreenHandler.h"
 #include "TVNVORN_Notification.h"
 #include "TVNVORN_QuestionYesNo.h"
@@ -37,6 +39,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -83,15 +87,21 @@ namespace
 					myFixture.myFolder.Path() + "/types/" + types);
 			const std::string port = QVH_TestService::Field(myService.Must(R"({"op": "web_start"})"), "port");
 			std::string texts = locReadMenuSource(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv");
-			const size_t news = texts.find("\tnewsDiaUrl ");
-			texts.replace(news, texts.find('\n', news) - news, "\tnewsDiaUrl \"127.0.0.1:" + port + "/news.txt\"");
+			for (const char* key : {"newsDiaUrl", "primaryDiaUrl", "secondaryDiaUrl"})
+			{
+				const size_t at = texts.find(std::string("\t") + key + " ");
+				ASSERT_NE(at, std::string::npos) << key;
+				texts.replace(at, texts.find('\n', at) - at,
+					std::string("\t") + key + " \"127.0.0.1:" + port + "/" + key + ".txt\"");
+			}
 			ASSERT_TRUE(myFixture.CompileSource("vornholdtext", texts));
 			ASSERT_TRUE(myFixture.CompileSource("root",
 				"INCLUDE types/launcher.zadiv\nVornholdInfo myVornholdInfo\n{\n\tmyVornholdTextFile vornholdtext.ice\n"
 				"\tmyLanguageCode \"EN\"\n}\n"));
 			myRoot = Ice::Create("root.ice");
 			ASSERT_NE(myRoot, nullptr);
-			(void)myService.Must(R"({"op": "web_page", "path": "/news.txt", "text": "<#F00>Harbor</> tournament tonight"})");
+			(void)myService.Must(
+				R"({"op": "web_page", "path": "/newsDiaUrl.txt", "text": "<#F00>Harbor</> tournament tonight"})");
 			mySession.reset(PLVORN_Client::Create(myRoot, &myManager, &myErrors, nullptr));
 			ASSERT_NE(mySession, nullptr);
 		}
@@ -162,6 +172,12 @@ namespace
 
 TEST_F(PLVORN_MainMenuTest, ALoginShowsTheMenuWithTheHomePageTheProfileNameAndTheNews)
 {
+	// The application's way to open pages, noted.
+	std::vector<std::string> opened;
+	TVNVORN_LoginLinks links;
+	links.myOpenWebPage = [&opened](const char* anAddress) { opened.push_back(anAddress); };
+	mySession.reset();
+	mySession.reset(PLVORN_Client::Create(myRoot, &myManager, &myErrors, nullptr, &links));
 	ASSERT_NE(TVNVORN_VornholdMainScreenHandler::GetInstance(), nullptr);
 	ASSERT_NE(TVNVORN_Notification::GetInstance(), nullptr);
 	LogIn();
@@ -177,7 +193,24 @@ TEST_F(PLVORN_MainMenuTest, ALoginShowsTheMenuWithTheHomePageTheProfileNameAndTh
 	EXPECT_EQ(std::u16string(static_cast<QG_TextLabel*>(Widget("VornholdMain_WIP", "myText_PlayerInfo"))->GetText()),
 		u"Welcome, Tester");
 	ASSERT_TRUE(Pump([this] { return News() == u"Harbor tournament tonight"; })) << std::string(News().begin(), News().end());
-	EXPECT_NE(myService.Request(R"({"op": "web_requests"})").find("/news.txt"), std::string::npos);
+	EXPECT_NE(myService.Request(R"({"op": "web_requests"})").find("/newsDiaUrl.txt"), std::string::npos);
+
+	// The web-site button and a click on the banner open the service's
+	// pages for this player (the token's words 3 and 2).
+	const QVH_AuthToken& token = mySession->GetToken();
+	const std::string player = "p1=" + std::to_string(token.GetWord(3)) + "&p2=" + std::to_string(token.GetWord(2));
+	for (const auto& [widget, flag] : {std::pair{"myButton_Vornhold", u32(QG_Event::FLAG_PRESS_TAKEN)},
+			 std::pair{"myPlate_Banner", u32(QG_Event::FLAG_BUTTON_DOWN)}})
+	{
+		QG_Event event(&myManager, nullptr);
+		event.SetGuiId(s32(QC_HashString("VornholdMain_WIP")));
+		event.myWidgetId = Widget("VornholdMain_WIP", widget)->GetId();
+		event.myFlags = flag;
+		EXPECT_TRUE(menu->GetHomeScreen()->HandleEvent(event));
+	}
+	EXPECT_EQ(opened, (std::vector<std::string>{
+						  "http://vornhold.invalid/from_ingame/redirect_vornhold_net.php?" + player + "&lang=EN",
+						  "http://vornhold.invalid/from_ingame/redirect_banner.php?product=0&" + player + "&lang=EN"}));
 }
 
 TEST_F(PLVORN_MainMenuTest, ACutConnectionWithAnInvitationPendingLeavesNothingToReachTheOldMenu)
@@ -211,4 +244,49 @@ TEST_F(PLVORN_MainMenuTest, ACutConnectionWithAnInvitationPendingLeavesNothingTo
 	EXPECT_TRUE(notifications->HandleEvent(event));
 	myClock.myMilliseconds += 31000;
 	EXPECT_TRUE(notifications->Update());
+}
+
+// The login screen's status line from the service's web host: the primary
+// page, else once per program run the secondary one, else the failure
+// text; at most 64 KiB of it, shown without its markup. (The fallback is
+// used once per process: the cases run in this order in one test.)
+TEST_F(PLVORN_MainMenuTest, TheLoginScreensStatusTextFallsBackOnceAndIsShownAsPlainText)
+{
+	struct Case
+	{
+		const char* myName;
+		std::string myPrimary; // fields of web_page
+		std::string mySecondary;
+		std::u16string myShown;
+		std::string myRequests;
+	};
+	const Case cases[] = {
+		{"the primary page down, the secondary one is shown", R"("status": 404)", R"("text": "Secondary: all well")",
+			u"Secondary: all well", "/primaryDiaUrl.txt /secondaryDiaUrl.txt"},
+		{"70 KiB are cut at 64 KiB", R"("text": "s", "repeat": 71680)", R"("status": 404)", std::u16string(65536, u's'),
+			"/primaryDiaUrl.txt"},
+		{"a colour tag is not shown, a lone one is plain text", R"("text": "<#F00>Maintenance</>\ntonight <#F00>")",
+			R"("status": 404)", u"Maintenance tonight <#F00>", "/primaryDiaUrl.txt"},
+		{"both down, once the fallback was used", R"("status": 404)", R"("status": 404)",
+			u"The service status could not be read.", "/primaryDiaUrl.txt"},
+	};
+	TVNVORN_LoginLinks links;
+	links.myRequester = myRequester;
+	size_t seen = 0;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		(void)myService.Must(R"({"op": "web_page", "path": "/primaryDiaUrl.txt", )" + c.myPrimary + "}");
+		(void)myService.Must(R"({"op": "web_page", "path": "/secondaryDiaUrl.txt", )" + c.mySecondary + "}");
+		mySession.reset();
+		mySession.reset(PLVORN_Client::Create(myRoot, &myManager, &myErrors, nullptr, &links));
+		ASSERT_NE(mySession, nullptr);
+		TVNVORN_TvNLoginScreenHandler* login = TVNVORN_TvNLoginScreenHandler::GetInstance();
+		ASSERT_NE(login, nullptr);
+		EXPECT_TRUE(Pump([&] { return myRequester->GetActiveCount() == 0 && myRequester->GetUnresolvedCount() == 0; }));
+		EXPECT_EQ(login->GetStatusText(), c.myShown);
+		const std::string requests = QVH_TestService::Field(myService.Must(R"({"op": "web_requests"})"), "paths");
+		EXPECT_EQ(requests.substr(seen), c.myRequests);
+		seen = requests.size() + 1;
+	}
 }
