@@ -816,6 +816,10 @@ void PLVORN_Client::PrivAddMessage(const char* aKey, s32 aCode)
 void PLVORN_Client::PrivShowErrorDialog()
 {
 	PrivActivateGui(locErrorDialogGui);
+	// The dialog's GUI file loads before the online screens': it is drawn
+	// above them and takes the pointer first.
+	if (myManager)
+		(void)myManager->RaiseGui(s32(QC_HashString(locErrorDialogGui)));
 }
 
 void PLVORN_Client::PrivSkipPendingErrors()
