@@ -10,9 +10,10 @@ inputs, Login is pressed: the service holds its answer while the connecting
 screen shows "myConnect.Connecting"; then it answers the login (103), the
 session sends the online-ready message and the service's answer to it
 (notification 27) makes the session show the online screens ("Showing
-vornhold GUI's"). The login and connecting frames against their golden
-pictures (tests/data/online_login.png, online_connecting.png;
-TVN_RECORD_GOLDEN=1 records them). The password is in no log, debug file or
+vornhold GUI's"). The service killed then: the session's error text
+"myErrors.myKLXErrorOccured" over the login screen. The login, connecting
+and lost-connection frames against their golden pictures
+(tests/data/online_*.png; TVN_RECORD_GOLDEN=1 records them). The password is in no log, debug file or
 "Player Profile.txt"; the close request ends the program with status 0.
 
 Every wait is for a frame, a log line or the service's journal, bounded.
@@ -52,6 +53,11 @@ RESTING_PLACE = (600, 680, 10, 10)
 INFORMATION_LIST = (310, 124, 680, 96)
 GOLDEN_LOGIN = os.path.join(HERE, "data", "online_login.png")
 GOLDEN_CONNECTING = os.path.join(HERE, "data", "online_connecting.png")
+GOLDEN_LOST = os.path.join(HERE, "data", "online_connection_lost.png")
+# The error dialog's line for the lost service ("myErrors.myKLXErrorOccured"
+# of data/launcher/vornholdtext.zadiv).
+LOST_TEXT = "Error message 'The connection to the online service was lost.' shown"
+
 KEY_SHIFT = 0xFFE1
 # Characters typed with the shift key on the server's keyboard map.
 SHIFTED = {"@": ord("2")}
@@ -187,6 +193,27 @@ def main():
         for line in ("PLVORN_Client::OnLoginResponse: Login OK.", "QVH_ServerToClientStatusMessages::LOGIN_OK"):
             if line not in log:
                 failures.append("the log lacks " + repr(line))
+
+        # A killed service ends the session: its error text over the login
+        # screen again.
+        logins = log.count("TVNVORN_TvNLoginScreenHandler.cpp")
+        service.close()
+        if not running.wait_log("Masterconnection failed.", 30.0):
+            failures.append("the session did not see the service go")
+        end = time.monotonic() + 30.0
+        while time.monotonic() < end and LOST_TEXT not in running.log():
+            frame()
+        for _ in range(3):
+            frame()
+        lost = keep(frame(), out, "04_connection_lost")
+        log = running.log()
+        if LOST_TEXT not in log:
+            failures.append("the lost connection's text was not shown")
+        if log.count("TVNVORN_TvNLoginScreenHandler.cpp") <= logins:
+            failures.append("the login screen did not come back")
+        problem = match_golden(window_frame(lost), GOLDEN_LOST, "the lost connection", lost)
+        if problem:
+            failures.append(problem)
 
         status = close_and_check(running, display, failures, out)
         # Nothing the program wrote holds the password.

@@ -878,7 +878,9 @@ void PLVORN_Client::OpenCreateAccount()
 {
 	PLVORN_LOG_ENTRY();
 	ShowConnecting("myConnect.Connecting");
-	// The create-account screen opens here, its inputs emptied.
+	// The create-account screen opens here, its inputs emptied; until it
+	// exists the connecting line goes again, leaving the login usable.
+	HideConnecting();
 }
 
 void PLVORN_Client::PrivHideCreateAccount()
