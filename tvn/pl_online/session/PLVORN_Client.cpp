@@ -19,6 +19,7 @@
 #include "TVNVORN_LogosScreenHandler.h"
 #include "TVNVORN_TvNLoginScreenHandler.h"
 #include "QN_NetRequester.h"
+#include "QN_NetworkReport.h"
 
 #include <cctype>
 #include <cstdio>
@@ -787,21 +788,34 @@ void PLVORN_Client::PrivShowOnlineScreens()
 	HideConnecting();
 	PrivDeactivateGui(locLoginGui);
 	PrivShowOnlineMainMenu();
-	// The login's part of the client metrics.
+	// The login's part of the client metrics: its times and the network
+	// interfaces found at start-up.
 	myMetricCount = 0;
+	const QN_NetFacts& network = QN_NetworkReport::GetFacts();
 	const struct
 	{
 		const char* myKey;
 		u32 myValue;
-	} measured[] = {{"#timelogin", now - myLoginStartMs}, {"#netlatency", now - myLoginOkMs}};
+	} measured[] = {{"#timelogin", now - myLoginStartMs}, {"#netlatency", now - myLoginOkMs}, {"#mtu", network.myMtu},
+		{"#numdns", network.myDnsServerCount}, {"#if_down", network.myAdaptersDown}, {"#if", network.myAdapterCount},
+		{"#if_up", network.myAdaptersUp}};
 	for (const auto& entry : measured)
 	{
-		Metric& metric = myMetrics[myMetricCount++];
-		metric.myKey.Assign(entry.myKey);
 		char value[16];
 		std::snprintf(value, sizeof(value), "%u", unsigned(entry.myValue));
-		metric.myValue.Assign(value);
+		PrivAddMetric(entry.myKey, value);
 	}
+	PrivAddMetric("use_dhcp", network.myDhcpFlag ? "yes" : "no");
+	PrivAddMetric("if_name", network.myAdapterName.GetText());
+}
+
+void PLVORN_Client::PrivAddMetric(const char* aKey, const char* aValue)
+{
+	if (myMetricCount >= METRIC_COUNT)
+		return;
+	Metric& metric = myMetrics[myMetricCount++];
+	metric.myKey.Assign(aKey);
+	metric.myValue.Assign(aValue);
 }
 
 // --- helpers ---------------------------------------------------------------

@@ -180,6 +180,7 @@ public:
 	const QVH_AuthToken& GetToken() const { return myToken; }
 	u32 GetHostValue() const { return myHostValue; }
 	const Metric* GetMetrics() const { return myMetrics; }
+	u32 GetMetricCount() const { return myMetricCount; }
 	TVNVORN_Connecting* GetConnecting() { return myConnecting.get(); }
 	TVNVORN_TvNLoginScreenHandler* GetLogin() { return myLogin.get(); }
 	bool IsAutologin() const { return myAutologinFlag; }
@@ -205,6 +206,7 @@ private:
 	void PrivDisconnectOnUpdate();
 	void PrivBeginRequest(const char* aConnectingKey);
 	void PrivShowOnlineScreens();
+	void PrivAddMetric(const char* aKey, const char* aValue);
 	void PrivApplyAccountHosts();
 	// The screen hookups (PLVORN_Client.cpp).
 	void PrivShowOnlineMainMenu();

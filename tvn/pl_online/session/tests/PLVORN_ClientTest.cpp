@@ -319,8 +319,11 @@ TEST_F(PLVORN_ClientTest, ALoginReachesTheOnlineMenuAndALogoutTheLoginScreen)
 	ASSERT_NE(QVH_Messaging::GetInstance(), nullptr);
 	QVH_Profile cached;
 	EXPECT_TRUE(QVH_Messaging::GetInstance()->GetProfile(7001, cached));
-	EXPECT_EQ(std::string(mySession->GetMetrics()[0].myKey.GetText()), "#timelogin");
-	EXPECT_EQ(std::string(mySession->GetMetrics()[1].myKey.GetText()), "#netlatency");
+	// The login's nine metrics: its times and the network interfaces.
+	std::string keys;
+	for (u32 metric = 0; metric < mySession->GetMetricCount(); ++metric)
+		keys += std::string(mySession->GetMetrics()[metric].myKey.GetText()) + " ";
+	EXPECT_EQ(keys, "#timelogin #netlatency #mtu #numdns #if_down #if #if_up use_dhcp if_name ");
 	EXPECT_EQ(1, myLog.CountContaining("PLVORN_Client::OnLoginResponse: Login OK."));
 	EXPECT_EQ(1, myLog.CountContaining("QVH_ServerToClientStatusMessages::LOGIN_OK"));
 	// What the service heard: the login, then messaging's requests, the
