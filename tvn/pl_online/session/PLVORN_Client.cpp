@@ -229,8 +229,11 @@ bool PLVORN_Client::CreateAll()
 		(void)QVH_OnlineOptions::Create();
 	myDisconnectReason = 0;
 	myAutomatchPendingFlag = false;
-	if (myManager && !myLogos)
-		myLogos = std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo);
+	if (!myManager || !myScreens.empty())
+		return true;
+	// The screens in their order of creation, one line each; each is reached
+	// through its own GetInstance.
+	myScreens.push_back(std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo));
 	return true;
 }
 
@@ -238,7 +241,9 @@ void PLVORN_Client::DeleteAll()
 {
 	PLVORN_LOG_ENTRY();
 	HideConnecting();
-	myLogos.reset();
+	// Last made, first deleted; each takes its GUI down.
+	while (!myScreens.empty())
+		myScreens.pop_back();
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	Disconnect();

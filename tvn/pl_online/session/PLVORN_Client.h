@@ -42,9 +42,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Ice;
 class PLCO_OptionList;
+class QG_Handler;
 class QG_Manager;
 class QVH_AccountProxy;
 class QVH_MasterConnection;
@@ -237,7 +239,7 @@ private:
 	std::unique_ptr<TVNVORN_Connecting> myConnecting;
 	std::unique_ptr<TVNVORN_TvNLoginScreenHandler> myLogin;
 	// The screens CreateAll makes.
-	std::unique_ptr<TVNVORN_LogosScreenHandler> myLogos;
+	std::vector<std::unique_ptr<QG_Handler>> myScreens;
 
 	QVH_MasterConnection* myMasterConnection = nullptr;
 	std::unique_ptr<QVH_AccountProxy> myAccountProxy;
