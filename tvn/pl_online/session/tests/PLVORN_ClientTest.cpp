@@ -10,6 +10,7 @@
 #include "Ice.h"
 #include "LogCapture.h"
 #include "PLCO_OptionList.h"
+#include "PLCO_Profile.h"
 #include "QC_CommandLine.h"
 #include "QG_Button.h"
 #include "QG_Event.h"
@@ -737,4 +738,41 @@ TEST(TVNVORN_TvNLoginScreenHandler, AddressesAreEscapedAndGetTheirScheme)
 		EXPECT_EQ(TVNVORN_TvNLoginScreenHandler::PercentEncode(text), encoded);
 	EXPECT_EQ(TVNVORN_TvNLoginScreenHandler::WithScheme("host/path"), "http://host/path");
 	EXPECT_EQ(TVNVORN_TvNLoginScreenHandler::WithScheme("https://host/path"), "https://host/path");
+}
+
+TEST_F(PLVORN_ClientTest, TheFirstRunTutorialIsAskedOnceAndTheBenchmarkRunsAfterALogout)
+{
+	TVNVORN_GenericQuestion questions(&myManager, nullptr);
+	PLCO_Profile profile(nullptr);
+	int saves = 0;
+	std::string tutorial = "(none)";
+	std::string benchmark = "(none)";
+	myLinks.myProfile = &profile;
+	myLinks.mySaveProfile = [&saves] { ++saves; };
+	myLinks.myStartTutorial = [&tutorial](const char* aMap) { tutorial = aMap; };
+	myLinks.myStartBenchmark = [&benchmark](const char* aFile) { benchmark = aFile; };
+	MakeSession();
+	ASSERT_NE(mySession, nullptr);
+
+	// Asked at the login's activation; Yes without a tutorial map starts
+	// nothing, and the question is not asked again.
+	ASSERT_FALSE(profile.GetGameOptions().mySkipTutorialFlag);
+	ShowLogin(u"", u"");
+	ASSERT_EQ(questions.GetQueuedCount(), 1);
+	EXPECT_EQ(Login()->GetPendingQuestion(), TVNVORN_TvNLoginScreenHandler::QUESTION_TUTORIAL);
+	questions.Answer(TVNVORN_GenericQuestion::KIND_YES);
+	EXPECT_EQ(tutorial, "(none)");
+	EXPECT_TRUE(profile.GetGameOptions().mySkipTutorialFlag);
+	EXPECT_EQ(saves, 1);
+	ASSERT_TRUE(myManager.DeactivateGui(s32(QC_HashString("New_TvN_Login_WIP"))));
+	ShowLogin(u"", u"");
+	EXPECT_EQ(questions.GetQueuedCount(), 0);
+
+	// The benchmark asked for with a logout runs at the login's next update.
+	LogIn();
+	mySession->LogoutAndRunBenchmark();
+	EXPECT_EQ(2, UpdatesToLoginScreen());
+	ShowLogin(u"", u"");
+	EXPECT_EQ(benchmark, "");
+	EXPECT_FALSE(IsActive("New_TvN_Login_WIP"));
 }
