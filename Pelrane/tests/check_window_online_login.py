@@ -1,20 +1,20 @@
 #!/usr/bin/env python3
-"""The online login in the program's window, driven through the X server
-only (XTest under Xvfb), against the loopback test service
-(tools/onlinesvc, a process of its own). "tvn -playonline -nointro" with the
-account host on loopback ("vornholdhost", "vornholdport"): after the
-launcher's Start Game the multiplayer menu shows the login screen
-("New_TvN_Login_WIP") with the first-run tutorial's question over it; No
-answers it. The e-mail address and the password are typed into their
-inputs, Login is pressed: the service holds its answer while the connecting
-screen shows "myConnect.Connecting"; then it answers the login (103), the
-session sends the online-ready message and the service's answer to it
-(notification 27) makes the session show the online screens ("Showing
-vornhold GUI's"). The service killed then: the session's error text
-"myErrors.myKLXErrorOccured" over the login screen. The login, connecting
-and lost-connection frames against their golden pictures
-(tests/data/online_*.png; TVN_RECORD_GOLDEN=1 records them). The password is in no log, debug file or
-"Player Profile.txt"; the close request ends the program with status 0.
+"""The online login in the program's window, driven through the X server only
+(XTest under Xvfb), against the loopback test service (tools/onlinesvc, a
+process of its own). "tvn -playonline -nointro" with the account host on
+loopback ("vornholdhost", "vornholdport"): after the launcher's Start Game
+the multiplayer menu shows the login screen ("New_TvN_Login_WIP") with the
+first-run tutorial's question over it; No answers it. The e-mail address is
+typed, Tab moves to the password input, the password is typed, Login is
+pressed: the service holds its answer while the connecting screen shows
+"myConnect.Connecting"; then it answers the login (103), the session sends
+the online-ready message and the service's answer to it (notification 27)
+makes the session show the online screens ("Showing vornhold GUI's"). The
+service killed then: the session's error text "myErrors.myKLXErrorOccured"
+over the login screen. The login, connecting and lost-connection frames
+against their golden pictures (tests/data/online_*.png; TVN_RECORD_GOLDEN=1
+records them). The password is in no log, debug file or "Player
+Profile.txt"; the close request ends the program with status 0.
 
 Every wait is for a frame, a log line or the service's journal, bounded.
 
@@ -59,6 +59,7 @@ GOLDEN_LOST = os.path.join(HERE, "data", "online_connection_lost.png")
 LOST_TEXT = "Error message 'The connection to the online service was lost.' shown"
 
 KEY_SHIFT = 0xFFE1
+KEY_TAB = 0xFF09
 # Characters typed with the shift key on the server's keyboard map.
 SHIFTED = {"@": ord("2")}
 
@@ -154,7 +155,9 @@ def main():
         click(QUESTION_RIGHT)
         click(EMAIL_INPUT)
         type_text(pointer, EMAIL, frame)
-        click(PASSWORD_INPUT)
+        # Tab takes the focus from the e-mail input to the password input.
+        pointer.key(KEY_TAB)
+        frame()
         type_text(pointer, PASSWORD, frame)
         rest = at(RESTING_PLACE)
         pointer.move(int(rest[0]), int(rest[1]))
