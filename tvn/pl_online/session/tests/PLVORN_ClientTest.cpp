@@ -437,9 +437,14 @@ TEST_F(PLVORN_ClientTest, AFailedLoginShowsItsTextAndReturnsToTheLoginScreen)
 
 TEST_F(PLVORN_ClientTest, AKilledServiceEndsTheSessionWithTheErrorText)
 {
+	TVNVORN_GenericQuestion questions(&myManager, nullptr);
 	MakeSession();
 	ASSERT_NE(mySession, nullptr);
 	LogIn();
+	// A question of the login screen waits through the cut connection.
+	ShowLogin(u"player@example.org", locPassword);
+	Press("myPasswordReminderButton");
+	ASSERT_EQ(questions.GetQueuedCount(), 1);
 	myService.reset();
 	// The failing update answers 0; the next carries the disconnect out;
 	// the one after answers 3.
@@ -451,6 +456,10 @@ TEST_F(PLVORN_ClientTest, AKilledServiceEndsTheSessionWithTheErrorText)
 	mySession->DisplayConnectionErrorMessageIfNeeded();
 	EXPECT_EQ(CurrentError(), "myErrors.myKLXErrorOccured");
 	EXPECT_EQ(mySession->GetDisconnectReason(), 0u);
+	// Answered after the screens were made anew.
+	ASSERT_EQ(questions.GetQueuedCount(), 1);
+	questions.Answer(TVNVORN_GenericQuestion::KIND_YES);
+	EXPECT_EQ(std::string(PLVORN_Client::GetPendingWebAddress()), "http://example.org/remind?e=player%40example.org");
 }
 
 TEST_F(PLVORN_ClientTest, DestroyedWhileLoggedInItTakesItsServicesAlong)
