@@ -688,7 +688,11 @@ void PLVORN_Client::OnRetrieveProfiles(const Response& anAnswer)
 	myDisconnectReason |= REASON_USER_AWARE;
 }
 
-void PLVORN_Client::OnPrepareCreateAccountResponse(const Response&) {}
+void PLVORN_Client::OnPrepareCreateAccountResponse(const Response&)
+{
+	// With the success flag set the create-account screen takes the
+	// answer's suggested country code here.
+}
 
 void PLVORN_Client::OnCreateAccountResponse(const Response& anAnswer)
 {
