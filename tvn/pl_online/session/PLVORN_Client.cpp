@@ -22,6 +22,7 @@
 #include "TVNVORN_TvNLoginScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 #include "QN_NetRequester.h"
+#include "QN_NetworkReport.h"
 
 #include <cctype>
 #include <cstdio>
@@ -236,10 +237,12 @@ bool PLVORN_Client::CreateAll()
 		(void)QVH_OnlineOptions::Create();
 	myDisconnectReason = 0;
 	myAutomatchPendingFlag = false;
-	if (myManager && !myLogos)
-		myLogos = std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo);
-	if (myManager && !myMainMenu)
-		myMainMenu = std::make_unique<TVNVORN_VornholdMainScreenHandler>(myManager, myText);
+	if (!myManager || !myScreens.empty())
+		return true;
+	// The screens in their order of creation, one line each; each is reached
+	// through its own GetInstance.
+	myScreens.push_back(std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo));
+	myScreens.push_back(std::make_unique<TVNVORN_VornholdMainScreenHandler>(myManager, myText));
 	return true;
 }
 
@@ -247,8 +250,9 @@ void PLVORN_Client::DeleteAll()
 {
 	PLVORN_LOG_ENTRY();
 	HideConnecting();
-	myLogos.reset();
-	myMainMenu.reset();
+	// Last made, first deleted; each takes its GUI down.
+	while (!myScreens.empty())
+		myScreens.pop_back();
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	Disconnect();
@@ -702,7 +706,11 @@ void PLVORN_Client::OnRetrieveProfiles(const Response& anAnswer)
 	myDisconnectReason |= REASON_USER_AWARE;
 }
 
-void PLVORN_Client::OnPrepareCreateAccountResponse(const Response&) {}
+void PLVORN_Client::OnPrepareCreateAccountResponse(const Response&)
+{
+	// With the success flag set the create-account screen takes the
+	// answer's suggested country code here.
+}
 
 void PLVORN_Client::OnCreateAccountResponse(const Response& anAnswer)
 {
@@ -807,21 +815,34 @@ void PLVORN_Client::PrivShowOnlineScreens()
 	HideConnecting();
 	PrivDeactivateGui(locLoginGui);
 	PrivShowOnlineMainMenu();
-	// The login's part of the client metrics.
+	// The login's part of the client metrics: its times and the network
+	// interfaces found at start-up.
 	myMetricCount = 0;
+	const QN_NetFacts& network = QN_NetworkReport::GetFacts();
 	const struct
 	{
 		const char* myKey;
 		u32 myValue;
-	} measured[] = {{"#timelogin", now - myLoginStartMs}, {"#netlatency", now - myLoginOkMs}};
+	} measured[] = {{"#timelogin", now - myLoginStartMs}, {"#netlatency", now - myLoginOkMs}, {"#mtu", network.myMtu},
+		{"#numdns", network.myDnsServerCount}, {"#if_down", network.myAdaptersDown}, {"#if", network.myAdapterCount},
+		{"#if_up", network.myAdaptersUp}};
 	for (const auto& entry : measured)
 	{
-		Metric& metric = myMetrics[myMetricCount++];
-		metric.myKey.Assign(entry.myKey);
 		char value[16];
 		std::snprintf(value, sizeof(value), "%u", unsigned(entry.myValue));
-		metric.myValue.Assign(value);
+		PrivAddMetric(entry.myKey, value);
 	}
+	PrivAddMetric("use_dhcp", network.myDhcpFlag ? "yes" : "no");
+	PrivAddMetric("if_name", network.myAdapterName.GetText());
+}
+
+void PLVORN_Client::PrivAddMetric(const char* aKey, const char* aValue)
+{
+	if (myMetricCount >= METRIC_COUNT)
+		return;
+	Metric& metric = myMetrics[myMetricCount++];
+	metric.myKey.Assign(aKey);
+	metric.myValue.Assign(aValue);
 }
 
 // --- helpers ---------------------------------------------------------------
@@ -836,6 +857,10 @@ void PLVORN_Client::PrivAddMessage(const char* aKey, s32 aCode)
 void PLVORN_Client::PrivShowErrorDialog()
 {
 	PrivActivateGui(locErrorDialogGui);
+	// The dialog's GUI file loads before the online screens': it is drawn
+	// above them and takes the pointer first.
+	if (myManager)
+		(void)myManager->RaiseGui(s32(QC_HashString(locErrorDialogGui)));
 }
 
 void PLVORN_Client::PrivSkipPendingErrors()
@@ -888,15 +913,17 @@ void PLVORN_Client::PrivShowOnlineMainMenu()
 {
 	// The online main menu's GUI, told to show its start page.
 	PrivActivateGui(locMainMenuGui);
-	if (myMainMenu)
-		myMainMenu->RestoreShownScreen();
+	if (TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance())
+		menu->RestoreShownScreen();
 }
 
 void PLVORN_Client::OpenCreateAccount()
 {
 	PLVORN_LOG_ENTRY();
 	ShowConnecting("myConnect.Connecting");
-	// The create-account screen opens here, its inputs emptied.
+	// The create-account screen opens here, its inputs emptied; until it
+	// exists the connecting line goes again, leaving the login usable.
+	HideConnecting();
 }
 
 void PLVORN_Client::PrivHideCreateAccount()

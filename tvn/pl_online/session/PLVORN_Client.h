@@ -42,9 +42,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Ice;
 class PLCO_OptionList;
+class QG_Handler;
 class QG_Manager;
 class QVH_AccountProxy;
 class QVH_MasterConnection;
@@ -53,7 +55,6 @@ class TVNVORN_Connecting;
 class TVNVORN_LogosScreenHandler;
 class TVNVORN_Notification;
 class TVNVORN_TvNLoginScreenHandler;
-class TVNVORN_VornholdMainScreenHandler;
 
 class PLVORN_Client : public QVH_IAccountProxyCallbacks, public QVH_VornholdNotifications
 {
@@ -182,6 +183,7 @@ public:
 	const QVH_AuthToken& GetToken() const { return myToken; }
 	u32 GetHostValue() const { return myHostValue; }
 	const Metric* GetMetrics() const { return myMetrics; }
+	u32 GetMetricCount() const { return myMetricCount; }
 	TVNVORN_Connecting* GetConnecting() { return myConnecting.get(); }
 	TVNVORN_TvNLoginScreenHandler* GetLogin() { return myLogin.get(); }
 	bool IsAutologin() const { return myAutologinFlag; }
@@ -207,6 +209,7 @@ private:
 	void PrivDisconnectOnUpdate();
 	void PrivBeginRequest(const char* aConnectingKey);
 	void PrivShowOnlineScreens();
+	void PrivAddMetric(const char* aKey, const char* aValue);
 	void PrivApplyAccountHosts();
 	// The screen hookups (PLVORN_Client.cpp).
 	void PrivShowOnlineMainMenu();
@@ -235,11 +238,10 @@ private:
 	TVNO_GameSetup* myPlaySettings;
 	TVNVORN_LoginLinks myLinks;
 	std::unique_ptr<TVNVORN_Connecting> myConnecting;
-	std::unique_ptr<TVNVORN_Notification> myNotification;
 	std::unique_ptr<TVNVORN_TvNLoginScreenHandler> myLogin;
+	std::unique_ptr<TVNVORN_Notification> myNotification;
 	// The screens CreateAll makes.
-	std::unique_ptr<TVNVORN_LogosScreenHandler> myLogos;
-	std::unique_ptr<TVNVORN_VornholdMainScreenHandler> myMainMenu;
+	std::vector<std::unique_ptr<QG_Handler>> myScreens;
 
 	QVH_MasterConnection* myMasterConnection = nullptr;
 	std::unique_ptr<QVH_AccountProxy> myAccountProxy;
