@@ -47,12 +47,15 @@ std::u16string TVNVORN_WebText::Decode(const u8* aBytes, u32 aCount)
 
 std::u16string TVNVORN_WebText::MakeShowable(const std::u16string& aText)
 {
-	// Control characters first: taking them out could join a tag.
+	// Control characters first: taking them out could join a tag. A tab
+	// is a blank.
 	std::u16string text;
 	for (const char16_t character : aText)
 	{
 		const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
-		if (!control || character == u'\n')
+		if (character == u'\t')
+			text.push_back(u' ');
+		else if (!control || character == u'\n')
 			text.push_back(character);
 	}
 	for (;;)

@@ -15,7 +15,7 @@
 // The text ends at its first NUL. What the page says is shown as it is
 // said: markup tags are taken out (again until none is left, so that the
 // removal forms no new tag) and so are control characters but the line
-// break. Main thread only.
+// break (a tab becomes a blank). Main thread only.
 #pragma once
 
 #include "QC_StaticString.h"
@@ -34,7 +34,8 @@ public:
 	static bool MakeUrl(const char* anAddress, QC_StaticString<512>& aUrlOut);
 	// The text of aCount bytes as the page's body.
 	static std::u16string Decode(const u8* aBytes, u32 aCount);
-	// aText without markup and without control characters but '\n'.
+	// aText without markup and without control characters but '\n' (a
+	// tab becomes a blank).
 	static std::u16string MakeShowable(const std::u16string& aText);
 
 	void Reset() { myCount = 0; }

@@ -225,7 +225,7 @@ TEST(TVNVORN_WebText, TheBodyIsDecodedFromTheBytesHeldAndShownAsPlainText)
 		{"a tag is taken out", "<#F00>Down</> now", u"Down now"},
 		{"a lone tag is plain text", "<#F00> red?", u"<#F00> red?"},
 		{"what the removal joins is taken out too", "<<#F00>#0F0>x<</>/>", u"x"},
-		{"control characters go, line breaks stay", "a\r\n\tb\x1B[1m\x7F", u"a\nb[1m"},
+		{"control characters go, line breaks stay, a tab is a blank", "a\r\n\tb\x1B[1m\x7F", u"a\n b[1m"},
 		{"a control character cannot join a tag", "<\x01#F00>x</>", u"x"},
 	};
 	for (const Case& c : cases)

@@ -249,7 +249,7 @@ TEST_F(PLVORN_MainMenuTest, ACutConnectionWithAnInvitationPendingLeavesNothingTo
 // The login screen's status line from the service's web host: the primary
 // page, else once per program run the secondary one, else the failure
 // text; at most 64 KiB of it, shown without its markup. (The fallback is
-// used once per process: the cases run in this order in one test.)
+// used once per program run: the cases run in this order in one test.)
 TEST_F(PLVORN_MainMenuTest, TheLoginScreensStatusTextFallsBackOnceAndIsShownAsPlainText)
 {
 	struct Case
@@ -270,6 +270,7 @@ TEST_F(PLVORN_MainMenuTest, TheLoginScreensStatusTextFallsBackOnceAndIsShownAsPl
 		{"both down, once the fallback was used", R"("status": 404)", R"("status": 404)",
 			u"The service status could not be read.", "/primaryDiaUrl.txt"},
 	};
+	TVNVORN_TvNLoginScreenHandler::ResetFallbackForTests();
 	TVNVORN_LoginLinks links;
 	links.myRequester = myRequester;
 	size_t seen = 0;
