@@ -6,12 +6,32 @@
 #include <atomic>
 #include <cstring>
 #include <netdb.h>
+#include <strings.h>
 #include <sys/socket.h>
 
 namespace
 {
+	// A name of the reserved domain "invalid" (RFC 6761), trailing dot or
+	// not, in any case.
+	bool IsReservedInvalidName(const char* aName)
+	{
+		size_t length = std::strlen(aName);
+		if (length > 0 && aName[length - 1] == '.')
+			--length;
+		const char* const domain = "invalid";
+		const size_t domainLength = std::strlen(domain);
+		if (length < domainLength || (length > domainLength && aName[length - domainLength - 1] != '.'))
+			return false;
+		return strncasecmp(aName + length - domainLength, domain, domainLength) == 0;
+	}
+
 	s32 LookupWithSystem(const char* aName, u32& anAddressOut)
 	{
+		// Such a name never resolves: it fails at once instead of waiting
+		// for the name service (offline, its retries held every lookup
+		// queued behind it for seconds).
+		if (IsReservedInvalidName(aName))
+			return QN_WSAHOST_NOT_FOUND;
 		addrinfo hints = {};
 		hints.ai_family = AF_INET;
 		hints.ai_socktype = SOCK_STREAM;

@@ -9,6 +9,8 @@
 // Winsock code of the failure (QN_WSAHOST_NOT_FOUND for an unknown name).
 typedef s32 (*QN_HostNameLookup)(const char* aName, u32& anAddressOut);
 
+// The system's lookup answers a name of the reserved domain "invalid"
+// (RFC 6761) with QN_WSAHOST_NOT_FOUND at once, asking nobody.
 s32 QN_LookupHostName(const char* aName, u32& anAddressOut);
 // Installs the lookup QN_LookupHostName calls; null restores the system's.
 // Set before the network threads start (a test's fixture).

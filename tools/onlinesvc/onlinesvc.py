@@ -303,11 +303,13 @@ async def main():
     import messaging
     import social
     import chat
+    import web
     keys = dict((int(k, 0), t) for k, _, t in (text.partition(":") for text in args.key)) or None
     account.install(service, keys)
     messaging.install(service)
     social.install(service)
     chat.install(service)
+    web.install(service)
 
     servers = []
     listening = []

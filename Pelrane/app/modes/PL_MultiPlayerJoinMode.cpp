@@ -19,7 +19,7 @@
 #include "PLP_TextFormat.h"
 #include "PLP_UnitContainer.h"
 #include "PLR_Game.h"
-#include "PLVORN_Client_StandIn.h"
+#include "PLVORN_Client.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -409,7 +409,7 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 	{
 		myServerFactory.Disconnect();
 		if (mySetup.myOnlineSession)
-			mySetup.myOnlineSession->GameHostConnectionLost();
+			mySetup.myOnlineSession->OnGameConnectionLost();
 		QC_ERROR("myServerFactory.Receive() failed");
 		return EVENT_GAME_EXIT;
 	}

@@ -36,7 +36,7 @@ class PLCO_Map;
 class PLCO_OptionList;
 class PLP_Player;
 class PLP_SoundTrack;
-class PLVORN_Client_StandIn;
+class PLVORN_Client;
 class TVNG_MatchBuilder;
 class TVNO_BuildingTypeSet;
 class TVNO_GameSetup;
@@ -94,7 +94,7 @@ public:
 		PLP_SoundTrack* myMusicTrack = nullptr;
 		// The online session, told when the connection to the host fails
 		// (borrowed; null: none).
-		PLVORN_Client_StandIn* myOnlineSession = nullptr;
+		PLVORN_Client* myOnlineSession = nullptr;
 	};
 
 	// The mode with the connection started; null (logged

@@ -35,7 +35,7 @@
 #include "PLCO_ModList.h"
 #include "PLCO_ProfileManager.h"
 #include "PLP_Cursor.h"
-#include "PLVORN_Client_StandIn.h"
+#include "PLVORN_Client.h"
 #include "QC_ClockSource.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
@@ -290,7 +290,7 @@ bool PL_App::Init()
 	}
 	// 15. The single-player map list for everyone, and the online session.
 	ourSinglePlayerMapList = &mySinglePlayerMaps;
-	myOnlineSession.reset(PLVORN_Client_StandIn::Create());
+	myOnlineSession.reset(PrivCreateOnlineSession());
 	if (!myOnlineSession)
 		return PrivFail(TVN_STARTUP_VORNHOLD);
 	// The player view presses the profile's actions ("FakeActionPress") and
@@ -700,16 +700,16 @@ bool PL_App::Update()
 		PrivRecordStep("online session");
 		switch (myOnlineSession->Update())
 		{
-		case PLVORN_Client_StandIn::UPDATE_QUIT:
+		case PLVORN_Client::UPDATE_QUIT:
 			return false;
-		case PLVORN_Client_StandIn::UPDATE_START_MATCH:
+		case PLVORN_Client::UPDATE_START_MATCH:
 			myNavigator.myCampaignStep = nullptr;
 			myNavigator.myOldSaveFlag = false;
 			myNavigator.SetEvent(EVENT_SET_PLAY_STATE);
 			if (!HandleEvent())
 				return false;
 			break;
-		case PLVORN_Client_StandIn::UPDATE_DISCONNECTED:
+		case PLVORN_Client::UPDATE_DISCONNECTED:
 			myOnlineSession->DisplayConnectionErrorMessageIfNeeded();
 			if (!SetIdleState(Ice::GetMember(myRoot, "myGUISong", Ice::FAIL_SILENT),
 					Ice::GetMemberValue(myRoot, "myIdleBackdrop", Ice::FAIL_SILENT), "Menu_Multiplayer",

@@ -49,7 +49,7 @@ class PLP_SoundTrack;
 class PL_AppState;
 class PL_AppThread2;
 class PL_GlobalGui;
-class PLVORN_Client_StandIn;
+class PLVORN_Client;
 class PLCO_SaveGameRecord_StandIn;
 class QC_ClockSource;
 class QG_Factory;
@@ -127,7 +127,7 @@ public:
 	// false when they cannot be written (logged).
 	bool SaveProfile();
 
-	PLVORN_Client_StandIn* GetOnlineSession() const { return myOnlineSession.get(); }
+	PLVORN_Client* GetOnlineSession() const { return myOnlineSession.get(); }
 	PLP_Cursor* GetCursor() const { return myCursor.get(); }
 	PLCO_ProfileManager* GetProfileManager() const { return myProfiles.get(); }
 	PL_AppThread2* GetAppThread() const { return myAppThread; }
@@ -276,6 +276,9 @@ public:
 private:
 	PL_App(const Ice* aRoot, SDL_Window* aWindow);
 	bool PrivFail(s32 aCode);
+	// The online session over the data root, the GUIs and the profile;
+	// null when its texts cannot be read.
+	PLVORN_Client* PrivCreateOnlineSession();
 	void PrivLogWelcome() const;
 	static void PrivRecordStep(const char* aStep);
 	static QC_ClockSource& PrivClock();
@@ -327,7 +330,7 @@ private:
 	IceOwner myGameTextFile;
 	const Ice* myGameText = nullptr;
 	std::unique_ptr<PLP_SoundTrack> mySoundTrack;
-	std::unique_ptr<PLVORN_Client_StandIn> myOnlineSession;
+	std::unique_ptr<PLVORN_Client> myOnlineSession;
 	std::unique_ptr<TVNO_SaveGameManager> mySaveGames;
 	std::unique_ptr<PLCO_ProfileManager> myProfiles;
 	TVNO_MapList myCustomMaps;

@@ -4,7 +4,7 @@
 #include "PL_GlobalGui.h"
 #include "PL_PlayState.h"
 #include "PL3D_Render.h"
-#include "PLVORN_Client_StandIn.h"
+#include "PLVORN_Client.h"
 
 #include "Ice.h"
 #include "PLCO_Campaign.h"

@@ -16,7 +16,9 @@
 #include "PLP_Cursor.h"
 #include "PLP_VoiceChat.h"
 #include "PL_VoiceToneDevice.h"
-#include "PLVORN_Client_StandIn.h"
+#include "PLVORN_Client.h"
+#include "QSYS_System.h"
+#include "TVNVORN_LoginLinks.h"
 #include "PL_AppState.h"
 #include "PL_BrowseServersHandler.h"
 #include "PL_GlobalGui.h"
@@ -348,7 +350,43 @@ bool PL_App::InitInitialGuis()
 		return false;
 	if (!InitIngameGui())
 		return false;
-	return PrivLoadGuiFile("Klx");
+	if (!PrivLoadGuiFile("Klx"))
+		return false;
+	// The online session's screens, in data that has them.
+	const Ice* files = Ice::GetMember(myRoot, "myGuiFiles", Ice::FAIL_SILENT);
+	for (const char* member : {"Online", "OnlineMenu"})
+		if (Ice::GetMemberValue(files, member, Ice::FAIL_SILENT) && !PrivLoadGuiFile(member))
+			return false;
+	return true;
+}
+
+PLVORN_Client* PL_App::PrivCreateOnlineSession()
+{
+	TVNVORN_LoginLinks links;
+	links.myProfile = myProfiles.get();
+	links.myGameText = myGameText;
+	links.myRequester = myNetRequester;
+	links.myOnlineSuspendedFlag = &myOfflineMatchFlag;
+	links.mySaveProfile = [this] { (void)SaveProfile(); };
+	links.myStartTutorial = [this](const char* aMapFile) {
+		myGameSetup.myMapName = aMapFile;
+		myGameSetup.myPlayType = TVNO_GameSetup::PLAY_TYPE_SINGLE_PLAYER;
+		myGameSetup.myDifficultyLevel = myProfiles ? myProfiles->GetLastSelectedDifficulty() : 1;
+		myNavigator.myOldSaveFlag = false;
+		myNavigator.myCampaignStep = nullptr;
+		myNavigator.SetEvent(EVENT_SET_PLAY_STATE);
+	};
+	links.myStartBenchmark = [this](const char* aBenchmarkFile) {
+		myGameSetup.myPlayType = TVNO_GameSetup::PLAY_TYPE_SINGLE_PLAYER_BENCHMARK;
+		myNavigator.myText = aBenchmarkFile;
+		myNavigator.SetEvent(EVENT_SET_REPLAY_STATE);
+	};
+	links.myOpenWebPage = [](const char* anAddress) {
+		const std::vector<std::string> command = QSYS_BuildWebCommand(anAddress);
+		if (command.empty() || !QSYS_StartCommand(command))
+			QC_LOG("The page '%s' is not opened", anAddress);
+	};
+	return PLVORN_Client::Create(myRoot, myGuiManager.get(), PLCO_OptionList::CreateInstance(), &myGameSetup, &links);
 }
 
 bool PL_App::InitIngameGui()
@@ -595,7 +633,7 @@ bool PL_App::PrivLoadGameText()
 	// freed: the online session, the chat manager and the front-end screens.
 	myGameText = text;
 	if (myOnlineSession)
-		myOnlineSession->RefreshModData(myRoot, myGameText);
+		myOnlineSession->SetGameText(myGameText);
 	if (PLP_ChatManager* chat = PLP_ChatManager::GetInstance())
 		chat->SetGameText(myGameText);
 	// The front-end screens read the game text they were made with: they
@@ -630,7 +668,7 @@ bool PL_App::ReloadForMod(bool aFlag)
 	// (PrivLoadGameText).
 	myRoot = nullptr;
 	if (myOnlineSession)
-		myOnlineSession->RefreshModData(nullptr, myGameText);
+		(void)myOnlineSession->SetData(nullptr);
 	PLCO_DataDirectory::Destroy();
 
 	PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
@@ -641,7 +679,7 @@ bool PL_App::ReloadForMod(bool aFlag)
 	}
 	myRoot = directory->GetDataRoot();
 	if (myOnlineSession)
-		myOnlineSession->RefreshModData(myRoot, myGameText);
+		(void)myOnlineSession->SetData(myRoot);
 	TVNO_Request::Init(myRoot);
 	if (!SetupGraphics())
 		return false;
@@ -654,10 +692,9 @@ bool PL_App::ReloadForMod(bool aFlag)
 
 	if (aFlag)
 	{
-		myOnlineSession.reset(PLVORN_Client_StandIn::Create());
+		myOnlineSession.reset(PrivCreateOnlineSession());
 		if (!myOnlineSession)
 			return false;
-		myOnlineSession->RefreshModData(myRoot, myGameText);
 	}
 
 	if (!PrivLoadGameText())

@@ -7,7 +7,7 @@
 #include "PL_PlayState.h"
 #include "PLP_Cursor.h"
 #include "PLP_SoundTrack.h"
-#include "PLVORN_Client_StandIn.h"
+#include "PLVORN_Client.h"
 
 #include "Ice.h"
 #include "PLCO_GameOptions.h"
@@ -118,7 +118,7 @@ bool PL_App::SetIdleState(const Ice* aSong, const char* aBackdropFile, const cha
 	myBackdropFile.assign(backdropFile, std::min<size_t>(std::strlen(backdropFile), 63));
 	if (myOnlineSession)
 	{
-		if (myOnlineSession->GetMasterState() == 5)
+		if (myOnlineSession->IsLoggedIn())
 			return myOnlineSession->ReactivateGuis();
 		myOnlineSession->DisplayConnectionErrorMessageIfNeeded();
 	}

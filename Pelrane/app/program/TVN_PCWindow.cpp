@@ -4,7 +4,7 @@
 #include "PLCO_Directory.h"
 #include "PLCO_GameOptions.h"
 #include "PLP_Cursor.h"
-#include "PLVORN_Client_StandIn.h"
+#include "PLVORN_Client.h"
 #include "PL_App.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
@@ -111,8 +111,8 @@ namespace
 	// their safe forms.
 	void locStartPendingHandover(bool aMediaCenterFlag)
 	{
-		const std::string& patch = PLVORN_Client_StandIn::ourPendingPatchPath;
-		const std::string& address = PLVORN_Client_StandIn::ourPendingWebAddress;
+		const std::string patch = PLVORN_Client::GetPendingPatchFile();
+		const std::string address = PLVORN_Client::GetPendingWebAddress();
 		if (!patch.empty())
 		{
 			const char* downloads = PLCO_Directory::GetContentDownloadDirectory();

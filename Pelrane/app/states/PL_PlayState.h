@@ -25,7 +25,7 @@ class Ice;
 class PL_IPlayMode;
 class PLCO_ProfileManager;
 class PLP_SoundTrack;
-class PLVORN_Client_StandIn;
+class PLVORN_Client;
 class TVNO_BotOptions;
 class TVNO_GameSetup;
 class TVNO_MapList;
@@ -105,7 +105,7 @@ public:
 		// (borrowed; null: the view keeps its own).
 		PLP_SoundTrack* myMusicTrack = nullptr;
 		// The online session (borrowed; null: none).
-		PLVORN_Client_StandIn* myOnlineSession = nullptr;
+		PLVORN_Client* myOnlineSession = nullptr;
 	};
 
 	// Makes the play mode of a play type in place of the modes below (the

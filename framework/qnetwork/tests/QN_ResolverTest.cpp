@@ -1,5 +1,8 @@
 #include "QN_Resolver.h"
 
+#include "QN_HostLookup.h"
+#include "QN_WinsockNet.h"
+
 #include "QN_HostNamesTest.h"
 #include "QN_TestSupport.h"
 
@@ -78,6 +81,18 @@ namespace
 		EXPECT_EQ(1, myLog.CountContaining("Could not lookup flaky.test. Errorcode 11002"));
 		// 0 + 1 + 2 + 3 + 4 seconds of back-off, beside the 50 ms pauses.
 		EXPECT_GE(myClock.myMilliseconds.load() - start, 10000u + 5 * 50u);
+	}
+
+	// The system's lookup answers the reserved domain "invalid" itself: the
+	// name service is not asked (offline it answered "try again" and the
+	// retries held every name queued behind for seconds).
+	TEST(QN_HostLookup, NamesOfTheReservedDomainInvalidAreUnknownAtOnce)
+	{
+		for (const char* name : {"vornhold.invalid", "status.vornhold.INVALID.", "invalid"})
+		{
+			u32 address = 0;
+			EXPECT_EQ(QN_LookupHostName(name, address), QN_WSAHOST_NOT_FOUND) << name;
+		}
 	}
 
 	TEST_F(QN_ResolverThread, ShutdownOfTheNetworkEndsTheThread)

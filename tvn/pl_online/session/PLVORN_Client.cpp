@@ -15,11 +15,20 @@
 #include "QVH_Messaging.h"
 #include "QVH_OnlineOptions.h"
 #include "QVH_OnlineSettings.h"
+#include "TVNVORN_ButtonDownloader.h"
 #include "TVNVORN_Connecting.h"
+#include "TVNVORN_GenericQuestion.h"
 #include "TVNVORN_LogosScreenHandler.h"
+#include "TVNVORN_Notification.h"
+#include "TVNVORN_TvNLoginScreenHandler.h"
+#include "TVNVORN_VornholdMainScreenHandler.h"
+#include "QN_NetRequester.h"
+#include "QN_NetworkReport.h"
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #define PLVORN_LOG_ENTRY() QC_LOG("%s(%u): %s()", __FILE__, unsigned(__LINE__), __func__)
 
@@ -102,10 +111,10 @@ PLVORN_Client* PLVORN_Client::ourInstance = nullptr;
 QC_StaticString<1024> PLVORN_Client::ourPendingWebAddress;
 QC_StaticString<1024> PLVORN_Client::ourPendingPatchFile;
 
-PLVORN_Client* PLVORN_Client::Create(
-	const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors, TVNO_GameSetup* aPlaySettings)
+PLVORN_Client* PLVORN_Client::Create(const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors,
+	TVNO_GameSetup* aPlaySettings, const TVNVORN_LoginLinks* aLinks)
 {
-	PLVORN_Client* session = new PLVORN_Client(aRoot, aManager, anErrors, aPlaySettings);
+	PLVORN_Client* session = new PLVORN_Client(aRoot, aManager, anErrors, aPlaySettings, aLinks);
 	if (!session->PrivInit())
 	{
 		delete session;
@@ -115,14 +124,20 @@ PLVORN_Client* PLVORN_Client::Create(
 	return session;
 }
 
-PLVORN_Client::PLVORN_Client(
-	const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors, TVNO_GameSetup* aPlaySettings)
+PLVORN_Client::PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors,
+	TVNO_GameSetup* aPlaySettings, const TVNVORN_LoginLinks* aLinks)
 	: myManager(aManager)
 	, myErrors(anErrors)
 	, myPlaySettings(aPlaySettings)
 {
+	if (aLinks)
+		myLinks = *aLinks;
 	if (aManager)
+	{
 		myConnecting = std::make_unique<TVNVORN_Connecting>(aManager);
+		myLogin = std::make_unique<TVNVORN_TvNLoginScreenHandler>(aManager, this, &myLinks);
+		myNotification = std::make_unique<TVNVORN_Notification>(aManager);
+	}
 	(void)SetData(aRoot);
 	ourInstance = this;
 }
@@ -137,7 +152,11 @@ PLVORN_Client::~PLVORN_Client()
 	QVH_OnlineOptions::Destroy();
 	if (ourInstance == this)
 		ourInstance = nullptr;
+	// The embedded screens, the login screen withdrawing its questions.
+	myLogin.reset();
+	myConnecting.reset();
 	Ice::DeleteOwned(&myTextFile);
+	std::fill(myNewAccountPassword.begin(), myNewAccountPassword.end(), u'\0');
 }
 
 bool PLVORN_Client::SetData(const Ice* aRoot)
@@ -145,12 +164,40 @@ bool PLVORN_Client::SetData(const Ice* aRoot)
 	myRoot = aRoot;
 	Ice::DeleteOwned(&myTextFile);
 	myText = nullptr;
+	myInfo = nullptr;
+	if (!aRoot)
+		return false;
 	myInfo = Ice::GetMember(aRoot, "myVornholdInfo", Ice::FAIL_LOG);
 	const char* file = Ice::GetMemberValue(myInfo, "myVornholdTextFile", Ice::FAIL_LOG);
 	if (file)
 		myTextFile = Ice::Create(file);
 	myText = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
+	PrivApplyAccountHosts();
 	return myText != nullptr;
+}
+
+void PLVORN_Client::PrivApplyAccountHosts()
+{
+	QVH_OnlineSettings& settings = QVH_OnlineSettings::Get();
+	char host[256] = {};
+	if (QC_CommandLine::GetStringValue("vornholdhost", host, sizeof(host)) && host[0])
+	{
+		settings.myPrimaryHost.Assign(host);
+		settings.myBackupHost.Assign(host);
+	}
+	else
+	{
+		const char* primary = Ice::GetMemberValue(myInfo, "myPrimaryAccountHost", Ice::FAIL_SILENT);
+		const char* backup = Ice::GetMemberValue(myInfo, "myBackupAccountHost", Ice::FAIL_SILENT);
+		if (primary && primary[0])
+			settings.myPrimaryHost.Assign(primary);
+		if (backup && backup[0])
+			settings.myBackupHost.Assign(backup);
+	}
+	char port[16] = {};
+	const bool portFlag = QC_CommandLine::GetStringValue("vornholdport", port, sizeof(port));
+	if (portFlag || QC_CommandLine::IsPresent("debugvornhold"))
+		settings.myPort = QVH_OnlineSettings::PortFromOptions(portFlag ? port : nullptr, true);
 }
 
 bool PLVORN_Client::PrivInit()
@@ -177,7 +224,11 @@ bool PLVORN_Client::PrivInit()
 		const char16_t* uiName = Ice::GetMemberValueLocString(node, "myUiName", Ice::FAIL_SILENT);
 		rank.myName.Assign(uiName ? uiName : u"");
 	}
-	return true;
+	if (myLogin)
+		myLogin->StartStatusTextRequest();
+	// The promotion picture, once a program run.
+	static const bool ourButtonQueuedFlag = TVNVORN_ButtonDownloader::GetInstance()->Start(myText, GetLanguageCode());
+	return ourButtonQueuedFlag;
 }
 
 bool PLVORN_Client::CreateAll()
@@ -187,16 +238,22 @@ bool PLVORN_Client::CreateAll()
 		(void)QVH_OnlineOptions::Create();
 	myDisconnectReason = 0;
 	myAutomatchPendingFlag = false;
-	if (myManager && !myLogos)
-		myLogos = std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo);
+	if (!myManager || !myScreens.empty())
+		return true;
+	// The screens in their order of creation, one line each; each is reached
+	// through its own GetInstance.
+	myScreens.push_back(std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo));
+	myScreens.push_back(std::make_unique<TVNVORN_VornholdMainScreenHandler>(myManager, myText));
 	return true;
 }
 
 void PLVORN_Client::DeleteAll()
 {
 	PLVORN_LOG_ENTRY();
-	PrivHideConnecting();
-	myLogos.reset();
+	HideConnecting();
+	// Last made, first deleted; each takes its GUI down.
+	while (!myScreens.empty())
+		myScreens.pop_back();
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	Disconnect();
@@ -235,12 +292,17 @@ s32 PLVORN_Client::Update()
 		return UPDATE_NOTHING;
 	}
 	if (myNewAccountFlag)
+	{
+		// The login screen's next update logs in with the new account.
+		if (myLogin)
+			myLogin->RequestLogin(0);
 		myNewAccountFlag = false;
+	}
 	if (myQuitRequestedFlag)
 		return UPDATE_QUIT;
 	if (PrivHasSelectedError())
 	{
-		PrivHideConnecting();
+		HideConnecting();
 		PrivShowErrorDialog();
 	}
 	if (!myMasterConnection)
@@ -257,6 +319,8 @@ s32 PLVORN_Client::Update()
 	}
 	if (myJoinPendingFlag)
 	{
+		if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
+			questions->SetSuspended(true);
 		myLoadingMapFlag = false;
 		myInGameFlag = true;
 		myJoinPendingFlag = false;
@@ -264,12 +328,30 @@ s32 PLVORN_Client::Update()
 	}
 	if (myFatalErrorFlag)
 		return UPDATE_NOTHING;
+	if (myLinks.myRequester)
+		(void)QN_NetRequester::Update(myLinks.myRequester);
 	return UPDATE_NOTHING;
+}
+
+bool PLVORN_Client::ReactivateGuis()
+{
+	PLVORN_LOG_ENTRY();
+	HideConnecting();
+	if (myManager)
+		(void)myManager->DeactivateAllGuis();
+	PrivShowOnlineMainMenu();
+	myAutologinFlag = false;
+	myLoadingMapFlag = false;
+	myPlayedServerId = 0;
+	if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
+		questions->SetSuspended(false);
+	return true;
 }
 
 void PLVORN_Client::Disconnect()
 {
 	PLVORN_LOG_ENTRY();
+	PrivEnableLoginInputs();
 	if (myMasterConnection)
 		myDisconnectRequestedFlag = true;
 }
@@ -333,7 +415,7 @@ void PLVORN_Client::PrivBeginRequest(const char* aConnectingKey)
 	myOperationPendingFlag = true;
 	PrivCreateAllServices();
 	if (aConnectingKey)
-		PrivShowConnecting(aConnectingKey);
+		ShowConnecting(aConnectingKey);
 }
 
 void PLVORN_Client::Login(const char* anEmail, const char16_t* aPassword, u32 aProfileId)
@@ -366,7 +448,28 @@ void PLVORN_Client::CreateAccount(
 {
 	PLVORN_LOG_ENTRY();
 	PrivBeginRequest("myConnect.CreatingAccount");
+	myNewAccountEmail.assign(anEmail ? anEmail : "");
+	std::fill(myNewAccountPassword.begin(), myNewAccountPassword.end(), u'\0');
+	myNewAccountPassword.assign(aPassword ? aPassword : u"");
 	myAccountProxy->CreateAccount(anEmail, aPassword, aCountryCode, aFirstFlag, aSecondFlag);
+}
+
+void PLVORN_Client::AddProfile(const char16_t* aProfileName)
+{
+	PLVORN_LOG_ENTRY();
+	PrivBeginRequest("myConnect.CreatingProfile");
+	const std::string email = myLogin ? myLogin->GetNarrowEmail() : std::string();
+	const std::u16string password = myLogin ? myLogin->GetShortPassword() : std::u16string();
+	myAccountProxy->AddProfile(email.c_str(), password.c_str(), aProfileName ? aProfileName : u"");
+}
+
+void PLVORN_Client::DeleteProfile(u32 aProfileId)
+{
+	PLVORN_LOG_ENTRY();
+	PrivBeginRequest("myConnect.DeletingProfile");
+	const std::string email = myLogin ? myLogin->GetNarrowEmail() : std::string();
+	const std::u16string password = myLogin ? myLogin->GetShortPassword() : std::u16string();
+	myAccountProxy->DeleteProfile(email.c_str(), password.c_str(), aProfileId);
 }
 
 void PLVORN_Client::Logout()
@@ -379,6 +482,14 @@ void PLVORN_Client::Logout()
 		Disconnect();
 		myDisconnectReason |= REASON_USER_AWARE;
 	}
+}
+
+void PLVORN_Client::LogoutAndRunBenchmark()
+{
+	PLVORN_LOG_ENTRY();
+	if (myLogin)
+		myLogin->RequestBenchmark();
+	Logout();
 }
 
 void PLVORN_Client::DisplayConnectionErrorMessageIfNeeded()
@@ -451,17 +562,29 @@ const char* PLVORN_Client::GetLanguageCode()
 	{
 		const char* value = Ice::GetMemberValue(myInfo, "myLanguageCode", Ice::FAIL_SILENT);
 		myLanguageCode.Assign(value ? value : "");
+		// A localised text (the data root's type) is held by its number.
+		if (value && *value && std::strspn(value, "0123456789") == std::strlen(value))
+		{
+			std::string narrow;
+			for (const char16_t* at = Ice::GetMemberValueLocString(myInfo, "myLanguageCode", Ice::FAIL_SILENT);
+				 at && *at; ++at)
+				narrow.push_back(char(*at & 0xFF));
+			myLanguageCode.Assign(narrow.c_str());
+		}
 	}
 	return myLanguageCode.GetText();
 }
 
 // --- account answers -------------------------------------------------------
 
-void PLVORN_Client::OnIncorrectProtocolVersion(u32, u32, const char*, const char*)
+void PLVORN_Client::OnIncorrectProtocolVersion(u32 aFirst, u32 aSecond, const char* aFirstText, const char* aSecondText)
 {
 	PLVORN_LOG_ENTRY();
-	PrivHideConnecting();
+	HideConnecting();
 	myLoggedInFlag = false;
+	PrivEnableLoginInputs();
+	if (myLogin)
+		myLogin->QueryDownloadPatch(aFirst, aSecond, aFirstText, aSecondText);
 	myDisconnectReason |= REASON_USER_AWARE;
 }
 
@@ -470,8 +593,9 @@ void PLVORN_Client::OnFatalVornholdError()
 	Disconnect();
 	myDisconnectReason |= REASON_ERROR | REASON_USER_AWARE;
 	myFatalErrorFlag = true;
-	PrivHideConnecting();
+	HideConnecting();
 	QC_LOG("PLVORN_Client::OnFatalVornholdError: Fatal vornhold error.");
+	PrivEnableLoginInputs();
 	PrivAddMessage("myVornholdStatusMessages.ServerError", MESSAGE_ERROR);
 	PrivShowErrorDialog();
 }
@@ -479,6 +603,7 @@ void PLVORN_Client::OnFatalVornholdError()
 void PLVORN_Client::OnLoginResponse(const Response& anAnswer)
 {
 	PLVORN_LOG_ENTRY();
+	PrivEnableLoginInputs();
 	myLoggedInFlag = false;
 	const u8 status = anAnswer.myStatus;
 	if (status == QVH_AccountProtocol::STATUS_LOGIN_SUCCEEDED)
@@ -495,17 +620,19 @@ void PLVORN_Client::OnLoginResponse(const Response& anAnswer)
 			messaging->AddProfileToCache(myProfile);
 			myChat = std::make_unique<QVH_Chat>(myMasterConnection->GetOutgoingMessage());
 			messaging->RequestContactsFromServer();
-			PrivShowConnecting("myConnect.LoggingIn");
+			ShowConnecting("myConnect.LoggingIn");
 			messaging->GetCommunicationOptions();
 		}
 		ReceiveNotification(2);
 	}
-	else if (status == QVH_AccountProtocol::STATUS_CHOOSE_PROFILE)
+	else if (status == QVH_AccountProtocol::STATUS_CHOOSE_PROFILE
+		&& (!PrivIsProfileManagerActive() || PrivGetSelectedProfileId() == 0))
 	{
 		// A profile must be chosen: the connection stays for the profile
 		// the player adds next, which logs in with the autologin flag.
 		myAutologinFlag = true;
-		PrivHideConnecting();
+		PrivShowAddProfile();
+		HideConnecting();
 	}
 	else
 	{
@@ -523,7 +650,7 @@ void PLVORN_Client::OnLoginResponse(const Response& anAnswer)
 			PrivAddMessage("myVornholdStatusMessages.AuthFailed_General", MESSAGE_ERROR);
 			QC_LOG("PLVORN_Client::OnLoginResponseUnknown reponse status: %d", int(status));
 		}
-		PrivHideConnecting();
+		HideConnecting();
 	}
 	if (!anAnswer.mySuccess)
 		PrivShowErrorDialog();
@@ -536,7 +663,7 @@ void PLVORN_Client::OnLoginResponse(const Response& anAnswer)
 
 void PLVORN_Client::OnRetrieveProfiles(const Response& anAnswer)
 {
-	PrivHideConnecting();
+	HideConnecting();
 	const u8 status = anAnswer.myStatus;
 	const char* key = nullptr;
 	if (status == 106)
@@ -558,7 +685,22 @@ void PLVORN_Client::OnRetrieveProfiles(const Response& anAnswer)
 	else if (status == 135)
 		OnVornholdMaintenance();
 	else if (anAnswer.mySuccess)
+	{
+		if (myAutologinFlag && anAnswer.GetKeptProfileCount() > 0)
+		{
+			QC_LOG("PLVORN_Client::OnRetrieveProfiles: autologin");
+			PrivHideAddProfile();
+			const std::string email = myLogin ? myLogin->GetNarrowEmail() : std::string();
+			const std::u16string password = myLogin ? myLogin->GetShortPassword() : std::u16string();
+			Login(email.c_str(), password.c_str(), anAnswer.myProfiles[0].myProfileId);
+		}
+		else
+		{
+			QC_LOG("PLVORN_Client::OnRetrieveProfiles: display manage profiles");
+			PrivShowManageProfiles(anAnswer);
+		}
 		return;
+	}
 	else
 	{
 		PrivAddMessage("myVornholdStatusMessages.ServerError", MESSAGE_ERROR);
@@ -568,11 +710,15 @@ void PLVORN_Client::OnRetrieveProfiles(const Response& anAnswer)
 	myDisconnectReason |= REASON_USER_AWARE;
 }
 
-void PLVORN_Client::OnPrepareCreateAccountResponse(const Response&) {}
+void PLVORN_Client::OnPrepareCreateAccountResponse(const Response&)
+{
+	// With the success flag set the create-account screen takes the
+	// answer's suggested country code here.
+}
 
 void PLVORN_Client::OnCreateAccountResponse(const Response& anAnswer)
 {
-	PrivHideConnecting();
+	HideConnecting();
 	PLVORN_LOG_ENTRY();
 	if (!anAnswer.mySuccess)
 	{
@@ -580,6 +726,19 @@ void PLVORN_Client::OnCreateAccountResponse(const Response& anAnswer)
 		Disconnect();
 		myDisconnectReason |= REASON_USER_AWARE;
 	}
+	else
+	{
+		PrivHideCreateAccount();
+		PrivActivateGui(locLoginGui);
+		if (myLogin)
+		{
+			const std::u16string email(myNewAccountEmail.begin(), myNewAccountEmail.end());
+			myLogin->SetEmailAndPassword(email.c_str(), myNewAccountPassword.c_str());
+		}
+	}
+	myNewAccountEmail.clear();
+	std::fill(myNewAccountPassword.begin(), myNewAccountPassword.end(), u'\0');
+	myNewAccountPassword.clear();
 	const CreateResult* result = nullptr;
 	for (const CreateResult& entry : locCreateResults)
 		if (entry.myStatus == anAnswer.myStatus)
@@ -608,7 +767,7 @@ void PLVORN_Client::OnCredentialsResponse(const Response&)
 
 void PLVORN_Client::OnLogoutAccountResponse(const Response&)
 {
-	PrivHideConnecting();
+	HideConnecting();
 	PLVORN_LOG_ENTRY();
 	myLoggedInFlag = false;
 }
@@ -637,7 +796,7 @@ void PLVORN_Client::ReceiveNotification(u32 aCode)
 	for (const ClanText& entry : locClanTexts)
 		if (entry.myCode == aCode)
 		{
-			PrivHideConnecting();
+			HideConnecting();
 			PrivAddMessage(entry.myKey, MESSAGE_INFORMATION);
 			PrivShowErrorDialog();
 			return;
@@ -658,24 +817,39 @@ void PLVORN_Client::PrivShowOnlineScreens()
 	const u32 now = QVH_Clock::Get().GetMilliseconds();
 	myShownMs = now;
 	QC_LOG("Showing vornhold GUI's");
-	PrivHideConnecting();
+	if (myLogin)
+		myLogin->StoreCredentials();
+	HideConnecting();
 	PrivDeactivateGui(locLoginGui);
-	PrivActivateGui(locMainMenuGui);
-	// The login's part of the client metrics.
+	PrivShowOnlineMainMenu();
+	// The login's part of the client metrics: its times and the network
+	// interfaces found at start-up.
 	myMetricCount = 0;
+	const QN_NetFacts& network = QN_NetworkReport::GetFacts();
 	const struct
 	{
 		const char* myKey;
 		u32 myValue;
-	} measured[] = {{"#timelogin", now - myLoginStartMs}, {"#netlatency", now - myLoginOkMs}};
+	} measured[] = {{"#timelogin", now - myLoginStartMs}, {"#netlatency", now - myLoginOkMs}, {"#mtu", network.myMtu},
+		{"#numdns", network.myDnsServerCount}, {"#if_down", network.myAdaptersDown}, {"#if", network.myAdapterCount},
+		{"#if_up", network.myAdaptersUp}};
 	for (const auto& entry : measured)
 	{
-		Metric& metric = myMetrics[myMetricCount++];
-		metric.myKey.Assign(entry.myKey);
 		char value[16];
 		std::snprintf(value, sizeof(value), "%u", unsigned(entry.myValue));
-		metric.myValue.Assign(value);
+		PrivAddMetric(entry.myKey, value);
 	}
+	PrivAddMetric("use_dhcp", network.myDhcpFlag ? "yes" : "no");
+	PrivAddMetric("if_name", network.myAdapterName.GetText());
+}
+
+void PLVORN_Client::PrivAddMetric(const char* aKey, const char* aValue)
+{
+	if (myMetricCount >= METRIC_COUNT)
+		return;
+	Metric& metric = myMetrics[myMetricCount++];
+	metric.myKey.Assign(aKey);
+	metric.myValue.Assign(aValue);
 }
 
 // --- helpers ---------------------------------------------------------------
@@ -690,6 +864,10 @@ void PLVORN_Client::PrivAddMessage(const char* aKey, s32 aCode)
 void PLVORN_Client::PrivShowErrorDialog()
 {
 	PrivActivateGui(locErrorDialogGui);
+	// The dialog's GUI file loads before the online screens': it is drawn
+	// above them and takes the pointer first.
+	if (myManager)
+		(void)myManager->RaiseGui(s32(QC_HashString(locErrorDialogGui)));
 }
 
 void PLVORN_Client::PrivSkipPendingErrors()
@@ -715,7 +893,7 @@ void PLVORN_Client::PrivDeactivateGui(const char* aName)
 		(void)myManager->DeactivateGui(s32(QC_HashString(aName)));
 }
 
-void PLVORN_Client::PrivShowConnecting(const char* aKey)
+void PLVORN_Client::ShowConnecting(const char* aKey)
 {
 	if (!myConnecting)
 		return;
@@ -724,7 +902,65 @@ void PLVORN_Client::PrivShowConnecting(const char* aKey)
 	myConnecting->SetText(text ? text : u"");
 }
 
-void PLVORN_Client::PrivHideConnecting()
+void PLVORN_Client::HideConnecting()
 {
 	PrivDeactivateGui("New_LoggingIn");
+}
+
+void PLVORN_Client::PrivEnableLoginInputs()
+{
+	if (myLogin)
+		myLogin->EnableInputs();
+}
+
+// --- the screen hookups ----------------------------------------------------
+// The online screens that are not built yet hook in here, one call each.
+
+void PLVORN_Client::PrivShowOnlineMainMenu()
+{
+	// The online main menu's GUI, told to show its start page.
+	PrivActivateGui(locMainMenuGui);
+	if (TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance())
+		menu->RestoreShownScreen();
+}
+
+void PLVORN_Client::OpenCreateAccount()
+{
+	PLVORN_LOG_ENTRY();
+	ShowConnecting("myConnect.Connecting");
+	// The create-account screen opens here, its inputs emptied; until it
+	// exists the connecting line goes again, leaving the login usable.
+	HideConnecting();
+}
+
+void PLVORN_Client::PrivHideCreateAccount()
+{
+	// The create-account screen's GUI is deactivated here.
+}
+
+void PLVORN_Client::PrivShowAddProfile()
+{
+	// The profile manager's add-profile dialog opens here.
+	QC_LOG("PLVORN_Client: a profile is to be added");
+}
+
+void PLVORN_Client::PrivHideAddProfile()
+{
+	// The profile manager's add-profile dialog is deactivated here.
+}
+
+bool PLVORN_Client::PrivIsProfileManagerActive() const
+{
+	return false;
+}
+
+u32 PLVORN_Client::PrivGetSelectedProfileId() const
+{
+	return 0;
+}
+
+void PLVORN_Client::PrivShowManageProfiles(const Response&)
+{
+	// The profile manager is activated here and given the answer's
+	// profiles, their number and the last used profile id.
 }

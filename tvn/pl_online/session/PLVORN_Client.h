@@ -17,14 +17,20 @@
 // must acknowledge go to the application's error list (code 18 error, 19
 // information) and are shown by "TvN_GenericErrorDialog".
 //
-// Not here yet: the screens CreateAll makes beyond the logos screen
-// (login, accounts, profiles, the online main menu and the rest), the
-// server tracker and the content cache, joining servers and the client
-// reports, the question dialogs' answers. Until the login screen exists a
-// chosen profile (answer 133) and a new account wait for the player's next
-// login, and the profile list is not shown.
+// Screens: the login screen and the connecting screen are embedded (made
+// with the session, GetLogin, GetConnecting); CreateAll makes the others.
+// The places where the screens of the online main menu, the account
+// creation and the profile manager hook in are the "screen hookups" of
+// PLVORN_Client.cpp: CreateAll's list, PrivShowOnlineMainMenu,
+// OpenCreateAccount, PrivShowAddProfile and PrivShowManageProfiles.
 //
-// Main thread only. Passwords are handed through, never kept or logged.
+// Not here yet: the screens CreateAll makes beyond the logos screen and the
+// online main menu, the server tracker and the content cache, joining
+// servers and the client reports. The chat is made with the messaging
+// service after a successful login and goes before it at a disconnect.
+//
+// Main thread only. Passwords are handed through, never logged; the new
+// account's is kept only until the service answers its creation.
 #pragma once
 
 #include "QC_StaticString.h"
@@ -33,11 +39,15 @@
 #include "QVH_IAccountProxyCallbacks.h"
 #include "QVH_Profile.h"
 #include "QVH_VornholdNotifications.h"
+#include "TVNVORN_LoginLinks.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class Ice;
 class PLCO_OptionList;
+class QG_Handler;
 class QG_Manager;
 class QVH_AccountProxy;
 class QVH_Chat;
@@ -45,6 +55,8 @@ class QVH_MasterConnection;
 class TVNO_GameSetup;
 class TVNVORN_Connecting;
 class TVNVORN_LogosScreenHandler;
+class TVNVORN_Notification;
+class TVNVORN_TvNLoginScreenHandler;
 
 class PLVORN_Client : public QVH_IAccountProxyCallbacks, public QVH_VornholdNotifications
 {
@@ -91,10 +103,14 @@ public:
 	};
 
 	// The session over the application's data root, GUI manager, error
-	// list and play settings (any may be null but the root); null when its
-	// texts cannot be read (logged).
-	static PLVORN_Client* Create(
-		const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors, TVNO_GameSetup* aPlaySettings);
+	// list and play settings (any may be null but the root) and what its
+	// login screen needs of the application (copied; null: nothing); null
+	// when its texts cannot be read (logged). The account hosts are the data
+	// root's "myVornholdInfo.myPrimaryAccountHost" and "myBackupAccountHost"
+	// (the option "vornholdhost" names one for both), the port the option
+	// "vornholdport", else 3003 with "debugvornhold", else 3001.
+	static PLVORN_Client* Create(const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors,
+		TVNO_GameSetup* aPlaySettings, const TVNVORN_LoginLinks* aLinks = nullptr);
 	~PLVORN_Client() override;
 	PLVORN_Client(const PLVORN_Client&) = delete;
 	PLVORN_Client& operator=(const PLVORN_Client&) = delete;
@@ -114,8 +130,15 @@ public:
 	// DeleteAll drops them and requests a disconnect.
 	bool CreateAll();
 	void DeleteAll();
-	// Keeps aRoot and (re)loads the texts; false when they cannot be read.
+	// Keeps aRoot and (re)loads the texts; false when they cannot be read
+	// (null: the root is let go until the next call).
 	bool SetData(const Ice* aRoot);
+	// The game text the login screen asks its questions from.
+	void SetGameText(const Ice* aGameText) { myLinks.myGameText = aGameText; }
+	const Ice* GetGameText() const { return myLinks.myGameText; }
+	// After a match: the online main menu again, the question dialog
+	// resumed. True.
+	bool ReactivateGuis();
 
 	// Account and profile requests; the answer comes through the callbacks.
 	void Login(const char* anEmail, const char16_t* aPassword, u32 aProfileId);
@@ -123,8 +146,20 @@ public:
 	void PrepareCreateAccount();
 	void CreateAccount(const char* anEmail, const char16_t* aPassword, const char* aCountryCode, bool aFirstFlag,
 		bool aSecondFlag);
+	// The login screen's e-mail and password; aProfileName the new one.
+	void AddProfile(const char16_t* aProfileName);
+	void DeleteProfile(u32 aProfileId);
 	void Logout();
+	// Logs out; the login screen then runs the benchmark.
+	void LogoutAndRunBenchmark();
 	void Disconnect();
+	// The connecting screen with "myConnect.Connecting", then the account
+	// creation screen.
+	void OpenCreateAccount();
+	// The connecting screen with the text of aKey; HideConnecting takes it
+	// down.
+	void ShowConnecting(const char* aKey);
+	void HideConnecting();
 	void DisplayConnectionErrorMessageIfNeeded();
 	// Stores what the program opens after it quits; the next update answers 1.
 	void ForceBrowserInvocation(const char* anAddress);
@@ -134,6 +169,7 @@ public:
 
 	// The match's state, which keeps a requested disconnect waiting.
 	void SetInGame(bool aFlag) { myInGameFlag = aFlag; }
+	bool IsInGame() const { return myInGameFlag; }
 	void SetIsLoadingMap(bool aFlag) { myLoadingMapFlag = aFlag; }
 	void SetMapLoadFinished() { myMapLoadFinishedFlag = true; }
 	void OnGameConnectionLost();
@@ -144,12 +180,17 @@ public:
 	const char16_t* GetRankName(u32 aRank) const;
 	// "langcode" in upper case when given, else the data's "myLanguageCode".
 	const char* GetLanguageCode();
+	const Ice* GetRoot() const { return myRoot; }
+	const TVNVORN_LoginLinks& GetLinks() const { return myLinks; }
 
 	const QVH_Profile& GetProfile() const { return myProfile; }
 	const QVH_AuthToken& GetToken() const { return myToken; }
 	u32 GetHostValue() const { return myHostValue; }
 	const Metric* GetMetrics() const { return myMetrics; }
+	u32 GetMetricCount() const { return myMetricCount; }
 	TVNVORN_Connecting* GetConnecting() { return myConnecting.get(); }
+	TVNVORN_TvNLoginScreenHandler* GetLogin() { return myLogin.get(); }
+	bool IsAutologin() const { return myAutologinFlag; }
 
 	// QVH_IAccountProxyCallbacks
 	void OnIncorrectProtocolVersion(u32 aFirst, u32 aSecond, const char* aFirstText, const char* aSecondText) override;
@@ -165,12 +206,24 @@ public:
 	void ReceiveNotification(u32 aCode) override;
 
 private:
-	PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors, TVNO_GameSetup* aPlaySettings);
+	PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors, TVNO_GameSetup* aPlaySettings,
+		const TVNVORN_LoginLinks* aLinks);
 	bool PrivInit();
 	void PrivCreateAllServices();
 	void PrivDisconnectOnUpdate();
 	void PrivBeginRequest(const char* aConnectingKey);
 	void PrivShowOnlineScreens();
+	void PrivAddMetric(const char* aKey, const char* aValue);
+	void PrivApplyAccountHosts();
+	// The screen hookups (PLVORN_Client.cpp).
+	void PrivShowOnlineMainMenu();
+	void PrivShowAddProfile();
+	void PrivHideAddProfile();
+	bool PrivIsProfileManagerActive() const;
+	u32 PrivGetSelectedProfileId() const;
+	void PrivShowManageProfiles(const Response& anAnswer);
+	void PrivHideCreateAccount();
+	void PrivEnableLoginInputs();
 	// Appends the text of aKey (nothing when it is missing) with aCode.
 	void PrivAddMessage(const char* aKey, s32 aCode);
 	void PrivShowErrorDialog();
@@ -178,8 +231,6 @@ private:
 	bool PrivHasSelectedError() const;
 	void PrivActivateGui(const char* aName);
 	void PrivDeactivateGui(const char* aName);
-	void PrivShowConnecting(const char* aKey);
-	void PrivHideConnecting();
 
 	u32 myDisconnectReason = 0;
 	const Ice* myRoot = nullptr;
@@ -189,9 +240,12 @@ private:
 	QG_Manager* myManager;
 	PLCO_OptionList* myErrors;
 	TVNO_GameSetup* myPlaySettings;
+	TVNVORN_LoginLinks myLinks;
 	std::unique_ptr<TVNVORN_Connecting> myConnecting;
+	std::unique_ptr<TVNVORN_TvNLoginScreenHandler> myLogin;
+	std::unique_ptr<TVNVORN_Notification> myNotification;
 	// The screens CreateAll makes.
-	std::unique_ptr<TVNVORN_LogosScreenHandler> myLogos;
+	std::vector<std::unique_ptr<QG_Handler>> myScreens;
 
 	QVH_MasterConnection* myMasterConnection = nullptr;
 	std::unique_ptr<QVH_AccountProxy> myAccountProxy;
@@ -206,6 +260,9 @@ private:
 	u32 myLoginStartMs = 0;
 	u32 myLoginOkMs = 0;
 	u32 myShownMs = 0;
+	// The account being created, for the login screen once it is made.
+	std::string myNewAccountEmail;
+	std::u16string myNewAccountPassword;
 
 	bool myLoggedInFlag = false;
 	bool myOperationPendingFlag = false;

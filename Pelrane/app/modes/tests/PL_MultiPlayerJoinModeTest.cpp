@@ -80,7 +80,8 @@ TEST(PL_MultiPlayerJoinModeTest, AGameStartWithAForeignSlotMapOrModIsRefused)
 #include "PLR_WireMessage.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_CAI_HarborBotTest.h"
-#include "PLVORN_Client_StandIn.h"
+#include "PLCO_DataDirectory.h"
+#include "PLVORN_Client.h"
 #include "QN_Connection.h"
 #include "QN_ReadMessage.h"
 #include "QN_TcpServerConnectionFactory.h"
@@ -165,6 +166,9 @@ namespace
 				return;
 			ASSERT_TRUE(QT_PooledThread::CreatePool());
 			myTexts.Reset(Ice::Create("gametext.ice"));
+			// The online session over the demo data, without GUIs.
+			mySession.reset(PLVORN_Client::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot(), nullptr, nullptr, nullptr));
+			ASSERT_NE(nullptr, mySession) << myLog.Joined();
 			ASSERT_NE(nullptr, Ice::GetMember(myTexts, "myGameText", Ice::FAIL_SILENT)) << myLog.Joined();
 			Connect();
 		}
@@ -182,7 +186,7 @@ namespace
 			setup.myGameSetup = &mySettings;
 			setup.myErrors = &myErrors;
 			setup.myErrorTexts = Ice::GetMember(myTexts, "myGameText", Ice::FAIL_SILENT);
-			setup.myOnlineSession = &mySession;
+			setup.myOnlineSession = mySession.get();
 			setup.myMusicTrack = &myMusicTrack;
 			setup.myControllerOptions = &myControls;
 			setup.myGameOptions = &myOptions;
@@ -197,6 +201,7 @@ namespace
 		void TearDown() override
 		{
 			myMode.reset();
+			mySession.reset();
 			myHost.reset();
 			PLP_Player::ourMapCycleFlag = false;
 			QN_Resolver::Shutdown();
@@ -233,7 +238,7 @@ namespace
 		TVNO_GameSetup mySettings;
 		PLCO_OptionList myErrors;
 		IceOwner myTexts;
-		PLVORN_Client_StandIn mySession;
+		std::unique_ptr<PLVORN_Client> mySession;
 		PLP_SoundTrack myMusicTrack;
 		PLCO_ControllerOptions myControls;
 		PLCO_GameOptions myOptions;
@@ -245,13 +250,13 @@ namespace
 	TEST_F(PL_MultiPlayerJoinModeMatchTest, AHostThatDropsTheConnectionEndsTheMatchAndTellsTheOnlineSession)
 	{
 		ASSERT_EQ(EVENT_OK, Frame()) << myLog.Joined();
-		EXPECT_EQ(0, mySession.GetLostHostCount());
+		mySession->SetInGame(true);
 		QN_Connection::CloseAndDelete(myHost->myConnection);
 		myHost->myConnection = nullptr;
 		s32 event = EVENT_OK;
 		ASSERT_TRUE(QN_Test::WaitFor([&] { return (event = Frame(0.0f)) != EVENT_OK; })) << myLog.Joined();
 		EXPECT_EQ(EVENT_GAME_EXIT, event);
-		EXPECT_EQ(1, mySession.GetLostHostCount());
+		EXPECT_FALSE(mySession->IsInGame()) << "the session heard that the match ended";
 		EXPECT_EQ(1, myLog.CountContaining("myServerFactory.Receive() failed"));
 	}
 

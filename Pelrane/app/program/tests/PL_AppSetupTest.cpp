@@ -17,7 +17,7 @@
 #include "PLP_Cursor.h"
 #include "PLP_VoiceChat.h"
 #include "QVoip_AudioDeviceMiles.h"
-#include "PLVORN_Client_StandIn.h"
+#include "PLVORN_Client.h"
 #include "PL_App.h"
 #include "PL_PlayState.h"
 #include "PL_AppThread2.h"
@@ -562,8 +562,8 @@ TEST_F(PL_AppSetupTest, TheMicrophoneTestsMeterMovesWithTheVoiceToneDevice)
 	QN_WinsockNet::SetClock(nullptr);
 }
 
-// The GUI files of "myGuiFiles" load in their order; one that is missing
-// fails the initial GUIs with its name.
+// The GUI files of "myGuiFiles" load in their order (the online screens'
+// last); one that is missing fails the initial GUIs with its name.
 TEST_F(PL_AppSetupTest, TheInitialGuisLoadTheGuiFilesInOrder)
 {
 	// Init has loaded them once already: only this call's lines count.
@@ -574,14 +574,18 @@ TEST_F(PL_AppSetupTest, TheInitialGuisLoadTheGuiFilesInOrder)
 	for (const std::string& line : lines)
 		if (line.find("loaded '") != std::string::npos)
 			loaded.push_back(line.substr(line.find("loaded '")));
-	ASSERT_EQ(3u, loaded.size()) << myLog.Joined();
+	ASSERT_EQ(5u, loaded.size()) << myLog.Joined();
 	EXPECT_NE(std::string::npos, loaded[0].find("frontend.ice"));
 	EXPECT_NE(std::string::npos, loaded[1].find("ingameslim.ice"));
 	EXPECT_NE(std::string::npos, loaded[2].find("klx.ice"));
+	EXPECT_NE(std::string::npos, loaded[3].find("online.ice"));
+	EXPECT_NE(std::string::npos, loaded[4].find("online_menu.ice"));
 	QG_Manager* guis = myApp->GetGuiManager();
 	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("Menu_Main"))));
 	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("Ingame_Bar"))));
 	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("Klx_Overlay"))));
+	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("New_TvN_Login_WIP"))));
+	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("Menu_and_Background_KLX"))));
 
 	std::filesystem::remove("gui/klx.zadiv");
 	std::filesystem::remove("gui/klx.ice");

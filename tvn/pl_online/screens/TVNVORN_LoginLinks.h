@@ -1,0 +1,33 @@
+// TVNVORN_LoginLinks: what the online session and its login screen need of
+// the application: the user profile (its online-login settings and game
+// options), the game text (the first-run tutorial's question), the HTTP
+// requester, the flag that suspends the session's update, and the
+// application's ways to start the tutorial, to run the benchmark and to
+// open a web page. Any may be empty: the screen then does without.
+//
+// The application fills it before it creates the session; the session keeps
+// a copy. Main thread only.
+#pragma once
+
+#include <functional>
+
+class Ice;
+class PLCO_Profile;
+class QN_NetRequester;
+
+struct TVNVORN_LoginLinks
+{
+	PLCO_Profile* myProfile = nullptr;
+	const Ice* myGameText = nullptr;
+	QN_NetRequester* myRequester = nullptr;
+	bool* myOnlineSuspendedFlag = nullptr;
+	// Saves the profile and its option files when the application has one
+	// loaded.
+	std::function<void()> mySaveProfile;
+	// A single-player game of the tutorial map (a file of the data).
+	std::function<void(const char* aMapFile)> myStartTutorial;
+	// The benchmark of the data root's "myBenchmarkFile".
+	std::function<void(const char* aBenchmarkFile)> myStartBenchmark;
+	// Opens an http or https page in the desktop's browser.
+	std::function<void(const char* anAddress)> myOpenWebPage;
+};

@@ -1,0 +1,536 @@
+#include "TVNVORN_VornholdMainScreenHandler.h"
+
+#include "Ice.h"
+#include "PLCO_Directory.h"
+#include "PLVORN_Client.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QG_Button.h"
+#include "QG_EditableText.h"
+#include "QG_Event.h"
+#include "QG_Gui.h"
+#include "QG_Manager.h"
+#include "QVH_Messaging.h"
+#include "QVH_Profile.h"
+#include "TVNVORN_HomeScreenHandler.h"
+#include "TVNVORN_Template.h"
+
+#include <iterator>
+#include <string>
+
+TVNVORN_VornholdMainScreenHandler* TVNVORN_VornholdMainScreenHandler::ourInstance = nullptr;
+
+namespace
+{
+	const char* const locBarGuis[] = {
+		"Menu_VornholdMain_WIP",
+		"Menu_VornholdServers_WIP",
+		"Menu_VornholdLeaderboards_WIP",
+		"Menu_VornholdOptions_WIP",
+	};
+	const char* const locTabButtons[] = {"myButton_Servers", "myButton_Leaderboards", "myButton_Options"};
+	const char* const locLogosGui = "TvN_Logos";
+	const char* const locRecruitGui = "VornholdFriend";
+
+	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
+	{
+		return aWidget && (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == aWidget->GetId();
+	}
+
+	void locSelect(QG_Button* aButton, bool aFlag)
+	{
+		if (aButton)
+			aButton->mySelectedFlag = aFlag;
+	}
+
+	bool locIsActive(QG_Manager* aManager, const char* aName)
+	{
+		return aManager && aManager->FindActiveGui(s32(QC_HashString(aName)));
+	}
+
+	void locActivate(QG_Manager* aManager, const char* aName)
+	{
+		if (aManager && !locIsActive(aManager, aName))
+			(void)aManager->ActivateGui(s32(QC_HashString(aName)), QG_Event::NoGuiId());
+	}
+
+	void locDeactivate(QG_Manager* aManager, const char* aName)
+	{
+		if (locIsActive(aManager, aName))
+			(void)aManager->DeactivateGui(s32(QC_HashString(aName)));
+	}
+
+	const QVH_Profile* locOwnProfile()
+	{
+		QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		return messaging ? messaging->GetOwnProfile() : nullptr;
+	}
+} // namespace
+
+// --- the menu bars ---------------------------------------------------------
+
+TVNVORN_VornholdMainScreenHandler::MenuScreen::MenuScreen(
+	QG_Manager* aManager, const char* aGuiName, TVNVORN_VornholdMainScreenHandler& aMenu)
+	: QG_Handler(aManager, aGuiName)
+	, myName(aGuiName)
+	, myMenu(aMenu)
+{
+}
+
+bool TVNVORN_VornholdMainScreenHandler::MenuScreen::Activate()
+{
+	if (!myReadyFlag)
+	{
+		if (!myGui)
+			return false;
+		for (u32 tab = 0; tab < 3; ++tab)
+			if (!(myTabs[tab] = myGui->GetWidget<QG_Button>(locTabButtons[tab], false)))
+				return false;
+		for (Page& page : myPages)
+			if (!(page.myButton = myGui->GetWidget<QG_Button>(page.myName, false)))
+				return false;
+		myReadyFlag = true;
+	}
+	if (!myPages.empty() && myPages.front().myScreen)
+		PrivShowPage(0);
+	return true;
+}
+
+void TVNVORN_VornholdMainScreenHandler::MenuScreen::UnselectPages()
+{
+	for (Page& page : myPages)
+		locSelect(page.myButton, false);
+}
+
+void TVNVORN_VornholdMainScreenHandler::MenuScreen::PrivShowPage(size_t anIndex)
+{
+	myMenu.ShowScreen(myPages[anIndex].myScreen);
+	UnselectPages();
+	locSelect(myPages[anIndex].myButton, true);
+}
+
+void TVNVORN_VornholdMainScreenHandler::MenuScreen::PressPage(const char* aName)
+{
+	for (size_t index = 0; index < myPages.size(); ++index)
+		if (std::string(myPages[index].myName) == aName)
+			PrivShowPage(index);
+}
+
+bool TVNVORN_VornholdMainScreenHandler::MenuScreen::HandleEvent(QG_Event& anEvent)
+{
+	if (!myReadyFlag)
+		return true;
+	for (u32 tab = 0; tab < 3; ++tab)
+		if (locPressed(anEvent, myTabs[tab]))
+		{
+			anEvent.DeactivateCurrentGui();
+			locActivate(myManager, locBarGuis[tab + 1]);
+			return true;
+		}
+	for (size_t index = 0; index < myPages.size(); ++index)
+		if (locPressed(anEvent, myPages[index].myButton))
+		{
+			PrivShowPage(index);
+			return true;
+		}
+	return true;
+}
+
+// --- the option pages ------------------------------------------------------
+
+TVNVORN_VornholdMainScreenHandler::HideableScreen::HideableScreen(QG_Manager* aManager, std::vector<const char*> aGuiNames)
+	: myManager(aManager)
+{
+	for (const char* name : aGuiNames)
+		myGuiIds.push_back(s32(QC_HashString(name)));
+}
+
+void TVNVORN_VornholdMainScreenHandler::HideableScreen::Hide(bool aHideFlag)
+{
+	if (!myManager || myGuiIds.empty())
+		return;
+	if (!aHideFlag)
+	{
+		if (!myManager->FindActiveGui(myGuiIds.front()))
+			(void)myManager->ActivateGui(myGuiIds.front(), QG_Event::NoGuiId());
+		return;
+	}
+	for (const s32 id : myGuiIds)
+		if (myManager->FindActiveGui(id))
+			(void)myManager->DeactivateGui(id);
+}
+
+// --- the recruit-a-friend dialog ---------------------------------------------
+
+TVNVORN_VornholdMainScreenHandler::RecruitAFriendScreen::RecruitAFriendScreen(QG_Manager* aManager)
+	: QG_Handler(aManager, locRecruitGui)
+{
+}
+
+bool TVNVORN_VornholdMainScreenHandler::RecruitAFriendScreen::Activate()
+{
+	if (!myGui)
+		return false;
+	myOkButton = myGui->GetWidget<QG_Button>("myButton_Ok", false);
+	myCancelButton = myGui->GetWidget<QG_Button>("myButton_Cancel", false);
+	myInput = myGui->GetWidget<QG_TextInput>("myTextInput_Email", false);
+	if (!myOkButton || !myCancelButton || !myInput)
+		return false;
+	(void)myManager->SetFocusWidget(myInput);
+	myInput->SetMaxLength(s32(QVH_Messaging::MAX_EMAIL_LENGTH));
+	return true;
+}
+
+bool TVNVORN_VornholdMainScreenHandler::RecruitAFriendScreen::Update()
+{
+	if (myOkButton && myInput)
+		myOkButton->SetState(myInput->GetText() && *myInput->GetText() ? QG_Widget::STATE_NORMAL : QG_Widget::STATE_DISABLED);
+	return true;
+}
+
+bool TVNVORN_VornholdMainScreenHandler::RecruitAFriendScreen::HandleEvent(QG_Event& anEvent)
+{
+	if (!myInput)
+		return true;
+	if (locPressed(anEvent, myOkButton))
+	{
+		std::string address;
+		for (const char16_t* at = myInput->GetText(); at && *at; ++at)
+			address.push_back(char(*at & 0xFF));
+		anEvent.DeactivateCurrentGui();
+		PLVORN_Client* session = PLVORN_Client::GetInstance();
+		QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		if (session && session->IsConnected() && messaging)
+			messaging->RecruitFriend(address.c_str());
+	}
+	else if (locPressed(anEvent, myCancelButton))
+		myInput->Clear();
+	return true;
+}
+
+// --- the menu --------------------------------------------------------------
+
+TVNVORN_VornholdMainScreenHandler::TVNVORN_VornholdMainScreenHandler(QG_Manager* aManager, const Ice* aTexts)
+	: QG_Handler(aManager, "Menu_and_Background_KLX")
+	, myTexts(aTexts)
+	, myHomeScreen(std::make_unique<TVNVORN_HomeScreenHandler>(aManager, aTexts))
+	, myRecruitAFriend(std::make_unique<RecruitAFriendScreen>(aManager))
+{
+	myOptionPages[0] = std::make_unique<HideableScreen>(
+		aManager, std::vector<const char*>{"OptionsControlsBasic_WIP", "OptionsControlsAdvanced_WIP"});
+	myOptionPages[1] =
+		std::make_unique<HideableScreen>(aManager, std::vector<const char*>{"OptionsGraphicsBasic", "OptionsGraphicsAdvanced"});
+	myOptionPages[2] = std::make_unique<HideableScreen>(aManager, std::vector<const char*>{"OptionsAudio"});
+	myOptionPages[3] = std::make_unique<HideableScreen>(aManager, std::vector<const char*>{"OptionsGame"});
+	for (u32 bar = 0; bar < BAR_COUNT; ++bar)
+		myBars[bar] = std::make_unique<MenuScreen>(aManager, locBarGuis[bar], *this);
+	// The pages the session does not have yet (server list, create game,
+	// favourites, the ladders, the online options) show nothing.
+	myBars[BAR_SERVERS]->myPages = {{"myButton_Join", nullptr}, {"myButton_Create", nullptr}, {"myButton_Favorites", nullptr}};
+	myBars[BAR_LEADERBOARDS]->myPages = {{"myButton_Players", nullptr}, {"myButton_Clans", nullptr}, {"myButton_Friends", nullptr}};
+	myBars[BAR_OPTIONS]->myPages = {{"myButton_PCC", myOptionPages[0].get()}, {"myButton_NETWORK", myOptionPages[1].get()},
+		{"myButton_DOWNLOAD", myOptionPages[2].get()}, {"myButton_PM", myOptionPages[3].get()}, {"myButton_LOGS", nullptr}};
+	ourInstance = this;
+}
+
+TVNVORN_VornholdMainScreenHandler::~TVNVORN_VornholdMainScreenHandler()
+{
+	// The questions and notifications are taken away by the bases'
+	// destructors, before any could be answered.
+	PrivListen(false);
+	if (ourInstance == this)
+		ourInstance = nullptr;
+}
+
+const char16_t* TVNVORN_VornholdMainScreenHandler::PrivText(const char* aKey) const
+{
+	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
+	return text ? text : u"";
+}
+
+bool TVNVORN_VornholdMainScreenHandler::PrivInit()
+{
+	if (myInitialisedFlag)
+		return true;
+	if (!myGui)
+		return false;
+	myLogoPlate = myGui->GetBaseWidget("myPlate_tvnlogo", false);
+	myProfileButton = myGui->GetWidget<QG_Button>("myButton_Profile", false);
+	myClanButton = myGui->GetWidget<QG_Button>("myButton_Clan", false);
+	myCreateClanButton = myGui->GetWidget<QG_Button>("myButton_CreateClan", false);
+	myClanWarsButton = myGui->GetWidget<QG_Button>("myButton_ClanWars", false);
+	myHomeButton = myGui->GetWidget<QG_Button>("myButton_Home", false);
+	myChatButton = myGui->GetWidget<QG_Button>("myButton_Chat", false);
+	myLogoutButton = myGui->GetWidget<QG_Button>("myButton_Logout", false);
+	myContactsButton = myGui->GetWidget<QG_Button>("myButton_Contacts_Active", false);
+	if (!myLogoPlate || !myProfileButton || !myClanButton || !myCreateClanButton || !myClanWarsButton || !myHomeButton
+		|| !myChatButton || !myLogoutButton || !myContactsButton)
+	{
+		QC_LOG("Could not find all widgets");
+		return false;
+	}
+	myWidgetsGui = myGui;
+	myInitialisedFlag = true;
+	return true;
+}
+
+bool TVNVORN_VornholdMainScreenHandler::Activate()
+{
+	if (!PrivInit())
+		return false;
+	myLogoPlate->SetPrefab(PLCO_Directory::HasExpansionCampaign() ? "TVN_IF_logo" : "TVN_logo");
+	PrivSelectButtons(myHomeButton);
+	locActivate(myManager, "VornholdMain_WIP");
+	PrivListen(true);
+	Hide(true);
+	locActivate(myManager, locLogosGui);
+	return true;
+}
+
+bool TVNVORN_VornholdMainScreenHandler::Deactivate()
+{
+	PrivListen(false);
+	Hide(true);
+	locDeactivate(myManager, "VornholdMain_WIP");
+	if (TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance())
+		notifications->RemoveNotifications(this);
+	for (Bar bar : {BAR_SERVERS, BAR_LEADERBOARDS, BAR_OPTIONS})
+		PrivSetBarActive(bar, false);
+	locDeactivate(myManager, locLogosGui);
+	return true;
+}
+
+void TVNVORN_VornholdMainScreenHandler::PrivListen(bool aFlag)
+{
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	if (!messaging)
+		return;
+	if (aFlag)
+	{
+		messaging->AddClanListener(this);
+		messaging->AddProfileListener(this);
+	}
+	else
+	{
+		messaging->RemoveClanListener(this);
+		messaging->RemoveProfileListener(this);
+	}
+}
+
+void TVNVORN_VornholdMainScreenHandler::PrivSetBarActive(Bar aBar, bool anActiveFlag)
+{
+	if (anActiveFlag)
+		locActivate(myManager, locBarGuis[aBar]);
+	else
+		locDeactivate(myManager, locBarGuis[aBar]);
+}
+
+void TVNVORN_VornholdMainScreenHandler::PrivSelectButtons(QG_Button* aSelected)
+{
+	for (QG_Button* button : {myHomeButton, myChatButton, myClanWarsButton})
+		locSelect(button, button == aSelected);
+}
+
+void TVNVORN_VornholdMainScreenHandler::PrivApplyClanButtons()
+{
+	if (!myInitialisedFlag)
+		return;
+	const QVH_Profile* profile = locOwnProfile();
+	const bool inClan = profile && profile->myClanId != 0;
+	myClanButton->SetState(inClan ? QG_Widget::STATE_NORMAL : QG_Widget::STATE_HIDDEN);
+	myCreateClanButton->SetState(inClan ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
+}
+
+void TVNVORN_VornholdMainScreenHandler::Hide(bool aHideFlag)
+{
+	if (myInitialisedFlag)
+		myWidgetsGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
+	if (aHideFlag)
+	{
+		for (Bar bar : {BAR_SERVERS, BAR_LEADERBOARDS, BAR_OPTIONS})
+			PrivSetBarActive(bar, false);
+	}
+	else
+	{
+		myHomeScreen->Hide(false);
+		PrivSelectButtons(myHomeButton);
+		PrivSetBarActive(BAR_MAIN, true);
+		PrivApplyClanButtons();
+	}
+	myHiddenFlag = aHideFlag;
+}
+
+void TVNVORN_VornholdMainScreenHandler::ShowScreen(QG_IHideableScreen* aScreen)
+{
+	myCurrentScreen = aScreen;
+	PrivSelectButtons(nullptr);
+	myHomeScreen->Hide(true);
+	for (const std::unique_ptr<HideableScreen>& page : myOptionPages)
+		page->Hide(true);
+	if (aScreen)
+		aScreen->Hide(false);
+	if (aScreen == myHomeScreen.get())
+	{
+		for (Bar bar : {BAR_SERVERS, BAR_LEADERBOARDS, BAR_OPTIONS})
+			PrivSetBarActive(bar, false);
+		PrivSetBarActive(BAR_MAIN, true);
+		PrivSelectButtons(myHomeButton);
+	}
+}
+
+void TVNVORN_VornholdMainScreenHandler::RestoreShownScreen()
+{
+	Hide(false);
+	if (!myCurrentScreen)
+		return;
+	ShowScreen(myHomeScreen.get());
+}
+
+void TVNVORN_VornholdMainScreenHandler::ShowRecruitAFriend()
+{
+	locActivate(myManager, locRecruitGui);
+}
+
+void TVNVORN_VornholdMainScreenHandler::PrivUnselectAllPages()
+{
+	for (Bar bar : {BAR_SERVERS, BAR_LEADERBOARDS, BAR_OPTIONS})
+		myBars[bar]->UnselectPages();
+}
+
+bool TVNVORN_VornholdMainScreenHandler::HandleEvent(QG_Event& anEvent)
+{
+	if (!myInitialisedFlag)
+		return true;
+	if (locPressed(anEvent, myLogoutButton))
+	{
+		Hide(true);
+		if (PLVORN_Client* session = PLVORN_Client::GetInstance())
+			session->Logout();
+	}
+	else if (locPressed(anEvent, myHomeButton))
+	{
+		PrivUnselectAllPages();
+		ShowScreen(myHomeScreen.get());
+	}
+	// Chat, clan wars, the profile and clan pop-ups and clan creation are
+	// screens the session does not have yet.
+	return true;
+}
+
+bool TVNVORN_VornholdMainScreenHandler::ReceiveProfileUpdate(const QVH_Profile&)
+{
+	PrivApplyClanButtons();
+	return true;
+}
+
+// --- invitations -------------------------------------------------------------
+
+uintptr_t TVNVORN_VornholdMainScreenHandler::PrivKeep(const Record& aRecord)
+{
+	const uintptr_t id = myNextRecord++;
+	myRecords[id] = aRecord;
+	return id;
+}
+
+std::u16string TVNVORN_VornholdMainScreenHandler::PrivInviterName(u32 aProfileId) const
+{
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	QVH_Profile profile;
+	if (messaging && messaging->GetProfile(aProfileId, profile))
+		return profile.myName.GetText();
+	return std::u16string();
+}
+
+void TVNVORN_VornholdMainScreenHandler::OnGroupInvitation(u32 anInviterId, const char16_t* aGroupText)
+{
+	const std::u16string inviter = PrivInviterName(anInviterId);
+	QC_LOG("Got group invitation from %s", std::string(inviter.begin(), inviter.end()).c_str());
+	Record record;
+	record.myKind = KIND_GROUP;
+	record.myInviterId = anInviterId;
+	record.myText = aGroupText ? aGroupText : u"";
+	record.myNotifiedFlag = true;
+	const uintptr_t id = PrivKeep(record);
+	TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance();
+	if (!notifications)
+	{
+		myRecords.erase(id);
+		return;
+	}
+	notifications->AddNotification(
+		TVNVORN_FillTemplate(PrivText("myGangStrings.AskYouHaveBeenInvited"), {{u"__PLAYERNAME__", inviter.c_str()}}).c_str(),
+		PrivText("myGangStrings.NotificationDetails"), this, id, KIND_GROUP);
+}
+
+void TVNVORN_VornholdMainScreenHandler::OnClanInvitation(
+	const char16_t* anInviterName, const char16_t* aClanName, u32 aFirst, u32 aSecond)
+{
+	TVNVORN_QuestionYesNo* questions = TVNVORN_QuestionYesNo::GetInstance();
+	if (!questions)
+		return;
+	Record record;
+	record.myKind = KIND_CLAN;
+	record.myFirst = aFirst;
+	record.mySecond = aSecond;
+	const uintptr_t id = PrivKeep(record);
+	questions->Ask(TVNVORN_FillTemplate(PrivText("myClanStrings.AskYouHaveBeenInvited"),
+					   {{u"__PLAYERNAME__", anInviterName}, {u"__CLANNAME__", aClanName}})
+					   .c_str(),
+		this, id, true);
+}
+
+void TVNVORN_VornholdMainScreenHandler::OnNotification(uintptr_t aUserData, s32 anAction)
+{
+	const auto found = myRecords.find(aUserData);
+	if (found == myRecords.end())
+		return;
+	const Record record = found->second;
+	myRecords.erase(found);
+	if (record.myKind != KIND_GROUP || anAction != TVNVORN_Notification::ACTION_PRESSED)
+		return;
+	TVNVORN_QuestionYesNo* questions = TVNVORN_QuestionYesNo::GetInstance();
+	if (!questions)
+		return;
+	const std::u16string inviter = PrivInviterName(record.myInviterId);
+	Record question = record;
+	question.myNotifiedFlag = false;
+	const uintptr_t id = PrivKeep(question);
+	questions->Ask(
+		TVNVORN_FillTemplate(PrivText("myGangStrings.AskYouHaveBeenInvited"), {{u"__PLAYERNAME__", inviter.c_str()}}).c_str(),
+		this, id, true);
+}
+
+bool TVNVORN_VornholdMainScreenHandler::ShouldRemoveQuestion(uintptr_t aUserValue, s32 aCriterion)
+{
+	const auto found = myRecords.find(aUserValue);
+	// The other clan invitations, once one is taken: declined.
+	if (found == myRecords.end() || found->second.myKind != KIND_CLAN || aUserValue == uintptr_t(aCriterion))
+		return false;
+	QC_LOG("Declining clan invitation %u", unsigned(found->second.myFirst));
+	myRecords.erase(found);
+	return true;
+}
+
+void TVNVORN_VornholdMainScreenHandler::OnQuestionResponse(s32 anAnswer, uintptr_t aUserValue)
+{
+	const auto found = myRecords.find(aUserValue);
+	if (found == myRecords.end())
+		return;
+	const Record record = found->second;
+	if (record.myKind == KIND_CLAN && anAnswer == 1)
+	{
+		if (TVNVORN_QuestionYesNo* questions = TVNVORN_QuestionYesNo::GetInstance())
+			questions->RemoveQuestions(this, s32(aUserValue));
+	}
+	else if (record.myKind == KIND_GROUP && anAnswer == 1)
+	{
+		if (TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance())
+			notifications->CancelNotifications(KIND_GROUP);
+		for (auto at = myRecords.begin(); at != myRecords.end();)
+			at = at->second.myNotifiedFlag ? myRecords.erase(at) : std::next(at);
+	}
+	// The service's answers to invitations follow once messaging carries
+	// them.
+	QC_LOG("Invitation %08x answered %d", unsigned(record.myKind), int(anAnswer));
+	myRecords.erase(aUserValue);
+}

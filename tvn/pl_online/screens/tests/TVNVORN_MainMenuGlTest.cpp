@@ -1,0 +1,131 @@
+// The online main menu drawn on GL (headless, llvmpipe) over the demo's
+// online GUIs, skin and online texts, as a logged-in player sees it: the
+// frame with its buttons, the main bar, the home page greeting the player
+// with the news, the service's logo and a group invitation's notification.
+// With TVN_GOLDEN_FOLDER set the frame goes there for check_golden_images.py.
+#include "PL3D_RenderFrameFixture.h"
+
+#include "TVNVORN_HomeScreenHandler.h"
+#include "TVNVORN_LogosScreenHandler.h"
+#include "TVNVORN_Notification.h"
+#include "TVNVORN_VornholdMainScreenHandler.h"
+
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_DemoSources.h"
+#include "QC_ImageFactory.h"
+#include "QG_Event.h"
+#include "QG_Factory.h"
+#include "QG_Gui.h"
+#include "QG_Manager.h"
+#include "QG_TextLabel.h"
+#include "QG_TextList.h"
+#include "QN_WriteMessage.h"
+#include "QVH_Messaging.h"
+#include "QVH_Profile.h"
+
+#include "LogCapture.h"
+#include "TestTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace
+{
+	class TVNVORN_MainMenuGlTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			myOldFolder = std::filesystem::current_path();
+			PLCO_CopyDemoSources(myFolder.Path());
+			std::filesystem::current_path(myFolder.Path());
+			ASSERT_TRUE(QC_ImageFactory::Create());
+			PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+			ASSERT_NE(nullptr, directory) << myLog.Joined();
+			ASSERT_NO_FATAL_FAILURE(CreateGlEngine(myOptions, myHome)) << myLog.Joined();
+			QG_GuiDrawer::SetInstance(nullptr);
+			ASSERT_NE(nullptr, QG_GuiDrawer::Create("gui/skins/demo.ice")) << myLog.Joined();
+			myFactory.RegisterDefaultKinds();
+			myManager = std::make_unique<QG_Manager>(myFactory);
+			ASSERT_TRUE(myManager->LoadScript("gui/online.ice", false)) << myLog.Joined();
+			ASSERT_TRUE(myManager->LoadScript("gui/online_menu.ice", false)) << myLog.Joined();
+			myInfo = Ice::GetMember(directory->GetDataRoot(), "myVornholdInfo", Ice::FAIL_LOG);
+			const char* file = Ice::GetMemberValue(myInfo, "myVornholdTextFile", Ice::FAIL_LOG);
+			ASSERT_NE(file, nullptr);
+			myTextFile = Ice::Create(file);
+			myTexts = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
+			ASSERT_NE(myTexts, nullptr) << myLog.Joined();
+		}
+		void TearDown() override
+		{
+			myMenu.reset();
+			myLogos.reset();
+			myNotification.reset();
+			QVH_Messaging::Destroy();
+			Ice::DeleteOwned(&myTextFile);
+			myManager.reset();
+			QG_GuiDrawer::Destroy();
+			DestroyGlEngine();
+			PLCO_DataDirectory::Destroy();
+			QC_ImageFactory::Destroy();
+			std::filesystem::current_path(myOldFolder);
+		}
+
+		LogCapture myLog;
+		TestTempFolder myFolder;
+		TestTempFolder myHome;
+		std::filesystem::path myOldFolder;
+		PLCO_GameOptions myOptions;
+		QG_Factory myFactory;
+		std::unique_ptr<QG_Manager> myManager;
+		Ice* myTextFile = nullptr;
+		const Ice* myInfo = nullptr;
+		const Ice* myTexts = nullptr;
+		QN_WriteMessage myOutgoing{4096};
+		QVH_Profile myOwn;
+		std::unique_ptr<TVNVORN_Notification> myNotification;
+		std::unique_ptr<TVNVORN_LogosScreenHandler> myLogos;
+		std::unique_ptr<TVNVORN_VornholdMainScreenHandler> myMenu;
+	};
+} // namespace
+
+TEST_F(TVNVORN_MainMenuGlTest, TheMenuWithTheHomePageIsDrawn)
+{
+	myOwn.myName.Assign(u"Sturmvogel");
+	myOwn.myProfileId = 7001;
+	ASSERT_NE(QVH_Messaging::Create(myOutgoing, &myOwn), nullptr);
+	QVH_Profile inviter;
+	inviter.myName.Assign(u"Ada");
+	inviter.myProfileId = 12;
+	QVH_Messaging::GetInstance()->AddProfileToCache(inviter);
+	myNotification = std::make_unique<TVNVORN_Notification>(myManager.get());
+	myLogos = std::make_unique<TVNVORN_LogosScreenHandler>(myManager.get(), myInfo);
+	myMenu = std::make_unique<TVNVORN_VornholdMainScreenHandler>(myManager.get(), myTexts);
+	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("Menu_and_Background_KLX")), QG_Event::NoGuiId()))
+		<< myLog.Joined();
+	myMenu->Hide(false);
+	// The news as the web host sends it, with a tag that is not shown.
+	TVNVORN_HomeScreenHandler* home = myMenu->GetHomeScreen();
+	const std::string news = "Harbor tournament tonight at 20:00.\n<#F00>Server maintenance</> on Sunday.";
+	ASSERT_TRUE(home->ReceiveData(news.data(), s32(news.size()), -1));
+	home->RequestComplete();
+	myMenu->OnGroupInvitation(12, u"group");
+
+	myManager->Draw();
+	const std::vector<u32> frame = PL3D_RenderFrameTest::DrawFrameOf(*PL3D_Render::GetInstance(), "online_main_menu", myLog);
+	// Something is drawn over the whole frame, the home page's news box
+	// among it.
+	s32 lit = 0;
+	for (const u32 pixel : frame)
+		lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
+	EXPECT_GT(lit, 640 * 480 / 2);
+	QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString("VornholdMain_WIP")));
+	EXPECT_EQ(std::u16string(gui->GetWidget<QG_TextLabel>("myText_PlayerInfo", true)->GetText()), u"Welcome, Sturmvogel");
+	QC_Str<char16_t> shown;
+	ASSERT_TRUE(gui->GetWidget<QG_TextList>("myTextList_News", true)->GetItemText(0, shown));
+	EXPECT_EQ(std::u16string(shown.GetText()), u"Harbor tournament tonight at 20:00.\nServer maintenance on Sunday.");
+}
