@@ -354,8 +354,9 @@ bool PL_App::InitInitialGuis()
 		return false;
 	// The online session's screens, in data that has them.
 	const Ice* files = Ice::GetMember(myRoot, "myGuiFiles", Ice::FAIL_SILENT);
-	if (Ice::GetMemberValue(files, "Online", Ice::FAIL_SILENT))
-		return PrivLoadGuiFile("Online");
+	for (const char* member : {"Online", "OnlineAccount"})
+		if (Ice::GetMemberValue(files, member, Ice::FAIL_SILENT) && !PrivLoadGuiFile(member))
+			return false;
 	return true;
 }
 

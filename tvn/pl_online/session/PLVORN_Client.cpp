@@ -16,7 +16,10 @@
 #include "QVH_OnlineSettings.h"
 #include "TVNVORN_Connecting.h"
 #include "TVNVORN_GenericQuestion.h"
+#include "TVNVORN_LicenceScreenHandler.h"
 #include "TVNVORN_LogosScreenHandler.h"
+#include "TVNVORN_ManageProfiles.h"
+#include "TVNVORN_TvNCreateAccountScreenHandler.h"
 #include "TVNVORN_TvNLoginScreenHandler.h"
 #include "QN_NetRequester.h"
 
@@ -129,6 +132,7 @@ PLVORN_Client::PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_Option
 	{
 		myConnecting = std::make_unique<TVNVORN_Connecting>(aManager);
 		myLogin = std::make_unique<TVNVORN_TvNLoginScreenHandler>(aManager, this, &myLinks);
+		myManageProfiles = std::make_unique<TVNVORN_ManageProfiles>(aManager, this);
 	}
 	(void)SetData(aRoot);
 	ourInstance = this;
@@ -145,6 +149,7 @@ PLVORN_Client::~PLVORN_Client()
 	if (ourInstance == this)
 		ourInstance = nullptr;
 	// The embedded screens, the login screen withdrawing its questions.
+	myManageProfiles.reset();
 	myLogin.reset();
 	myConnecting.reset();
 	Ice::DeleteOwned(&myTextFile);
@@ -228,6 +233,10 @@ bool PLVORN_Client::CreateAll()
 		(void)QVH_OnlineOptions::Create();
 	myDisconnectReason = 0;
 	myAutomatchPendingFlag = false;
+	if (myManager && !myLicence)
+		myLicence = std::make_unique<TVNVORN_LicenceScreenHandler>(myManager);
+	if (myManager && !myCreateAccount)
+		myCreateAccount = std::make_unique<TVNVORN_TvNCreateAccountScreenHandler>(myManager, this, myInfo);
 	if (myManager && !myLogos)
 		myLogos = std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo);
 	return true;
@@ -237,6 +246,8 @@ void PLVORN_Client::DeleteAll()
 {
 	PLVORN_LOG_ENTRY();
 	HideConnecting();
+	myCreateAccount.reset();
+	myLicence.reset();
 	myLogos.reset();
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
@@ -682,7 +693,11 @@ void PLVORN_Client::OnRetrieveProfiles(const Response& anAnswer)
 	myDisconnectReason |= REASON_USER_AWARE;
 }
 
-void PLVORN_Client::OnPrepareCreateAccountResponse(const Response&) {}
+void PLVORN_Client::OnPrepareCreateAccountResponse(const Response& anAnswer)
+{
+	if (anAnswer.mySuccess && myCreateAccount)
+		myCreateAccount->OnPrepareCreateAccount(anAnswer.myCountryCode.GetText());
+}
 
 void PLVORN_Client::OnCreateAccountResponse(const Response& anAnswer)
 {
@@ -813,6 +828,12 @@ void PLVORN_Client::PrivAddMessage(const char* aKey, s32 aCode)
 		(void)PLCO_OptionList::AddItem(text, myErrors, aCode);
 }
 
+void PLVORN_Client::ShowMessage(const char* aKey, s32 aCode)
+{
+	PrivAddMessage(aKey, aCode);
+	PrivShowErrorDialog();
+}
+
 void PLVORN_Client::PrivShowErrorDialog()
 {
 	PrivActivateGui(locErrorDialogGui);
@@ -874,37 +895,42 @@ void PLVORN_Client::OpenCreateAccount()
 {
 	PLVORN_LOG_ENTRY();
 	ShowConnecting("myConnect.Connecting");
-	// The create-account screen opens here, its inputs emptied.
+	if (myCreateAccount)
+		myCreateAccount->ShowCreateAccount();
 }
 
 void PLVORN_Client::PrivHideCreateAccount()
 {
-	// The create-account screen's GUI is deactivated here.
+	if (myCreateAccount)
+		PrivDeactivateGui("VornholdCreateAccount_WIP");
 }
 
 void PLVORN_Client::PrivShowAddProfile()
 {
-	// The profile manager's add-profile dialog opens here.
-	QC_LOG("PLVORN_Client: a profile is to be added");
+	if (myManageProfiles)
+		myManageProfiles->ShowAddProfile();
 }
 
 void PLVORN_Client::PrivHideAddProfile()
 {
-	// The profile manager's add-profile dialog is deactivated here.
+	if (myManageProfiles)
+		PrivDeactivateGui("New_ManageProfiles_Add");
 }
 
 bool PLVORN_Client::PrivIsProfileManagerActive() const
 {
-	return false;
+	return myManageProfiles && myManager && myManager->FindActiveGui(myManageProfiles->GetGuiId());
 }
 
 u32 PLVORN_Client::PrivGetSelectedProfileId() const
 {
-	return 0;
+	return myManageProfiles ? myManageProfiles->GetSelectedProfileId() : 0;
 }
 
-void PLVORN_Client::PrivShowManageProfiles(const Response&)
+void PLVORN_Client::PrivShowManageProfiles(const Response& anAnswer)
 {
-	// The profile manager is activated here and given the answer's
-	// profiles, their number and the last used profile id.
+	if (!myManageProfiles)
+		return;
+	PrivActivateGui("New_ManageProfiles");
+	myManageProfiles->SetProfiles(anAnswer.myLastUsedProfileId, anAnswer.GetKeptProfileCount(), anAnswer.myProfiles);
 }

@@ -50,7 +50,10 @@ class QVH_AccountProxy;
 class QVH_MasterConnection;
 class TVNO_GameSetup;
 class TVNVORN_Connecting;
+class TVNVORN_LicenceScreenHandler;
 class TVNVORN_LogosScreenHandler;
+class TVNVORN_ManageProfiles;
+class TVNVORN_TvNCreateAccountScreenHandler;
 class TVNVORN_TvNLoginScreenHandler;
 
 class PLVORN_Client : public QVH_IAccountProxyCallbacks, public QVH_VornholdNotifications
@@ -154,6 +157,8 @@ public:
 	void ShowConnecting(const char* aKey);
 	void HideConnecting();
 	void DisplayConnectionErrorMessageIfNeeded();
+	// The text of aKey to the error list with aCode, and the error dialog.
+	void ShowMessage(const char* aKey, s32 aCode);
 	// Stores what the program opens after it quits; the next update answers 1.
 	void ForceBrowserInvocation(const char* anAddress);
 	void ForcePatchInstallation(const char* aPatchFile);
@@ -234,8 +239,11 @@ private:
 	TVNVORN_LoginLinks myLinks;
 	std::unique_ptr<TVNVORN_Connecting> myConnecting;
 	std::unique_ptr<TVNVORN_TvNLoginScreenHandler> myLogin;
+	std::unique_ptr<TVNVORN_ManageProfiles> myManageProfiles;
 	// The screens CreateAll makes.
 	std::unique_ptr<TVNVORN_LogosScreenHandler> myLogos;
+	std::unique_ptr<TVNVORN_LicenceScreenHandler> myLicence;
+	std::unique_ptr<TVNVORN_TvNCreateAccountScreenHandler> myCreateAccount;
 
 	QVH_MasterConnection* myMasterConnection = nullptr;
 	std::unique_ptr<QVH_AccountProxy> myAccountProxy;
