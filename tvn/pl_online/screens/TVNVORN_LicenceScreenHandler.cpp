@@ -124,8 +124,11 @@ void TVNVORN_LicenceScreenHandler::Start(
 		(void)myManager->ActivateGui(s32(QC_HashString(locConnectingGui)), QG_Event::NoGuiId());
 		TVNVORN_Connecting::GetInstance()->SetText(aConnectingText);
 	}
-	myAcceptButton->SetState(QG_Widget::STATE_DISABLED);
-	myDeclineButton->SetState(QG_Widget::STATE_DISABLED);
+	// No answer before a text shows; a hidden screen keeps its buttons
+	// hidden meanwhile.
+	for (QG_Button* button : {myAcceptButton, myDeclineButton})
+		if (button->GetState() != QG_Widget::STATE_HIDDEN)
+			button->SetState(QG_Widget::STATE_DISABLED);
 	if (myDocuments.empty())
 		myPhase = PHASE_SHOWING;
 }
@@ -185,7 +188,7 @@ void TVNVORN_LicenceScreenHandler::PrivShowDocument(Document& aDocument)
 bool TVNVORN_LicenceScreenHandler::HandleEvent(QG_Event& anEvent)
 {
 	if (!myRunningFlag || !myAcceptButton || myPhase != PHASE_SHOWING
-		|| !(anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN))
+		|| !(anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN))
 		return true;
 	if (anEvent.myWidgetId == myAcceptButton->GetId() && myAcceptButton->GetState() == QG_Widget::STATE_NORMAL)
 	{

@@ -30,7 +30,7 @@ namespace
 
 	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
 	{
-		return aWidget && (anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN) && anEvent.myWidgetId == aWidget->GetId()
+		return aWidget && (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == aWidget->GetId()
 			&& aWidget->GetState() == QG_Widget::STATE_NORMAL;
 	}
 }

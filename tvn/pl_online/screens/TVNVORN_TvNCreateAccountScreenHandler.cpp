@@ -276,7 +276,7 @@ bool TVNVORN_TvNCreateAccountScreenHandler::HandleEvent(QG_Event& anEvent)
 				break;
 			}
 	}
-	if (!(anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN))
+	if (!(anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN))
 		return true;
 	if (anEvent.myWidgetId == myCreateButton->GetId() && myCreateButton->GetState() == QG_Widget::STATE_NORMAL)
 		PrivCreate();

@@ -103,7 +103,7 @@ namespace
 		{
 			QG_Event event(&myManager, nullptr);
 			event.myWidgetId = s32(QC_HashString(aName));
-			event.myFlags = QG_Event::FLAG_BUTTON_DOWN;
+			event.myFlags = QG_Event::FLAG_BUTTON_DOWN | QG_Event::FLAG_PRESS_TAKEN;
 			(void)aHandler.HandleEvent(event);
 		}
 		void Select(QG_Handler& aHandler, const char* aName)
@@ -175,8 +175,10 @@ TEST_F(TVNVORN_AccountScreensTest, ATermsPassShowsEachTextUntilItIsScrolledToIts
 	QG_Button* accept = Widget<QG_Button>("Licence_WIP", "myButton_Accept");
 	QG_Button* decline = Widget<QG_Button>("Licence_WIP", "myButton_Decline");
 	ASSERT_TRUE(list && accept && decline);
-	EXPECT_EQ(accept->GetState(), QG_Widget::STATE_DISABLED);
-	EXPECT_EQ(decline->GetState(), QG_Widget::STATE_DISABLED);
+	// Hidden while the texts download: nothing to press, nothing drawn.
+	EXPECT_EQ(accept->GetState(), QG_Widget::STATE_HIDDEN);
+	EXPECT_EQ(decline->GetState(), QG_Widget::STATE_HIDDEN);
+	EXPECT_EQ(list->GetState(), QG_Widget::STATE_HIDDEN);
 
 	// Downloading: the first text, then the second; a body beyond the
 	// buffer keeps what fits.

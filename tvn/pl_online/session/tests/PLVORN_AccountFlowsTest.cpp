@@ -198,7 +198,7 @@ namespace
 		{
 			QG_Event event(&myManager, nullptr);
 			event.myWidgetId = s32(QC_HashString(aName));
-			event.myFlags = QG_Event::FLAG_BUTTON_DOWN;
+			event.myFlags = QG_Event::FLAG_BUTTON_DOWN | QG_Event::FLAG_PRESS_TAKEN;
 			(void)aHandler.HandleEvent(event);
 		}
 		// The account queries the service read, by message number, in order.
