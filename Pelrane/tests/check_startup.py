@@ -77,6 +77,10 @@ CASES = [
     ("unreadable command-line file", (), prepare_unreadable_cmdline, [], 255,
      "Torvane could not start: Torvane could not be started.",
      ["Start-up failed with code 6: "]),
+    # Without the online text file there is no online session.
+    ("no online text file", ("launcher",), prepare_nothing, BASE, 255, None,
+     ["PLVORN_Client::Init(): Failed to load VornholdText: launcher\\vornholdtext.ice",
+      "Start-up failed with code 14: "]),
     ("profile cannot be written", (), prepare_unwritable_profile, BASE, 255,
      "Torvane could not start: The player profile could not be loaded.",
      ["Failed to load/init profiles", "Start-up failed with code 12: "]),

@@ -5,6 +5,8 @@
 #include "PLVORN_Client.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QC_Str.h"
+#include "QC_StrConvert.h"
 #include "QG_Button.h"
 #include "QG_CheckBox.h"
 #include "QG_EditableText.h"
@@ -60,30 +62,6 @@ namespace
 	bool locIsControl(char16_t aCharacter)
 	{
 		return aCharacter < 0x20 || (aCharacter >= 0x7F && aCharacter <= 0x9F);
-	}
-
-	void locAppendUtf8(u32 aCode, std::string& anOut)
-	{
-		if (aCode < 0x80)
-			anOut += char(aCode);
-		else if (aCode < 0x800)
-		{
-			anOut += char(0xC0 | (aCode >> 6));
-			anOut += char(0x80 | (aCode & 0x3F));
-		}
-		else if (aCode < 0x10000)
-		{
-			anOut += char(0xE0 | (aCode >> 12));
-			anOut += char(0x80 | ((aCode >> 6) & 0x3F));
-			anOut += char(0x80 | (aCode & 0x3F));
-		}
-		else
-		{
-			anOut += char(0xF0 | (aCode >> 18));
-			anOut += char(0x80 | ((aCode >> 12) & 0x3F));
-			anOut += char(0x80 | ((aCode >> 6) & 0x3F));
-			anOut += char(0x80 | (aCode & 0x3F));
-		}
 	}
 
 	std::string locNarrow(const char16_t* aText)
@@ -500,21 +478,12 @@ void TVNVORN_TvNLoginScreenHandler::PrivShowStatusText()
 std::string TVNVORN_TvNLoginScreenHandler::PercentEncode(const char16_t* aText)
 {
 	static const char locHex[] = "0123456789ABCDEF";
-	std::string utf8;
-	for (const char16_t* at = aText; at && *at; ++at)
-	{
-		u32 code = *at;
-		if (code >= 0xD800 && code < 0xDC00 && at[1] >= 0xDC00 && at[1] < 0xE000)
-		{
-			code = 0x10000 + ((code - 0xD800) << 10) + (u32(at[1]) - 0xDC00);
-			++at;
-		}
-		locAppendUtf8(code, utf8);
-	}
+	QC_Str<char> utf8;
+	QC_WideToUtf8(utf8, aText);
 	std::string out;
-	for (const char byte : utf8)
+	for (const char* byte = utf8.GetText(); *byte; ++byte)
 	{
-		const u8 value = u8(byte);
+		const u8 value = u8(*byte);
 		const bool keepFlag = (value >= 'A' && value <= 'Z') || (value >= 'a' && value <= 'z')
 			|| (value >= '0' && value <= '9') || value == '-' || value == '.' || value == '_' || value == '~';
 		if (keepFlag)

@@ -22,6 +22,7 @@
 #include "TVNVORN_TvNCreateAccountScreenHandler.h"
 #include "TVNVORN_TvNLoginScreenHandler.h"
 #include "QN_NetRequester.h"
+#include "QN_NetworkReport.h"
 
 #include <cctype>
 #include <cstdio>
@@ -233,12 +234,13 @@ bool PLVORN_Client::CreateAll()
 		(void)QVH_OnlineOptions::Create();
 	myDisconnectReason = 0;
 	myAutomatchPendingFlag = false;
-	if (myManager && !myLicence)
-		myLicence = std::make_unique<TVNVORN_LicenceScreenHandler>(myManager);
-	if (myManager && !myCreateAccount)
-		myCreateAccount = std::make_unique<TVNVORN_TvNCreateAccountScreenHandler>(myManager, this, myInfo);
-	if (myManager && !myLogos)
-		myLogos = std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo);
+	if (!myManager || !myScreens.empty())
+		return true;
+	// The screens in their order of creation, one line each; each is reached
+	// through its own GetInstance.
+	myScreens.push_back(std::make_unique<TVNVORN_LicenceScreenHandler>(myManager));
+	myScreens.push_back(std::make_unique<TVNVORN_TvNCreateAccountScreenHandler>(myManager, this, myInfo));
+	myScreens.push_back(std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo));
 	return true;
 }
 
@@ -246,9 +248,9 @@ void PLVORN_Client::DeleteAll()
 {
 	PLVORN_LOG_ENTRY();
 	HideConnecting();
-	myCreateAccount.reset();
-	myLicence.reset();
-	myLogos.reset();
+	// Last made, first deleted; each takes its GUI down.
+	while (!myScreens.empty())
+		myScreens.pop_back();
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	Disconnect();
@@ -695,8 +697,9 @@ void PLVORN_Client::OnRetrieveProfiles(const Response& anAnswer)
 
 void PLVORN_Client::OnPrepareCreateAccountResponse(const Response& anAnswer)
 {
-	if (anAnswer.mySuccess && myCreateAccount)
-		myCreateAccount->OnPrepareCreateAccount(anAnswer.myCountryCode.GetText());
+	TVNVORN_TvNCreateAccountScreenHandler* form = TVNVORN_TvNCreateAccountScreenHandler::GetInstance();
+	if (anAnswer.mySuccess && form)
+		form->OnPrepareCreateAccount(anAnswer.myCountryCode.GetText());
 }
 
 void PLVORN_Client::OnCreateAccountResponse(const Response& anAnswer)
@@ -802,21 +805,34 @@ void PLVORN_Client::PrivShowOnlineScreens()
 	HideConnecting();
 	PrivDeactivateGui(locLoginGui);
 	PrivShowOnlineMainMenu();
-	// The login's part of the client metrics.
+	// The login's part of the client metrics: its times and the network
+	// interfaces found at start-up.
 	myMetricCount = 0;
+	const QN_NetFacts& network = QN_NetworkReport::GetFacts();
 	const struct
 	{
 		const char* myKey;
 		u32 myValue;
-	} measured[] = {{"#timelogin", now - myLoginStartMs}, {"#netlatency", now - myLoginOkMs}};
+	} measured[] = {{"#timelogin", now - myLoginStartMs}, {"#netlatency", now - myLoginOkMs}, {"#mtu", network.myMtu},
+		{"#numdns", network.myDnsServerCount}, {"#if_down", network.myAdaptersDown}, {"#if", network.myAdapterCount},
+		{"#if_up", network.myAdaptersUp}};
 	for (const auto& entry : measured)
 	{
-		Metric& metric = myMetrics[myMetricCount++];
-		metric.myKey.Assign(entry.myKey);
 		char value[16];
 		std::snprintf(value, sizeof(value), "%u", unsigned(entry.myValue));
-		metric.myValue.Assign(value);
+		PrivAddMetric(entry.myKey, value);
 	}
+	PrivAddMetric("use_dhcp", network.myDhcpFlag ? "yes" : "no");
+	PrivAddMetric("if_name", network.myAdapterName.GetText());
+}
+
+void PLVORN_Client::PrivAddMetric(const char* aKey, const char* aValue)
+{
+	if (myMetricCount >= METRIC_COUNT)
+		return;
+	Metric& metric = myMetrics[myMetricCount++];
+	metric.myKey.Assign(aKey);
+	metric.myValue.Assign(aValue);
 }
 
 // --- helpers ---------------------------------------------------------------
@@ -837,6 +853,10 @@ void PLVORN_Client::ShowMessage(const char* aKey, s32 aCode)
 void PLVORN_Client::PrivShowErrorDialog()
 {
 	PrivActivateGui(locErrorDialogGui);
+	// The dialog's GUI file loads before the online screens': it is drawn
+	// above them and takes the pointer first.
+	if (myManager)
+		(void)myManager->RaiseGui(s32(QC_HashString(locErrorDialogGui)));
 }
 
 void PLVORN_Client::PrivSkipPendingErrors()
@@ -895,13 +915,13 @@ void PLVORN_Client::OpenCreateAccount()
 {
 	PLVORN_LOG_ENTRY();
 	ShowConnecting("myConnect.Connecting");
-	if (myCreateAccount)
-		myCreateAccount->ShowCreateAccount();
+	if (TVNVORN_TvNCreateAccountScreenHandler* form = TVNVORN_TvNCreateAccountScreenHandler::GetInstance())
+		form->ShowCreateAccount();
 }
 
 void PLVORN_Client::PrivHideCreateAccount()
 {
-	if (myCreateAccount)
+	if (TVNVORN_TvNCreateAccountScreenHandler::GetInstance())
 		PrivDeactivateGui("VornholdCreateAccount_WIP");
 }
 

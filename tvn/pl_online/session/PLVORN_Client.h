@@ -42,9 +42,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Ice;
 class PLCO_OptionList;
+class QG_Handler;
 class QG_Manager;
 class QVH_AccountProxy;
 class QVH_MasterConnection;
@@ -185,6 +187,7 @@ public:
 	const QVH_AuthToken& GetToken() const { return myToken; }
 	u32 GetHostValue() const { return myHostValue; }
 	const Metric* GetMetrics() const { return myMetrics; }
+	u32 GetMetricCount() const { return myMetricCount; }
 	TVNVORN_Connecting* GetConnecting() { return myConnecting.get(); }
 	TVNVORN_TvNLoginScreenHandler* GetLogin() { return myLogin.get(); }
 	bool IsAutologin() const { return myAutologinFlag; }
@@ -210,6 +213,7 @@ private:
 	void PrivDisconnectOnUpdate();
 	void PrivBeginRequest(const char* aConnectingKey);
 	void PrivShowOnlineScreens();
+	void PrivAddMetric(const char* aKey, const char* aValue);
 	void PrivApplyAccountHosts();
 	// The screen hookups (PLVORN_Client.cpp).
 	void PrivShowOnlineMainMenu();
@@ -241,9 +245,7 @@ private:
 	std::unique_ptr<TVNVORN_TvNLoginScreenHandler> myLogin;
 	std::unique_ptr<TVNVORN_ManageProfiles> myManageProfiles;
 	// The screens CreateAll makes.
-	std::unique_ptr<TVNVORN_LogosScreenHandler> myLogos;
-	std::unique_ptr<TVNVORN_LicenceScreenHandler> myLicence;
-	std::unique_ptr<TVNVORN_TvNCreateAccountScreenHandler> myCreateAccount;
+	std::vector<std::unique_ptr<QG_Handler>> myScreens;
 
 	QVH_MasterConnection* myMasterConnection = nullptr;
 	std::unique_ptr<QVH_AccountProxy> myAccountProxy;

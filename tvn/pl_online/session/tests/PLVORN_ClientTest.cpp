@@ -1,16 +1,23 @@
 // The session controller against the test service (tools/onlinesvc, a
 // process of its own) on the scripted clock: the offline answers, a login
 // to the online main menu, the failed logins, a logout, a killed service
-// and the session destroyed while logged in. Its texts come from a data
-// folder of the test's own.
+// and the session destroyed while logged in; its login screen on the
+// online GUI file of data/gui (compiled without its skin, over the GUI
+// tests' logging drawer). Its texts come from a data folder of the test's
+// own.
 #include "PLVORN_Client.h"
 
 #include "Ice.h"
 #include "LogCapture.h"
 #include "PLCO_OptionList.h"
+#include "PLCO_Profile.h"
 #include "QC_CommandLine.h"
-#include "QG_Factory.h"
+#include "QG_Button.h"
+#include "QG_Event.h"
+#include "QG_Gui.h"
 #include "QG_Manager.h"
+#include "QG_TestSupport.h"
+#include "QG_TextList.h"
 #include "QN_Message.h"
 #include "QVH_AccountProxy.h"
 #include "QVH_MasterConnection.h"
@@ -20,7 +27,10 @@
 #include "QVH_TestClock.h"
 #include "QVH_TestService.h"
 #include "TVNVORN_Connecting.h"
+#include "TVNVORN_GenericQuestion.h"
+#include "TVNVORN_LoginLinks.h"
 #include "TVNVORN_LogosScreenHandler.h"
+#include "TVNVORN_TvNLoginScreenHandler.h"
 #include "TestTempFolder.h"
 #include "ZadivToIce.h"
 
@@ -31,6 +41,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace
@@ -46,7 +57,9 @@ namespace
 									   "\tmyVornholdTextFile vornholdtext.ice\n\tmyLanguageCode \"EN\"\n}\n";
 		if (!aWithTextFlag)
 			return;
-		const char* const connect[] = {"Connecting", "LoggingIn", "PasswordReminder", "RetrievingProfiles"};
+		const char* const connect[] = {"Connecting", "LoggingIn", "PasswordReminder", "RetrievingProfiles",
+			"CreatingAccount", "CreatingProfile", "PasswordReminderHeadline", "gettingDia", "failedToGetDia",
+			"primaryDiaUrl", "secondaryDiaUrl", "webHost", "myPasswordReminderWebpage"};
 		const char* const status[] = {"AuthFailed_General", "AuthFailed_NoSuchAccount", "AuthFailed_BadCredentials",
 			"AuthFailed_AccountBanned", "AuthFailed_AccountInUse", "AuthFailed_ProfileInUse", "ServerError",
 			"VornholdMaintenance", "AbuseKicked", "DeleteFailed_Clanned", "CreateFailed_UsernameExists",
@@ -66,7 +79,10 @@ namespace
 		std::ofstream("texttypes.zadiv") << text;
 		text = "INCLUDE texttypes.zadiv\nVornholdText myVornholdText\n{\n\tmyConnect\n\t{\n";
 		for (const char* key : connect)
-			text += std::string("\t\t") + key + " \"myConnect." + key + "\"\n";
+			text += std::string("\t\t") + key + " \""
+				+ (std::string(key) == "myPasswordReminderWebpage" ? "example.org/remind?e=__INSERTEMAIL__"
+																   : "myConnect." + std::string(key))
+				+ "\"\n";
 		text += "\t}\n\tmyVornholdStatusMessages\n\t{\n";
 		for (const char* key : status)
 			text += std::string("\t\t") + key + " \"myVornholdStatusMessages." + key + "\"\n";
@@ -79,7 +95,26 @@ namespace
 		std::ofstream("vornholdtext.zadiv") << text;
 	}
 
-	class PLVORN_ClientTest : public ::testing::Test
+	// The online GUI file of data/gui without its skin, compiled into the
+	// current folder.
+	bool CompileOnlineGuis()
+	{
+		std::filesystem::create_directories("types");
+		std::filesystem::copy_file(TVN_SOURCE_DIR "/data/types/gui.zadiv", "types/gui.zadiv",
+			std::filesystem::copy_options::overwrite_existing);
+		std::ifstream file(TVN_SOURCE_DIR "/data/gui/online.zadiv");
+		std::stringstream text;
+		text << file.rdbuf();
+		std::string source = text.str();
+		const size_t skin = source.find("\tmySkinFile");
+		if (skin == std::string::npos)
+			return false;
+		source.erase(skin, source.find('\n', skin) + 1 - skin);
+		std::ofstream("online.zadiv") << source;
+		return ZadivToIce::Priv_ConvertZadivToIce("online.zadiv", "online.ice");
+	}
+
+	class PLVORN_ClientTest : public QG_GuiTestBase
 	{
 	protected:
 		void SetUp() override
@@ -101,6 +136,12 @@ namespace
 			mySavedSettings = settings;
 			settings.myPrimaryHost.Assign("127.0.0.1");
 			settings.myPort = myService->GetPort();
+			myDrawer.myFonts = {"Small", "Big"};
+			// The screens look their buttons up as buttons.
+			myFactory.RegisterKind<QG_Button>("PLP_Button");
+			TVNVORN_TvNLoginScreenHandler::ResetFallbackForTests();
+			ASSERT_TRUE(CompileOnlineGuis());
+			ASSERT_TRUE(myManager.LoadScript("online.ice", false));
 		}
 		void TearDown() override
 		{
@@ -125,7 +166,38 @@ namespace
 			WriteSessionData(aWithTextFlag);
 			myRoot = Ice::Create("root.ice");
 			ASSERT_NE(myRoot, nullptr) << LogText();
-			mySession.reset(PLVORN_Client::Create(myRoot, &myManager, &myErrors, nullptr));
+			mySession.reset(PLVORN_Client::Create(myRoot, &myManager, &myErrors, nullptr, &myLinks));
+		}
+		TVNVORN_TvNLoginScreenHandler* Login() { return mySession ? mySession->GetLogin() : nullptr; }
+		bool IsActive(const char* aGui) { return myManager.FindActiveGui(s32(QC_HashString(aGui))); }
+		// The login screen shown with the inputs' texts.
+		void ShowLogin(const char16_t* anEmail, const char16_t* aPassword)
+		{
+			ASSERT_TRUE(myManager.ActivateGui(s32(QC_HashString("New_TvN_Login_WIP")), QG_Event::NoGuiId()));
+			ASSERT_TRUE(IsActive("New_TvN_Login_WIP"));
+			Login()->SetEmailAndPassword(anEmail, aPassword);
+			ASSERT_TRUE(Login()->Update());
+		}
+		QG_Widget* Widget(const char* aName)
+		{
+			QG_Gui* gui = myManager.GetGuiById(s32(QC_HashString("New_TvN_Login_WIP")));
+			return gui ? gui->GetBaseWidget(aName, true) : nullptr;
+		}
+		// A press of a button of the login screen, as the GUI hands it on.
+		void Press(const char* aButton)
+		{
+			QG_Event event(&myManager, nullptr);
+			event.myWidgetId = s32(QC_HashString(aButton));
+			event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+			ASSERT_TRUE(Login()->HandleEvent(event));
+		}
+		std::u16string InformationLine()
+		{
+			auto* list = dynamic_cast<QG_TextList*>(Widget("myTextList_Information"));
+			QC_Str<char16_t> line;
+			if (!list || list->GetItemCount() != 1 || !list->GetItemText(0, line))
+				return u"(none)";
+			return std::u16string(line.GetText());
 		}
 		// Updates the session until aDone, each answer 0 (checked).
 		bool Pump(const std::function<bool()>& aDone)
@@ -188,8 +260,8 @@ namespace
 		QVH_TestClock myClock;
 		QVH_OnlineSettings mySavedSettings;
 		PLCO_OptionList myErrors;
-		QG_Factory myFactory;
 		QG_Manager myManager{myFactory};
+		TVNVORN_LoginLinks myLinks;
 		Ice* myRoot = nullptr;
 		std::unique_ptr<PLVORN_Client> mySession;
 	};
@@ -248,8 +320,11 @@ TEST_F(PLVORN_ClientTest, ALoginReachesTheOnlineMenuAndALogoutTheLoginScreen)
 	ASSERT_NE(QVH_Messaging::GetInstance(), nullptr);
 	QVH_Profile cached;
 	EXPECT_TRUE(QVH_Messaging::GetInstance()->GetProfile(7001, cached));
-	EXPECT_EQ(std::string(mySession->GetMetrics()[0].myKey.GetText()), "#timelogin");
-	EXPECT_EQ(std::string(mySession->GetMetrics()[1].myKey.GetText()), "#netlatency");
+	// The login's nine metrics: its times and the network interfaces.
+	std::string keys;
+	for (u32 metric = 0; metric < mySession->GetMetricCount(); ++metric)
+		keys += std::string(mySession->GetMetrics()[metric].myKey.GetText()) + " ";
+	EXPECT_EQ(keys, "#timelogin #netlatency #mtu #numdns #if_down #if #if_up use_dhcp if_name ");
 	EXPECT_EQ(1, myLog.CountContaining("PLVORN_Client::OnLoginResponse: Login OK."));
 	EXPECT_EQ(1, myLog.CountContaining("QVH_ServerToClientStatusMessages::LOGIN_OK"));
 	// What the service heard: the login, then messaging's requests, the
@@ -328,7 +403,11 @@ TEST_F(PLVORN_ClientTest, AFailedLoginShowsItsTextAndReturnsToTheLoginScreen)
 		EXPECT_EQ(2, UpdatesToLoginScreen());
 		EXPECT_EQ(mySession->GetDisconnectReason() & PLVORN_Client::REASON_USER_AWARE,
 			each.myScript.find("135") == std::string::npos ? PLVORN_Client::REASON_USER_AWARE : 0u);
+		// Back at the login, the user knows why: only logged.
+		const int aware = myLog.CountContaining("User aware disconnect");
 		mySession->DisplayConnectionErrorMessageIfNeeded();
+		EXPECT_EQ(myLog.CountContaining("User aware disconnect") - aware,
+			each.myScript.find("135") == std::string::npos ? 1 : 0);
 		myService->Must(R"({"op": "closed", "client": )" + std::to_string(client) + R"(, "timeout": 10})");
 	}
 	EXPECT_EQ(1, myLog.CountContaining("VORNHOLD SERVER ERROR ###\nDisconnecting."));
@@ -358,9 +437,14 @@ TEST_F(PLVORN_ClientTest, AFailedLoginShowsItsTextAndReturnsToTheLoginScreen)
 
 TEST_F(PLVORN_ClientTest, AKilledServiceEndsTheSessionWithTheErrorText)
 {
+	TVNVORN_GenericQuestion questions(&myManager, nullptr);
 	MakeSession();
 	ASSERT_NE(mySession, nullptr);
 	LogIn();
+	// A question of the login screen waits through the cut connection.
+	ShowLogin(u"player@example.org", locPassword);
+	Press("myPasswordReminderButton");
+	ASSERT_EQ(questions.GetQueuedCount(), 1);
 	myService.reset();
 	// The failing update answers 0; the next carries the disconnect out;
 	// the one after answers 3.
@@ -372,6 +456,10 @@ TEST_F(PLVORN_ClientTest, AKilledServiceEndsTheSessionWithTheErrorText)
 	mySession->DisplayConnectionErrorMessageIfNeeded();
 	EXPECT_EQ(CurrentError(), "myErrors.myKLXErrorOccured");
 	EXPECT_EQ(mySession->GetDisconnectReason(), 0u);
+	// Answered after the screens were made anew.
+	ASSERT_EQ(questions.GetQueuedCount(), 1);
+	questions.Answer(TVNVORN_GenericQuestion::KIND_YES);
+	EXPECT_EQ(std::string(PLVORN_Client::GetPendingWebAddress()), "http://example.org/remind?e=player%40example.org");
 }
 
 TEST_F(PLVORN_ClientTest, DestroyedWhileLoggedInItTakesItsServicesAlong)
@@ -454,4 +542,246 @@ TEST_F(PLVORN_ClientTest, AccountCreationAndProfileListAnswers)
 	EXPECT_EQ(1, myLog.CountContaining("PLVORN_Client::OnRetrieveProfiles: AuthFailed_AccountBanned"));
 	for (const std::string& line : myLog.Lines())
 		EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+}
+
+TEST_F(PLVORN_ClientTest, TheLoginScreenLogsInAndIsUsableAgainAfterAFailure)
+{
+	MakeSession();
+	ASSERT_NE(mySession, nullptr);
+	ASSERT_NE(Login(), nullptr);
+	EXPECT_EQ(TVNVORN_TvNLoginScreenHandler::GetInstance(), Login());
+
+	// The buttons follow the inputs: login and profiles want both texts,
+	// the reminder the e-mail address.
+	struct Case
+	{
+		const char16_t* myEmail;
+		const char16_t* myPassword;
+		s32 myLoginState;
+		s32 myReminderState;
+	};
+	const Case cases[] = {
+		{u"", u"", 1, 1},
+		{u"player@example.org", u"", 1, 0},
+		{u"", u"pw", 1, 1},
+		{u"player@example.org", u"pw", 0, 0},
+	};
+	for (const Case& each : cases)
+	{
+		ShowLogin(each.myEmail, each.myPassword);
+		EXPECT_EQ(Widget("myLoginButton")->GetState(), each.myLoginState);
+		EXPECT_EQ(Widget("myProfileButton")->GetState(), each.myLoginState);
+		EXPECT_EQ(Widget("myPasswordReminderButton")->GetState(), each.myReminderState);
+	}
+
+	// Login: the inputs locked, the button hidden, the connecting screen
+	// up; a second press while it runs sends nothing more.
+	myService->Must(R"({"op": "account_script", "query": 2, "status": 106, "success": 0})");
+	ShowLogin(u"player@example.org", locPassword);
+	Press("myLoginButton");
+	EXPECT_TRUE(Login()->IsLoginInProgress());
+	EXPECT_EQ(Widget("myLoginButton")->GetState(), 2);
+	EXPECT_EQ(Widget("myEmailInput")->GetState(), 1);
+	EXPECT_TRUE(IsActive("New_LoggingIn"));
+	Login()->OnLoginButton();
+	EXPECT_EQ(1, myLog.CountContaining("vornhold protocol version"));
+	ASSERT_TRUE(Pump([this] { return mySession->IsDisconnectRequested(); }));
+	EXPECT_FALSE(IsActive("New_LoggingIn"));
+	EXPECT_FALSE(Login()->IsLoginInProgress());
+	EXPECT_EQ(Widget("myLoginButton")->GetState(), 0);
+	EXPECT_EQ(Widget("myEmailInput")->GetState(), 0);
+	EXPECT_EQ(CurrentError(), "myVornholdStatusMessages.AuthFailed_BadCredentials");
+	EXPECT_EQ(2, UpdatesToLoginScreen());
+	mySession->DisplayConnectionErrorMessageIfNeeded();
+	EXPECT_EQ(1, myLog.CountContaining("User aware disconnect"));
+	const std::string journal = myService->Request(R"({"op": "journal"})");
+	EXPECT_EQ(journal.find("sent 2"), journal.rfind("sent 2")) << "one login query";
+	for (const std::string& line : myLog.Lines())
+		EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+}
+
+TEST_F(PLVORN_ClientTest, AProfileToChooseOpensAddProfileAndTheAddedProfileLogsIn)
+{
+	MakeSession();
+	ASSERT_NE(mySession, nullptr);
+	ShowLogin(u"player@example.org", locPassword);
+	myService->Must(R"({"op": "account_script", "query": 2, "status": 133, "success": 0})");
+	Press("myLoginButton");
+	ASSERT_TRUE(Pump([this] { return myLog.CountContaining("a profile is to be added") == 1; }));
+	EXPECT_TRUE(mySession->IsAutologin());
+	EXPECT_FALSE(mySession->IsDisconnectRequested());
+	EXPECT_FALSE(IsActive("New_LoggingIn"));
+
+	// The profile added comes back in the account's list; the session logs
+	// in with its first profile.
+	myService->Must(R"({"op": "account_script", "query": 18, "profiles": [{"name": "abc", "id": 42}]})");
+	mySession->AddProfile(u"abc");
+	ASSERT_TRUE(Pump([this] { return mySession->IsLoggedIn(); }));
+	EXPECT_EQ(1, myLog.CountContaining("PLVORN_Client::OnRetrieveProfiles: autologin"));
+	const std::string journal = myService->Request(R"({"op": "journal"})");
+	const size_t added = journal.find("sent 18");
+	ASSERT_NE(added, std::string::npos);
+	EXPECT_NE(journal.find("sent 2", added), std::string::npos) << journal;
+	for (const std::string& line : myLog.Lines())
+		EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+}
+
+TEST_F(PLVORN_ClientTest, TheStatusTextIsReadOverTheBytesHeldAndFallsBackOnce)
+{
+	MakeSession();
+	ASSERT_NE(mySession, nullptr);
+	TVNVORN_TvNLoginScreenHandler* login = Login();
+	ShowLogin(u"", u"");
+	EXPECT_EQ(InformationLine(), u"myConnect.gettingDia");
+
+	// A response of 2 bytes keeps the text; a longer one replaces it.
+	login->StartStatusTextRequest();
+	ASSERT_TRUE(login->ReceiveData("ab", 2, -1));
+	login->RequestComplete();
+	EXPECT_EQ(InformationLine(), u"myConnect.gettingDia");
+	login->StartStatusTextRequest();
+	ASSERT_TRUE(login->ReceiveData("Up <#F00>now</>", 15, -1));
+	login->RequestComplete();
+	EXPECT_EQ(InformationLine(), u"Up now");
+
+	// 70 KiB: the first 64 KiB are kept, no byte past them is read.
+	login->StartStatusTextRequest();
+	const std::string big(70 * 1024, 'x');
+	for (size_t at = 0; at < big.size(); at += 4096)
+		ASSERT_TRUE(login->ReceiveData(big.data() + at, 4096, -1));
+	EXPECT_EQ(login->GetReceivedCount(), 65536u);
+	login->RequestComplete();
+	EXPECT_EQ(login->GetStatusText().size(), 65536u);
+
+	// The first failure falls back to the secondary address, the next one
+	// gives up; after that a failure gives up at once.
+	login->StartStatusTextRequest();
+	login->RequestFailed(4);
+	EXPECT_EQ(1, myLog.CountContaining("Falling back to secondary source."));
+	EXPECT_EQ(login->GetStatusText(), u"");
+	login->RequestFailed(4);
+	EXPECT_EQ(InformationLine(), u"myConnect.failedToGetDia");
+	login->StartStatusTextRequest();
+	login->RequestFailed(4);
+	EXPECT_EQ(1, myLog.CountContaining("Falling back to secondary source."));
+	EXPECT_EQ(2, myLog.CountContaining("Failed to get primary and secondary vornhold status text."));
+	EXPECT_EQ(InformationLine(), u"myConnect.failedToGetDia");
+}
+
+TEST_F(PLVORN_ClientTest, TheLoginScreensQuestionsAndPages)
+{
+	TVNVORN_GenericQuestion questions(&myManager, nullptr);
+	std::string opened;
+	myLinks.myOpenWebPage = [&opened](const char* anAddress) { opened = anAddress; };
+	MakeSession();
+	ASSERT_NE(mySession, nullptr);
+
+	// The banner's page: the web host is a host name, the page gets its
+	// scheme.
+	ShowLogin(u"a+b@example.org", locPassword);
+	QG_Event click(&myManager, nullptr);
+	click.myWidgetId = s32(QC_HashString("myPlate_Banner"));
+	click.myFlags = QG_Event::FLAG_BUTTON_DOWN;
+	ASSERT_TRUE(Login()->HandleEvent(click));
+	EXPECT_EQ(opened, "http://myConnect.webHost/from_ingame/redirect_banner.php?product=0&lang=EN");
+
+	// The reminder asks first; No opens nothing, Yes quits to the page with
+	// the address escaped.
+	Press("myPasswordReminderButton");
+	ASSERT_EQ(questions.GetQueuedCount(), 1);
+	EXPECT_EQ(questions.GetFrontMessage(), u"myConnect.PasswordReminder");
+	questions.Answer(TVNVORN_GenericQuestion::KIND_NO);
+	EXPECT_EQ(PLVORN_Client::UPDATE_NOTHING, mySession->Update());
+	Press("myPasswordReminderButton");
+	questions.Answer(TVNVORN_GenericQuestion::KIND_YES);
+	EXPECT_EQ(std::string(PLVORN_Client::GetPendingWebAddress()), "http://example.org/remind?e=a%2Bb%40example.org");
+	EXPECT_EQ(PLVORN_Client::UPDATE_QUIT, mySession->Update());
+
+	// The patch offer asks; a screen that goes takes its questions along.
+	Login()->QueryDownloadPatch(1, 2, "patches.txt", "sponsor.txt");
+	EXPECT_EQ(Login()->GetPendingQuestion(), TVNVORN_TvNLoginScreenHandler::QUESTION_PATCH);
+	Press("myPasswordReminderButton");
+	EXPECT_EQ(questions.GetQueuedCount(), 2);
+	mySession.reset();
+	EXPECT_EQ(questions.GetQueuedCount(), 0);
+	questions.Answer(TVNVORN_GenericQuestion::KIND_YES);
+}
+
+TEST(TVNVORN_TvNLoginScreenHandler, TheStatusTextIsShownWithoutMarkupOrControls)
+{
+	struct Case
+	{
+		std::string myBytes;
+		std::u16string myShown;
+	};
+	const Case cases[] = {
+		{"plain", u"plain"},
+		{std::string("\xFF\xFEh\0i\0", 6), u"hi"},
+		{std::string("\xFF\xFEh\0i\0!", 7), u"hi"},
+		{std::string("\xFF\xFEh\0\0\0x\0", 8), u"h"},
+		{std::string("ab\0cd", 5), u"ab"},
+		{"\xE9t\xE9", u"\u00E9t\u00E9"},
+		{"<#F00>red</> text", u"red text"},
+		{"<#F00> alone", u"<#F00> alone"},
+		{"a\r\nb\tc\x01\x7F" "d", u"a b cd"},
+	};
+	for (const Case& each : cases)
+	{
+		SCOPED_TRACE(each.myBytes);
+		EXPECT_EQ(TVNVORN_TvNLoginScreenHandler::DecodeStatusText(
+					  reinterpret_cast<const u8*>(each.myBytes.data()), u32(each.myBytes.size())),
+			each.myShown);
+	}
+}
+
+TEST(TVNVORN_TvNLoginScreenHandler, AddressesAreEscapedAndGetTheirScheme)
+{
+	const std::pair<const char16_t*, const char*> escaped[] = {
+		{u"a+b@c/d?e", "a%2Bb%40c%2Fd%3Fe"},
+		{u"Az09-._~", "Az09-._~"},
+		{u"x&y=z#w %", "x%26y%3Dz%23w%20%25"},
+		{u"\u00E9", "%C3%A9"},
+		{u"", ""},
+	};
+	for (const auto& [text, encoded] : escaped)
+		EXPECT_EQ(TVNVORN_TvNLoginScreenHandler::PercentEncode(text), encoded);
+	EXPECT_EQ(TVNVORN_TvNLoginScreenHandler::WithScheme("host/path"), "http://host/path");
+	EXPECT_EQ(TVNVORN_TvNLoginScreenHandler::WithScheme("https://host/path"), "https://host/path");
+}
+
+TEST_F(PLVORN_ClientTest, TheFirstRunTutorialIsAskedOnceAndTheBenchmarkRunsAfterALogout)
+{
+	TVNVORN_GenericQuestion questions(&myManager, nullptr);
+	PLCO_Profile profile(nullptr);
+	int saves = 0;
+	std::string tutorial = "(none)";
+	std::string benchmark = "(none)";
+	myLinks.myProfile = &profile;
+	myLinks.mySaveProfile = [&saves] { ++saves; };
+	myLinks.myStartTutorial = [&tutorial](const char* aMap) { tutorial = aMap; };
+	myLinks.myStartBenchmark = [&benchmark](const char* aFile) { benchmark = aFile; };
+	MakeSession();
+	ASSERT_NE(mySession, nullptr);
+
+	// Asked at the login's activation; Yes without a tutorial map starts
+	// nothing, and the question is not asked again.
+	ASSERT_FALSE(profile.GetGameOptions().mySkipTutorialFlag);
+	ShowLogin(u"", u"");
+	ASSERT_EQ(questions.GetQueuedCount(), 1);
+	EXPECT_EQ(Login()->GetPendingQuestion(), TVNVORN_TvNLoginScreenHandler::QUESTION_TUTORIAL);
+	questions.Answer(TVNVORN_GenericQuestion::KIND_YES);
+	EXPECT_EQ(tutorial, "(none)");
+	EXPECT_TRUE(profile.GetGameOptions().mySkipTutorialFlag);
+	EXPECT_EQ(saves, 1);
+	ASSERT_TRUE(myManager.DeactivateGui(s32(QC_HashString("New_TvN_Login_WIP"))));
+	ShowLogin(u"", u"");
+	EXPECT_EQ(questions.GetQueuedCount(), 0);
+
+	// The benchmark asked for with a logout runs at the login's next update.
+	LogIn();
+	mySession->LogoutAndRunBenchmark();
+	EXPECT_EQ(2, UpdatesToLoginScreen());
+	ShowLogin(u"", u"");
+	EXPECT_EQ(benchmark, "");
+	EXPECT_FALSE(IsActive("New_TvN_Login_WIP"));
 }
