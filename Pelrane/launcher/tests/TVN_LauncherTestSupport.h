@@ -66,6 +66,7 @@ protected:
 		std::filesystem::current_path(myFolder.Path());
 		std::filesystem::create_directories("types");
 		std::filesystem::copy_file(TVN_SOURCE_DIR "/data/types/launcher.zadiv", "types/launcher.zadiv");
+		std::filesystem::copy_file(TVN_SOURCE_DIR "/data/types/onlinetext.zadiv", "types/onlinetext.zadiv");
 		for (const char* picture : {"background.tga", "big_normal.tga", "big_focused.tga", "small_normal.tga",
 				 "small_focused.tga", "small_disabled.tga", "close_normal.tga", "close_focused.tga"})
 			std::filesystem::copy_file(std::string(TVN_LAUNCHER_FIXTURES) + "/" + picture, picture);

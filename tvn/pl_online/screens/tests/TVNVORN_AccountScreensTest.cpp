@@ -7,6 +7,7 @@
 #include "TVNVORN_ILicenceListener.h"
 #include "TVNVORN_LicenceScreenHandler.h"
 #include "TVNVORN_ManageProfiles.h"
+#include "TVNVORN_OnlineGuiSource.h"
 #include "TVNVORN_TvNCreateAccountScreenHandler.h"
 
 #include "Ice.h"
@@ -60,13 +61,8 @@ namespace
 			// The screens look up real buttons.
 			myFactory.RegisterKind<QG_Button>("PLP_Button");
 			myDrawer.myFonts = {"Small", "Big"};
-			std::ifstream file(TVN_SOURCE_DIR "/data/gui/online_account.zadiv");
-			std::stringstream text;
-			text << file.rdbuf();
-			mySource = text.str();
-			const size_t skin = mySource.find("\tmySkinFile");
-			ASSERT_NE(skin, std::string::npos);
-			mySource.erase(skin, mySource.find('\n', skin) + 1 - skin);
+			mySource = TVNVORN_OnlineGuiSource("online_account.zadiv");
+			ASSERT_FALSE(mySource.empty());
 			QVH_Clock::Set(&myClock);
 		}
 		void TearDown() override

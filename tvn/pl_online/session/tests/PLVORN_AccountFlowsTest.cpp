@@ -26,6 +26,7 @@
 #include "TVNVORN_LicenceScreenHandler.h"
 #include "TVNVORN_LoginLinks.h"
 #include "TVNVORN_ManageProfiles.h"
+#include "TVNVORN_OnlineGuiSource.h"
 #include "TVNVORN_QuestionYesNo.h"
 #include "TVNVORN_TvNCreateAccountScreenHandler.h"
 #include "TVNVORN_TvNLoginScreenHandler.h"
@@ -53,18 +54,6 @@ namespace
 			bytes.push_back(char(character >> 8));
 		}
 		return bytes;
-	}
-
-	std::string locFlowGuiSource(const char* aFile)
-	{
-		std::ifstream file(std::string(TVN_SOURCE_DIR "/data/gui/") + aFile);
-		std::stringstream text;
-		text << file.rdbuf();
-		std::string source = text.str();
-		const size_t skin = source.find("\tmySkinFile");
-		if (skin != std::string::npos)
-			source.erase(skin, source.find('\n', skin) + 1 - skin);
-		return source;
 	}
 
 	class PLVORN_AccountFlowsTest : public QG_GuiTestBase
@@ -99,8 +88,8 @@ namespace
 			std::ofstream("web/privacy.txt", std::ios::binary) << "Privacy: caf\xe9s keep no data.\r\nThe end.";
 			ASSERT_TRUE(myWeb.Start((std::filesystem::current_path() / "web").string()));
 			ASSERT_NO_FATAL_FAILURE(WriteData());
-			ASSERT_TRUE(myFixture.CompileSource("online", locFlowGuiSource("online.zadiv")));
-			ASSERT_TRUE(myFixture.CompileSource("account", locFlowGuiSource("online_account.zadiv")));
+			ASSERT_TRUE(myFixture.CompileSource("online", TVNVORN_OnlineGuiSource("online.zadiv")));
+			ASSERT_TRUE(myFixture.CompileSource("account", TVNVORN_OnlineGuiSource("online_account.zadiv")));
 			ASSERT_TRUE(myManager.LoadScript("online.ice", false));
 			ASSERT_TRUE(myManager.LoadScript("account.ice", false));
 			myLinks.myRequester = QN_NetRequester::Create();
