@@ -2098,6 +2098,9 @@ SHORT_LOOKS = {
     # the clock, so only its first page (the first picture) is compared.
     "loading_screen": (((0, 0, 1024, 628),), 8, 0.01),
     "loading_done_screen": None,
+    # The multiplayer menu opens the online login: its information list
+    # (the service status, whose lookups end when they end) is left out.
+    "multiplayer": (((0, 0, 1024, 124), (0, 220, 1024, 768), (0, 124, 310, 220), (990, 124, 1024, 220)), 4, 0.002),
     # The match's screens step with the match (the clouds, the water, the
     # clock): within 24 of each channel.
     "match_start|side_choice|team_chosen|role_chosen|strategic_map|starting_drop_zone_choice"

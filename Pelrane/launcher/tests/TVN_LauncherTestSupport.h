@@ -65,6 +65,7 @@ protected:
 		myPrevious = std::filesystem::current_path();
 		std::filesystem::current_path(myFolder.Path());
 		std::filesystem::create_directories("types");
+		// The launcher's types and the online texts' they include.
 		std::filesystem::copy_file(TVN_SOURCE_DIR "/data/types/launcher.zadiv", "types/launcher.zadiv");
 		std::filesystem::copy_file(TVN_SOURCE_DIR "/data/types/onlinetext.zadiv", "types/onlinetext.zadiv");
 		for (const char* picture : {"background.tga", "big_normal.tga", "big_focused.tga", "small_normal.tga",

@@ -61,8 +61,9 @@ def make_folder(root, name, source, fixtures, server, web_host):
     os.makedirs(os.path.join(folder, "types"))
     for picture in PICTURES:
         shutil.copy(os.path.join(fixtures, picture), folder)
-    shutil.copy(os.path.join(source, "data", "types", "launcher.zadiv"), os.path.join(folder, "types"))
-    shutil.copy(os.path.join(source, "data", "types", "onlinetext.zadiv"), os.path.join(folder, "types"))
+    # The launcher's types and the online texts' they include.
+    for types in ("launcher.zadiv", "onlinetext.zadiv"):
+        shutil.copy(os.path.join(source, "data", "types", types), os.path.join(folder, "types"))
     with open(os.path.join(folder, "types", "launchergame.zadiv"), "w") as out:
         out.write("INCLUDE types/launcher.zadiv\nCLASS LauncherGameData\n{\n"
                   "\tLauncherData myLauncherData\n\tVornholdInfo myVornholdInfo\n}\n")

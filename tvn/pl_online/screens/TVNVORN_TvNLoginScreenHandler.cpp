@@ -163,6 +163,15 @@ bool TVNVORN_TvNLoginScreenHandler::Activate()
 bool TVNVORN_TvNLoginScreenHandler::Deactivate()
 {
 	TVNVORN_LOG_ENTRY();
+	// The tutorial's question, asked by the showing, goes with it: left
+	// unanswered it would stand over the screen the player went to (the
+	// next showing asks again).
+	TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance();
+	if (myPendingQuestion == QUESTION_TUTORIAL && questions)
+	{
+		questions->Withdraw(this);
+		myPendingQuestion = QUESTION_NONE;
+	}
 	const s32 logos = s32(QC_HashString(locLogosGui));
 	if (myManager->FindActiveGui(logos))
 		(void)myManager->DeactivateGui(logos);

@@ -8,6 +8,9 @@
 // whether to play the tutorial, offers the patch of an outdated client and
 // runs the benchmark the session asks for after a logout.
 //
+// The tutorial's question, asked when the screen shows, is withdrawn when
+// the screen goes unanswered.
+//
 // Made once by the session (GetInstance while it lives). Login errors are
 // the session's to show; it calls EnableInputs when the screen's inputs may
 // be used again.

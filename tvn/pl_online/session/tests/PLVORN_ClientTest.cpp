@@ -763,9 +763,15 @@ TEST_F(PLVORN_ClientTest, TheFirstRunTutorialIsAskedOnceAndTheBenchmarkRunsAfter
 	MakeSession();
 	ASSERT_NE(mySession, nullptr);
 
-	// Asked at the login's activation; Yes without a tutorial map starts
-	// nothing, and the question is not asked again.
+	// Asked at the login's activation and gone, unanswered, with the login
+	// screen; asked again at its next showing.
 	ASSERT_FALSE(profile.GetGameOptions().mySkipTutorialFlag);
+	ShowLogin(u"", u"");
+	ASSERT_EQ(questions.GetQueuedCount(), 1);
+	ASSERT_TRUE(myManager.DeactivateGui(s32(QC_HashString("New_TvN_Login_WIP"))));
+	EXPECT_EQ(questions.GetQueuedCount(), 0);
+	// Yes without a tutorial map starts nothing, and the question is not
+	// asked again.
 	ShowLogin(u"", u"");
 	ASSERT_EQ(questions.GetQueuedCount(), 1);
 	EXPECT_EQ(Login()->GetPendingQuestion(), TVNVORN_TvNLoginScreenHandler::QUESTION_TUTORIAL);
