@@ -330,3 +330,12 @@ void QC_WideUpperCase(char16_t* aText, u32 aLength)
 {
 	MapWideCase<true>(aText, aLength);
 }
+
+bool QC_WideIsAlpha(char16_t aCharacter)
+{
+	if (aCharacter >= 0xD800 && aCharacter <= 0xDFFF)
+		return false;
+	if (locale_t locale = GetUnicodeLocale())
+		return iswalpha_l(wint_t(aCharacter), locale) != 0;
+	return (aCharacter >= u'a' && aCharacter <= u'z') || (aCharacter >= u'A' && aCharacter <= u'Z');
+}

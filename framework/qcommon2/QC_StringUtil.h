@@ -87,3 +87,7 @@ s32 QC_WideStrCmp(const char16_t* aFirst, const char16_t* aSecond);
 // unit (surrogates unchanged).
 void QC_WideLowerCase(char16_t* aText, u32 aLength);
 void QC_WideUpperCase(char16_t* aText, u32 aLength);
+// A letter by Unicode's classification (the same locale object, whatever
+// the user's locale); a surrogate is none, and without that locale only the
+// ASCII letters are.
+bool QC_WideIsAlpha(char16_t aCharacter);

@@ -354,7 +354,7 @@ bool PL_App::InitInitialGuis()
 		return false;
 	// The online session's screens, in data that has them.
 	const Ice* files = Ice::GetMember(myRoot, "myGuiFiles", Ice::FAIL_SILENT);
-	for (const char* member : {"Online", "OnlineMenu"})
+	for (const char* member : {"Online", "OnlineMenu", "OnlineAccount"})
 		if (Ice::GetMemberValue(files, member, Ice::FAIL_SILENT) && !PrivLoadGuiFile(member))
 			return false;
 	return true;

@@ -18,8 +18,11 @@
 #include "TVNVORN_ButtonDownloader.h"
 #include "TVNVORN_Connecting.h"
 #include "TVNVORN_GenericQuestion.h"
+#include "TVNVORN_LicenceScreenHandler.h"
 #include "TVNVORN_LogosScreenHandler.h"
 #include "TVNVORN_Notification.h"
+#include "TVNVORN_ManageProfiles.h"
+#include "TVNVORN_TvNCreateAccountScreenHandler.h"
 #include "TVNVORN_TvNLoginScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 #include "QN_NetRequester.h"
@@ -137,6 +140,7 @@ PLVORN_Client::PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_Option
 		myConnecting = std::make_unique<TVNVORN_Connecting>(aManager);
 		myLogin = std::make_unique<TVNVORN_TvNLoginScreenHandler>(aManager, this, &myLinks);
 		myNotification = std::make_unique<TVNVORN_Notification>(aManager);
+		myManageProfiles = std::make_unique<TVNVORN_ManageProfiles>(aManager, this);
 	}
 	(void)SetData(aRoot);
 	ourInstance = this;
@@ -153,6 +157,7 @@ PLVORN_Client::~PLVORN_Client()
 	if (ourInstance == this)
 		ourInstance = nullptr;
 	// The embedded screens, the login screen withdrawing its questions.
+	myManageProfiles.reset();
 	myLogin.reset();
 	myConnecting.reset();
 	Ice::DeleteOwned(&myTextFile);
@@ -242,6 +247,8 @@ bool PLVORN_Client::CreateAll()
 		return true;
 	// The screens in their order of creation, one line each; each is reached
 	// through its own GetInstance.
+	myScreens.push_back(std::make_unique<TVNVORN_LicenceScreenHandler>(myManager));
+	myScreens.push_back(std::make_unique<TVNVORN_TvNCreateAccountScreenHandler>(myManager, this, myInfo));
 	myScreens.push_back(std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo));
 	myScreens.push_back(std::make_unique<TVNVORN_VornholdMainScreenHandler>(myManager, myText));
 	return true;
@@ -710,10 +717,11 @@ void PLVORN_Client::OnRetrieveProfiles(const Response& anAnswer)
 	myDisconnectReason |= REASON_USER_AWARE;
 }
 
-void PLVORN_Client::OnPrepareCreateAccountResponse(const Response&)
+void PLVORN_Client::OnPrepareCreateAccountResponse(const Response& anAnswer)
 {
-	// With the success flag set the create-account screen takes the
-	// answer's suggested country code here.
+	TVNVORN_TvNCreateAccountScreenHandler* form = TVNVORN_TvNCreateAccountScreenHandler::GetInstance();
+	if (anAnswer.mySuccess && form)
+		form->OnPrepareCreateAccount(anAnswer.myCountryCode.GetText());
 }
 
 void PLVORN_Client::OnCreateAccountResponse(const Response& anAnswer)
@@ -861,6 +869,12 @@ void PLVORN_Client::PrivAddMessage(const char* aKey, s32 aCode)
 		(void)PLCO_OptionList::AddItem(text, myErrors, aCode);
 }
 
+void PLVORN_Client::ShowMessage(const char* aKey, s32 aCode)
+{
+	PrivAddMessage(aKey, aCode);
+	PrivShowErrorDialog();
+}
+
 void PLVORN_Client::PrivShowErrorDialog()
 {
 	PrivActivateGui(locErrorDialogGui);
@@ -928,39 +942,42 @@ void PLVORN_Client::OpenCreateAccount()
 {
 	PLVORN_LOG_ENTRY();
 	ShowConnecting("myConnect.Connecting");
-	// The create-account screen opens here, its inputs emptied; until it
-	// exists the connecting line goes again, leaving the login usable.
-	HideConnecting();
+	if (TVNVORN_TvNCreateAccountScreenHandler* form = TVNVORN_TvNCreateAccountScreenHandler::GetInstance())
+		form->ShowCreateAccount();
 }
 
 void PLVORN_Client::PrivHideCreateAccount()
 {
-	// The create-account screen's GUI is deactivated here.
+	if (TVNVORN_TvNCreateAccountScreenHandler::GetInstance())
+		PrivDeactivateGui("VornholdCreateAccount_WIP");
 }
 
 void PLVORN_Client::PrivShowAddProfile()
 {
-	// The profile manager's add-profile dialog opens here.
-	QC_LOG("PLVORN_Client: a profile is to be added");
+	if (myManageProfiles)
+		myManageProfiles->ShowAddProfile();
 }
 
 void PLVORN_Client::PrivHideAddProfile()
 {
-	// The profile manager's add-profile dialog is deactivated here.
+	if (myManageProfiles)
+		PrivDeactivateGui("New_ManageProfiles_Add");
 }
 
 bool PLVORN_Client::PrivIsProfileManagerActive() const
 {
-	return false;
+	return myManageProfiles && myManager && myManager->FindActiveGui(myManageProfiles->GetGuiId());
 }
 
 u32 PLVORN_Client::PrivGetSelectedProfileId() const
 {
-	return 0;
+	return myManageProfiles ? myManageProfiles->GetSelectedProfileId() : 0;
 }
 
-void PLVORN_Client::PrivShowManageProfiles(const Response&)
+void PLVORN_Client::PrivShowManageProfiles(const Response& anAnswer)
 {
-	// The profile manager is activated here and given the answer's
-	// profiles, their number and the last used profile id.
+	if (!myManageProfiles)
+		return;
+	PrivActivateGui("New_ManageProfiles");
+	myManageProfiles->SetProfiles(anAnswer.myLastUsedProfileId, anAnswer.GetKeptProfileCount(), anAnswer.myProfiles);
 }

@@ -54,8 +54,11 @@ class QVH_Chat;
 class QVH_MasterConnection;
 class TVNO_GameSetup;
 class TVNVORN_Connecting;
+class TVNVORN_LicenceScreenHandler;
 class TVNVORN_LogosScreenHandler;
 class TVNVORN_Notification;
+class TVNVORN_ManageProfiles;
+class TVNVORN_TvNCreateAccountScreenHandler;
 class TVNVORN_TvNLoginScreenHandler;
 
 class PLVORN_Client : public QVH_IAccountProxyCallbacks, public QVH_VornholdNotifications
@@ -161,6 +164,8 @@ public:
 	void ShowConnecting(const char* aKey);
 	void HideConnecting();
 	void DisplayConnectionErrorMessageIfNeeded();
+	// The text of aKey to the error list with aCode, and the error dialog.
+	void ShowMessage(const char* aKey, s32 aCode);
 	// Stores what the program opens after it quits; the next update answers 1.
 	void ForceBrowserInvocation(const char* anAddress);
 	void ForcePatchInstallation(const char* aPatchFile);
@@ -244,6 +249,7 @@ private:
 	std::unique_ptr<TVNVORN_Connecting> myConnecting;
 	std::unique_ptr<TVNVORN_TvNLoginScreenHandler> myLogin;
 	std::unique_ptr<TVNVORN_Notification> myNotification;
+	std::unique_ptr<TVNVORN_ManageProfiles> myManageProfiles;
 	// The screens CreateAll makes.
 	std::vector<std::unique_ptr<QG_Handler>> myScreens;
 
