@@ -6,6 +6,7 @@
 #include "QVH_ClanListener.h"
 #include "QVH_Clock.h"
 #include "QVH_IProfileListener.h"
+#include "QVH_LogEntry.h"
 #include "QVH_MasterConnection.h"
 #include "QVH_OnlineOptions.h"
 #include "QVH_Profile.h"
@@ -14,8 +15,6 @@
 #include <cstring>
 #include <new>
 
-// The service's convention for logging an operation's entry.
-#define QVH_LOG_ENTRY() QC_LOG("%s(%u): %s()", __FILE__, unsigned(__LINE__), __func__)
 
 QVH_Messaging* QVH_Messaging::ourInstance = nullptr;
 
@@ -47,12 +46,12 @@ enum : u16
 };
 
 // Numbers the service sends whose handlers this client does not have yet
-// (friends, instant messages, clans, groups, guestbooks, tournaments,
-// banners, content, NAT negotiation, clan wars). Their fields cannot be
+// (friends, instant messages, tournaments, banners, content, NAT
+// negotiation, clan wars). Their fields cannot be
 // skipped without knowing them, so the rest of their packet is dropped.
-constexpr u16 ourUnhandledIncoming[] = {27, 28, 31, 34, 44, 48, 50, 55, 58, 59, 60, 62, 63, 64, 65, 66, 67, 69, 70,
-	73, 75, 77, 84, 85, 87, 88, 92, 94, 95, 96, 98, 100, 102, 104, 108, 110, 112, 115, 117, 120, 124, 127, 128, 132,
-	137, 139, 143};
+constexpr u16 ourUnhandledIncoming[] = {27, 28, 31, 34,
+	73, 75, 77, 84, 85, 92, 94, 95, 96, 98, 100, 102, 104, 108, 110, 112, 115, 117, 127, 128, 132,
+	137, 139};
 
 bool IsUnhandledIncoming(u16 aNumber)
 {
@@ -67,6 +66,9 @@ bool IsUnhandledIncoming(u16 aNumber)
 constexpr s32 QUEUE_ROOM = 32;
 constexpr s32 IN_FLIGHT_ROOM = 256;
 constexpr s32 CLAN_MEMBER_ROOM = 32;
+constexpr s32 GANG_ROOM = 8;
+constexpr s32 MATCH_CHALLENGE_LISTENER_ROOM = 4;
+constexpr s32 CAN_PLAY_LISTENER_ROOM = 2;
 } // namespace
 
 QVH_Messaging* QVH_Messaging::Create(QN_WriteMessage& aOutgoing, QVH_Profile* aOwnProfile)
@@ -113,6 +115,15 @@ QVH_Messaging::QVH_Messaging(QN_WriteMessage& aOutgoing, QVH_Profile* aOwnProfil
 	, myInFlight(IN_FLIGHT_ROOM, IN_FLIGHT_ROOM)
 	, myWaitingDeadline(0)
 	, myClanMembers(CLAN_MEMBER_ROOM, CLAN_MEMBER_ROOM)
+	, myClanSearchListener(nullptr)
+	, myClanSearchCount(0)
+	, myGangMembers(GANG_ROOM, GANG_ROOM)
+	, myPendingGangInvites(GANG_ROOM, GANG_ROOM)
+	, myAcceptGroupInvitationsFlag(true)
+	, myServerPlayedOn(0)
+	, myExclusiveJoinListener(nullptr)
+	, myMatchChallengeListeners(MATCH_CHALLENGE_LISTENER_ROOM)
+	, myCanPlayClanMatchListeners(CAN_PLAY_LISTENER_ROOM)
 	, myStatus(0)
 	, myLastCommunicationOptions(0)
 	, myCommunicationOptionsSentFlag(false)
@@ -168,6 +179,10 @@ bool QVH_Messaging::HandleMessage(QN_ReadMessage& aMessage, u16 aMessageNumber)
 		readFlag = PrivHandleRecruitFriend(aMessage);
 		break;
 	default:
+		if (PrivHandleClanMessage(aMessage, aMessageNumber, readFlag)
+			|| PrivHandleGangMessage(aMessage, aMessageNumber, readFlag)
+			|| PrivHandleGuestbookMessage(aMessage, aMessageNumber, readFlag))
+			break;
 		if (IsUnhandledIncoming(aMessageNumber))
 		{
 			QC_ERROR("no handler for message %u, the rest of its packet dropped", unsigned(aMessageNumber));
@@ -285,6 +300,8 @@ void QVH_Messaging::SetUpdatedProfileInfo(const QVH_Profile& aProfile)
 	else
 		PrivUpdateClanMember(aProfile);
 	myProfileListeners.ForEach([&aProfile](QVH_IProfileListener& aListener) { (void)aListener.ReceiveProfileUpdate(aProfile); });
+	// Any record of an invited player ends the wait for the answer.
+	(void)myPendingGangInvites.Remove(aProfile.myProfileId);
 }
 
 void QVH_Messaging::PrivUpdateOwnProfile(const QVH_Profile& aProfile)

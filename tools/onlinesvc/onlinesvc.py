@@ -298,9 +298,15 @@ async def main():
     service = Service(args)
     import account
     import messaging
+    import clans
+    import groups
+    import guestbooks
     keys = dict((int(k, 0), t) for k, _, t in (text.partition(":") for text in args.key)) or None
     account.install(service, keys)
     messaging.install(service)
+    clans.install(service)
+    groups.install(service)
+    guestbooks.install(service)
 
     servers = []
     listening = []
