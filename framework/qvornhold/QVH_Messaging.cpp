@@ -46,12 +46,10 @@ enum : u16
 };
 
 // Numbers the service sends whose handlers this client does not have yet
-// (friends, instant messages, tournaments, banners, content, NAT
-// negotiation, clan wars). Their fields cannot be
+// (friends, instant messages, tournaments, content, NAT negotiation). Their fields cannot be
 // skipped without knowing them, so the rest of their packet is dropped.
-constexpr u16 ourUnhandledIncoming[] = {27, 28, 31, 34,
-	73, 75, 77, 84, 85, 92, 94, 95, 96, 98, 100, 102, 104, 108, 110, 112, 115, 117, 127, 128, 132,
-	137, 139};
+constexpr u16 ourUnhandledIncoming[] = {27, 28, 31, 34, 84, 85, 92, 94, 95, 96, 98, 100, 102, 104, 108, 110,
+	112, 127, 128};
 
 bool IsUnhandledIncoming(u16 aNumber)
 {
@@ -124,6 +122,7 @@ QVH_Messaging::QVH_Messaging(QN_WriteMessage& aOutgoing, QVH_Profile* aOwnProfil
 	, myExclusiveJoinListener(nullptr)
 	, myMatchChallengeListeners(MATCH_CHALLENGE_LISTENER_ROOM)
 	, myCanPlayClanMatchListeners(CAN_PLAY_LISTENER_ROOM)
+	, myOptionalContentsListener(nullptr)
 	, myStatus(0)
 	, myLastCommunicationOptions(0)
 	, myCommunicationOptionsSentFlag(false)
@@ -133,6 +132,8 @@ QVH_Messaging::QVH_Messaging(QN_WriteMessage& aOutgoing, QVH_Profile* aOwnProfil
 	std::memset(myClientMetricListeners, 0, sizeof(myClientMetricListeners));
 	std::memset(myImSettings, 0, sizeof(myImSettings));
 	std::memset(myKeptValues, 0, sizeof(myKeptValues));
+	for (f32& weight : myClanWarsWeights)
+		weight = 1.0f;
 }
 
 QVH_Messaging::~QVH_Messaging() = default;
@@ -181,7 +182,8 @@ bool QVH_Messaging::HandleMessage(QN_ReadMessage& aMessage, u16 aMessageNumber)
 	default:
 		if (PrivHandleClanMessage(aMessage, aMessageNumber, readFlag)
 			|| PrivHandleGangMessage(aMessage, aMessageNumber, readFlag)
-			|| PrivHandleGuestbookMessage(aMessage, aMessageNumber, readFlag))
+			|| PrivHandleGuestbookMessage(aMessage, aMessageNumber, readFlag)
+			|| PrivHandleClanWarsMessage(aMessage, aMessageNumber, readFlag))
 			break;
 		if (IsUnhandledIncoming(aMessageNumber))
 		{

@@ -37,9 +37,10 @@
 //   140     out  narrow string e-mail address (<= 62 characters)
 //   141     in   u8 (1: notification 25, else 26)
 //
-// Clans, groups and clan matches, guestbooks: their tables are beside
-// their code (QVH_MessagingClans.cpp, QVH_MessagingGangs.cpp,
-// QVH_MessagingGuestbooks.cpp).
+// Clans, groups and clan matches, guestbooks, clan wars, banners, offered
+// content, the server queue and map reports: their tables are beside their
+// code (QVH_MessagingClans.cpp, QVH_MessagingGangs.cpp,
+// QVH_MessagingGuestbooks.cpp, QVH_MessagingClanWars.cpp).
 //
 // A message that cannot be read is logged and the rest of its packet
 // dropped (its bytes would otherwise be read as message numbers); an
@@ -61,6 +62,11 @@
 class QN_ReadMessage;
 class QN_WriteMessage;
 class QVH_CanPlayClanMatchRequest;
+class QVH_ClanColosseumSettings;
+class QVH_IBannerMessagingListener;
+class QVH_IClanColosseumListener;
+class QVH_IOptionalContentsListener;
+class QVH_IWaitForSlotListener;
 class QVH_ClanInfo;
 class QVH_ClanListener;
 class QVH_ClanMatchChallenge;
@@ -240,6 +246,31 @@ public:
 	bool GetImSettings(u8 aSettingsOut[4]) const;
 	bool GetKeptValues(u32 aValuesOut[3]) const;
 
+	// Clan wars, banners, offered content, the server queue and map reports
+	// (QVH_MessagingClanWars.cpp).
+	static constexpr u32 CLAN_WARS_WEIGHTS = 6;
+	void AddClanColosseumListener(QVH_IClanColosseumListener* aListener) { myClanColosseumListeners.Add(aListener); }
+	void RemoveClanColosseumListener(QVH_IClanColosseumListener* aListener) { myClanColosseumListeners.Remove(aListener); }
+	void AddWaitForSlotListener(QVH_IWaitForSlotListener* aListener) { myWaitForSlotListeners.Add(aListener); }
+	void RemoveWaitForSlotListener(QVH_IWaitForSlotListener* aListener) { myWaitForSlotListeners.Remove(aListener); }
+	void AddBannerMessagingListener(QVH_IBannerMessagingListener* aListener) { myBannerListeners.Add(aListener); }
+	void RequestBannerList(u32 aKey);
+	void RequestBanner(u64 aBannerId);
+	void NotifyBannerShown(u64 aBannerId, u8 aKind);
+	// aListener becomes the one listener of offered content.
+	void RequestOptionalContents(QVH_IOptionalContentsListener* aListener, const char* aLanguageCode);
+	void RequestOptionalContentsRetry(QVH_IOptionalContentsListener* aListener, const char* aLanguageCode, u64 aMapHash,
+		const u32* aTriedMirrors, u32 aTriedCount);
+	void RequestDSQueueSpot(u32 aServerId);
+	void LeaveDSQueue(u32 aServerId);
+	void RegisterClanColosseumEntry(const QVH_ClanColosseumSettings& aSettings);
+	void UnregisterClanColosseumEntry();
+	// A non-null aListener is added to the listing's listeners and stays.
+	void GetClanColosseumListing(QVH_IClanColosseumListener* aListener, s32 aListingId);
+	void BlacklistMap(u64 aMapHash);
+	// The clan-wars page's weights: 1.0 each until the service sends its own.
+	f32 GetClanWarsFilterWeight(u32 anIndex) const { return anIndex < CLAN_WARS_WEIGHTS ? myClanWarsWeights[anIndex] : 0.0f; }
+
 	// An instance that is not the process-wide one (a second player's on a
 	// master connection of its own, as the tests have): made without the
 	// requests of Create, registered by its maker.
@@ -294,6 +325,15 @@ private:
 	// Whether aProfileId counts as a friend for the invitation rules.
 	bool PrivIsFriendForInvitations(u32 aProfileId) const;
 	void PrivWriteGuestbookPost(u16 aNumber, const QVH_GuestbookPost& aPost);
+	bool PrivHandleClanWarsMessage(QN_ReadMessage& aMessage, u16 aNumber, bool& aReadFlag);
+	bool PrivHandleBannerList(QN_ReadMessage& aMessage);
+	bool PrivHandleBanner(QN_ReadMessage& aMessage);
+	bool PrivHandleBannerAnswer(QN_ReadMessage& aMessage);
+	bool PrivHandleOptionalContentsResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleOptionalContentsRetryResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleDSQueueSpotRsp(QN_ReadMessage& aMessage);
+	bool PrivHandleClanColosseumGetRsp(QN_ReadMessage& aMessage);
+	bool PrivHandleClanWarsFilterWeightsRsp(QN_ReadMessage& aMessage);
 	// Drops what is left of the message's current packet.
 	static void PrivDropRestOfPacket(QN_ReadMessage& aMessage);
 
@@ -333,6 +373,12 @@ private:
 	QVH_ListenerList<QVH_IClanGuestbookListener> myClanGuestbookListeners;
 	QVH_ListenerList<QVH_ProfileGuestbookProtocol::QVH_IProfileGuestbookListener> myProfileGuestbookListeners;
 	QVH_ListenerList<QVH_ProfileEditableVariablesProtocol::QVH_IProfileEditablesListener> myProfileEditablesListeners;
+
+	QVH_ListenerList<QVH_IClanColosseumListener> myClanColosseumListeners;
+	QVH_ListenerList<QVH_IWaitForSlotListener> myWaitForSlotListeners;
+	QVH_ListenerList<QVH_IBannerMessagingListener> myBannerListeners;
+	QVH_IOptionalContentsListener* myOptionalContentsListener;
+	f32 myClanWarsWeights[CLAN_WARS_WEIGHTS];
 
 	QVH_ListenerList<QVH_IProfileListener> myProfileListeners;
 	QVH_ListenerList<QVH_ClanListener> myClanListeners;

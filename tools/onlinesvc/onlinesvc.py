@@ -301,12 +301,14 @@ async def main():
     import clans
     import groups
     import guestbooks
+    import extras
     keys = dict((int(k, 0), t) for k, _, t in (text.partition(":") for text in args.key)) or None
     account.install(service, keys)
     messaging.install(service)
     clans.install(service)
     groups.install(service)
     guestbooks.install(service)
+    extras.install(service)
 
     servers = []
     listening = []

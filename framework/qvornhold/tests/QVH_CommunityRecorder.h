@@ -2,7 +2,11 @@
 // heard, as "kind: details" lines, for the tests of those services.
 #pragma once
 
+#include "QVH_Banner.h"
+#include "QVH_BannerAnswer.h"
+#include "QVH_BannerList.h"
 #include "QVH_CanPlayClanMatchResponse.h"
+#include "QVH_ClanColosseumListing.h"
 #include "QVH_ClanBriefInfo.h"
 #include "QVH_ClanGuestbook.h"
 #include "QVH_ClanInfo.h"
@@ -12,20 +16,26 @@
 #include "QVH_ICanPlayClanMatchListener.h"
 #include "QVH_IClanGuestbookListener.h"
 #include "QVH_IClanSearchResultsListener.h"
+#include "QVH_IBannerMessagingListener.h"
+#include "QVH_IClanColosseumListener.h"
 #include "QVH_IGangExclusiveJoinServerRights.h"
 #include "QVH_IGangListener.h"
 #include "QVH_IMatchChallengeListener.h"
+#include "QVH_IOptionalContentsListener.h"
 #include "QVH_IServerInviteListener.h"
+#include "QVH_IWaitForSlotListener.h"
 #include "QVH_MatchChallengeResponse.h"
 #include "QVH_MatchInvite.h"
 #include "QVH_MatchInviteResponse.h"
 #include "QVH_MatchServerAck.h"
 #include "QVH_Messaging.h"
+#include "QVH_OptionalContent.h"
 #include "QVH_Profile.h"
 #include "QVH_ProfileEditableVariablesProtocol.h"
 #include "QVH_ProfileGuestbookProtocol.h"
 #include "QVH_VornholdNotifications.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,7 +53,9 @@ namespace QVH_Test
 		public QVH_IMatchChallengeListener, public QVH_ICanPlayClanMatchListener, public QVH_IServerInviteListener,
 		public QVH_IGangExclusiveJoinServerRights, public QVH_IClanGuestbookListener,
 		public QVH_ProfileGuestbookProtocol::QVH_IProfileGuestbookListener,
-		public QVH_ProfileEditableVariablesProtocol::QVH_IProfileEditablesListener, public QVH_VornholdNotifications
+		public QVH_ProfileEditableVariablesProtocol::QVH_IProfileEditablesListener, public QVH_VornholdNotifications,
+		public QVH_IClanColosseumListener, public QVH_IBannerMessagingListener, public QVH_IOptionalContentsListener,
+		public QVH_IWaitForSlotListener
 	{
 	public:
 		// Every listener list of aMessaging but the notifications'.
@@ -57,6 +69,9 @@ namespace QVH_Test
 			aMessaging.AddClanGuestbookListener(this);
 			aMessaging.AddProfileGuestbookListener(this);
 			aMessaging.AddProfileEditablesListener(this);
+			aMessaging.AddClanColosseumListener(this);
+			aMessaging.AddBannerMessagingListener(this);
+			aMessaging.AddWaitForSlotListener(this);
 		}
 
 		bool OnCreateClanResponse(u8 aStatus, u32 aClanId) override
@@ -153,6 +168,53 @@ namespace QVH_Test
 			Add("texts motto=" + Text(anEditables.myMotto.GetText()) + " homepage=" + Text(anEditables.myHomepage.GetText()));
 		}
 		void ReceiveNotification(u32 aCode) override { Add("notification " + std::to_string(aCode)); }
+		void ReceiveClanColosseumListing(const QVH_ClanColosseumListing& aListing) override
+		{
+			std::string line = "listing " + std::to_string(aListing.myListingId) + " rating " + Number(aListing.myOwnRating) + ":";
+			for (s32 i = 0; i < aListing.myEntries.Count(); ++i)
+			{
+				const QVH_ClanColosseumEntry& e = aListing.myEntries[i];
+				line += " clan " + std::to_string(e.myClanId) + " contact " + std::to_string(e.myContactId) + " place "
+					+ std::to_string(e.myLadderPlace) + " rating " + Number(e.myRating) + " pro " + std::to_string(e.mySettings.myProRules)
+					+ " places " + std::to_string(e.mySettings.myLadderPlaceFrom) + "-" + std::to_string(e.mySettings.myLadderPlaceTo)
+					+ " team " + std::to_string(e.mySettings.myTeamSize) + " maps";
+				for (s32 m = 0; m < e.mySettings.myWantedMaps.Count(); ++m)
+					line += " " + std::to_string(e.mySettings.myWantedMaps[m]);
+			}
+			Add(line);
+		}
+		void ReceiveBannerList(const QVH_BannerList& aList) override
+		{
+			std::string line = "banner list key " + std::to_string(aList.myKey) + ":";
+			for (s32 i = 0; i < aList.myItems.Count(); ++i)
+				line += " " + std::string(aList.myItems[i].myAddress.GetText()) + "#" + std::to_string(aList.myItems[i].myBannerId)
+					+ "/" + std::to_string(aList.myItems[i].myKind);
+			Add(line);
+		}
+		void ReceiveBannerAnswer(const QVH_BannerAnswer& anAnswer) override
+		{
+			char flags[8];
+			snprintf(flags, sizeof(flags), "0x%02X", unsigned(anAnswer.myFlags));
+			Add("banner answer " + std::to_string(anAnswer.myBannerId) + " flags " + flags + " replacement "
+				+ std::to_string(anAnswer.myReplacementId) + " " + anAnswer.myAddress.GetText());
+		}
+		void ReceiveBanner(const QVH_Banner& aBanner) override
+		{
+			Add("banner " + std::to_string(aBanner.myBannerId) + " " + aBanner.myAddress.GetText() + " key "
+				+ std::to_string(aBanner.myKey) + " kind " + std::to_string(aBanner.myKind));
+		}
+		void ReceiveOptionalContents(const QC_HybridArray<QVH_OptionalContent, 4>& aContents) override
+		{
+			std::string line = "contents:";
+			for (s32 i = 0; i < aContents.Count(); ++i)
+				line += " " + Content(aContents[i]);
+			Add(line);
+		}
+		void ReceiveOptionalContentsRetry(const QVH_OptionalContent& aContent) override { Add("retry " + Content(aContent)); }
+		void ReceiveSlotReservation(u32 aServerId, u32 aReservation) override
+		{
+			Add("slot " + std::to_string(aServerId) + " reservation " + std::to_string(aReservation));
+		}
 
 		bool Has(const std::string& aLine) const
 		{
@@ -184,6 +246,17 @@ namespace QVH_Test
 
 	private:
 		void Add(const std::string& aLine) { myLines.push_back(aLine); }
+		static std::string Number(f32 aValue)
+		{
+			char text[32];
+			snprintf(text, sizeof(text), "%g", double(aValue));
+			return text;
+		}
+		static std::string Content(const QVH_OptionalContent& aContent)
+		{
+			return std::to_string(aContent.myMapHash) + "=" + aContent.myName.GetText() + "@" + aContent.myAddress.GetText() + "/"
+				+ std::to_string(aContent.myMirrorId);
+		}
 		std::string Entries(const QC_HybridArray<QVH_GuestbookEntry, 32>& anEntries)
 		{
 			myLastEntries.clear();

@@ -4,6 +4,7 @@
 // service relays between them as it keeps clans, groups and guestbooks.
 #include "LogCapture.h"
 #include "QVH_CanPlayClanMatchRequest.h"
+#include "QVH_ClanColosseumSettings.h"
 #include "QVH_ClanMatchChallenge.h"
 #include "QVH_ClanPage.h"
 #include "QVH_CommunityRecorder.h"
@@ -473,4 +474,81 @@ TEST_F(QVH_CommunityServiceTest, GuestbookPostsAndProfileTextsRoundTrip)
 	PumpUntilJournal("client 2 sent 122 homepage= motto=");
 	alda.GetProfileEditables(2000);
 	ASSERT_TRUE(PumpUntilHeard(*myAlda, "texts motto= homepage="));
+}
+
+TEST_F(QVH_CommunityServiceTest, ClanWarsBannersContentQueueAndMapReportsRoundTrip)
+{
+	QVH_Messaging& alda = *myAlda->myMessaging;
+	QVH_Messaging& brann = *myBrann->myMessaging;
+	CommunityRecorder& aldaHeard = myAlda->myHeard;
+
+	// Clan wars: Brann lists, Alda's clan signs up, Brann hears the change.
+	myService.Must(R"({"op": "clans_clan", "id": 300, "name": "Ravens", "leader": 1000})");
+	myService.Must(R"({"op": "extras_script", "rating": 1.5})");
+	brann.GetClanColosseumListing(nullptr, 12);
+	ASSERT_TRUE(PumpUntilHeard(*myBrann, "listing 12 rating 1.5:"));
+	QVH_ClanColosseumSettings settings;
+	settings.myProRules = -1;
+	settings.myLadderPlaceFrom = 3;
+	settings.myLadderPlaceTo = 40;
+	settings.myTeamSize = 4;
+	for (u64 hash : {7ull, 0xFFFFFFFFFFFFFFFEull})
+		(void)settings.myWantedMaps.Add(hash);
+	alda.RegisterClanColosseumEntry(settings);
+	const std::string entry = "clan 300 contact 1000 place 0 rating 1.5 pro -1 places 3-40 team 4 maps 7 18446744073709551614";
+	ASSERT_TRUE(PumpUntilHeard(*myBrann, "listing -1 rating 1.5: " + entry));
+	PumpUntilJournal("client 1 sent 134 from=3 maps=7 18446744073709551614 pro=-1 team=4 to=40");
+	alda.GetClanColosseumListing(&aldaHeard, 13);
+	ASSERT_TRUE(PumpUntilHeard(*myAlda, "listing 13 rating 1.5: " + entry));
+	alda.UnregisterClanColosseumEntry();
+	alda.GetClanColosseumListing(&aldaHeard, 14);
+	ASSERT_TRUE(PumpUntilHeard(*myAlda, "listing 14 rating 1.5:"));
+	EXPECT_NE(myService.Request(R"({"op": "journal"})").find("client 1 sent 135"), std::string::npos);
+
+	// Banners: a list, one banner, and the answers to shown banners.
+	myService.Must(R"({"op": "extras_script", "banners": [["https://b.example/1.png", 11, 0], ["https://b.example/2.png", 12, 1]]})");
+	alda.RequestBannerList(5);
+	ASSERT_TRUE(PumpUntilHeard(*myAlda, "banner list key 5: https://b.example/1.png#11/0 https://b.example/2.png#12/1"));
+	alda.RequestBanner(12);
+	ASSERT_TRUE(PumpUntilHeard(*myAlda, "banner 12 https://b.example/2.png key 0 kind 1"));
+	struct Flags
+	{
+		int mySent;
+		const char* myHeard;
+	};
+	const Flags flags[] = {
+		{0x01, "banner answer 11 flags 0x80 replacement 0 "},
+		{0x14, "banner answer 11 flags 0x0A replacement 13 https://b.example/3.png"},
+	};
+	for (const Flags& f : flags)
+	{
+		SCOPED_TRACE(f.mySent);
+		myService.Must(R"({"op": "extras_script", "answer_flags": )" + std::to_string(f.mySent)
+			+ R"(, "answer_replacement": 13, "answer_address": "https://b.example/3.png"})");
+		alda.NotifyBannerShown(11, 0);
+		ASSERT_TRUE(PumpUntilHeard(*myAlda, f.myHeard));
+	}
+	EXPECT_NE(myService.Request(R"({"op": "journal"})").find("client 1 sent 76 id=11 kind=0 zero=0"), std::string::npos);
+
+	// Offered maps, the same map twice delivered once, then its other mirror.
+	myService.Must(R"({"op": "extras_script", "contents": [[21, "Harbor", "https://m.example/a", 1],)"
+		R"( [21, "Harbor2", "https://m.example/b", 2], [22, "Delta", "https://m.example/c", 1]]})");
+	alda.RequestOptionalContents(&aldaHeard, "en");
+	ASSERT_TRUE(PumpUntilHeard(*myAlda, "contents: 21=Harbor@https://m.example/a/1 22=Delta@https://m.example/c/1"));
+	const u32 tried[] = {1};
+	alda.RequestOptionalContentsRetry(&aldaHeard, "en", 21, tried, 1);
+	ASSERT_TRUE(PumpUntilHeard(*myAlda, "retry 21=Harbor2@https://m.example/b/2"));
+	const u32 both[] = {1, 2};
+	alda.RequestOptionalContentsRetry(&aldaHeard, "en", 21, both, 2);
+	ASSERT_TRUE(PumpUntilHeard(*myAlda, "retry 0=@/0"));
+	EXPECT_NE(myService.Request(R"({"op": "journal"})").find("client 1 sent 116 language=en map=21 tried=1 2"), std::string::npos);
+
+	// The queue of a full server, and a map report.
+	myService.Must(R"({"op": "extras_script", "reservation": 77})");
+	alda.RequestDSQueueSpot(66);
+	ASSERT_TRUE(PumpUntilHeard(*myAlda, "slot 66 reservation 77"));
+	alda.LeaveDSQueue(66);
+	alda.BlacklistMap(0x8000000000000001ull);
+	PumpUntilJournal("client 1 sent 144 map=9223372036854775809");
+	EXPECT_NE(myService.Request(R"({"op": "journal"})").find("client 1 sent 133 server=66"), std::string::npos);
 }

@@ -423,3 +423,91 @@ TEST_F(QVH_CommunityTest, GuestbookAnswers)
 		.U16(122).Wide(u"m").Wide(u"h")
 		.U16(123).U32(8).myBytes);
 }
+
+TEST_F(QVH_CommunityTest, ClanWarsAnswersThatDoNotRead)
+{
+	auto entry = [](Payload& aPayload, s32 aClanId, s32 aMapCount) -> Payload& {
+		aPayload.U32(u32(aClanId)).U32(2).U32(0).U32(0x3F800000).U8(1).U32(1).U32(9).U8(4).U32(u32(aMapCount));
+		for (s32 i = 0; i < aMapCount; ++i)
+			aPayload.U32(u32(i)).U32(0);
+		return aPayload;
+	};
+	struct Case
+	{
+		const char* myName;
+		Payload myPacket;
+		bool myHeardFlag;
+	};
+	Payload good;
+	entry(entry(good.U16(137).U32(4).U32(0).U32(2), 1, 1), 2, 0);
+	Payload secondBroken;
+	entry(entry(secondBroken.U16(137).U32(4).U32(0).U32(2), 1, 1), 2, 3).myBytes.resize(secondBroken.myBytes.size() - 4);
+	Payload negativeCount;
+	negativeCount.U16(137).U32(4).U32(0).U32(0xFFFFFFFF);
+	Payload negativeMaps;
+	entry(negativeMaps.U16(137).U32(4).U32(0).U32(1), 1, -1);
+	const Case cases[] = {
+		{"two entries", good, true},
+		{"the second entry short", secondBroken, false},
+		{"a negative count", negativeCount, false},
+		{"a negative map count", negativeMaps, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		myLog.Clear();
+		const size_t heard = myHeard.Starting("listing").size();
+		Dispatch(c.myPacket);
+		EXPECT_EQ(myHeard.Starting("listing").size(), heard + (c.myHeardFlag ? 1 : 0));
+		EXPECT_EQ(myLog.Contains("failed to parse incomming clan wars listing rsp"), !c.myHeardFlag);
+	}
+
+	// The weights: 1.0 each at first; a sixth of 0 or a value that is not
+	// finite is refused and the weights stay.
+	for (u32 i = 0; i < QVH_Messaging::CLAN_WARS_WEIGHTS; ++i)
+		EXPECT_EQ(myMessaging->GetClanWarsFilterWeight(i), 1.0f);
+	auto weights = [](u32 aSixth, u32 aFirst) { return Payload().U16(139).U32(aFirst).U32(0x40000000).U32(0).U32(0).U32(0).U32(aSixth); };
+	Dispatch(weights(0, 0x40400000));
+	Dispatch(weights(0x3F800000, 0x7FC00000));
+	EXPECT_EQ(myMessaging->GetClanWarsFilterWeight(0), 1.0f);
+	Dispatch(weights(0x40800000, 0x40400000));
+	EXPECT_EQ(myMessaging->GetClanWarsFilterWeight(0), 3.0f);
+	EXPECT_EQ(myMessaging->GetClanWarsFilterWeight(2), 0.0f);
+	EXPECT_EQ(myMessaging->GetClanWarsFilterWeight(5), 4.0f);
+}
+
+TEST_F(QVH_CommunityTest, BannersOfferedMapsAndQueueSpotsThatDoNotRead)
+{
+	// A banner list short of its second item: the first still reaches the
+	// listeners.
+	Payload list;
+	list.U16(73).U32(2).Narrow("https://b/1").U32(11).U32(0).U8(0).Narrow("https://b/2");
+	Dispatch(list);
+	EXPECT_TRUE(myHeard.Has("banner list key 0: https://b/1#11/0"));
+	Dispatch(Payload().U16(77).U32(11).U32(0).U8(0x14).U32(13));
+	EXPECT_TRUE(myHeard.Has("banner answer 11 flags 0x0A replacement 0 "));
+	Dispatch(Payload().U16(77).U32(11).U32(0).U8(0x01).U32(5));
+	EXPECT_TRUE(myHeard.Has("banner answer 11 flags 0x80 replacement 0 "));
+
+	// Offered maps without a listener are read and dropped; one that does
+	// not read reaches nobody.
+	Payload contents;
+	contents.U16(115).U32(1).U32(21).U32(0).Narrow("Harbor").Narrow("https://m/a").U32(1);
+	Dispatch(contents);
+	EXPECT_TRUE(myHeard.Starting("contents").empty());
+	myMessaging->RequestOptionalContents(&myHeard, "de");
+	EXPECT_EQ(TakeSent(), Payload().U16(114).Narrow("de").myBytes);
+	Dispatch(contents);
+	EXPECT_TRUE(myHeard.Has("contents: 21=Harbor@https://m/a/1"));
+	Dispatch(Payload().U16(117).U32(21).U32(0).Narrow("Harbor"));
+	EXPECT_TRUE(myLog.Contains("Failed to parse optional contents response from server"));
+	EXPECT_TRUE(myHeard.Starting("retry").empty());
+	Dispatch(Payload().U16(132).U32(5));
+	EXPECT_TRUE(myLog.Contains("failed to parse broken data from vornhold"));
+	EXPECT_TRUE(myHeard.Starting("slot").empty());
+
+	// Requests without fields beyond their number.
+	myMessaging->UnregisterClanColosseumEntry();
+	myMessaging->GetClanColosseumListing(nullptr, -1);
+	EXPECT_EQ(TakeSent(), Payload().U16(135).U16(136).U32(0xFFFFFFFF).myBytes);
+}
