@@ -46,10 +46,9 @@ enum : u16
 };
 
 // Numbers the service sends whose handlers this client does not have yet
-// (friends, instant messages, tournaments, content, NAT negotiation). Their fields cannot be
+// (friends, instant messages, content, NAT negotiation). Their fields cannot be
 // skipped without knowing them, so the rest of their packet is dropped.
-constexpr u16 ourUnhandledIncoming[] = {27, 28, 31, 34, 84, 85, 92, 94, 95, 96, 98, 100, 102, 104, 108, 110,
-	112, 127, 128};
+constexpr u16 ourUnhandledIncoming[] = {27, 28, 31, 34, 84, 85, 108, 110, 112, 127, 128};
 
 bool IsUnhandledIncoming(u16 aNumber)
 {
@@ -123,6 +122,7 @@ QVH_Messaging::QVH_Messaging(QN_WriteMessage& aOutgoing, QVH_Profile* aOwnProfil
 	, myMatchChallengeListeners(MATCH_CHALLENGE_LISTENER_ROOM)
 	, myCanPlayClanMatchListeners(CAN_PLAY_LISTENER_ROOM)
 	, myOptionalContentsListener(nullptr)
+	, myTournamentInfoFlag(false)
 	, myStatus(0)
 	, myLastCommunicationOptions(0)
 	, myCommunicationOptionsSentFlag(false)
@@ -183,7 +183,8 @@ bool QVH_Messaging::HandleMessage(QN_ReadMessage& aMessage, u16 aMessageNumber)
 		if (PrivHandleClanMessage(aMessage, aMessageNumber, readFlag)
 			|| PrivHandleGangMessage(aMessage, aMessageNumber, readFlag)
 			|| PrivHandleGuestbookMessage(aMessage, aMessageNumber, readFlag)
-			|| PrivHandleClanWarsMessage(aMessage, aMessageNumber, readFlag))
+			|| PrivHandleClanWarsMessage(aMessage, aMessageNumber, readFlag)
+			|| PrivHandleTournamentMessage(aMessage, aMessageNumber, readFlag))
 			break;
 		if (IsUnhandledIncoming(aMessageNumber))
 		{

@@ -40,7 +40,8 @@
 // Clans, groups and clan matches, guestbooks, clan wars, banners, offered
 // content, the server queue and map reports: their tables are beside their
 // code (QVH_MessagingClans.cpp, QVH_MessagingGangs.cpp,
-// QVH_MessagingGuestbooks.cpp, QVH_MessagingClanWars.cpp).
+// QVH_MessagingGuestbooks.cpp, QVH_MessagingClanWars.cpp,
+// QVH_MessagingTournaments.cpp).
 //
 // A message that cannot be read is logged and the rest of its packet
 // dropped (its bytes would otherwise be read as message numbers); an
@@ -58,6 +59,9 @@
 #include "QVH_ProfileEditableVariablesProtocol.h"
 #include "QVH_ProfileGuestbookProtocol.h"
 #include "QVH_ProfileIdSet.h"
+#include "QVH_TournamentInfo.h"
+#include "QVH_TournamentMatch.h"
+#include "QVH_TournamentParticipation.h"
 
 class QN_ReadMessage;
 class QN_WriteMessage;
@@ -77,6 +81,7 @@ class QVH_IGangExclusiveJoinServerRights;
 class QVH_IGangListener;
 class QVH_IMatchChallengeListener;
 class QVH_IServerInviteListener;
+class QVH_ITournamentListener;
 class QVH_MatchChallengeResponse;
 class QVH_MatchInvite;
 class QVH_MatchInviteResponse;
@@ -271,6 +276,18 @@ public:
 	// The clan-wars page's weights: 1.0 each until the service sends its own.
 	f32 GetClanWarsFilterWeight(u32 anIndex) const { return anIndex < CLAN_WARS_WEIGHTS ? myClanWarsWeights[anIndex] : 0.0f; }
 
+	// Tournaments (QVH_MessagingTournaments.cpp). No screen listens yet.
+	void AddTournamentListener(QVH_ITournamentListener* aListener) { myTournamentListeners.Add(aListener); }
+	void RemoveTournamentListener(QVH_ITournamentListener* aListener) { myTournamentListeners.Remove(aListener); }
+	// The tournament texts of instant message aMessageId, sent at
+	// aMessageTime (seconds since 1970): "|iait|", "|irit|", "|itmr|",
+	// "|itmw|" and "|itml|"; false for any other text.
+	bool HandleTournamentText(const char16_t* aText, u32 aMessageId, u32 aMessageTime);
+	const QC_HybridArray<QVH_TournamentParticipation, 4>& GetTournamentParticipations() const { return myTournamentParticipations; }
+	const QC_HybridArray<QVH_TournamentMatch, 8>& GetTournamentMatches() const { return myTournamentMatches; }
+	// Null before the first part of one arrived.
+	const QVH_TournamentInfo* GetTournamentInfo() const { return myTournamentInfoFlag ? &myTournamentInfo : nullptr; }
+
 	// An instance that is not the process-wide one (a second player's on a
 	// master connection of its own, as the tests have): made without the
 	// requests of Create, registered by its maker.
@@ -334,6 +351,20 @@ private:
 	bool PrivHandleDSQueueSpotRsp(QN_ReadMessage& aMessage);
 	bool PrivHandleClanColosseumGetRsp(QN_ReadMessage& aMessage);
 	bool PrivHandleClanWarsFilterWeightsRsp(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentMessage(QN_ReadMessage& aMessage, u16 aNumber, bool& aReadFlag);
+	bool PrivHandleTournamentSummary(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentInfo(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentParticipationInfo(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentUpcomingMatch(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentApplyResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentLeaveResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentTable(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentRecord(QN_ReadMessage& aMessage);
+	void PrivHandleTournamentAnswerText(const char16_t* aText, u32 aMessageId, bool anAcceptedFlag);
+	void PrivHandleTournamentMatchReadyText(const char16_t* aText, u32 aMessageId, u32 aMessageTime);
+	void PrivHandleTournamentResultText(const char16_t* aText, u32 aMessageId, bool aWonFlag);
+	// The upcoming match of these ids; null when none.
+	QVH_TournamentMatch* PrivFindTournamentMatch(u32 aMatchId, u32 aTournamentId);
 	// Drops what is left of the message's current packet.
 	static void PrivDropRestOfPacket(QN_ReadMessage& aMessage);
 
@@ -379,6 +410,12 @@ private:
 	QVH_ListenerList<QVH_IBannerMessagingListener> myBannerListeners;
 	QVH_IOptionalContentsListener* myOptionalContentsListener;
 	f32 myClanWarsWeights[CLAN_WARS_WEIGHTS];
+
+	QC_HybridArray<QVH_TournamentMatch, 8> myTournamentMatches;
+	QC_HybridArray<QVH_TournamentParticipation, 4> myTournamentParticipations;
+	QVH_ListenerList<QVH_ITournamentListener> myTournamentListeners;
+	QVH_TournamentInfo myTournamentInfo;
+	bool myTournamentInfoFlag;
 
 	QVH_ListenerList<QVH_IProfileListener> myProfileListeners;
 	QVH_ListenerList<QVH_ClanListener> myClanListeners;

@@ -302,6 +302,7 @@ async def main():
     import groups
     import guestbooks
     import extras
+    import tournaments
     keys = dict((int(k, 0), t) for k, _, t in (text.partition(":") for text in args.key)) or None
     account.install(service, keys)
     messaging.install(service)
@@ -309,6 +310,7 @@ async def main():
     groups.install(service)
     guestbooks.install(service)
     extras.install(service)
+    tournaments.install(service)
 
     servers = []
     listening = []

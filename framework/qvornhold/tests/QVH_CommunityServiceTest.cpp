@@ -22,6 +22,7 @@
 #include "QVH_TestClock.h"
 #include "QVH_TestMessages.h"
 #include "QVH_TestService.h"
+#include "QVH_TournamentInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -551,4 +552,32 @@ TEST_F(QVH_CommunityServiceTest, ClanWarsBannersContentQueueAndMapReportsRoundTr
 	alda.BlacklistMap(0x8000000000000001ull);
 	PumpUntilJournal("client 1 sent 144 map=9223372036854775809");
 	EXPECT_NE(myService.Request(R"({"op": "journal"})").find("client 1 sent 133 server=66"), std::string::npos);
+}
+
+TEST_F(QVH_CommunityServiceTest, TournamentMessagesFromTheServiceAreKept)
+{
+	QVH_Messaging& alda = *myAlda->myMessaging;
+	myService.Must(R"({"op": "messaging_send", "client": 1, "messages": [)"
+		R"({"number": 94, "kind": 0, "summary": {"name": "Cup", "id": 5}, "stages": [10, 20], "participants": 2},)"
+		R"({"number": 94, "kind": 1, "participants": [[7, "Ann"], [8, "Bo"]]},)"
+		R"({"number": 94, "kind": 2, "matches": [[1, 2, 3, 4, 5, 6, 7], [0, 0, 0, 0, 0, 0, 0], [9, 9, 9, 9, 9, 9, 9]], "closing": [3, 4]},)"
+		R"({"number": 95, "summary": {"name": "Cup", "id": 5}, "participant": 3, "name": "Alda", "further": 1},)"
+		R"({"number": 96, "match_id": 31, "tournament": 5, "value": 7},)"
+		R"({"number": 96, "match_id": 32, "tournament": 6, "value": 8}]})");
+	ASSERT_TRUE(Pump([&] { return alda.GetTournamentMatches().Count() == 2; }));
+	const QVH_TournamentInfo* info = alda.GetTournamentInfo();
+	ASSERT_NE(info, nullptr);
+	EXPECT_EQ(info->mySummary.myTournamentId, 5u);
+	EXPECT_EQ(info->myStageValues[1], 20u);
+	EXPECT_EQ(QVH_Test::Text(info->myParticipants[1].myName.GetText()), "Bo");
+	EXPECT_EQ(info->myMatches[2][6], 9u);
+	EXPECT_EQ(info->myClosingBytes[1], 4);
+	ASSERT_EQ(alda.GetTournamentParticipations().Count(), 1);
+	EXPECT_EQ(QVH_Test::Text(alda.GetTournamentParticipations()[0].myParticipantName.GetText()), "Alda");
+	EXPECT_EQ(alda.GetTournamentMatches()[0].GetMatchValue(), 7u);
+
+	myService.Must(R"({"op": "messaging_send", "client": 1, "messages": [{"number": 100, "tournament": 5}]})");
+	ASSERT_TRUE(Pump([&] { return alda.GetTournamentMatches().Count() == 1; }));
+	EXPECT_EQ(alda.GetTournamentParticipations().Count(), 0);
+	EXPECT_EQ(alda.GetTournamentMatches()[0].GetMatchId(), 32u);
 }

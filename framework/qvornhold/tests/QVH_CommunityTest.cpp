@@ -398,7 +398,9 @@ TEST_F(QVH_CommunityTest, GuestbookAnswers)
 			EXPECT_EQ(myHeard.myLines.size(), heard);
 		}
 		if (c.myLog)
+		{
 			EXPECT_TRUE(myLog.Contains(c.myLog));
+		}
 	}
 	EXPECT_EQ(myHeard.myLastEntries.front(), std::string(127, 'p') + "|1700000000|5|900");
 
