@@ -122,6 +122,12 @@ class Clans:
     def player_of(self, client):
         return self.players.get(self.client_of.get(client.ident))
 
+    def sender(self, client, message):
+        """The player who sent a message that decoded whole; else None."""
+        if "error" in message or "rest" in message:
+            return None
+        return self.player_of(client)
+
     def record(self, ident):
         player = self.players.get(ident, {"id": ident, "name": ""})
         return dict(player, status=1 if player.get("client") else 0)
@@ -191,8 +197,8 @@ class Clans:
 
     def on_message(self, client, message):
         number = message["number"]
-        player = self.player_of(client)
-        if player is None or "error" in message or "rest" in message:
+        player = self.sender(client, message)
+        if player is None:
             return
         me = player["id"]
         clan_id = player.get("clan", 0)

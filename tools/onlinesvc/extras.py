@@ -134,9 +134,7 @@ ENCODERS = {
 
 
 def body(number, fields):
-    writer = wire.Writer().u16(number)
-    ENCODERS[number](writer, fields)
-    return writer.bytes()
+    return messaging.encode(dict(fields, number=number))
 
 
 class Extras:
@@ -150,8 +148,8 @@ class Extras:
     def on_message(self, client, message):
         registry = self.service.clans
         number = message["number"]
-        player = registry.player_of(client)
-        if player is None or "error" in message or "rest" in message:
+        player = registry.sender(client, message)
+        if player is None:
             return
         me = player["id"]
         push = registry.push

@@ -15,7 +15,7 @@ logged in with "clans_login" (clans.py) as a service would:
                                           play unless scripted)
 
     {"op": "groups_script", "reservation": r, "granted": g, "server": s,
-     "maps": [hashes], "refused": [ids], "number": n}
+     "maps": [hashes], "refused": [ids], "shown": n}
                                         the service's answers from now on
 Its messages for "messaging_send" (messaging.py) are encoded here too:
     58 "cookie", "server", "maps", "count"
@@ -28,7 +28,8 @@ Its messages for "messaging_send" (messaging.py) are encoded here too:
     67 "profile": {profile}, "accepted"
     69 "granted"
     70 "inviter", "invited", "server", "reservation"
-    143 "kind", "number", "entries": [[id, may play], ...], "count"
+    143 "kind", "shown" (the number of the refusal texts), "entries":
+        [[id, may play], ...], "count"
 """
 
 import struct
@@ -101,7 +102,7 @@ def _reservation(writer, m):
 
 def _can_play_answer(writer, m):
     entries = m.get("entries", [])
-    writer.u32(int(m.get("kind", 0))).u32(int(m.get("number", 0))).u32(int(m.get("count", len(entries))))
+    writer.u32(int(m.get("kind", 0))).u32(int(m.get("shown", 0))).u32(int(m.get("count", len(entries))))
     for ident, may in entries:
         writer.u32(int(ident)).u8(int(may))
 
@@ -123,21 +124,19 @@ ENCODERS = {
 
 
 def body(number, fields):
-    writer = wire.Writer().u16(number)
-    ENCODERS[number](writer, fields)
-    return writer.bytes()
+    return messaging.encode(dict(fields, number=number))
 
 
 class Groups:
     def __init__(self, service):
         self.service = service
-        self.script = {"reservation": 1, "granted": 1, "server": 77, "maps": [], "refused": [], "number": 0}
+        self.script = {"reservation": 1, "granted": 1, "server": 77, "maps": [], "refused": [], "shown": 0}
 
     def on_message(self, client, message):
         registry = self.service.clans
         number = message["number"]
-        player = registry.player_of(client)
-        if player is None or "error" in message or "rest" in message:
+        player = registry.sender(client, message)
+        if player is None:
             return
         me = player["id"]
         push = registry.push
@@ -166,7 +165,7 @@ class Groups:
         elif number == 142:
             ids = [int(i) for i in message["ids"].split()]
             entries = [[i, 0 if i in self.script["refused"] else 1] for i in ids]
-            push(me, [body(143, {"kind": message["kind"], "number": self.script["number"], "entries": entries})],
+            push(me, [body(143, {"kind": message["kind"], "shown": self.script["shown"], "entries": entries})],
                  "143")
 
     async def op_script(self, request):

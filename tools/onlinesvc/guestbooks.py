@@ -58,9 +58,7 @@ ENCODERS = {
 
 
 def body(number, fields):
-    writer = wire.Writer().u16(number)
-    ENCODERS[number](writer, fields)
-    return writer.bytes()
+    return messaging.encode(dict(fields, number=number))
 
 
 class Guestbooks:
@@ -74,8 +72,8 @@ class Guestbooks:
     def on_message(self, client, message):
         registry = self.service.clans
         number = message["number"]
-        player = registry.player_of(client)
-        if player is None or "error" in message or "rest" in message:
+        player = registry.sender(client, message)
+        if player is None:
             return
         me = player["id"]
         kind = "clan" if number in (53, 54, 56) else "profile"

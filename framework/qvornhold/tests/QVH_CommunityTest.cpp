@@ -1,15 +1,10 @@
 // Clans, groups, clan matches and guestbooks of the messaging service over
 // byte buffers: what its requests write, and what its dispatch makes of
 // crafted answers (the master connection's loop stands in as Dispatch).
-#include "LogCapture.h"
 #include "QVH_CanPlayClanMatchRequest.h"
 #include "QVH_CommunityRecorder.h"
 #include "QVH_GuestbookPost.h"
-#include "QVH_Messaging.h"
-#include "QVH_OnlineOptions.h"
-#include "QVH_Profile.h"
-#include "QVH_TestClock.h"
-#include "QVH_TestMessages.h"
+#include "QVH_MessagingBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -50,45 +45,16 @@ public:
 	std::string myName;
 };
 
-class QVH_CommunityTest : public ::testing::Test
+class QVH_CommunityTest : public QVH_Test::MessagingBuffers
 {
 protected:
 	void SetUp() override
 	{
-		QVH_Clock::Set(&myClock);
-		myOwn = QVH_Test::MakeProfile(u"Me", 1000, 0, 1, 0, 0);
-		myMessaging = QVH_Messaging::Create(myOutgoing, &myOwn);
-		ASSERT_NE(myMessaging, nullptr);
+		MessagingBuffers::SetUp();
 		myHeard.Listen(*myMessaging);
 		myMessaging->AddNotificationListener(&myHeard);
-		(void)TakeSent();
-	}
-	void TearDown() override
-	{
-		QVH_Messaging::Destroy();
-		QVH_OnlineOptions::Destroy();
-		QVH_Clock::Set(nullptr);
 	}
 
-	// The payload bytes written since the last call; the outgoing message
-	// is cleared as a flush would.
-	std::vector<u8> TakeSent()
-	{
-		std::vector<u8> payload = QVH_Test::PayloadsOf(QVH_Test::BytesOf(myOutgoing));
-		myOutgoing.Clear();
-		return payload;
-	}
-	// The master connection's loop over one packet.
-	void Dispatch(const Payload& aPayload)
-	{
-		std::unique_ptr<QN_ReadMessage> reader = aPayload.Reader();
-		while (!reader->AtEnd())
-		{
-			u16 number = 0;
-			ASSERT_TRUE(reader->ReadDelimiter(number));
-			EXPECT_TRUE(myMessaging->HandleMessage(*reader, number));
-		}
-	}
 	// A full information of aCount members 1.. (aWritten of them written).
 	static Payload FullInfo(u32 aClanId, u32 aCount, u32 aWritten)
 	{
@@ -99,12 +65,6 @@ protected:
 		return payload.U32(aClanId).U32(7);
 	}
 
-	QVH_Test::BareValues myBare;
-	LogCapture myLog;
-	QVH_TestClock myClock;
-	QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
-	QVH_Profile myOwn;
-	QVH_Messaging* myMessaging = nullptr;
 	CommunityRecorder myHeard;
 };
 } // namespace

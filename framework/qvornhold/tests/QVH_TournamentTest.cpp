@@ -1,13 +1,8 @@
 // The tournaments of the messaging service over byte buffers: the full
 // information in parts, participations and matches, and the acknowledgement
 // rules of the match texts the instant-message handling hands over.
-#include "LogCapture.h"
 #include "QVH_ITournamentListener.h"
-#include "QVH_Messaging.h"
-#include "QVH_OnlineOptions.h"
-#include "QVH_Profile.h"
-#include "QVH_TestClock.h"
-#include "QVH_TestMessages.h"
+#include "QVH_MessagingBuffers.h"
 #include "QVH_TournamentInfo.h"
 #include "QVH_TournamentMatch.h"
 #include "QVH_TournamentRecord.h"
@@ -131,39 +126,13 @@ Payload& MatchBlock(Payload& aPayload, u32 aMatchId, u32 aTournamentId, u32 aVal
 	return aPayload;
 }
 
-class QVH_TournamentTest : public ::testing::Test
+class QVH_TournamentTest : public QVH_Test::MessagingBuffers
 {
 protected:
 	void SetUp() override
 	{
-		QVH_Clock::Set(&myClock);
-		myOwn = QVH_Test::MakeProfile(u"Me", 1000, 0, 1, 0, 0);
-		myMessaging = QVH_Messaging::Create(myOutgoing, &myOwn);
-		ASSERT_NE(myMessaging, nullptr);
+		MessagingBuffers::SetUp();
 		myMessaging->AddTournamentListener(&myHeard);
-		(void)TakeSent();
-	}
-	void TearDown() override
-	{
-		QVH_Messaging::Destroy();
-		QVH_OnlineOptions::Destroy();
-		QVH_Clock::Set(nullptr);
-	}
-	std::vector<u8> TakeSent()
-	{
-		std::vector<u8> payload = QVH_Test::PayloadsOf(QVH_Test::BytesOf(myOutgoing));
-		myOutgoing.Clear();
-		return payload;
-	}
-	void Dispatch(const Payload& aPayload)
-	{
-		std::unique_ptr<QN_ReadMessage> reader = aPayload.Reader();
-		while (!reader->AtEnd())
-		{
-			u16 number = 0;
-			ASSERT_TRUE(reader->ReadDelimiter(number));
-			EXPECT_TRUE(myMessaging->HandleMessage(*reader, number));
-		}
 	}
 	void AddMatch(u32 aMatchId, u32 aTournamentId)
 	{
@@ -173,12 +142,6 @@ protected:
 	}
 	static std::vector<u8> Ack(u32 aMessageId) { return Payload().U16(35).U32(aMessageId).myBytes; }
 
-	QVH_Test::BareValues myBare;
-	LogCapture myLog;
-	QVH_TestClock myClock;
-	QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
-	QVH_Profile myOwn;
-	QVH_Messaging* myMessaging = nullptr;
 	TournamentHeard myHeard{myMessaging};
 };
 } // namespace
