@@ -100,6 +100,23 @@ ENCODERS = {
 }
 
 
+def register(service, decoders, encoders, hook=None, handlers=None):
+    """A module's decoders, encoders, message hook and control requests."""
+    wire.DECODERS.update(decoders)
+    messaging.ENCODERS.update(encoders)
+    if hook is not None:
+        service.message_hooks.append(hook)
+    service.handlers.update(handlers or {})
+
+
+def take_script(script, request):
+    """The keys of script that request gives, replaced."""
+    for key in script:
+        if key in request:
+            script[key] = request[key]
+    return {}
+
+
 def body(number, fields, encoder=None):
     writer = wire.Writer().u16(number)
     (encoder or ENCODERS[number])(writer, fields)
@@ -304,10 +321,8 @@ class Clans:
 
 
 def install(service):
-    wire.DECODERS.update(OUT_DECODERS)
-    messaging.ENCODERS.update(ENCODERS)
     clans = Clans(service)
     service.clans = clans
-    service.message_hooks.append(clans.on_message)
-    for name in ("login", "clan", "create_status", "search_chunk", "state", "player", "invitations"):
-        service.handlers["clans_" + name] = getattr(clans, "op_" + name)
+    names = ("login", "clan", "create_status", "search_chunk", "state", "player", "invitations")
+    register(service, OUT_DECODERS, ENCODERS, clans.on_message,
+             dict(("clans_" + name, getattr(clans, "op_" + name)) for name in names))

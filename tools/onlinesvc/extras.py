@@ -34,9 +34,8 @@ Its messages for "messaging_send" (messaging.py) are encoded here too:
 """
 
 import struct
-
+import clans
 import messaging
-import wire
 
 
 def _settings(reader):
@@ -187,15 +186,9 @@ class Extras:
             push(me, [body(139, {"weights": script["weights"]})], "139")
 
     async def op_script(self, request):
-        for key in self.script:
-            if key in request:
-                self.script[key] = request[key]
-        return {}
+        return clans.take_script(self.script, request)
 
 
 def install(service):
-    wire.DECODERS.update(OUT_DECODERS)
-    messaging.ENCODERS.update(ENCODERS)
     extras = Extras(service)
-    service.message_hooks.append(extras.on_message)
-    service.handlers["extras_script"] = extras.op_script
+    clans.register(service, OUT_DECODERS, ENCODERS, extras.on_message, {"extras_script": extras.op_script})

@@ -32,11 +32,8 @@ Its messages for "messaging_send" (messaging.py) are encoded here too:
         [[id, may play], ...], "count"
 """
 
-import struct
-
 import clans
 import messaging
-import wire
 
 # Field lists: (name, kind) in wire order.
 CHALLENGE = [("clan_name", "w"), ("map", "q"), ("flag", "b"), ("cookie", "i"), ("challenger", "i"),
@@ -169,15 +166,9 @@ class Groups:
                  "143")
 
     async def op_script(self, request):
-        for key in self.script:
-            if key in request:
-                self.script[key] = request[key]
-        return {}
+        return clans.take_script(self.script, request)
 
 
 def install(service):
-    wire.DECODERS.update(OUT_DECODERS)
-    messaging.ENCODERS.update(ENCODERS)
     groups = Groups(service)
-    service.message_hooks.append(groups.on_message)
-    service.handlers["groups_script"] = groups.op_script
+    clans.register(service, OUT_DECODERS, ENCODERS, groups.on_message, {"groups_script": groups.op_script})

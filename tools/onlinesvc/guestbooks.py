@@ -20,9 +20,8 @@ Its messages for "messaging_send" (messaging.py) are encoded here too:
 """
 
 import time
-
+import clans
 import messaging
-import wire
 
 TEXT_LENGTH = 127
 
@@ -116,9 +115,5 @@ class Guestbooks:
 
 
 def install(service):
-    wire.DECODERS.update(OUT_DECODERS)
-    messaging.ENCODERS.update(ENCODERS)
     guestbooks = Guestbooks(service)
-    service.message_hooks.append(guestbooks.on_message)
-    service.handlers["guestbooks_refuse"] = guestbooks.op_refuse
-    service.handlers["guestbooks_state"] = guestbooks.op_state
+    clans.register(service, OUT_DECODERS, ENCODERS, guestbooks.on_message, {"guestbooks_refuse": guestbooks.op_refuse, "guestbooks_state": guestbooks.op_state})

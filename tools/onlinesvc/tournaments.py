@@ -18,9 +18,8 @@ from the service; the client sends none), encoded for "messaging_send"
 """
 
 import struct
-
+import clans
 import messaging
-import wire
 
 
 def _summary(writer, s):
@@ -96,6 +95,5 @@ class Tournaments:
 
 
 def install(service):
-    messaging.ENCODERS.update(ENCODERS)
     tournaments = Tournaments(service)
-    service.handlers["tournaments_text"] = tournaments.op_text
+    clans.register(service, {}, ENCODERS, None, {"tournaments_text": tournaments.op_text})
