@@ -34,6 +34,7 @@ Its messages for "messaging_send" (messaging.py) are encoded here too:
 """
 
 import struct
+
 import clans
 import messaging
 

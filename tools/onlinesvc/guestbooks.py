@@ -20,6 +20,7 @@ Its messages for "messaging_send" (messaging.py) are encoded here too:
 """
 
 import time
+
 import clans
 import messaging
 

@@ -18,6 +18,7 @@ from the service; the client sends none), encoded for "messaging_send"
 """
 
 import struct
+
 import clans
 import messaging
 
