@@ -15,7 +15,6 @@
 #include <cstring>
 #include <new>
 
-
 QVH_Messaging* QVH_Messaging::ourInstance = nullptr;
 
 namespace
@@ -46,8 +45,9 @@ enum : u16
 };
 
 // Numbers the service sends whose handlers this client does not have yet
-// (friends, instant messages, content, NAT negotiation). Their fields cannot be
-// skipped without knowing them, so the rest of their packet is dropped.
+// (friends, instant messages, content, NAT negotiation). Their fields
+// cannot be skipped without knowing them, so the rest of their packet is
+// dropped.
 constexpr u16 ourUnhandledIncoming[] = {27, 28, 31, 34, 84, 85, 108, 110, 112, 127, 128};
 
 bool IsUnhandledIncoming(u16 aNumber)
