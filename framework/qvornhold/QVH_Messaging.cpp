@@ -53,11 +53,9 @@ enum : u16
 };
 
 // Numbers the service sends whose handlers this client does not have yet
-// (clans, groups, guestbooks, tournaments, banners, content, NAT
-// negotiation, clan wars). Their fields cannot be skipped without knowing
-// them, so the rest of their packet is dropped.
-constexpr u16 ourUnhandledIncoming[] = {44, 48, 50, 55, 58, 59, 60, 62, 63, 64, 65, 66, 67, 69, 70, 73, 75, 77, 87, 88,
-	92, 94, 95, 96, 98, 100, 102, 104, 108, 110, 112, 115, 117, 120, 124, 132, 137, 139, 143};
+// (NAT negotiation). Their fields cannot be skipped without knowing them,
+// so the rest of their packet is dropped.
+constexpr u16 ourUnhandledIncoming[] = {108, 110, 112};
 
 bool IsUnhandledIncoming(u16 aNumber)
 {
@@ -75,6 +73,9 @@ constexpr s32 CLAN_MEMBER_ROOM = 32;
 constexpr s32 FRIEND_ROOM = 32;
 constexpr s32 ACQUAINTANCE_ROOM = 256;
 constexpr s32 SEARCH_ROOM = 32;
+constexpr s32 GANG_ROOM = 8;
+constexpr s32 MATCH_CHALLENGE_LISTENER_ROOM = 4;
+constexpr s32 CAN_PLAY_LISTENER_ROOM = 2;
 } // namespace
 
 QVH_Messaging* QVH_Messaging::Create(QN_WriteMessage& aOutgoing, QVH_Profile* aOwnProfile)
@@ -121,6 +122,15 @@ QVH_Messaging::QVH_Messaging(QN_WriteMessage& aOutgoing, QVH_Profile* aOwnProfil
 	, myInFlight(IN_FLIGHT_ROOM, IN_FLIGHT_ROOM)
 	, myWaitingDeadline(0)
 	, myClanMembers(CLAN_MEMBER_ROOM, CLAN_MEMBER_ROOM)
+	, myClanSearchListener(nullptr)
+	, myClanSearchCount(0)
+	, myGangMembers(GANG_ROOM, GANG_ROOM)
+	, myPendingGangInvites(GANG_ROOM, GANG_ROOM)
+	, myExclusiveJoinListener(nullptr)
+	, myMatchChallengeListeners(MATCH_CHALLENGE_LISTENER_ROOM)
+	, myCanPlayClanMatchListeners(CAN_PLAY_LISTENER_ROOM)
+	, myOptionalContentsListener(nullptr)
+	, myTournamentInfoFlag(false)
 	, myFriends(FRIEND_ROOM, FRIEND_ROOM)
 	, myServerPlayedOn(0)
 	, myAcceptGroupInvitationsFlag(true)
@@ -137,6 +147,8 @@ QVH_Messaging::QVH_Messaging(QN_WriteMessage& aOutgoing, QVH_Profile* aOwnProfil
 	std::memset(myClientMetricListeners, 0, sizeof(myClientMetricListeners));
 	std::memset(myImSettings, 0, sizeof(myImSettings));
 	std::memset(myKeptValues, 0, sizeof(myKeptValues));
+	for (f32& weight : myClanWarsWeights)
+		weight = 1.0f;
 }
 
 QVH_Messaging::~QVH_Messaging() = default;
@@ -207,6 +219,12 @@ bool QVH_Messaging::HandleMessage(QN_ReadMessage& aMessage, u16 aMessageNumber)
 		readFlag = PrivHandleRecruitFriend(aMessage);
 		break;
 	default:
+		if (PrivHandleClanMessage(aMessage, aMessageNumber, readFlag)
+			|| PrivHandleGangMessage(aMessage, aMessageNumber, readFlag)
+			|| PrivHandleGuestbookMessage(aMessage, aMessageNumber, readFlag)
+			|| PrivHandleClanWarsMessage(aMessage, aMessageNumber, readFlag)
+			|| PrivHandleTournamentMessage(aMessage, aMessageNumber, readFlag))
+			break;
 		if (IsUnhandledIncoming(aMessageNumber))
 		{
 			QC_ERROR("no handler for message %u, the rest of its packet dropped", unsigned(aMessageNumber));
@@ -328,6 +346,8 @@ void QVH_Messaging::SetUpdatedProfileInfo(const QVH_Profile& aProfile)
 		PrivUpdateClanMember(aProfile);
 	myProfileListeners.ForEach([&aProfile](QVH_IProfileListener& aListener) { (void)aListener.ReceiveProfileUpdate(aProfile); });
 	PrivOfferSearchResult(aProfile);
+	// Any record of an invited player ends the wait for the answer.
+	(void)myPendingGangInvites.Remove(aProfile.myProfileId);
 }
 
 void QVH_Messaging::PrivUpdateOwnProfile(const QVH_Profile& aProfile)

@@ -40,6 +40,12 @@
 //   140     out  narrow string e-mail address (<= 62 characters)
 //   141     in   u8 (1: notification 25, else 26)
 //
+// Clans, groups and clan matches, guestbooks, clan wars, banners, offered
+// content, the server queue and map reports: their tables are beside their
+// code (QVH_MessagingClans.cpp, QVH_MessagingGangs.cpp,
+// QVH_MessagingGuestbooks.cpp, QVH_MessagingClanWars.cpp,
+// QVH_MessagingTournaments.cpp).
+//
 // A message that cannot be read is logged and the rest of its packet
 // dropped (its bytes would otherwise be read as message numbers); an
 // unknown number is logged and the packet's next number read.
@@ -47,6 +53,7 @@
 
 #include "QC_GrowingArray.h"
 #include "QC_HybridArray.h"
+#include "QC_StaticString.h"
 #include "QC_Str.h"
 #include "QC_Types.h"
 #include "QVH_ClanMessageProtocol.h"
@@ -55,11 +62,39 @@
 #include "QVH_InstantMessageListener.h"
 #include "QVH_ListenerList.h"
 #include "QVH_ProfileCache.h"
+#include "QVH_ProfileEditableVariablesProtocol.h"
+#include "QVH_ProfileGuestbookProtocol.h"
 #include "QVH_ProfileIdSet.h"
+#include "QVH_TournamentInfo.h"
+#include "QVH_TournamentMatch.h"
+#include "QVH_TournamentParticipation.h"
 
 class QN_ReadMessage;
 class QN_WriteMessage;
+class QVH_CanPlayClanMatchRequest;
+class QVH_ClanColosseumSettings;
+class QVH_IBannerMessagingListener;
+class QVH_IClanColosseumListener;
+class QVH_IOptionalContentsListener;
+class QVH_IWaitForSlotListener;
+class QVH_ClanInfo;
 class QVH_ClanListener;
+class QVH_ClanMatchChallenge;
+class QVH_ICanPlayClanMatchListener;
+class QVH_IClanGuestbookListener;
+class QVH_IClanSearchResultsListener;
+class QVH_IGangExclusiveJoinServerRights;
+class QVH_IGangListener;
+class QVH_IMatchChallengeListener;
+class QVH_IServerInviteListener;
+class QVH_ITournamentListener;
+class QVH_MatchChallengeResponse;
+class QVH_MatchInvite;
+class QVH_MatchInviteResponse;
+struct QVH_ClanPage;
+struct QVH_GuestbookDeletion;
+struct QVH_GuestbookPost;
+struct QVH_GuestbookRequest;
 class QVH_IProfileListener;
 class QVH_IProfileSearchResultsListener;
 class QVH_ISystemMessageListener;
@@ -77,6 +112,10 @@ public:
 	static constexpr u32 MAX_METRICS_PER_MESSAGE = 32;
 	static constexpr u32 METRIC_CONTEXTS = 256;
 	static constexpr u32 MAX_EMAIL_LENGTH = 62;
+	// Characters of a clan name's buffer, terminator included.
+	static constexpr u32 CLAN_NAME_CAPACITY = 32;
+	// A clan of this many members takes no more invitations.
+	static constexpr s32 MAX_CLAN_MEMBERS_TO_INVITE = 500;
 
 	// Makes the instance (a previous one is destroyed first), writes the
 	// requests 39, 41, 138 and 126 into aOutgoing and, when aOutgoing is the
@@ -118,10 +157,85 @@ public:
 	const QVH_ProfileIdSet& GetClanMembers() const { return myClanMembers; }
 	const QVH_ProfileIdSet& GetProfilesInFlight() const { return myInFlight; }
 
-	// Clans (what the own profile's changes need).
+	// Clans (QVH_MessagingClans.cpp).
 	void AddClanListener(QVH_ClanListener* aListener) { myClanListeners.Add(aListener); }
 	void RemoveClanListener(QVH_ClanListener* aListener) { myClanListeners.Remove(aListener); }
+	// aPattern: how the tag shows beside a name (narrow).
+	void CreateClan(const char16_t* aName, const char16_t* aTag, const char* aPattern);
+	// Then asks for the own clan's full information.
+	void UpdateClanPage(const QVH_ClanPage& aPage);
+	// aRank 1..4; 0 removes the member (the own id: leaves the clan).
+	void SetClanRank(u32 aProfileId, u32 aRank);
 	void RequestFullClanInfo(u32 aClanId);
+	void RequestBriefClanInfo(u32 aClanId);
+	void InviteToClan(u32 aProfileId);
+	// Acknowledges the invitation's instant message, then answers it.
+	void AnswerClanInvite(bool anAcceptFlag, u32 aClanId, u32 aMessageId);
+	// Nothing is sent for a text of white space only.
+	void MessageAllClanMembers(const char16_t* aText);
+	// aListener hears the results and the end (then it is forgotten).
+	void FindClans(const char16_t* aText, u32 aLimit, QVH_IClanSearchResultsListener* aListener);
+	// The search's listener is forgotten while it is aListener.
+	void RemoveClanSearchListener(QVH_IClanSearchResultsListener* aListener);
+	// A leader or an officer of a clan under 500 members may invite a cached
+	// profile without a clan (not the own).
+	bool CanInviteToClan(u32 aProfileId);
+	bool GetClanName(u32 aClanId, QC_StaticLocString<CLAN_NAME_CAPACITY>& aNameOut) const;
+	const char16_t* GetOwnClanName() const { return myOwnClanName.GetText(); }
+	// Groups, server invitations and clan matches (QVH_MessagingGangs.cpp).
+	void AddGangListener(QVH_IGangListener* aListener) { myGangListeners.Add(aListener); }
+	void RemoveGangListener(QVH_IGangListener* aListener) { myGangListeners.Remove(aListener); }
+	void AddMatchChallengeListener(QVH_IMatchChallengeListener* aListener) { myMatchChallengeListeners.Add(aListener); }
+	void RemoveMatchChallengeListener(QVH_IMatchChallengeListener* aListener) { myMatchChallengeListeners.Remove(aListener); }
+	void AddCanPlayClanMatchListener(QVH_ICanPlayClanMatchListener* aListener) { myCanPlayClanMatchListeners.Add(aListener); }
+	void RemoveCanPlayClanMatchListener(QVH_ICanPlayClanMatchListener* aListener) { myCanPlayClanMatchListeners.Remove(aListener); }
+	void AddServerInviteListener(QVH_IServerInviteListener* aListener) { myServerInviteListeners.Add(aListener); }
+	void RemoveServerInviteListener(QVH_IServerInviteListener* aListener) { myServerInviteListeners.Remove(aListener); }
+	// Nothing is sent while aProfileId has not answered an earlier one.
+	void InviteToGang(u32 aProfileId, const char16_t* aRoomName);
+	void AnswerGangInvite(u32 anInviterId, bool anAcceptFlag);
+	// Empties the members and the pending invitations.
+	void SetGangRoom(const char16_t* aRoomName);
+	const char16_t* GetGangRoom() const { return myGangRoom.GetText(); }
+	void AddGangMember(u32 aProfileId);
+	void RemoveGangMember(u32 aProfileId);
+	// Also set by SetStatusOnline and cleared by SetStatusPlaying.
+	void SetAcceptGangInvites(bool anAcceptFlag) { myAcceptGroupInvitationsFlag = anAcceptFlag; }
+	// The members' count, at least 1 (the local player).
+	u32 GetGangSize() const;
+	bool IsGangMember(u32 aProfileId) const { return myGangMembers.Contains(aProfileId); }
+	bool HasGangMembers() const { return !myGangMembers.IsEmpty(); }
+	bool HasPendingGangInvite(u32 aProfileId) const { return myPendingGangInvites.Contains(aProfileId); }
+	// A member other than the local player is cached as playing.
+	bool AnyGangMemberPlaying();
+	void RequestExclusiveJoinRights(QVH_IGangExclusiveJoinServerRights* aListener);
+	// Names the server SetStatusPlaying remembered.
+	void InviteToServer(u32 aProfileId);
+	void RequestClanMatchServer(u32 aCookie, u8 aByte, u32 anOpponentClanId, u32 aNamedMemberId);
+	void MakeClanChallenge(const QVH_ClanMatchChallenge& aChallenge);
+	void RespondClanChallenge(const QVH_MatchChallengeResponse& aResponse);
+	void MakeMatchInvite(const QVH_MatchInvite& anInvite);
+	void RespondMatchInvite(const QVH_MatchInviteResponse& aResponse);
+	// aData: the lobby's team set-up, at most 65535 bytes.
+	void SendClanMatchSetup(u32 aFirst, u32 aSecond, u32 aThird, const void* aData, u16 aLength);
+	// Nothing is sent for more than 4084 ids.
+	void RequestCanPlayClanMatch(const QVH_CanPlayClanMatchRequest& aRequest);
+
+	// Guestbooks and profile texts (QVH_MessagingGuestbooks.cpp).
+	void AddClanGuestbookListener(QVH_IClanGuestbookListener* aListener) { myClanGuestbookListeners.Add(aListener); }
+	void RemoveClanGuestbookListener(QVH_IClanGuestbookListener* aListener) { myClanGuestbookListeners.Remove(aListener); }
+	void AddProfileGuestbookListener(QVH_ProfileGuestbookProtocol::QVH_IProfileGuestbookListener* aListener) { myProfileGuestbookListeners.Add(aListener); }
+	void RemoveProfileGuestbookListener(QVH_ProfileGuestbookProtocol::QVH_IProfileGuestbookListener* aListener) { myProfileGuestbookListeners.Remove(aListener); }
+	void AddProfileEditablesListener(QVH_ProfileEditableVariablesProtocol::QVH_IProfileEditablesListener* aListener) { myProfileEditablesListeners.Add(aListener); }
+	void RemoveProfileEditablesListener(QVH_ProfileEditableVariablesProtocol::QVH_IProfileEditablesListener* aListener) { myProfileEditablesListeners.Remove(aListener); }
+	void PostClanGuestbookEntry(const QVH_GuestbookPost& aPost);
+	void GetClanGuestbook(const QVH_GuestbookRequest& aRequest);
+	void DeleteClanGuestbookEntry(const QVH_GuestbookDeletion& aDeletion);
+	void PostProfileGuestbookEntry(const QVH_GuestbookPost& aPost);
+	void GetProfileGuestbook(const QVH_GuestbookRequest& aRequest);
+	void DeleteProfileGuestbookEntry(const QVH_GuestbookDeletion& aDeletion);
+	void SetProfileEditables(const QVH_ProfileEditableVariablesProtocol::Editables& anEditables);
+	void GetProfileEditables(u32 aProfileId);
 
 	// Communication options, client metrics and notifications.
 	// Sends aWord unless it is the last word sent (none before the first).
@@ -172,7 +286,8 @@ public:
 	void SetStatusOnline();
 	void SetStatusPlaying(u32 aServerId);
 	u32 GetServerPlayedOn() const { return myServerPlayedOn; }
-	// Cleared while playing: group invitations are then declined.
+	// Cleared while playing: group invitations are then declined (see
+	// SetAcceptGangInvites).
 	bool GetAcceptGroupInvitations() const { return myAcceptGroupInvitationsFlag; }
 	// One search at a time; a new one replaces the listener.
 	void FindProfiles(const char16_t* aText, u32 aResultLimit, QVH_IProfileSearchResultsListener* aListener);
@@ -190,6 +305,43 @@ public:
 	void AddSystemMessageListener(QVH_ISystemMessageListener* aListener) { mySystemMessageListeners.Add(aListener); }
 	void RemoveSystemMessageListener(QVH_ISystemMessageListener* aListener) { mySystemMessageListeners.Remove(aListener); }
 	void AddClanMessageListener(QVH_ClanMessageProtocol::IClanMessageListener* aListener) { myClanMessageListeners.Add(aListener); }
+
+	// Clan wars, banners, offered content, the server queue and map reports
+	// (QVH_MessagingClanWars.cpp).
+	static constexpr u32 CLAN_WARS_WEIGHTS = 6;
+	void AddClanColosseumListener(QVH_IClanColosseumListener* aListener) { myClanColosseumListeners.Add(aListener); }
+	void RemoveClanColosseumListener(QVH_IClanColosseumListener* aListener) { myClanColosseumListeners.Remove(aListener); }
+	void AddWaitForSlotListener(QVH_IWaitForSlotListener* aListener) { myWaitForSlotListeners.Add(aListener); }
+	void RemoveWaitForSlotListener(QVH_IWaitForSlotListener* aListener) { myWaitForSlotListeners.Remove(aListener); }
+	void AddBannerMessagingListener(QVH_IBannerMessagingListener* aListener) { myBannerListeners.Add(aListener); }
+	void RequestBannerList(u32 aKey);
+	void RequestBanner(u64 aBannerId);
+	void NotifyBannerShown(u64 aBannerId, u8 aKind);
+	// aListener becomes the one listener of offered content.
+	void RequestOptionalContents(QVH_IOptionalContentsListener* aListener, const char* aLanguageCode);
+	void RequestOptionalContentsRetry(QVH_IOptionalContentsListener* aListener, const char* aLanguageCode, u64 aMapHash,
+		const u32* aTriedMirrors, u32 aTriedCount);
+	void RequestDSQueueSpot(u32 aServerId);
+	void LeaveDSQueue(u32 aServerId);
+	void RegisterClanColosseumEntry(const QVH_ClanColosseumSettings& aSettings);
+	void UnregisterClanColosseumEntry();
+	// A non-null aListener is added to the listing's listeners and stays.
+	void GetClanColosseumListing(QVH_IClanColosseumListener* aListener, s32 aListingId);
+	void BlacklistMap(u64 aMapHash);
+	// The clan-wars page's weights: 1.0 each until the service sends its own.
+	f32 GetClanWarsFilterWeight(u32 anIndex) const { return anIndex < CLAN_WARS_WEIGHTS ? myClanWarsWeights[anIndex] : 0.0f; }
+
+	// Tournaments (QVH_MessagingTournaments.cpp). No screen listens yet.
+	void AddTournamentListener(QVH_ITournamentListener* aListener) { myTournamentListeners.Add(aListener); }
+	void RemoveTournamentListener(QVH_ITournamentListener* aListener) { myTournamentListeners.Remove(aListener); }
+	// The tournament texts of instant message aMessageId, sent at
+	// aMessageTime (seconds since 1970): "|iait|", "|irit|", "|itmr|",
+	// "|itmw|" and "|itml|"; false for any other text.
+	bool HandleTournamentText(const char16_t* aText, u32 aMessageId, u32 aMessageTime);
+	const QC_HybridArray<QVH_TournamentParticipation, 4>& GetTournamentParticipations() const { return myTournamentParticipations; }
+	const QC_HybridArray<QVH_TournamentMatch, 8>& GetTournamentMatches() const { return myTournamentMatches; }
+	// Null before the first part of one arrived.
+	const QVH_TournamentInfo* GetTournamentInfo() const { return myTournamentInfoFlag ? &myTournamentInfo : nullptr; }
 
 	// An instance that is not the process-wide one (a second player's on a
 	// master connection of its own, as the tests have): made without the
@@ -230,7 +382,57 @@ private:
 	bool PrivIsPlayerMessageAccepted(u32 aSenderId) const;
 	void PrivHandleControlText(const QVH_InstantMessageListener::InstantMessage& aMessage);
 	void PrivHandleClanInviteText(const QVH_InstantMessageListener::InstantMessage& aMessage);
-	void PrivDeclineClanInvite(u32 aClanId, u32 aMessageId);
+
+	// The handlers of clans, groups and guestbooks: true when aNumber is
+	// theirs, aReadFlag then false when the message could not be read.
+	bool PrivHandleClanMessage(QN_ReadMessage& aMessage, u16 aNumber, bool& aReadFlag);
+	bool PrivHandleGangMessage(QN_ReadMessage& aMessage, u16 aNumber, bool& aReadFlag);
+	bool PrivHandleGuestbookMessage(QN_ReadMessage& aMessage, u16 aNumber, bool& aReadFlag);
+	bool PrivHandleIncomingCreateClanResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleIncomingFullClanInfoResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleIncomingBreifClanInfoResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleIncommingClanNamesRsp(QN_ReadMessage& aMessage);
+	bool PrivHandleIncomingClanSearchResult(QN_ReadMessage& aMessage);
+	void PrivHandleIncomingClanSearchEnd();
+	bool PrivHandleIncomingGangInviteRequest(QN_ReadMessage& aMessage);
+	bool PrivHandleIncomingGangInviteResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleExclusiveJoinRights(QN_ReadMessage& aMessage);
+	bool PrivHandleIncomingInviteToServerResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleGameServerReserved(QN_ReadMessage& aMessage);
+	bool PrivHandleClanMatchChallenge(QN_ReadMessage& aMessage);
+	bool PrivHandleClanMatchChallengeResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleMatchServerAck(QN_ReadMessage& aMessage);
+	bool PrivHandleMatchInviteReq(QN_ReadMessage& aMessage);
+	bool PrivHandleMatchInviteRsp(QN_ReadMessage& aMessage);
+	bool PrivHandleCanPlayClanMatch(QN_ReadMessage& aMessage);
+	bool PrivHandleClanGuestbook(QN_ReadMessage& aMessage);
+	bool PrivHandleProfileGuestbook(QN_ReadMessage& aMessage);
+	bool PrivHandleProfileEditables(QN_ReadMessage& aMessage);
+	void PrivAddClanName(u32 aClanId, const char16_t* aName);
+	void PrivWriteGuestbookPost(u16 aNumber, const QVH_GuestbookPost& aPost);
+	bool PrivHandleClanWarsMessage(QN_ReadMessage& aMessage, u16 aNumber, bool& aReadFlag);
+	bool PrivHandleBannerList(QN_ReadMessage& aMessage);
+	bool PrivHandleBanner(QN_ReadMessage& aMessage);
+	bool PrivHandleBannerAnswer(QN_ReadMessage& aMessage);
+	bool PrivHandleOptionalContentsResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleOptionalContentsRetryResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleDSQueueSpotRsp(QN_ReadMessage& aMessage);
+	bool PrivHandleClanColosseumGetRsp(QN_ReadMessage& aMessage);
+	bool PrivHandleClanWarsFilterWeightsRsp(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentMessage(QN_ReadMessage& aMessage, u16 aNumber, bool& aReadFlag);
+	bool PrivHandleTournamentSummary(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentInfo(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentParticipationInfo(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentUpcomingMatch(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentApplyResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentLeaveResponse(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentTable(QN_ReadMessage& aMessage);
+	bool PrivHandleTournamentRecord(QN_ReadMessage& aMessage);
+	void PrivHandleTournamentAnswerText(const char16_t* aText, u32 aMessageId, bool anAcceptedFlag);
+	void PrivHandleTournamentMatchReadyText(const char16_t* aText, u32 aMessageId, u32 aMessageTime);
+	void PrivHandleTournamentResultText(const char16_t* aText, u32 aMessageId, bool aWonFlag);
+	// The upcoming match of these ids; null when none.
+	QVH_TournamentMatch* PrivFindTournamentMatch(u32 aMatchId, u32 aTournamentId);
 	// Drops what is left of the message's current packet.
 	static void PrivDropRestOfPacket(QN_ReadMessage& aMessage);
 
@@ -245,6 +447,41 @@ private:
 	u32 myWaitingDeadline;
 	QVH_ProfileIdSet myClanMembers;
 	QC_Str<char16_t, 0> myOwnClanName;
+
+	struct ClanName
+	{
+		u32 myClanId;
+		QC_StaticLocString<CLAN_NAME_CAPACITY> myName;
+	};
+	// Added once per clan id, never changed afterwards.
+	QC_HybridArray<ClanName, 64> myClanNames;
+	QVH_IClanSearchResultsListener* myClanSearchListener;
+	u32 myClanSearchCount;
+
+	QC_Str<char16_t, 0> myGangRoom;
+	QVH_ProfileIdSet myGangMembers;
+	QVH_ProfileIdSet myPendingGangInvites;
+	QVH_IGangExclusiveJoinServerRights* myExclusiveJoinListener;
+	QVH_ListenerList<QVH_IGangListener> myGangListeners;
+	QVH_ListenerList<QVH_IMatchChallengeListener> myMatchChallengeListeners;
+	QVH_ListenerList<QVH_ICanPlayClanMatchListener> myCanPlayClanMatchListeners;
+	QVH_ListenerList<QVH_IServerInviteListener> myServerInviteListeners;
+
+	QVH_ListenerList<QVH_IClanGuestbookListener> myClanGuestbookListeners;
+	QVH_ListenerList<QVH_ProfileGuestbookProtocol::QVH_IProfileGuestbookListener> myProfileGuestbookListeners;
+	QVH_ListenerList<QVH_ProfileEditableVariablesProtocol::QVH_IProfileEditablesListener> myProfileEditablesListeners;
+
+	QVH_ListenerList<QVH_IClanColosseumListener> myClanColosseumListeners;
+	QVH_ListenerList<QVH_IWaitForSlotListener> myWaitForSlotListeners;
+	QVH_ListenerList<QVH_IBannerMessagingListener> myBannerListeners;
+	QVH_IOptionalContentsListener* myOptionalContentsListener;
+	f32 myClanWarsWeights[CLAN_WARS_WEIGHTS];
+
+	QC_HybridArray<QVH_TournamentMatch, 8> myTournamentMatches;
+	QC_HybridArray<QVH_TournamentParticipation, 4> myTournamentParticipations;
+	QVH_ListenerList<QVH_ITournamentListener> myTournamentListeners;
+	QVH_TournamentInfo myTournamentInfo;
+	bool myTournamentInfoFlag;
 
 	QVH_ListenerList<QVH_IProfileListener> myProfileListeners;
 	QVH_ListenerList<QVH_ClanListener> myClanListeners;

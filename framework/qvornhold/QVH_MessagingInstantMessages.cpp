@@ -6,7 +6,7 @@
 //   33      out  message record (QVH_InstantMessageListener.h), u32 0
 //   34      in   message record
 //   35      out  u32 message id (acknowledged: the service forgets it)
-//   52      out  u32 clan id, u8 accept (0 here), u32 0 (clan invitation answer)
+//   52      out  clan invitation answer (AnswerClanInvite, QVH_MessagingClans.cpp)
 //   128     in   - (the recipient's store is full)
 //
 // Control texts, a tag and fields separated by "|" (QVH_ControlText.h):
@@ -38,7 +38,6 @@ enum : u16
 	MSG_GET_PENDING_MESSAGES = 32,
 	MSG_SEND_MESSAGE = 33,
 	MSG_ACKNOWLEDGE_MESSAGE = 35,
-	MSG_ANSWER_CLAN_INVITE = 52,
 };
 
 // Characters of the names of a clan invitation, terminator included.
@@ -53,15 +52,6 @@ QC_Str<char, 0> NarrowOf(const char16_t* aText)
 	return narrow;
 }
 
-bool IsTournamentText(const char16_t* aText)
-{
-	for (const char16_t* tag : {u"|iait|", u"|irit|", u"|itmr|", u"|itmw|", u"|itml|"})
-	{
-		if (QVH_ControlText::HasTag(aText, tag))
-			return true;
-	}
-	return false;
-}
 } // namespace
 
 void QVH_Messaging::SendInstantMessage(u32 aRecipientId, const char16_t* aText)
@@ -142,10 +132,9 @@ void QVH_Messaging::PrivHandleControlText(const QVH_InstantMessageListener::Inst
 	{
 		PrivHandleClanInviteText(aMessage);
 	}
-	else if (IsTournamentText(text))
+	else if (HandleTournamentText(text, aMessage.myMessageId, aMessage.myTime))
 	{
-		// Kept by the service until a tournament handler takes it.
-		QC_LOG("tournament text without a handler: %s", NarrowOf(text).GetText());
+		// Taken (and acknowledged where its rules say) by the tournaments.
 	}
 	else if (QVH_ControlText::HasTag(text, u"|sysm|"))
 	{
@@ -190,25 +179,16 @@ void QVH_Messaging::PrivHandleClanInviteText(const QVH_InstantMessageListener::I
 	if (options && options->myClanInvitesFromFriendsOnly && !IsFriend(aMessage.mySender.myProfileId))
 	{
 		QC_LOG("Not listening for clan invites from non-friends");
-		PrivDeclineClanInvite(clanId, aMessage.myMessageId);
+		AnswerClanInvite(false, clanId, aMessage.myMessageId);
 		return;
 	}
 	if (myOwnProfile && myOwnProfile->myClanId != 0)
 	{
-		PrivDeclineClanInvite(clanId, aMessage.myMessageId);
+		AnswerClanInvite(false, clanId, aMessage.myMessageId);
 		return;
 	}
 	const u32 messageId = aMessage.myMessageId;
 	myClanListeners.ForEach([&](QVH_ClanListener& aListener) { aListener.ReceiveClanInvite(inviter, clanName, messageId, clanId); });
-}
-
-void QVH_Messaging::PrivDeclineClanInvite(u32 aClanId, u32 aMessageId)
-{
-	AcknowledgeInstantMessage(aMessageId);
-	myOutgoing->WriteDelimiter(MSG_ANSWER_CLAN_INVITE);
-	myOutgoing->WriteUInt(aClanId);
-	myOutgoing->WriteUChar(0);
-	myOutgoing->WriteUInt(0);
 }
 
 void QVH_Messaging::PrivHandleMessageCapReached()

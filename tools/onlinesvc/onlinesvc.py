@@ -304,12 +304,22 @@ async def main():
     import social
     import chat
     import web
+    import clans
+    import groups
+    import guestbooks
+    import extras
+    import tournaments
     keys = dict((int(k, 0), t) for k, _, t in (text.partition(":") for text in args.key)) or None
     account.install(service, keys)
     messaging.install(service)
     social.install(service)
     chat.install(service)
     web.install(service)
+    clans.install(service)
+    groups.install(service)
+    guestbooks.install(service)
+    extras.install(service)
+    tournaments.install(service)
 
     servers = []
     listening = []

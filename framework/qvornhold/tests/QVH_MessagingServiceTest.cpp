@@ -26,6 +26,10 @@ class Heard : public QVH_ClanListener, public QVH_VornholdNotifications
 public:
 	void OnJoinedClan() override { myClanEvents.push_back("joined"); }
 	void OnLeftClan() override { myClanEvents.push_back("left"); }
+	bool OnCreateClanResponse(u8, u32) override { return true; }
+	void OnFullClanInfoResponse(const QVH_ClanInfo&) override {}
+	void OnBriefClanInfoResponse(const QVH_ClanBriefInfo&) override {}
+	void ReceiveClanInvite(const char16_t*, const char16_t*, u32, u32) override {}
 	void ReceiveNotification(u32 aCode) override { myCodes.push_back(aCode); }
 	std::vector<std::string> myClanEvents;
 	std::vector<u32> myCodes;

@@ -49,6 +49,10 @@ public:
 	}
 	void OnJoinedClan() override { myClanEvents.push_back("joined"); }
 	void OnLeftClan() override { myClanEvents.push_back("left"); }
+	bool OnCreateClanResponse(u8, u32) override { return true; }
+	void OnFullClanInfoResponse(const QVH_ClanInfo&) override {}
+	void OnBriefClanInfoResponse(const QVH_ClanBriefInfo&) override {}
+	void ReceiveClanInvite(const char16_t*, const char16_t*, u32, u32) override {}
 	void ReceiveNotification(u32 aCode) override { myCodes.push_back(aCode); }
 	void ReceiveClientMetrics(u8 aContext, const QVH_ClientMetric* aMetrics, u32 aCount) override
 	{
@@ -292,8 +296,8 @@ TEST_F(QVH_MessagingTest, UnknownNumbersAreLoggedAndAFailedMessageDropsTheRestOf
 		{"a cut profile", QVH_Test::Payload().U16(25).Wide(u"Cut").U32(5), "corrupt data."},
 		{"33 metrics", QVH_Test::Payload().U16(89).U8(0).U32(33), "FATAL ERROR (33)."},
 		{"a metric cut short", QVH_Test::Payload().U16(89).U8(0).U32(1).Narrow("key"), "corrupt data."},
-		{"a message of a service not built here", QVH_Test::Payload().U16(92).U32(1).U32(2),
-			"no handler for message 92"},
+		{"a message of a service not built here", QVH_Test::Payload().U16(108).U32(1).U32(2),
+			"no handler for message 108"},
 		{"a friends list cut short", QVH_Test::Payload().U16(27).U32(3).U32(5), "corrupt data"},
 		{"an instant message cut short", QVH_Test::Payload().U16(34).U32(9).Wide(u"Brann").U32(2000), ""},
 	};
@@ -306,7 +310,9 @@ TEST_F(QVH_MessagingTest, UnknownNumbersAreLoggedAndAFailedMessageDropsTheRestOf
 		DispatchPacket(c.myPayload);
 		// An instant message cut short goes without a line.
 		if (*c.myLine)
+		{
 			EXPECT_TRUE(myLog.Contains(c.myLine)) << c.myWhat;
+		}
 		EXPECT_TRUE(myRecorder.myCodes.empty()) << c.myWhat;
 		EXPECT_FALSE(myLog.Contains("unknown delim")) << c.myWhat;
 	}

@@ -43,6 +43,21 @@ namespace QVH_Test
 		return sink.myBytes;
 	}
 
+	// The payloads of the packets in aBytes, headers dropped, one after the
+	// other (the messages a service would read).
+	inline std::vector<u8> PayloadsOf(const std::vector<u8>& aBytes)
+	{
+		std::vector<u8> payload;
+		size_t at = 0;
+		while (at + 2 <= aBytes.size())
+		{
+			size_t length = (aBytes[at] | (aBytes[at + 1] << 8)) & 0x3FFF;
+			payload.insert(payload.end(), aBytes.begin() + at + 2, aBytes.begin() + at + 2 + length);
+			at += 2 + length;
+		}
+		return payload;
+	}
+
 	inline QVH_Profile MakeProfile(const char16_t* aName, u32 anId, u32 aClanId, u32 aStatus, u8 aRank, u8 aClanRank)
 	{
 		QVH_Profile profile;

@@ -77,6 +77,9 @@ namespace QVH_Test
 		{
 			myLines.push_back("clan message: " + Narrow(aText) + (aTime ? "" : " (no time)"));
 		}
+		bool OnCreateClanResponse(u8, u32) override { return true; }
+		void OnFullClanInfoResponse(const QVH_ClanInfo&) override {}
+		void OnBriefClanInfoResponse(const QVH_ClanBriefInfo&) override {}
 		void ReceiveClanInvite(const char16_t* anInviter, const char16_t* aClanName, u32, u32 aClanId) override
 		{
 			myLines.push_back("clan invite " + std::to_string(aClanId) + ": " + Narrow(anInviter) + "/" + Narrow(aClanName));
