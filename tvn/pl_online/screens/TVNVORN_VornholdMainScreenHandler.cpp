@@ -507,6 +507,8 @@ bool TVNVORN_VornholdMainScreenHandler::ShouldRemoveQuestion(uintptr_t aUserValu
 	if (found == myRecords.end() || found->second.myKind != KIND_CLAN || aUserValue == uintptr_t(aCriterion))
 		return false;
 	QC_LOG("Declining clan invitation %u", unsigned(found->second.myFirst));
+	if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
+		messaging->AnswerClanInvite(false, found->second.mySecond, found->second.myFirst);
 	myRecords.erase(found);
 	return true;
 }
@@ -517,6 +519,11 @@ void TVNVORN_VornholdMainScreenHandler::OnQuestionResponse(s32 anAnswer, uintptr
 	if (found == myRecords.end())
 		return;
 	const Record record = found->second;
+	if (record.myKind == KIND_CLAN)
+	{
+		if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
+			messaging->AnswerClanInvite(anAnswer == 1, record.mySecond, record.myFirst);
+	}
 	if (record.myKind == KIND_CLAN && anAnswer == 1)
 	{
 		if (TVNVORN_QuestionYesNo* questions = TVNVORN_QuestionYesNo::GetInstance())
@@ -529,8 +536,8 @@ void TVNVORN_VornholdMainScreenHandler::OnQuestionResponse(s32 anAnswer, uintptr
 		for (auto at = myRecords.begin(); at != myRecords.end();)
 			at = at->second.myNotifiedFlag ? myRecords.erase(at) : std::next(at);
 	}
-	// The service's answers to invitations follow once messaging carries
-	// them.
+	// A clan invitation's answer went to the service above; a group
+	// invitation's goes with the group screens.
 	QC_LOG("Invitation %08x answered %d", unsigned(record.myKind), int(anAnswer));
 	myRecords.erase(aUserValue);
 }

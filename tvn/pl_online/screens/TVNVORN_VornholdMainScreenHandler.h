@@ -155,6 +155,16 @@ public:
 	void Hide(bool aHideFlag) override;
 	// QVH_IProfileListener
 	bool ReceiveProfileUpdate(const QVH_Profile& aProfile) override;
+	// QVH_ClanListener: a clan invitation becomes the question of
+	// OnClanInvitation (aMessageId and aClanId kept for the answer); the
+	// clan answers are the clan screens', not the menu's.
+	bool OnCreateClanResponse(u8, u32) override { return true; }
+	void OnFullClanInfoResponse(const QVH_ClanInfo&) override {}
+	void OnBriefClanInfoResponse(const QVH_ClanBriefInfo&) override {}
+	void ReceiveClanInvite(const char16_t* anInviterName, const char16_t* aClanName, u32 aMessageId, u32 aClanId) override
+	{
+		OnClanInvitation(anInviterName, aClanName, aMessageId, aClanId);
+	}
 	// TVNVORN_QuestionYesNo::QuestionListener
 	void OnQuestionResponse(s32 anAnswer, uintptr_t aUserValue) override;
 	bool ShouldRemoveQuestion(uintptr_t aUserValue, s32 aCriterion) override;
