@@ -96,7 +96,6 @@ RUNS = {"dev": (["-dev", "-camposdebuginfo"], True), "dx9": (["-console", "-dx9"
 # reinforcements menu's Drop zone button at 1280 x 720.
 BUY_ATTEMPTS = 3
 MENU_DROP_ZONE = (77, 335)
-CHOICE_TIME_LEFT = 850
 # The session driver's steps a run may take ("!step <name>"), each a
 # function of play_session.py on the run's program.
 SESSION_STEPS = ("team_and_role", "drag_select", "order_to_point", "group_keys", "minimap", "strategic_map")
@@ -348,16 +347,24 @@ def double_click(s, ps, pixel):
     frames(s, ps, 3)
 
 
+def drop_zone_button_enabled(s):
+    """Whether the reinforcements menu's Drop zone button is enabled (the
+    widget's state 0; 1 is disabled, 2 hidden)."""
+    state = s.widget("Reinforcements_Menu", "myButton_SetDropzone")
+    return state is not None and state[0] == "0"
+
+
 def buy(s, ps, name, count):
     """count units of the cheapest kind bought from the reinforcements menu
     and dropped, the match under way; the drop zone placed first
     (its key, O, opens the choice only while the menu is closed: the play
     layout may bring the menu back by itself, and then its button opens
     it). What was bought."""
-    # The menu's Drop zone stays off in the match's first seconds: the
-    # clock down to CHOICE_TIME_LEFT first.
-    s.wait(lambda: (ps.time_left(s) or CHOICE_TIME_LEFT + 1) <= CHOICE_TIME_LEFT, ps.START_LIMIT,
-           "the match's clock did not come down to %d s" % CHOICE_TIME_LEFT)
+    # A person places the drop zone once the menu's Drop zone button is
+    # enabled (the match has started the player's spawner), the match's
+    # clock running.
+    s.wait(lambda: drop_zone_button_enabled(s) and ps.time_left(s), ps.START_LIMIT,
+           "the reinforcements menu's Drop zone button stayed disabled")
     bought = []
     for attempt in range(BUY_ATTEMPTS):
         if ps.drop_zone_set(s):
