@@ -410,6 +410,10 @@ def unit_click(s, ps, side, how, key=None):
     team = ps.local_team(s)
     table = s.units()
     units = sorted(u for u, row in table.items() if (row[1] == team) == (side == "own"))
+    if not units:
+        # Nothing to ask the match about (a request without a line is one
+        # its probe cannot answer).
+        return "no %s unit in the match to click" % side
     shown = [(u, p) for u, p in s.screen(units).items()
              if p is not None and 60 < p[0] < ps.WIDTH - 60 and 80 < p[1] < ps.HEIGHT * 0.75]
     if not shown:
