@@ -136,9 +136,12 @@ def changed(first, second, box):
 
 
 def run_checks(match, pointer, failures, out):
+    # The local player's squads of the check's drops (the mission's
+    # starting units stand elsewhere).
     def own_units():
         table = match.units()
-        own = sorted(u for u, row in table.items() if row[1] == LOCAL_TEAM)
+        own = sorted(u for u, row in table.items() if row[1] == LOCAL_TEAM and any(
+            math.hypot(row[3] - drop[1], row[5] - drop[2]) < DROP_REACH for drop in DROPS))
         return own if len(own) >= 3 else None
     own = match.wait(own_units, START_LIMIT, "the local player's starting units did not come")
     match.steps(LAND_STEPS)
@@ -152,10 +155,11 @@ def run_checks(match, pointer, failures, out):
 
     # The unit bar's first icon: its icons go by unit type (the rifles'
     # type comes before the boat's), then by unit id: the rifle squad of
-    # the lowest unit id.
+    # the lowest unit id (the mission's starting rifles, made first).
     table = match.units()
-    squad = table[min(first)][2]
-    expected = sorted(u for u in own if table[u][2] == squad)
+    mine = sorted(u for u, row in table.items() if row[1] == LOCAL_TEAM)
+    squad = table[min(mine)][2]
+    expected = sorted(u for u in mine if table[u][2] == squad)
     picture(match.capture(pointer)).save(os.path.join(out, "unit_bar.png"))
     click(match, pointer, at(FIRST_ICON), 1)
     match.frames(2)

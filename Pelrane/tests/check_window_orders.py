@@ -547,10 +547,12 @@ def centre(table, units):
 
 
 def run_checks(match, pointer, failures):
-    # The local player's starting squads, deployed and standing.
+    # The local player's squads of the check's drops, deployed and standing
+    # (the mission's starting units stand elsewhere).
     def own_units():
         table = match.units()
-        own = sorted(u for u, row in table.items() if row[1] == LOCAL_TEAM)
+        own = sorted(u for u, row in table.items() if row[1] == LOCAL_TEAM and any(
+            math.hypot(row[3] - drop[1], row[5] - drop[2]) < DROP_REACH for drop in DROPS))
         return own if len(own) >= 3 else None
     own = match.wait(own_units, START_LIMIT, "the local player's starting units did not come")
     match.steps(60)

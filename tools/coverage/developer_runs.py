@@ -62,7 +62,14 @@ COMMANDS = os.path.join(HERE, "developer_commands.txt")
 # renderer without a device reads only surface files of the first version,
 # and the demo content's are of the second: its run stays at the main menu).
 RUNS = {"dev": (["-dev", "-camposdebuginfo"], True), "dx9": (["-console", "-dx9"], True), "nodevice": (["-console", "-3d_nodevice"], False),
-        "producer": (["-console", "-producer"], True)}
+        "player": (["-console"], True), "producer": (["-console", "-producer"], True)}
+# The tries at placing the drop zone before the first purchase, and the
+# reinforcements menu's Drop zone button at 1280 x 720.
+BUY_ATTEMPTS = 3
+MENU_DROP_ZONE = (77, 335)
+# The session driver's steps a run may take ("!step <name>"), each a
+# function of play_session.py on the run's program.
+SESSION_STEPS = ("team_and_role", "drag_select", "order_to_point", "group_keys", "minimap", "strategic_map")
 # Outside a match no frame can be waited for where nothing is drawn: the
 # blind run waits this long for each frame it would wait for.
 BLIND_FRAME_SECONDS = 0.2
@@ -233,6 +240,132 @@ def drag(s, ps, x0, y0, x1, y1, steps=8):
         frames(s, ps, 1)
     s.pointer.button(1, False)
     frames(s, ps, 2)
+
+
+class held:
+    """A key (with its modifiers, "ctrl+kp1") held down while the block
+    runs, a frame before and after."""
+
+    def __init__(self, s, ps, name):
+        self.s, self.ps = s, ps
+        self.keysyms = keysyms_of(name)
+
+    def __enter__(self):
+        for keysym in self.keysyms:
+            self.s.pointer.key(keysym, True)
+            frames(self.s, self.ps, 1)
+
+    def __exit__(self, *_):
+        for keysym in reversed(self.keysyms):
+            self.s.pointer.key(keysym, False)
+        frames(self.s, self.ps, 1)
+
+
+def press_key(s, name):
+    """A key pressed and released, its modifiers held around it."""
+    *modifiers, key = keysyms_of(name)
+    for keysym in modifiers:
+        s.pointer.key(keysym, True)
+    s.pointer.key(key)
+    for keysym in reversed(modifiers):
+        s.pointer.key(keysym, False)
+
+
+def double_click(s, ps, pixel):
+    """Two left clicks at a pixel within a double click's time."""
+    s.pointer.move(*pixel)
+    frames(s, ps, 2)
+    for _ in range(2):
+        s.pointer.button(1, True)
+        s.pointer.button(1, False)
+        time.sleep(0.05)
+    frames(s, ps, 3)
+
+
+def drop_zone_button_enabled(s):
+    """Whether the reinforcements menu's Drop zone button is enabled (the
+    widget's state 0; 1 is disabled, 2 hidden)."""
+    state = s.widget("Reinforcements_Menu", "myButton_SetDropzone")
+    return state is not None and state[0] == "0"
+
+
+def buy(s, ps, name, count):
+    """count units of the cheapest kind bought from the reinforcements menu
+    and dropped, the match under way; the drop zone placed first
+    (its key, O, opens the choice only while the menu is closed: the play
+    layout may bring the menu back by itself, and then its button opens
+    it). What was bought."""
+    # A person places the drop zone once the menu's Drop zone button is
+    # enabled (the match has started the player's spawner), the match's
+    # clock running.
+    s.wait(lambda: drop_zone_button_enabled(s) and ps.time_left(s), ps.START_LIMIT,
+           "the reinforcements menu's Drop zone button stayed disabled")
+    bought = []
+    for attempt in range(BUY_ATTEMPTS):
+        if ps.drop_zone_set(s):
+            break
+        frames(s, ps, 30 + 300 * attempt)
+        key = ps.KEY_O
+        try:
+            if ps.reinforcement_menu_open(s):
+                # With the menu open its Drop zone button opens the choice
+                # (the key does not): clicked, and the key left out.
+                s.click_at(MENU_DROP_ZONE, 1)
+                ps.KEY_O = MODIFIERS["shift"]
+            ps.choose_drop_zone(s, "%s_first_%d" % (name, attempt))
+            ps.KEY_O = key
+            bought.append(ps.buy_and_drop(s, "%s_first" % name))
+            count -= 1
+        except RuntimeError as error:
+            ps.KEY_O = key
+            print("  the drop zone's choice, attempt %d: %s" % (attempt + 1, error))
+            if attempt + 1 == BUY_ATTEMPTS:
+                raise
+    if count > 0:
+        bought.append(ps.buy_force(s, count))
+    return "; ".join(bought)
+
+
+def end_game(s, ps):
+    """The match played on to its end at the session's speed ("Time.Scale"
+    typed into the console), as the session's step plays the hosted one,
+    the end's screens shown at the normal speed; what it saw."""
+    ps.console(s, "Time.Scale %g" % ps.FAST_SCALE)
+    team = ps.wait_in_round(s, lambda: ps.winner(s), "the match found no winner")
+    ps.console(s, "Time.Scale 1")
+    frames(s, ps, 20)
+    ps.screen_shot(s, "%s_match_end" % s.run_name)
+    return "the winner: team %d (the local team %d)" % (team, ps.local_team(s))
+
+
+def unit_click(s, ps, side, how, key=None):
+    """A click (left, right or double) on the pixel of the first own or
+    enemy unit shown in the window's open middle, a key held over it;
+    what it clicked."""
+    team = ps.local_team(s)
+    table = s.units()
+    units = sorted(u for u, row in table.items() if (row[1] == team) == (side == "own"))
+    if not units:
+        # Nothing to ask the match about (a request without a line is one
+        # its probe cannot answer).
+        return "no %s unit in the match to click" % side
+    shown = [(u, p) for u, p in s.screen(units).items()
+             if p is not None and 60 < p[0] < ps.WIDTH - 60 and 80 < p[1] < ps.HEIGHT * 0.75]
+    if not shown:
+        return "no %s unit on the screen to click" % side
+    unit, pixel = shown[0]
+    if how == "double":
+        action = lambda: double_click(s, ps, pixel)  # noqa: E731
+    else:
+        action = lambda: s.click_at(pixel, 1 if how == "left" else 3)  # noqa: E731
+    if key:
+        with held(s, ps, key):
+            action()
+    else:
+        action()
+    frames(s, ps, 2)
+    return "%s click on the %s unit %d at %d, %d%s" % (how, side, unit, pixel[0], pixel[1],
+                                                      " with %s held" % key if key else "")
 
 
 def play_lines(s, ps, name, lines):

@@ -13,6 +13,7 @@
 #include "PLCO_ProfileManager.h"
 #include "PLG_Game.h"
 #include "PLG_MatchContext.h"
+#include "PLG_Player.h"
 #include "PLP_Player.h"
 #include "PLP_UnitContainer.h"
 #include "PL_CAI_BotContainer.h"
@@ -410,6 +411,25 @@ bool PL_SinglePlayerMode::AddPlayerToGame(u32 aSlot, s32 aValue)
 	return myLocalTeam <= 0 || game->PlayerJoinTeam(myPlayer.get(), myLocalTeam, false, true);
 }
 
+void PL_SinglePlayerMode::PrivStartLocalPlayer(PLG_Game& aGame)
+{
+	// The local player joined its side while the match loaded, before the
+	// match could start, and the start passes over a player without a role,
+	// which no screen of a single-player match asks for: its spawner stayed
+	// off. Once the match runs it joins its side again, as a player who
+	// joins a running match, and the match starts it (its spawner, its
+	// starting units). A loaded save's player started with the load.
+	if (myLocalStartTriedFlag || myMultiplayerFlag || myLocalTeam <= 0 || !myPlayer || !aGame.HasMatchModeStarted())
+		return;
+	myLocalStartTriedFlag = true;
+	const u32 slot = aGame.GetPlayers().FindSlot(myPlayer.get());
+	const PLG_Player* entry = aGame.GetPlayers().GetSlot(slot);
+	const PLCO_PlayerInfo* record = aGame.GetPlayers().GetRecord(slot);
+	if (!entry || !record || entry->myStartedFlag || record->mySpectatorFlag || record->myTeam != myLocalTeam)
+		return;
+	(void)aGame.PlayerJoinTeam(myPlayer.get(), myLocalTeam, false, true);
+}
+
 bool PL_SinglePlayerMode::PrivAddEventStream()
 {
 	if (myEventsFile.empty())
@@ -463,6 +483,7 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	default:
 		break;
 	}
+	PrivStartLocalPlayer(*game);
 	// A view still loading waits behind the loading screen for the user's
 	// continue: its frames (input, screens, the match's presentation) start
 	// with it.

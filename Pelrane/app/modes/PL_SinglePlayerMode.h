@@ -153,6 +153,7 @@ private:
 	bool PrivInitPlayer(u8 aSlot);
 	// The watcher that writes the match's events to myEventsFile.
 	bool PrivAddEventStream();
+	void PrivStartLocalPlayer(PLG_Game& aGame);
 	// The end of the loading on the worker thread: the match leaves the
 	// thread for the main thread.
 	void PrivHandOverToMainThread();
@@ -198,6 +199,9 @@ private:
 	// The game was built for multiplayer (a hosted match): the view loads
 	// as a multiplayer view.
 	bool myMultiplayerFlag = false;
+	// The local player was given its start once the match ran (see
+	// PrivStartLocalPlayer).
+	bool myLocalStartTriedFlag = false;
 	std::unique_ptr<PL_CAI_BotContainer> myAIPlayers;
 	std::unique_ptr<PLP_Player> myPlayer;
 	std::string myEventsFile;

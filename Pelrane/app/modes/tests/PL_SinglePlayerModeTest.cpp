@@ -136,7 +136,8 @@ namespace
 			setup.myControllerOptions = &myControls;
 			setup.myGameOptions = &myOptions;
 			// A campaign names the mission as its entry does.
-			setup.myExportFile = aCampaignSetup ? aCampaignSetup->myCampaignMission->myFile.GetText() : "maps/harbor/harbor.ice";
+			setup.myExportFile = aCampaignSetup && aCampaignSetup->myCampaignMission ? aCampaignSetup->myCampaignMission->myFile.GetText()
+																					: "maps/harbor/harbor.ice";
 			QI_Time::ourCurrentTime = 0.0f;
 			QI_Time::ourElapsedTime = 0.0f;
 			QC_SeedRand(1);
@@ -581,6 +582,40 @@ TEST_F(PL_SinglePlayerModeTest, ALoadedSavesUnitsOfTheLocalPlayerShowInItsUnitBa
 	myMode.reset();
 	match.myProfiles.reset();
 	match.mySaves.reset();
+}
+
+// The local player of a custom match joins its side ("-forceteam1",
+// "-forceteam2") while the match loads, before the match may start, without
+// a role (no screen of a single-player match asks for one): the match's
+// start passes over it. Once the match runs the player is started all the
+// same, its spawner on, so that the reinforcements menu lets it place a
+// drop zone and buy.
+TEST_F(PL_SinglePlayerModeTest, TheLocalPlayerWhoJoinedItsSideAsTheMatchLoadedIsStartedWithTheMatch)
+{
+	for (const s32 team : { 1, 2 })
+	{
+		SCOPED_TRACE(team);
+		myMode.reset();
+		myNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+		PL_SinglePlayerMode::Setup setup;
+		setup.myBotOptions = &EvenBots();
+		setup.myLocalTeam = team;
+		s32 frames = 0;
+		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames, &setup));
+		PLP_Player& view = *myMode->GetPlayer();
+		s32 step = 0;
+		for (; step < 20 && !view.IsSpawnerEnabled(); ++step)
+		{
+			QI_Time::ourElapsedTime = locStep;
+			QI_Time::ourCurrentTime = f32(step + 1) * locStep;
+			ASSERT_EQ(myMode->Update(true), EVENT_OK) << myLog.Joined();
+		}
+		const PLCO_PlayerInfo* record = myMode->GetGame()->GetPlayers().GetRecord(0);
+		ASSERT_NE(record, nullptr);
+		EXPECT_EQ(record->myTeam, team);
+		EXPECT_TRUE(myMode->GetGame()->GetPlayers().GetSlot(0)->myStartedFlag) << myLog.Joined();
+		EXPECT_TRUE(view.IsSpawnerEnabled()) << "after " << step << " steps";
+	}
 }
 
 // A custom match's bots (the lobby's bot options) play from the start; a
