@@ -9,12 +9,15 @@ typed, Tab moves to the password input, the password is typed, Login is
 pressed: the service holds its answer while the connecting screen shows
 "myConnect.Connecting"; then it answers the login (103), the session sends
 the online-ready message and the service's answer to it (notification 27)
-makes the session show the online screens ("Showing vornhold GUI's"). The
-service killed then: the session's error text "myErrors.myKLXErrorOccured"
-over the login screen. The login, connecting and lost-connection frames
-against their golden pictures (tests/data/online_*.png; TVN_RECORD_GOLDEN=1
-records them). The password is in no log, debug file or "Player
-Profile.txt"; the close request ends the program with status 0.
+makes the session show the online screens ("Showing vornhold GUI's"): the
+online main menu's home page greets the service's profile and shows the
+news its web host serves (the run's online texts point "newsDiaUrl" at
+it). The service killed then: the session's error text
+"myErrors.myKLXErrorOccured" over the login screen. The login, connecting,
+home page and lost-connection frames against their golden pictures
+(tests/data/online_*.png; TVN_RECORD_GOLDEN=1 records them). The password
+is in no log, debug file or "Player Profile.txt"; the close request ends
+the program with status 0.
 
 Every wait is for a frame, a log line or the service's journal, bounded.
 
@@ -35,7 +38,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
 from check_window import start_xvfb  # noqa: E402
 from check_window_lan import SCREEN, Program, at, close_and_check, keep, open_main_menu, prepare  # noqa: E402
 from check_window_lan_join import stop  # noqa: E402
-from tvn_process import Scratch, match_golden  # noqa: E402
+from tvn_process import Scratch, compare_pictures, match_golden  # noqa: E402
 
 SERVICE = os.path.join(HERE, "..", "..", "tools", "onlinesvc", "onlinesvc.py")
 EMAIL = "player@example.org"
@@ -54,6 +57,20 @@ INFORMATION_LIST = (310, 124, 680, 96)
 GOLDEN_LOGIN = os.path.join(HERE, "data", "online_login.png")
 GOLDEN_CONNECTING = os.path.join(HERE, "data", "online_connecting.png")
 GOLDEN_LOST = os.path.join(HERE, "data", "online_connection_lost.png")
+GOLDEN_MAIN_MENU = os.path.join(HERE, "data", "online_main_menu.png")
+# The profile the login's answer gives and the news page on the service's
+# web host: the home page's picture holds the greeting ("Welcome,
+# __PROFILENAME__" of data/gui/online_menu.zadiv) and the news.
+PROFILE = {"name": "Mara Quill", "id": 7001}
+NEWS_PATH = "/news.txt"
+NEWS = "Harbor tournament tonight"
+# The frames the home page has to show the news in after the login.
+NEWS_FRAMES = 600
+# The home page's greeting and the news list's first line
+# (data/gui/online_menu.zadiv), held to the golden picture on their own: a
+# wrong name or news line is too few pixels for the whole frame's
+# tolerance.
+HOME_TEXTS = {"the greeting": (248, 152, 500, 28), "the news": (256, 208, 484, 32)}
 # The error dialog's line for the lost service ("myErrors.myKLXErrorOccured"
 # of data/launcher/vornholdtext.zadiv).
 LOST_TEXT = "Error message 'The connection to the online service was lost.' shown"
@@ -107,13 +124,52 @@ def type_text(pointer, text, frame):
         frame()
 
 
-def window_frame(path):
-    """The kept frame with the information list blanked."""
+def point_texts_at(folder, data, web_port):
+    """The run's online texts (launcher/vornholdtext.zadiv of the data
+    folder, a folder of its own with links to the rest) with the news address
+    on the service's web host; the program compiles them at start-up."""
+    launcher = os.path.join(folder, "launcher")
+    source = os.path.join(data, "launcher")
+    os.remove(launcher)
+    os.makedirs(launcher)
+    for name in os.listdir(source):
+        if not name.startswith("vornholdtext."):
+            os.symlink(os.path.join(source, name), os.path.join(launcher, name))
+    with open(os.path.join(source, "vornholdtext.zadiv"), encoding="utf-8") as original:
+        lines = original.read().split("\n")
+    news = [i for i, line in enumerate(lines) if line.strip().startswith("newsDiaUrl ")]
+    if len(news) != 1:
+        raise RuntimeError("the online texts have no single news address")
+    lines[news[0]] = '\t\tnewsDiaUrl "http://127.0.0.1:%d%s"' % (web_port, NEWS_PATH)
+    with open(os.path.join(launcher, "vornholdtext.zadiv"), "w", encoding="utf-8") as texts:
+        texts.write("\n".join(lines))
+
+
+def texts_problems(frame, golden):
+    """What of HOME_TEXTS in frame differs from the golden picture."""
+    from PIL import Image
+    if os.environ.get("TVN_RECORD_GOLDEN") or not os.path.exists(golden):
+        return []
+    problems = []
+    with Image.open(golden) as expected:
+        expected = expected.convert("RGB")
+        for what, (x, y, w, h) in HOME_TEXTS.items():
+            box = (x, y, x + w, y + h)
+            problem = compare_pictures(frame.crop(box), expected.crop(box))
+            if problem:
+                problems.append("%s on the home page against its golden picture: %s" % (what, problem))
+    return problems
+
+
+def window_frame(path, blank=True):
+    """The kept frame, with the information list blanked when blank (the
+    home page in its place has nothing that varies)."""
     from PIL import Image, ImageDraw
     with Image.open(path) as picture:
         frame = picture.convert("RGB")
-    x, y, w, h = INFORMATION_LIST
-    ImageDraw.Draw(frame).rectangle((x, y, x + w - 1, y + h - 1), fill=(0, 0, 0))
+    if blank:
+        x, y, w, h = INFORMATION_LIST
+        ImageDraw.Draw(frame).rectangle((x, y, x + w - 1, y + h - 1), fill=(0, 0, 0))
     return frame
 
 
@@ -130,6 +186,8 @@ def main():
 
     failures = []
     service = Service()
+    point_texts_at(folder, data, service.request(op="web_start")["port"])
+    service.request(op="web_page", path=NEWS_PATH, text=NEWS)
     server, display = start_xvfb("%dx%dx24" % SCREEN)
     running = pointer = None
     try:
@@ -181,7 +239,9 @@ def main():
         if problem:
             failures.append(problem)
 
-        service.request(op="account_answer", client=1, type=3, status=103)
+        # The launcher asked for the news before; the home page asks again.
+        asked = service.journal().count("web request " + NEWS_PATH)
+        service.request(op="account_answer", client=1, type=3, status=103, profile=PROFILE)
         end = time.monotonic() + 30.0
         while time.monotonic() < end and "sent 106" not in service.journal():
             frame()
@@ -190,9 +250,26 @@ def main():
         service.request(op="messaging_send", client=1, messages=[{"number": 106}])
         if not running.wait_log("Showing vornhold GUI's", 30.0):
             failures.append("the session did not show the online screens")
-        frame()
-        keep(frame(), out, "03_logged_in")
+        # The home page asks for the news when it opens; the answer is drawn
+        # a frame or two later.
+        for _ in range(NEWS_FRAMES):
+            if service.journal().count("web request " + NEWS_PATH) > asked:
+                break
+            frame()
+        else:
+            failures.append("the home page did not ask the web host for the news")
+        for _ in range(3):
+            frame()
+        home = keep(frame(), out, "03_logged_in")
         log = running.log()
+        if "Failed to get news." in log:
+            failures.append("the home page could not read the news")
+        # The greeting and the news are in the picture.
+        home_frame = window_frame(home, blank=False)
+        problem = match_golden(home_frame, GOLDEN_MAIN_MENU, "the online main menu", home)
+        if problem:
+            failures.append(problem)
+        failures += texts_problems(home_frame, GOLDEN_MAIN_MENU)
         for line in ("PLVORN_Client::OnLoginResponse: Login OK.", "QVH_ServerToClientStatusMessages::LOGIN_OK"):
             if line not in log:
                 failures.append("the log lacks " + repr(line))
