@@ -24,6 +24,20 @@ the loading screen's continue click) or at the front end's main menu:
             not load on it); the part "run nodevice" typed blind, left by
             the window's close (the window manager's close request), as a
             person closes a window;
+  player    "-console": a person's keys and clicks in the harbor's match
+            beyond those of make run's session: squads bought and
+            box-dragged, then
+            the order keys (attack, move, follow, stack, repair, enter,
+            board, unload, stop, resupply, the fire behaviour, the
+            formations) and the palette's buttons, the held modes with a
+            click, the
+            unit categories, the previous selection, the abilities' keys,
+            clicks, double clicks and modifier clicks on own and enemy
+            units, the camera's keys, wheel and stored positions, the
+            health markers, the GUI's drawing key, the request and the
+            objectives screens, the window switched to the full screen and
+            back, the match played on to its end; left by the window's
+            close;
   producer  "-producer": the producer's control room over the harbor's
             match (the camera array, the button bar, the canvas and the
             statistics table in place of the HUD): the part "run producer"
@@ -37,17 +51,32 @@ Each run writes X screen pictures of what it typed into the output folder.
 
 The command file: "run <name>" opens a run's part; a line is typed as it
 stands; a line starting with "!" is an action: "!type <text>" (typed, no
-Return), "!key <key> ..." (keys pressed: the letters, f1 to f12, tab,
-return, escape, backspace, up, down, left, right, home, end, pageup,
-pagedown, grave, dot, kp0, kpminus, kpplus), "!frames N", "!click X Y" (a
-left click at the window's pixel), "!drag X1 Y1 X2 Y2" (the left button
-held from one pixel to the other), "!shot <name>", "!debugmenu" (the
+Return), "!key <key> ..." (keys pressed: the letters and digits, f1 to
+f12, tab, return, escape, backspace, delete, space, up, down, left, right,
+home, end, pageup, pagedown, grave, dot, comma, slash, backslash,
+semicolon, equal, minus, bracketleft, bracketright, scrolllock, kp0 to kp9,
+kpminus, kpplus; a key may carry modifiers held while it is pressed:
+"ctrl+kp1", "shift+", "rshift+", "alt+"; a modifier alone is a key too),
+"!frames N", "!click X Y" (a left click at the window's pixel),
+"!rightclick X Y", "!doubleclick X Y",
+"!hold <key> X Y [right]" (the key held down over a click, left or right),
+"!drag X1 Y1 X2 Y2" (the left button held from one pixel to the other),
+"!middrag X1 Y1 X2 Y2" (the middle button's), "!wheel up|down N" (the
+wheel turned at the pointer), "!buy N" (N units of the cheapest kind
+bought from the reinforcements menu and dropped, the drop zone placed
+first), "!select" (the own squads box-dragged, as the session's step
+does), "!step <name>" (a step of the session driver:
+team_and_role, drag_select, order_to_point, group_keys, minimap,
+strategic_map), "!endgame" (the match played on to its end at speed; the
+run then leaves by the window's close), "!unit own|enemy left|right|double [<key>]" (a
+click on the pixel of the first own or enemy unit on the screen, a key
+held over it; none shown: nothing), "!shot <name>", "!debugmenu" (the
 developer's keys above) and "!wait <text>" (waits for the text in the
 program's log); keys meant for the match are pressed with the console
 hidden ("!key grave" hides it, "!key grave grave" shows its input line
 again). Blank lines and "#" lines are left out.
 
-usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,producer]
+usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,player,producer]
        developer_runs.py --check [<command file>]
 """
 import argparse
@@ -73,13 +102,33 @@ SESSION_STEPS = ("team_and_role", "drag_select", "order_to_point", "group_keys",
 # Outside a match no frame can be waited for where nothing is drawn: the
 # blind run waits this long for each frame it would wait for.
 BLIND_FRAME_SECONDS = 0.2
-ACTIONS = ("type", "key", "frames", "click", "drag", "shot", "debugmenu", "wait")
+ACTIONS = ("type", "key", "frames", "click", "rightclick", "doubleclick", "hold", "drag", "middrag", "wheel", "select",
+           "unit", "buy", "step", "endgame", "shot", "debugmenu", "wait")
 # The X keysyms of the keys the actions name.
 KEYS = {"tab": 0xFF09, "return": 0xFF0D, "escape": 0xFF1B, "backspace": 0xFF08, "up": 0xFF52, "down": 0xFF54,
         "left": 0xFF51, "right": 0xFF53, "home": 0xFF50, "end": 0xFF57, "pageup": 0xFF55, "pagedown": 0xFF56,
         "grave": 0x60, "kpminus": 0xFFAD, "kpplus": 0xFFAB, "kp0": 0xFFB0, "dot": 0x2E}
 KEYS.update({letter: ord(letter) for letter in "abcdefghijklmnopqrstuvwxyz"})
 KEYS.update({"f%d" % number: 0xFFBE + number - 1 for number in range(1, 13)})
+KEYS.update({str(digit): ord(str(digit)) for digit in range(10)})
+KEYS.update({"kp%d" % digit: 0xFFB0 + digit for digit in range(10)})
+KEYS.update({"space": 0x20, "comma": 0x2C, "slash": 0x2F, "backslash": 0x5C, "semicolon": 0x3B, "equal": 0x3D,
+             "minus": 0x2D, "bracketleft": 0x5B, "bracketright": 0x5D, "delete": 0xFFFF, "scrolllock": 0xFF14})
+# The modifiers a key may carry ("ctrl+kp1"), held while it is pressed.
+MODIFIERS = {"ctrl": 0xFFE3, "shift": 0xFFE1, "rshift": 0xFFE2, "alt": 0xFFE9}
+
+
+def key_known(name):
+    """Whether name is a key of KEYS or a modifier, with known modifiers
+    before it."""
+    *modifiers, key = name.split("+")
+    return (key in KEYS or key in MODIFIERS) and all(m in MODIFIERS for m in modifiers)
+
+
+def keysyms_of(name):
+    """The keysyms of a key and its modifiers, the modifiers first."""
+    *modifiers, key = name.split("+")
+    return [MODIFIERS[m] for m in modifiers] + [KEYS.get(key, MODIFIERS.get(key))]
 KEY_SHIFT_L, KEY_SHIFT_R, KEY_CONTROL_R, KEY_BACKSPACE, KEY_F4 = 0xFFE1, 0xFFE2, 0xFFE4, 0xFF08, 0xFFC1
 # Characters typed with Shift on the X server's US keyboard: the keysym of
 # each is the character's own.
@@ -112,14 +161,29 @@ def read_commands(path=COMMANDS):
                 action, _, rest = line[1:].partition(" ")
                 if action not in ACTIONS:
                     errors.append("%s: no such action %r" % (where, action))
-                elif action == "key" and (not rest or any(k not in KEYS for k in rest.split())):
+                elif action == "key" and (not rest or not all(key_known(k) for k in rest.split())):
                     errors.append("%s: keys not among %s: %r" % (where, ", ".join(sorted(KEYS)), rest))
-                elif action == "frames" and not rest.strip().isdigit():
-                    errors.append("%s: frames without a count" % where)
-                elif action == "click" and (len(rest.split()) != 2 or not all(w.isdigit() for w in rest.split())):
-                    errors.append("%s: click without its pixel" % where)
-                elif action == "drag" and (len(rest.split()) != 4 or not all(w.isdigit() for w in rest.split())):
-                    errors.append("%s: drag without its two pixels" % where)
+                elif action in ("frames", "buy") and not rest.strip().isdigit():
+                    errors.append("%s: %s without a count" % (where, action))
+                elif action in ("click", "rightclick", "doubleclick") and (
+                        len(rest.split()) != 2 or not all(w.isdigit() for w in rest.split())):
+                    errors.append("%s: %s without its pixel" % (where, action))
+                elif action == "hold" and not (len(rest.split()) in (3, 4) and key_known(rest.split()[0])
+                                               and all(w.isdigit() for w in rest.split()[1:3])
+                                               and rest.split()[3:] in ([], ["right"])):
+                    errors.append("%s: hold without its key and pixel" % where)
+                elif action in ("drag", "middrag") and (len(rest.split()) != 4 or not all(w.isdigit() for w in rest.split())):
+                    errors.append("%s: %s without its two pixels" % (where, action))
+                elif action == "wheel" and not (len(rest.split()) == 2 and rest.split()[0] in ("up", "down")
+                                                and rest.split()[1].isdigit()):
+                    errors.append("%s: wheel without up or down and a count" % where)
+                elif action == "unit" and not (len(rest.split()) in (2, 3) and rest.split()[0] in ("own", "enemy")
+                                               and rest.split()[1] in ("left", "right", "double")
+                                               and all(key_known(k) for k in rest.split()[2:])):
+                    errors.append("%s: unit without own or enemy and left, right or double" % where)
+                elif action == "step" and rest.strip() not in SESSION_STEPS:
+                    errors.append("%s: no such step of the session driver %r (steps: %s)" % (
+                        where, rest.strip(), ", ".join(SESSION_STEPS)))
                 elif action in ("type", "shot", "wait") and not rest.strip():
                     errors.append("%s: %s without its text" % (where, action))
             if any(ord(c) < 0x20 or ord(c) > 0x7E for c in line):
@@ -228,17 +292,18 @@ def debug_menu(s, ps, shot):
     shot("debug_menu_hidden")
 
 
-def drag(s, ps, x0, y0, x1, y1, steps=8):
-    """The left button held from one window pixel to another, the pointer
-    moved in steps a frame apart, as a person drags a pen's stroke."""
+def drag(s, ps, x0, y0, x1, y1, steps=8, button=1):
+    """A button (the left one) held from one window pixel to another, the
+    pointer moved in steps a frame apart, as a person drags a pen's
+    stroke."""
     s.pointer.move(x0, y0)
     frames(s, ps, 2)
-    s.pointer.button(1, True)
+    s.pointer.button(button, True)
     frames(s, ps, 1)
     for step in range(1, steps + 1):
         s.pointer.move(x0 + (x1 - x0) * step // steps, y0 + (y1 - y0) * step // steps)
         frames(s, ps, 1)
-    s.pointer.button(1, False)
+    s.pointer.button(button, False)
     frames(s, ps, 2)
 
 
@@ -395,15 +460,49 @@ def play_lines(s, ps, name, lines):
                 frames(s, ps, 1)
             elif action == "key":
                 for key in rest.split():
-                    s.pointer.key(KEYS[key])
+                    press_key(s, key)
                     frames(s, ps, 1)
             elif action == "frames":
                 frames(s, ps, int(rest))
-            elif action == "click":
-                s.click_at(tuple(int(w) for w in rest.split()), 1)
+            elif action in ("click", "rightclick"):
+                s.click_at(tuple(int(w) for w in rest.split()), 1 if action == "click" else 3)
+                frames(s, ps, 2)
+            elif action == "doubleclick":
+                double_click(s, ps, tuple(int(w) for w in rest.split()))
+            elif action == "hold":
+                words = rest.split()
+                with held(s, ps, words[0]):
+                    s.click_at((int(words[1]), int(words[2])), 3 if words[3:] == ["right"] else 1)
                 frames(s, ps, 2)
             elif action == "drag":
                 drag(s, ps, *(int(w) for w in rest.split()))
+            elif action == "middrag":
+                drag(s, ps, *(int(w) for w in rest.split()), button=2)
+            elif action == "wheel":
+                direction, count = rest.split()
+                for _ in range(int(count)):
+                    s.pointer.button(4 if direction == "up" else 5, True)
+                    s.pointer.button(4 if direction == "up" else 5, False)
+                    frames(s, ps, 1)
+            elif action in ("buy", "select", "step", "endgame"):
+                # A match's step that does not come off is said so and the
+                # run goes on: its program still leaves by itself and writes
+                # its counts.
+                try:
+                    if action == "buy":
+                        print("  bought: %s" % buy(s, ps, name, int(rest)))
+                    elif action == "select":
+                        print("  selected: %s" % ps.drag_select(s))
+                    elif action == "step":
+                        print("  %s: %s" % (rest, getattr(ps, rest)(s)))
+                    else:
+                        print("  %s" % end_game(s, ps))
+                except RuntimeError as error:
+                    if not s.alive():
+                        raise
+                    print("  not done (%s): %s" % (line, error))
+            elif action == "unit":
+                print("  %s" % unit_click(s, ps, *rest.split()))
             elif action == "shot":
                 shot(rest)
             elif action == "wait":
@@ -485,6 +584,7 @@ def one_run(ps, run_class, args, name, lines, display, pointer):
         script.write("Echo the developer's script ran\nUptime\n")
     s.pointer = pointer
     s.number = 0
+    s.ended_flag = any(line.strip() == "!endgame" for line in lines)
     began = time.monotonic()
     try:
         s.start(display)
@@ -496,7 +596,12 @@ def one_run(ps, run_class, args, name, lines, display, pointer):
         typed = play_lines(s, ps, name, lines)
         if not s.alive():
             raise RuntimeError("the program ended (status %s)" % s.process.returncode)
-        status = ps.leave_program(s) if s.match_flag else close_window(s, ps)
+        if s.match_flag and not s.ended_flag:
+            status = ps.leave_program(s)
+        else:
+            # A menu run, or a match played to its end (no in-game menu
+            # over the end's screens): the window's close.
+            status = close_window(s, ps)
         if status != 0:
             raise RuntimeError("the program ended with status %s" % status)
         return "%d lines typed; the program left with status 0 (%.0f s)" % (typed, time.monotonic() - began)
