@@ -165,6 +165,10 @@ TSAN_TESTS ?= ^(QN|QKH|QR|QVoip|PL_AppThread2|PLP_PlayerThreads)_
 TSAN_PAGES_BUILD_DIR ?= build-tsan-pages
 TSAN_PAGES_TESTS ?= ^(QC_Memory|QC_TempArena|QC_AllocatorLockRelease|QT_Mutex)[A-Za-z]*\.[A-Za-z]+$$
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(abspath cmake/tsan-mesa.supp)
+# The online client's threads: the hosting registration's ping answerer beside the main thread's
+# updates, and the statistics tracking's answer reader and resolver callback.
+TSAN_TARGETS += qvornhold_tests
+TSAN_TESTS := $(TSAN_TESTS)|^(QVH_PingResponderTest|QVH_TrackableServerTest|QVH_StatsTrackingTest)\.
 # The launcher's downloads: the host-name report comes from the resolver's thread.
 TSAN_TARGETS += pelrane_launcher_tests
 TSAN_TESTS := $(TSAN_TESTS)|^TVN_LauncherDownloadsTest\.

@@ -404,6 +404,16 @@ def main():
                 "-frames", "100000000", "-join", "127.0.0.1:" + port, "-joinname", "Joiner%d" % index,
                 "-messagelog", os.path.relpath(client.messages, folder), "-joinorders", os.path.relpath(client.orders, folder)],
                 client.output, options["size"])
+        def find_slots():
+            for client in clients:
+                if client.slot is None:
+                    found = re.search(r"received client id (\d+)", debug_log(client.scratch))
+                    client.slot = found.group(1) if found else None
+
+        def find_winner():
+            wins = [line for line in read_lines(host_messages) if line.startswith(clients[0].slot + " 128 TeamWins")]
+            return wins[0][len(clients[0].slot) + 1:] if wins else None
+
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline and (host_leaves or host.poll() is None) \
                 and all(c.leaves or c.process.poll() is None for c in clients):
@@ -422,15 +432,11 @@ def main():
             # over): the first client's vote reaches them all.
             if clients[0].pending and "clients have loaded: the match runs" in debug_log(host_scratch):
                 clients[0].release_orders()
-            for client in clients:
-                if client.slot is None:
-                    found = re.search(r"received client id (\d+)", debug_log(client.scratch))
-                    client.slot = found.group(1) if found else None
+            find_slots()
             if any(client.slot is None for client in clients):
                 continue
             if winner is None:
-                wins = [line for line in read_lines(host_messages) if line.startswith(clients[0].slot + " 128 TeamWins")]
-                winner = wins[0][len(clients[0].slot) + 1:] if wins else None
+                winner = find_winner()
                 if winner is None:
                     continue
             # The leaving clients end by themselves; the others follow the
@@ -441,6 +447,11 @@ def main():
             heard = all(winner in read_lines(client.messages) for client in clients)
             if leavers_done and followed and heard and (not host_leaves or host.poll() is not None):
                 break
+        # Every program may have ended between two looks (a fast match):
+        # what they wrote is read once more.
+        find_slots()
+        if winner is None and clients[0].slot is not None:
+            winner = find_winner()
         check(all(client.slot is not None for client in clients), "a client was not approved")
         check(winner is not None, "the match found no winner in %d s" % seconds)
         if host_leaves:

@@ -82,10 +82,12 @@ SHIFTED = {"@": ord("2")}
 
 
 class Service:
-    """The test service on loopback and its control connection."""
+    """The test service on loopback and its control connection; with record,
+    what it sends each connection is written there (onlinesvc's --record)."""
 
-    def __init__(self):
-        self.process = subprocess.Popen(["/usr/bin/python3", SERVICE, "--listen", "127.0.0.1:0", "--lifetime", "600"],
+    def __init__(self, record=None):
+        self.process = subprocess.Popen(["/usr/bin/python3", SERVICE, "--listen", "127.0.0.1:0", "--lifetime", "600"]
+                                        + (["--record", record] if record else []),
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         start = json.loads(self.process.stdout.readline())
         self.port = start["listen"][0][1]

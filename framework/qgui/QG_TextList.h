@@ -60,6 +60,7 @@ public:
 	s32 GetSelectedIndex() const { return mySelectedIndex; }
 	bool GetSelectedText(QC_Str<char16_t>& aTextOut) const;
 	void SetScrollPosition(s32 aLine);
+	s32 GetScrollPosition() const { return myScrollPos; }
 	void ScrollToBottom();
 	bool IsScrolledToBottom();
 	bool IsScrollable() const { return myScrollableFlag; }

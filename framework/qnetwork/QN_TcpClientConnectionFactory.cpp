@@ -44,6 +44,12 @@ bool QN_TcpClientConnectionFactory::AttemptConnection(const char* aHost, u16 aPo
 		QC_LOG("failed to create myConnectingSocket");
 		return false;
 	}
+	if (mySharePortFlag && !myConnectingSocket->SharePort())
+	{
+		CancelConnection();
+		myFailedFlag = true;
+		return false;
+	}
 	sockaddr_in address;
 	switch (QN_Resolver::Resolve(myTargetHost.GetText(), myTargetPort, address))
 	{

@@ -123,6 +123,27 @@ bool QN_TcpSocket::Bind(u32 anAddress, u16 aPort, bool aReuseAddressFlag)
 	return true;
 }
 
+bool QN_TcpSocket::SharePort()
+{
+	if (!SetIntOption(mySocket, SOL_SOCKET, SO_REUSEADDR, 1) || !SetIntOption(mySocket, SOL_SOCKET, SO_REUSEPORT, 1))
+	{
+		QC_LOG("setsockopt failed when try to reuse addr");
+		return false;
+	}
+	return true;
+}
+
+bool QN_TcpSocket::SetBufferSizes(s32 aBytes)
+{
+	bool receiveFlag = SetIntOption(mySocket, SOL_SOCKET, SO_RCVBUF, aBytes);
+	if (!receiveFlag)
+		QC_LOG("Could not set socket option!");
+	bool sendFlag = SetIntOption(mySocket, SOL_SOCKET, SO_SNDBUF, aBytes);
+	if (!sendFlag)
+		QC_LOG("Could not set socket option!");
+	return receiveFlag && sendFlag;
+}
+
 bool QN_TcpSocket::BindAndListen(u16 aPort, u32 aBindAddress)
 {
 	// A port is not shared without SO_REUSEADDR here, which is what exclusive

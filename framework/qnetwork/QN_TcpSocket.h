@@ -37,6 +37,16 @@ public:
 	bool Init(bool aBlockingFlag);
 	bool SetNonBlocking();
 	bool Bind(u32 anAddress, u16 aPort, bool aReuseAddressFlag);
+	// Lets this socket share its local address and port with other sockets
+	// that ask the same (before their binds): a listening socket beside
+	// outgoing connections from one endpoint (SO_REUSEADDR and
+	// SO_REUSEPORT; Linux refuses a listener's port to a connecting socket
+	// with SO_REUSEADDR alone). Logs "setsockopt failed when try to reuse
+	// addr" on failure.
+	bool SharePort();
+	// Both system buffers to aBytes; logs "Could not set socket option!"
+	// for each that is refused.
+	bool SetBufferSizes(s32 aBytes);
 	// Binds aBindAddress (network order; INADDR_ANY for every address) at
 	// aPort (host order) and listens.
 	bool BindAndListen(u16 aPort, u32 aBindAddress);

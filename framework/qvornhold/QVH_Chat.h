@@ -99,6 +99,12 @@ public:
 	// Trimmed; nothing for a blank text or a room not (yet) joined.
 	void SendMessageToRoom(const char16_t* aText, const char16_t* aRoomName);
 	void RequestRoomList(QVH_IChatRoomsListener* aListener);
+	// The rooms of a list under way go to nobody once aListener is gone.
+	void ForgetRoomsListener(const QVH_IChatRoomsListener* aListener)
+	{
+		if (myRoomsListener == aListener)
+			myRoomsListener = nullptr;
+	}
 
 	// QVH_IMasterService.
 	bool HandleMessage(QN_ReadMessage& aMessage, u16 aMessageNumber) override;

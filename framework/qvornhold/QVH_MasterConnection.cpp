@@ -101,6 +101,11 @@ QVH_IMasterService* QVH_MasterConnection::GetService(QVH_MasterService aKind) co
 	return aKind < QVH_SERVICE_COUNT ? myServices[aKind] : nullptr;
 }
 
+bool QVH_MasterConnection::GetLocalAddress(sockaddr_in& anAddressOut)
+{
+	return myConnection && myConnection->GetLocalAddress(anAddressOut);
+}
+
 QVH_MasterService QVH_MasterConnection::GetServiceOfMessage(u32 aMessageNumber)
 {
 	if (aMessageNumber >= 1 && aMessageNumber <= 20)

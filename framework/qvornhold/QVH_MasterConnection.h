@@ -46,6 +46,8 @@ enum QVH_MasterService : u32
 	QVH_SERVICE_NAT_NEGOTIATION,
 };
 
+struct sockaddr_in;
+
 class QVH_MasterConnection
 {
 public:
@@ -81,6 +83,9 @@ public:
 	void Start();
 	// Closes and deletes the connection when there is one; state ENDED.
 	void CloseConnection();
+	// The local address of the connection to the account host; false when
+	// there is none.
+	bool GetLocalAddress(sockaddr_in& anAddressOut);
 	// Takes an established connection (owned from now on): state CONNECTED.
 	void AdoptConnection(QN_Connection* aConnection);
 

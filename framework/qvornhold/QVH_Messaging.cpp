@@ -9,6 +9,8 @@
 #include "QVH_LogEntry.h"
 #include "QVH_MasterConnection.h"
 #include "QVH_OnlineOptions.h"
+#include "QVH_PCCCache.h"
+#include "QVH_PCCProtocol.h"
 #include "QVH_Profile.h"
 #include "QVH_VornholdNotifications.h"
 
@@ -51,21 +53,6 @@ enum : u16
 	MSG_RECRUIT_FRIEND = 140,
 	MSG_RECRUIT_FRIEND_ANSWER = 141,
 };
-
-// Numbers the service sends whose handlers this client does not have yet
-// (NAT negotiation). Their fields cannot be skipped without knowing them,
-// so the rest of their packet is dropped.
-constexpr u16 ourUnhandledIncoming[] = {108, 110, 112};
-
-bool IsUnhandledIncoming(u16 aNumber)
-{
-	for (u16 number : ourUnhandledIncoming)
-	{
-		if (number == aNumber)
-			return true;
-	}
-	return false;
-}
 
 constexpr s32 QUEUE_ROOM = 32;
 constexpr s32 IN_FLIGHT_ROOM = 256;
@@ -218,22 +205,18 @@ bool QVH_Messaging::HandleMessage(QN_ReadMessage& aMessage, u16 aMessageNumber)
 	case MSG_RECRUIT_FRIEND_ANSWER:
 		readFlag = PrivHandleRecruitFriend(aMessage);
 		break;
+	case QVH_PCCProtocol::MSG_CLIENT_RECORDS:
+		readFlag = PrivHandlePCCResponse(aMessage);
+		break;
 	default:
 		if (PrivHandleClanMessage(aMessage, aMessageNumber, readFlag)
 			|| PrivHandleGangMessage(aMessage, aMessageNumber, readFlag)
 			|| PrivHandleGuestbookMessage(aMessage, aMessageNumber, readFlag)
 			|| PrivHandleClanWarsMessage(aMessage, aMessageNumber, readFlag)
-			|| PrivHandleTournamentMessage(aMessage, aMessageNumber, readFlag))
+			|| PrivHandleTournamentMessage(aMessage, aMessageNumber, readFlag)
+			|| PrivHandleNATMessage(aMessage, aMessageNumber, readFlag))
 			break;
-		if (IsUnhandledIncoming(aMessageNumber))
-		{
-			QC_ERROR("no handler for message %u, the rest of its packet dropped", unsigned(aMessageNumber));
-			readFlag = false;
-		}
-		else
-		{
-			QC_ERROR("unknown delim: %u", unsigned(aMessageNumber));
-		}
+		QC_ERROR("unknown delim: %u", unsigned(aMessageNumber));
 		break;
 	}
 	if (!readFlag)
@@ -290,6 +273,28 @@ void QVH_Messaging::Update()
 		myWaitingDeadline = 0;
 	}
 	PrivSendProfileRequests();
+	QVH_PCCCache::Update();
+}
+
+void QVH_Messaging::RequestPCC(u8 aContentType, u32 aContentId)
+{
+	QVH_PCCProtocol::PCCRequest request;
+	request.myContentId = aContentId;
+	request.myContentType = aContentType;
+	QVH_PCCProtocol::WritePCCRequests(&request, 1, false, *myOutgoing);
+}
+
+bool QVH_Messaging::PrivHandlePCCResponse(QN_ReadMessage& aMessage)
+{
+	QC_GrowingArray<QVH_PCCProtocol::PCCInfo> records;
+	if (!QVH_PCCProtocol::ReadPCCInfoList(aMessage, records))
+	{
+		QC_ERROR("Failed to parse PCC response from server");
+		return false;
+	}
+	for (const QVH_PCCProtocol::PCCInfo& record : records)
+		QVH_PCCCache::AddPCC(record);
+	return true;
 }
 
 void QVH_Messaging::PrivSendProfileRequests()

@@ -61,6 +61,7 @@
 #include "QVH_IMasterService.h"
 #include "QVH_InstantMessageListener.h"
 #include "QVH_ListenerList.h"
+#include "QVH_NATNegotiationProtocol.h"
 #include "QVH_ProfileCache.h"
 #include "QVH_ProfileEditableVariablesProtocol.h"
 #include "QVH_ProfileGuestbookProtocol.h"
@@ -85,6 +86,7 @@ class QVH_IClanGuestbookListener;
 class QVH_IClanSearchResultsListener;
 class QVH_IGangExclusiveJoinServerRights;
 class QVH_IGangListener;
+class QVH_INATNegotiationMessagingListener;
 class QVH_IMatchChallengeListener;
 class QVH_IServerInviteListener;
 class QVH_ITournamentListener;
@@ -148,6 +150,9 @@ public:
 	// every waiting id along), another within 10 s. Ids in flight or queued
 	// are not asked again.
 	void RequestProfileName(u32 aProfileId, bool anUrgentFlag);
+	// Asks for the content record of one picture (message 107); the answer
+	// goes to the content cache (QVH_PCCCache).
+	void RequestPCC(u8 aContentType, u32 aContentId);
 	// Stores a record, follows the own profile's clan changes and tells
 	// every profile listener.
 	void SetUpdatedProfileInfo(const QVH_Profile& aProfile);
@@ -185,6 +190,14 @@ public:
 	// Groups, server invitations and clan matches (QVH_MessagingGangs.cpp).
 	void AddGangListener(QVH_IGangListener* aListener) { myGangListeners.Add(aListener); }
 	void RemoveGangListener(QVH_IGangListener* aListener) { myGangListeners.Remove(aListener); }
+	// NAT negotiation (QVH_MessagingNATNegotiation.cpp): 110 and 112 go to
+	// these listeners; 109 and 111 are written by the requests below.
+	void AddNATNegotiationListener(QVH_INATNegotiationMessagingListener* aListener) { myNATListeners.Add(aListener); }
+	void RemoveNATNegotiationListener(QVH_INATNegotiationMessagingListener* aListener) { myNATListeners.Remove(aListener); }
+	bool HasNATNegotiationListener(const QVH_INATNegotiationMessagingListener* aListener) const { return myNATListeners.Contains(aListener); }
+	void SendNATConnectionRequest(u32 aRequestId, u32 aPeerId, const QVH_NATNegotiationProtocol::Endpoint& aPrivate,
+		const QVH_NATNegotiationProtocol::Endpoint& aPublic, bool aRelayingFlag);
+	void SendNATConnectionResponse(const QVH_NATNegotiationProtocol::MediatingToClientResponseConnect& aResponse);
 	void AddMatchChallengeListener(QVH_IMatchChallengeListener* aListener) { myMatchChallengeListeners.Add(aListener); }
 	void RemoveMatchChallengeListener(QVH_IMatchChallengeListener* aListener) { myMatchChallengeListeners.Remove(aListener); }
 	void AddCanPlayClanMatchListener(QVH_ICanPlayClanMatchListener* aListener) { myCanPlayClanMatchListeners.Add(aListener); }
@@ -305,6 +318,10 @@ public:
 	void AddSystemMessageListener(QVH_ISystemMessageListener* aListener) { mySystemMessageListeners.Add(aListener); }
 	void RemoveSystemMessageListener(QVH_ISystemMessageListener* aListener) { mySystemMessageListeners.Remove(aListener); }
 	void AddClanMessageListener(QVH_ClanMessageProtocol::IClanMessageListener* aListener) { myClanMessageListeners.Add(aListener); }
+	void RemoveClanMessageListener(QVH_ClanMessageProtocol::IClanMessageListener* aListener)
+	{
+		myClanMessageListeners.Remove(aListener);
+	}
 
 	// Clan wars, banners, offered content, the server queue and map reports
 	// (QVH_MessagingClanWars.cpp).
@@ -314,11 +331,18 @@ public:
 	void AddWaitForSlotListener(QVH_IWaitForSlotListener* aListener) { myWaitForSlotListeners.Add(aListener); }
 	void RemoveWaitForSlotListener(QVH_IWaitForSlotListener* aListener) { myWaitForSlotListeners.Remove(aListener); }
 	void AddBannerMessagingListener(QVH_IBannerMessagingListener* aListener) { myBannerListeners.Add(aListener); }
+	void RemoveBannerMessagingListener(QVH_IBannerMessagingListener* aListener) { myBannerListeners.Remove(aListener); }
 	void RequestBannerList(u32 aKey);
 	void RequestBanner(u64 aBannerId);
 	void NotifyBannerShown(u64 aBannerId, u8 aKind);
 	// aListener becomes the one listener of offered content.
 	void RequestOptionalContents(QVH_IOptionalContentsListener* aListener, const char* aLanguageCode);
+	// A listener that goes hears nothing more.
+	void RemoveOptionalContentsListener(QVH_IOptionalContentsListener* aListener)
+	{
+		if (myOptionalContentsListener == aListener)
+			myOptionalContentsListener = nullptr;
+	}
 	void RequestOptionalContentsRetry(QVH_IOptionalContentsListener* aListener, const char* aLanguageCode, u64 aMapHash,
 		const u32* aTriedMirrors, u32 aTriedCount);
 	void RequestDSQueueSpot(u32 aServerId);
@@ -361,6 +385,7 @@ private:
 	bool PrivHandleGetIncomingClientMetrics(QN_ReadMessage& aMessage);
 	bool PrivHandleKeptValues(QN_ReadMessage& aMessage);
 	bool PrivHandleRecruitFriend(QN_ReadMessage& aMessage);
+	bool PrivHandlePCCResponse(QN_ReadMessage& aMessage);
 	bool PrivHandleIncomingGetFriend(QN_ReadMessage& aMessage);
 	bool PrivHandleIncomingGetAcquaintance(QN_ReadMessage& aMessage);
 	bool PrivHandleIncomingFriendRemoved(QN_ReadMessage& aMessage);
@@ -420,6 +445,7 @@ private:
 	bool PrivHandleClanColosseumGetRsp(QN_ReadMessage& aMessage);
 	bool PrivHandleClanWarsFilterWeightsRsp(QN_ReadMessage& aMessage);
 	bool PrivHandleTournamentMessage(QN_ReadMessage& aMessage, u16 aNumber, bool& aReadFlag);
+	bool PrivHandleNATMessage(QN_ReadMessage& aMessage, u16 aNumber, bool& aReadFlag);
 	bool PrivHandleTournamentSummary(QN_ReadMessage& aMessage);
 	bool PrivHandleTournamentInfo(QN_ReadMessage& aMessage);
 	bool PrivHandleTournamentParticipationInfo(QN_ReadMessage& aMessage);
@@ -463,6 +489,7 @@ private:
 	QVH_ProfileIdSet myPendingGangInvites;
 	QVH_IGangExclusiveJoinServerRights* myExclusiveJoinListener;
 	QVH_ListenerList<QVH_IGangListener> myGangListeners;
+	QVH_ListenerList<QVH_INATNegotiationMessagingListener> myNATListeners;
 	QVH_ListenerList<QVH_IMatchChallengeListener> myMatchChallengeListeners;
 	QVH_ListenerList<QVH_ICanPlayClanMatchListener> myCanPlayClanMatchListeners;
 	QVH_ListenerList<QVH_IServerInviteListener> myServerInviteListeners;

@@ -10,11 +10,13 @@ namespace
 }
 
 QVH_OnlineSettings::QVH_OnlineSettings()
-	: myPort(ACCOUNT_PORT), myInstallationKeyId(0x54564E31u), myProtocolVersion(PROTOCOL_VERSION)
+	: myPort(ACCOUNT_PORT), myInstallationKeyId(0x54564E31u), myHostChallengeConstant(0x2C1B3C6Du)
+	, myProtocolVersion(PROTOCOL_VERSION)
 {
 	myInstallationKeyText.Assign("tvn-install");
 	myFixedKeyText.Assign("k7qm");
 	myLeasePassPhrase.Assign("pzlu");
+	myServerKeyText.Assign("tvn-host");
 }
 
 u16 QVH_OnlineSettings::PortFromOptions(const char* aVornholdPort, bool aDebugFlag)

@@ -22,6 +22,13 @@ struct QVH_OnlineSettings
 	QC_StaticString<16> myFixedKeyText;
 	// The lease file's pass phrase when the computer's name cannot be read.
 	QC_StaticString<16> myLeasePassPhrase;
+	// The statistics host as "host:port" (TCP and UDP on that port, 3006 at
+	// the service); empty: nothing is tracked.
+	QC_StaticString<256> myStatsHost;
+	// A hosted server's key text (up to 13 characters) and the constant of
+	// its challenge answer (QVH_TrackableServer), which the service shares.
+	QC_StaticString<16> myServerKeyText;
+	u32 myHostChallengeConstant;
 	// The account protocol's version (the option "version" replaces it).
 	u16 myProtocolVersion;
 

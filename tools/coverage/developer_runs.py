@@ -13,7 +13,8 @@ the loading screen's continue click) or at the front end's main menu:
             keys (the debug menu shown by Left Shift + Backspace, lines of
             the menu clicked, its presets Left Shift + F4 to F9, the
             player overlays' latch Right Shift + Right Control), the
-            cinematic camera's editor keys, the camera position screen's
+            shadows' statistics and debug views, the cinematic camera's
+            editor keys, the camera position screen's
             keys and buttons; left by the in-game menu's Exit to Windows;
   dx9       "-dx9": the renderer of type 1; the part "run dx9" typed, a
             capture of the match, left the same way;
@@ -33,7 +34,8 @@ the loading screen's continue click) or at the front end's main menu:
             click, the
             unit categories, the previous selection, the abilities' keys,
             clicks, double clicks and modifier clicks on own and enemy
-            units, the camera's keys, wheel and stored positions, the
+            units, the camera's keys (tapped and held), wheel, the
+            window's edges and stored positions, the
             health markers, the GUI's drawing key, the request and the
             objectives screens, the window switched to the full screen and
             back, the match played on to its end; left by the window's
@@ -41,7 +43,8 @@ the loading screen's continue click) or at the front end's main menu:
   producer  "-producer": the producer's control room over the harbor's
             match (the camera array, the button bar, the canvas and the
             statistics table in place of the HUD): the part "run producer"
-            typed (the "Producer." commands and settings), the bar's
+            typed (the "Producer." commands and settings, a few frames of
+            the broadcast's video recorded), the bar's
             buttons clicked, pen strokes dragged ("!drag"), the array's
             cells clicked; left by the in-game menu's Exit to Windows.
 
@@ -60,6 +63,9 @@ kpminus, kpplus; a key may carry modifiers held while it is pressed:
 "!frames N", "!click X Y" (a left click at the window's pixel),
 "!rightclick X Y", "!doubleclick X Y",
 "!hold <key> X Y [right]" (the key held down over a click, left or right),
+"!holdkey <key> N" (the key held down for N frames, as the camera's keys
+are held), "!edge left|right|top|bottom N" (the pointer at that edge of
+the window for N frames, then back in the middle),
 "!drag X1 Y1 X2 Y2" (the left button held from one pixel to the other),
 "!middrag X1 Y1 X2 Y2" (the middle button's), "!wheel up|down N" (the
 wheel turned at the pointer), "!buy N" (N units of the cheapest kind
@@ -102,8 +108,10 @@ SESSION_STEPS = ("team_and_role", "drag_select", "order_to_point", "group_keys",
 # Outside a match no frame can be waited for where nothing is drawn: the
 # blind run waits this long for each frame it would wait for.
 BLIND_FRAME_SECONDS = 0.2
-ACTIONS = ("type", "key", "frames", "click", "rightclick", "doubleclick", "hold", "drag", "middrag", "wheel", "select",
-           "unit", "buy", "step", "endgame", "shot", "debugmenu", "wait")
+ACTIONS = ("type", "key", "frames", "click", "rightclick", "doubleclick", "hold", "holdkey", "edge", "drag", "middrag",
+           "wheel", "select", "unit", "buy", "step", "endgame", "shot", "debugmenu", "wait")
+# The window's edges of "!edge", as pixels of the 1280 x 720 window.
+EDGES = {"left": (0, 360), "right": (1279, 360), "top": (640, 0), "bottom": (640, 719)}
 # The X keysyms of the keys the actions name.
 KEYS = {"tab": 0xFF09, "return": 0xFF0D, "escape": 0xFF1B, "backspace": 0xFF08, "up": 0xFF52, "down": 0xFF54,
         "left": 0xFF51, "right": 0xFF53, "home": 0xFF50, "end": 0xFF57, "pageup": 0xFF55, "pagedown": 0xFF56,
@@ -172,6 +180,12 @@ def read_commands(path=COMMANDS):
                                                and all(w.isdigit() for w in rest.split()[1:3])
                                                and rest.split()[3:] in ([], ["right"])):
                     errors.append("%s: hold without its key and pixel" % where)
+                elif action == "holdkey" and not (len(rest.split()) == 2 and key_known(rest.split()[0])
+                                                  and rest.split()[1].isdigit()):
+                    errors.append("%s: holdkey without its key and a count" % where)
+                elif action == "edge" and not (len(rest.split()) == 2 and rest.split()[0] in EDGES
+                                               and rest.split()[1].isdigit()):
+                    errors.append("%s: edge without left, right, top or bottom and a count" % where)
                 elif action in ("drag", "middrag") and (len(rest.split()) != 4 or not all(w.isdigit() for w in rest.split())):
                     errors.append("%s: %s without its two pixels" % (where, action))
                 elif action == "wheel" and not (len(rest.split()) == 2 and rest.split()[0] in ("up", "down")
@@ -473,6 +487,16 @@ def play_lines(s, ps, name, lines):
                 words = rest.split()
                 with held(s, ps, words[0]):
                     s.click_at((int(words[1]), int(words[2])), 3 if words[3:] == ["right"] else 1)
+                frames(s, ps, 2)
+            elif action == "holdkey":
+                key, count = rest.split()
+                with held(s, ps, key):
+                    frames(s, ps, int(count))
+            elif action == "edge":
+                side, count = rest.split()
+                s.pointer.move(*EDGES[side])
+                frames(s, ps, int(count))
+                s.pointer.move(640, 360)
                 frames(s, ps, 2)
             elif action == "drag":
                 drag(s, ps, *(int(w) for w in rest.split()))

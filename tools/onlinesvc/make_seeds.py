@@ -1,7 +1,11 @@
 #!/usr/bin/python3
 """Writes the seeds of the master connection's fuzz target: the byte streams
-the test service sends in its sessions (account answers of every kind, as
-its own answer builder makes them, and crafted packets).
+the test service sends in its sessions. The sessions it recorded
+(onlinesvc.py --record) while the program logged in are kept in sessions/,
+one packet a line in hex (Pelrane/tests/check_headless_login.py records them
+again with TVN_RECORD_SESSIONS=1): each becomes the seed "session_<name>".
+Beside them, account answers of every kind, as the service's own answer
+builder makes them, and crafted packets.
 
 Usage: make_seeds.py OUT_DIR
 """
@@ -11,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import account  # noqa: E402
+import hosting  # noqa: E402
 import wire  # noqa: E402
 
 
@@ -42,6 +47,19 @@ def main():
         "numbers": wire.make_packet(b"\x15\x00") + wire.make_packet(b"\x04\x01")
         + wire.make_packet(b"\xf0\x00\x01\x00\x00\x00\x17\x00\x05\x00\x00\x00"),
     }
+    # What the service sends a hosted server's registration.
+    seeds["hosting"] = b"".join(wire.packets_of([hosting.encode(m) for m in [
+        {"number": 214, "challenge": 77}, {"number": 217, "server_id": 7001},
+        {"number": 218, "hex": "01000000" * 4, "value": 1}, {"number": 163, "banned": ["abc", "xyz"]},
+        {"number": 150, "profile": 42, "value": 41}, {"number": 155, "values": [1, 2, 3], "hex": "0102"},
+        {"number": 158, "profile": 42}, {"number": 159, "queue": 5}, {"number": 161, "queue": 5},
+        {"number": 164, "hashes": [7, 8]}, {"number": 225, "value": 9}, {"number": 227, "map": 7, "flag": True},
+        {"number": 229, "values": [1, 2, 3, 4, 5, 6]}, {"number": 216, "reason": 3}, {"number": 149}]]))
+    sessions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sessions")
+    for name in sorted(os.listdir(sessions)) if os.path.isdir(sessions) else []:
+        if name.endswith(".txt"):
+            with open(os.path.join(sessions, name)) as kept:
+                seeds["session_" + name[:-4]] = b"".join(bytes.fromhex(line.strip()) for line in kept if line.strip())
     for name, data in seeds.items():
         with open(os.path.join(out, name + ".bin"), "wb") as seed:
             seed.write(data)

@@ -6,7 +6,7 @@ client's master connections on the loopback addresses given on the command
 line and is scripted by a test over a JSON-lines control socket.
 
     onlinesvc.py --listen 127.0.0.1:0 [--listen 127.0.0.2:0 ...] [--lifetime 120]
-                 [--same-port-as-first]
+                 [--same-port-as-first] [--record DIR]
 
 Once listening it prints one JSON line on stdout:
 
@@ -15,6 +15,10 @@ Once listening it prints one JSON line on stdout:
 and stops by itself when its standard input ends (the test that started it
 is gone), when the control connection that was opened closes, on "quit", or
 after --lifetime seconds.
+
+With --record, every byte the service sends a connection is also written,
+in order, to DIR/session-<client id>.bin: the stream that client's master
+connection received (the seeds of its fuzz target, tools/onlinesvc/make_seeds.py).
 
 Control requests, one JSON object a line; each gets one JSON line back with
 "ok" (true or false, then "error"). Values a C++ test reads are flat: numbers,
@@ -71,10 +75,31 @@ def role_of(number):
     return "unknown"
 
 
+class RecordingWriter:
+    """A connection's writer that also appends what it writes to a file."""
+
+    def __init__(self, writer, path):
+        self._writer = writer
+        self._record = open(path, "wb", buffering=0)
+
+    def write(self, data):
+        self._record.write(data)
+        self._writer.write(data)
+
+    def close(self):
+        self._record.close()
+        self._writer.close()
+
+    def __getattr__(self, name):
+        return getattr(self._writer, name)
+
+
 class Client:
     def __init__(self, ident, reader, writer, service):
         self.ident = ident
         self.reader = reader
+        if getattr(service.args, "record", None):
+            writer = RecordingWriter(writer, os.path.join(service.args.record, "session-%d.bin" % ident))
         self.writer = writer
         self.service = service
         self.buffer = b""
@@ -82,6 +107,9 @@ class Client:
         self.role = None
         self.closed = asyncio.Event()
         self.arrived = asyncio.Event()
+        # Set once the connection is relayed (natneg.py): fn(bytes) takes
+        # every later byte as it is.
+        self.forward = None
 
     async def run(self):
         try:
@@ -91,6 +119,11 @@ class Client:
                     break
                 self.buffer += data
                 while True:
+                    if self.forward is not None:
+                        if self.buffer:
+                            self.forward(self.buffer)
+                            self.buffer = b""
+                        break
                     packet, self.buffer = wire.split_packet(self.buffer)
                     if packet is None:
                         break
@@ -297,7 +330,13 @@ async def main():
                         help="every later --listen takes the first one's port")
     parser.add_argument("--lifetime", type=float, default=120.0)
     parser.add_argument("--key", action="append", default=[], help="id:text of an account key (default: the client's)")
+    parser.add_argument("--host-key", default="tvn-host", help="the key text of hosted servers (hosting.py)")
+    parser.add_argument("--challenge-constant", default="0x2C1B3C6D",
+                        help="the constant of hosted servers' challenge answer (hosting.py)")
+    parser.add_argument("--record", help="a folder: what each connection is sent goes to session-<client>.bin there")
     args = parser.parse_args()
+    if args.record:
+        os.makedirs(args.record, exist_ok=True)
     service = Service(args)
     import account
     import messaging
@@ -309,6 +348,13 @@ async def main():
     import guestbooks
     import extras
     import tournaments
+    import pictures
+    import tracker
+    import ladders
+    import downloads
+    import stats
+    import hosting
+    import natneg
     keys = dict((int(k, 0), t) for k, _, t in (text.partition(":") for text in args.key)) or None
     account.install(service, keys)
     messaging.install(service)
@@ -320,6 +366,13 @@ async def main():
     guestbooks.install(service)
     extras.install(service)
     tournaments.install(service)
+    pictures.install(service)
+    tracker.install(service)
+    ladders.install(service)
+    downloads.install(service)
+    stats.install(service)
+    hosting.install(service)
+    natneg.install(service)
 
     servers = []
     listening = []

@@ -7,9 +7,11 @@ A connection becomes a profile's with "social_login" (the account login is
 the account module's; the tests that need both do both). The service keeps
 every message a player sends until its recipient acknowledges it (35) and
 delivers it at once when the recipient is connected, or on its request for
-stored messages (32). A player's text has every "|" rewritten to "I", so no
-player can forge one of the service's control texts; the service's own
-("social_im") go out as they are.
+stored messages (32). A player's text that starts with the marker of a
+system or clan-wide message ("|sysm|", "|clms|") is refused (logged, not
+delivered), and every other has each "|" rewritten to "I", so no player can
+forge one of the service's control texts; the service's own ("social_im")
+go out as they are.
 
     {"op": "social_login", "client": id, "id": p, "name": n, "clan": c,
      "rank": r, "clan_rank": k}        the connection is profile p's
@@ -30,6 +32,9 @@ player can forge one of the service's control texts; the service's own
 import time
 
 import wire
+
+# Markers only the service's own texts may start with.
+SERVICE_MARKERS = ("|sysm|", "|clms|")
 
 
 def _record(reader):
@@ -174,6 +179,9 @@ class Social:
             self.push(me, [self.message_body(m) for m in self.held.get(me, [])], "34 x held")
         elif number == 33:
             # The sender is who the connection belongs to, whatever it says.
+            if message["text"].startswith(SERVICE_MARKERS):
+                self.service.log("service refused 33 of profile %d: a service marker" % me)
+                return
             text = message["text"].replace("|", "I")
             if not self.deliver(message["recipient"], self.record(me), text):
                 self.push(me, [wire.Writer().u16(128).bytes()], "128")

@@ -16,7 +16,11 @@ request for it; every page is what the test put there.
     {"op": "web_requests"}                    -> "paths": every path asked
                                                  for, in order (space-separated)
 
-A path with no page answers 404.
+A path with no page answers 404. Other modules put pages in "pages" and, to
+cut a transfer after some bytes, their count in "cuts" (pictures.py); or
+they answer paths of their own through web.responders (see downloads.py):
+each is called with the path and the request's headers (lower-case names)
+and returns None to pass, or an awaitable that writes the whole answer.
 """
 
 import asyncio
@@ -27,23 +31,34 @@ class Web:
         self.service = service
         self.server = None
         self.pages = {}     # path -> (status, body bytes)
+        self.cuts = {}      # path -> bytes sent before the connection is cut
         self.requests = []
+        self.responders = []
 
     async def on_connection(self, reader, writer):
         try:
             line = await reader.readline()
+            headers = {}
             while True:
                 header = await reader.readline()
                 if header in (b"\r\n", b"\n", b""):
                     break
+                name, _, value = header.decode("latin-1").partition(":")
+                headers[name.strip().lower()] = value.strip()
             parts = line.decode("latin-1").split()
             path = parts[1] if len(parts) > 1 else "/"
             self.requests.append(path)
             self.service.log("web request %s" % path)
+            for responder in self.responders:
+                answer = responder(path, headers, reader, writer)
+                if answer is not None:
+                    await answer
+                    return
             status, body = self.pages.get(path, (404, b""))
             reason = {200: "OK", 404: "Not Found"}.get(status, "Error")
+            sent = body[:self.cuts[path]] if path in self.cuts else body
             writer.write(("HTTP/1.1 %d %s\r\nContent-Length: %d\r\nConnection: close\r\n\r\n"
-                          % (status, reason, len(body))).encode() + body)
+                          % (status, reason, len(body))).encode() + sent)
             await writer.drain()
         except ConnectionError:
             pass
@@ -72,6 +87,7 @@ class Web:
 
 def install(service):
     web = Web(service)
+    service.web = web
     service.handlers["web_start"] = web.op_start
     service.handlers["web_page"] = web.op_page
     service.handlers["web_requests"] = web.op_requests

@@ -775,9 +775,37 @@ def step(title):
     return register
 
 
+# The launcher's dialog (738 x 544, in the middle of the screen): its Support
+# button and an empty place of its background above the news, in pixels.
+LAUNCHER_SIZE = (738, 544)
+LAUNCHER_SUPPORT = ((371 + 56) * 3 // 2, (88 + 10) * 13 // 8)
+LAUNCHER_BACKGROUND = (200 * 3 // 2, 20 * 13 // 8)
+
+
+def launcher_pointer(s):
+    """A person's pointer on the launcher before Start Game: over the Support
+    button (it lights) and off it again, then the dialog dragged by its
+    background a little way and let go."""
+    left, top = (WIDTH - LAUNCHER_SIZE[0]) // 2, (HEIGHT - LAUNCHER_SIZE[1]) // 2
+    for x, y in (LAUNCHER_SUPPORT, (LAUNCHER_SUPPORT[0] + 8, LAUNCHER_SUPPORT[1]), LAUNCHER_BACKGROUND):
+        s.pointer.move(left + x, top + y)
+        time.sleep(0.15)
+    x, y = left + LAUNCHER_BACKGROUND[0], top + LAUNCHER_BACKGROUND[1]
+    s.pointer.xt.XTestFakeButtonEvent(s.pointer.dpy, 1, 1, 0)
+    s.pointer.x.XSync(s.pointer.dpy, 0)
+    for offset in range(4, 41, 4):
+        time.sleep(0.03)
+        s.pointer.move(x + offset, y + offset // 2)
+    time.sleep(0.05)
+    s.pointer.xt.XTestFakeButtonEvent(s.pointer.dpy, 1, 0, 0)
+    s.pointer.x.XSync(s.pointer.dpy, 0)
+    time.sleep(0.1)
+
+
 @step("the main menu")
 def main_menu(s):
     s.wait(lambda: "Launcher shown" in s.log(), 60.0, "the launcher was not shown")
+    launcher_pointer(s)
     s.pointer.move(WIDTH // 2, HEIGHT // 2)
     s.pointer.key(KEY_RETURN)
     s.wait(lambda: "First frame drawn" in s.log(), 120.0, "the main menu was not shown")

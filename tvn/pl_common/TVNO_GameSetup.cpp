@@ -23,6 +23,7 @@ TVNO_GameSetup::TVNO_GameSetup()
 	, myLongText()
 	, myHostPort(48000)
 	, myJoinPort(48000)
+	, myPeerId(0)
 	, myScriptedAPFactor(1.0f)
 	, myZoneTickAPFactor(1.0f)
 	, myUnitKilledAPFactor(1.0f)
@@ -80,6 +81,7 @@ void TVNO_GameSetup::Clear()
 	myLongText[0] = 0;
 	myJoinAddress[0] = 0;
 	myJoinPassword[0] = 0;
+	myPeerId = 0;
 	myShortText[0] = 0;
 	myAdminPassword[0] = 0;
 	myJoinInfo.myText[0] = 0;

@@ -99,6 +99,7 @@ public:
 	char myLongText[512];                            // empty     A    carried by the settings message
 	u16 myHostPort;                                  // 48000          port of a hosted match (also the voice-chat server's)
 	u16 myJoinPort;                                  // 48000          port of the server to join
+	u32 myPeerId;                                    // 0              the host's profile id: a NAT-negotiated join (0: by address)
 	f32 myScriptedAPFactor;                          // 1.0       A
 	f32 myZoneTickAPFactor;                          // 1.0       A
 	f32 myUnitKilledAPFactor;                        // 1.0       A

@@ -15,7 +15,7 @@
 #include "QC_Debug.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
-#include "QVH_StatsTracking_StandIn.h"
+#include "QVH_StatsTracking.h"
 #include "TVNG_GameMode.h"
 #include "PLCO_PlayerInfo.h"
 #include "QS2_Engine.h"
@@ -31,7 +31,6 @@
 namespace
 {
 	// The statistics tracker's message of a host that starts a match.
-	constexpr int locHostingStartedReport = 5;
 	// The longest server administrator's password the match settings hold.
 	constexpr size_t locAdminPasswordChars = 15;
 }
@@ -68,9 +67,8 @@ public:
 		factory.SetPlayerTable(&match->GetMission().GetPlayerTable());
 		factory.myPlayingTeams = match->GetTeams();
 		factory.myMapList = myHost.mySetup.myMapList;
-		// The statistics tracker hears that hosting started (kind 5); it
-		// sends nothing until the online service exists.
-		QVH_StatsTracking_StandIn::GetInstance()->Report(locHostingStartedReport, 0);
+		// The statistics tracker hears that hosting started.
+		QVH_StatsTracking::GetInstance()->ReportHostStart();
 		return true;
 	}
 

@@ -10,6 +10,7 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Directory.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLP_BannerWidgets_StandIn.h"
 #include "PLP_Formation.h"
 #include "PLP_OrderSubGroup.h"
 #include "PLP_Player.h"
@@ -92,7 +93,8 @@ PL_MultiPlayerJoinMode::PL_MultiPlayerJoinMode(const Setup& aSetup)
 PL_MultiPlayerJoinMode::~PL_MultiPlayerJoinMode()
 {
 	WaitForLoadingTask();
-	QVH_ServerBannerDownloader_StandIn::GetInstance()->Forget(this);
+	if (QVH_ServerBannerDownloader* downloader = QVH_ServerBannerDownloader::GetInstance())
+		downloader->Forget(this);
 	myPendingBannerFile.clear();
 	myServerFactory.SetLocalPlayer(nullptr, nullptr);
 	PrivDestroyMatch();
@@ -112,6 +114,7 @@ bool PL_MultiPlayerJoinMode::Init()
 	std::memcpy(myParameters.myServerAddress, setup->myJoinAddress, sizeof(setup->myJoinAddress));
 	myParameters.myServerAddress[sizeof(setup->myJoinAddress) - 1] = 0;
 	myParameters.myPort = setup->myJoinPort;
+	myParameters.myPeerId = setup->myPeerId;
 	std::memcpy(myParameters.myPassword, setup->myJoinPassword, sizeof(setup->myJoinPassword));
 	myParameters.myPassword[TVNR_Handshake::ourPasswordChars - 1] = 0;
 	if (mySetup.myMessageLogFile && !(myMessageLog = std::fopen(mySetup.myMessageLogFile, "w")))
@@ -197,10 +200,12 @@ bool PL_MultiPlayerJoinMode::ReceiveGame(PLR_Game* aGame, u8 aClientId, const ch
 		myPendingBannerFile.clear();
 		if (PLR_Server::IsWebAddress(settings.myLongText) && std::strlen(settings.myLongText) > 0)
 		{
-			QVH_ServerBannerDownloader_StandIn* downloader = QVH_ServerBannerDownloader_StandIn::GetInstance();
-			const char* downloads = PLCO_Directory::GetContentDownloadDirectory();
-			downloader->SetFolder(std::string(downloads ? downloads : "") + "banners/");
-			downloader->Start(settings.myLongText, this);
+			if (QVH_ServerBannerDownloader* downloader = QVH_ServerBannerDownloader::GetInstance())
+			{
+				const char* downloads = PLCO_Directory::GetContentDownloadDirectory();
+				downloader->SetFolder((std::string(downloads ? downloads : "") + "banners/").c_str());
+				downloader->Start(settings.myLongText, this);
+			}
 		}
 	}
 	// The host sends the new match's message of the day after this.
@@ -430,7 +435,7 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 	{
 		if (!myPendingBannerFile.empty())
 		{
-			QVH_ServerBannerDownloader_StandIn::GetInstance()->ShowInView(myPendingBannerFile);
+			PLP_BannerWidgets_StandIn::GetInstance()->ShowInView(myPendingBannerFile);
 			myPendingBannerFile.clear();
 		}
 		if (myMessageOfTheDayPendingFlag)
@@ -963,7 +968,7 @@ void PL_MultiPlayerJoinMode::ReceiveBanner(u32 aStatus, const char* aFileName)
 	// The view shows it at once when it is there.
 	if (myPlayer && myAttachedFlag)
 	{
-		QVH_ServerBannerDownloader_StandIn::GetInstance()->ShowInView(file);
+		PLP_BannerWidgets_StandIn::GetInstance()->ShowInView(file);
 		myPendingBannerFile.clear();
 	}
 	else if (myPendingBannerFile != file)

@@ -20,7 +20,7 @@
 #include "PL_DemoReplayMode.h"
 #include "PLCO_PersistenceManager.h"
 #include "PL_IPlayMode.h"
-#include "QVH_ServerBannerDownloader_StandIn.h"
+#include "QVH_ServerBannerDownloader.h"
 #include "TVNR_ServerFactory.h"
 
 #include <atomic>
@@ -44,7 +44,7 @@ class TVNO_PropTypeSet;
 class TVNO_StateManager;
 
 class PL_MultiPlayerJoinMode final : public PL_IPlayMode, public PLR_Server::IClient, public PLR_Server::IView,
-									 public QVH_ServerBannerDownloader_StandIn::Callback
+									 public QVH_ServerBannerDownloader::Callback
 {
 public:
 	struct Setup

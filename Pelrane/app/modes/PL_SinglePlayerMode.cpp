@@ -20,7 +20,7 @@
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QR_Render.h"
-#include "QVH_StatsTracking_StandIn.h"
+#include "QVH_StatsTracking.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_MatchBuilder.h"
 #include "TVNG_PythonC.h"
@@ -44,9 +44,6 @@ std::atomic<s32> PL_SinglePlayerMode::ourLoadingGuard{0};
 
 namespace
 {
-	// The statistics tracker's message of a campaign mission's number.
-	constexpr s32 locMissionNumberMessage = 3;
-
 	// The task's argument record, freed by the task.
 	struct SinglePlayerLoadingArgument
 	{
@@ -453,7 +450,7 @@ s32 PL_SinglePlayerMode::Update(bool aConsoleClosedFlag)
 	// The campaign mission's number goes to the statistics tracker, which
 	// lives on this thread.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myCampaignMission)
-		QVH_StatsTracking_StandIn::GetInstance()->Report(locMissionNumberMessage, PrivMissionNumber());
+		QVH_StatsTracking::GetInstance()->ReportMission(PrivMissionNumber());
 	// The loading ends for the view (the loading screen finishes it while it runs): it draws from now on,
 	// with its in-game screens.
 	if (loading == EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL && myPlayer)
@@ -549,7 +546,7 @@ void PL_SinglePlayerMode::CampaignLogic()
 	const PLCO_Campaign::Item* next = campaign->GetNextItem(myCampaignMission, true);
 	// The campaign's last mission won: the tracker hears the number after it.
 	if (!next)
-		QVH_StatsTracking_StandIn::GetInstance()->Report(locMissionNumberMessage, PrivMissionNumber() + 1);
+		QVH_StatsTracking::GetInstance()->ReportMission(PrivMissionNumber() + 1);
 	if (advanceFlag)
 	{
 		QC_LOG("...advancing campaign");

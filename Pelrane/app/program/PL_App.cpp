@@ -19,7 +19,8 @@
 #include "PLP_SoundTrack.h"
 #include "PLP_VoiceChat.h"
 #include "TVNG_SpeexVoipServices.h"
-#include "QVH_StatsTracking_StandIn.h"
+#include "PL_StatsTrackingEvents.h"
+#include "QVH_StatsTracking.h"
 #include "TVNG_Root_StandIn.h"
 #include "TVNP_ProducerGuiHandler.h"
 #include "PL_ProducerStatsPlayers.h"
@@ -51,6 +52,7 @@
 #include "QI_Input.h"
 #include "QI_Time.h"
 #include "QN_NetRequester.h"
+#include "QVH_ServerBannerDownloader.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
 #include "QS2_Engine.h"
@@ -59,6 +61,7 @@
 #include "TVNO_RoleManager.h"
 #include "TVNO_SaveGameManager.h"
 #include "TVNO_SupportManager.h"
+#include "TVN_PC.h"
 #include "TVN_PCWindow.h"
 #include "TVN_StartupCode.h"
 
@@ -129,6 +132,8 @@ PL_App::~PL_App()
 		myAppThread = nullptr;
 		QC_LOG("locThread2 stopped");
 	}
+	// The banner downloader holds a reference of the requester.
+	QVH_ServerBannerDownloader::DestroyInstance();
 	if (myNetRequester)
 	{
 		// The last reference also cleans up the transfer library.
@@ -139,6 +144,9 @@ PL_App::~PL_App()
 	myAppState.reset();
 	(void)SaveProfile();
 	myOnlineSession.reset();
+	// The statistics tracking closes its connection (a later application
+	// makes it again).
+	QVH_StatsTracking::Destroy();
 	myGlobalGui.reset();
 	myCursor.reset();
 	TVNG_Root_StandIn::Destroy();
@@ -619,9 +627,17 @@ bool PL_App::PrivChooseFirstState(bool& aStopOut)
 		return true;
 	if (!PrivEnterInitialIdleMenu())
 		return false;
-	if (QC_CommandLine::IsPresent("playonline") && myGlobalGui)
-		myGlobalGui->SwitchGui("Menu_Multiplayer", "New_TvN_Login_WIP");
+	PrivShowOnlineLogin();
 	return true;
+}
+
+void PL_App::PrivShowOnlineLogin()
+{
+	if (!QC_CommandLine::IsPresent("playonline") || !myGlobalGui)
+		return;
+	myGlobalGui->SwitchGui("Menu_Multiplayer", "New_TvN_Login_WIP");
+	if (IsHeadless_PC() && myOnlineSession)
+		myOnlineSession->LoginWithoutWindow();
 }
 
 void PL_App::PrivLogWelcome() const
@@ -721,7 +737,14 @@ bool PL_App::Update()
 		}
 	}
 	PrivRecordStep("statistics");
-	QVH_StatsTracking_StandIn::GetInstance()->Update();
+	QVH_StatsTracking* tracking = QVH_StatsTracking::GetInstance();
+	if (!myStatsStartReportedFlag)
+	{
+		myStatsStartReportedFlag = true;
+		tracking->ReportStart();
+		PL_StatsTrackingEvents::Install();
+	}
+	tracking->Update();
 	if (!myInitialisedFlag)
 	{
 		QC_ERROR("failed to initialize application, click to exit");

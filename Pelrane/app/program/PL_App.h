@@ -286,6 +286,9 @@ private:
 	// ends there with true, uninitialised (a save that cannot be selected).
 	bool PrivChooseFirstState(bool& aStopOut);
 	bool PrivEnterInitialIdleMenu();
+	// "playonline": the login screen of the multiplayer menu; without a
+	// window the session logs in by itself (PLVORN_Client::LoginWithoutWindow).
+	void PrivShowOnlineLogin();
 	bool PrivStartMapOption(const char* aName);
 	bool PrivStartHostedMapOption(const char* aName);
 	// "join <address>[:<port>]": joins the match hosted there ("joinname"
@@ -423,6 +426,8 @@ private:
 	// Started at the end of Init; deleted by PL_AppThread2::Destroy.
 	PL_AppThread2* myAppThread = nullptr;
 	bool myInitialisedFlag = false;
+	// The statistics tracker heard of the start (at the first update).
+	bool myStatsStartReportedFlag = false;
 	bool myConsoleFlag = false;
 	bool myRendererFlag = false;
 	f32 myFps = 0.0f;

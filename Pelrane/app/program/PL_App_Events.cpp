@@ -167,8 +167,7 @@ bool PL_App::PrivCutsceneFinished(bool& aNextFlag)
 	case PLAY_TYPE_NONE:
 		if (!PrivInitialIdleMenu())
 			return false;
-		if (QC_CommandLine::IsPresent("playonline") && myGlobalGui)
-			myGlobalGui->SwitchGui("Menu_Multiplayer", "New_TvN_Login_WIP");
+		PrivShowOnlineLogin();
 		return true;
 	case PLAY_TYPE_SINGLE_PLAYER:
 	{

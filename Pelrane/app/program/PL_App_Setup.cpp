@@ -354,7 +354,8 @@ bool PL_App::InitInitialGuis()
 		return false;
 	// The online session's screens, in data that has them.
 	const Ice* files = Ice::GetMember(myRoot, "myGuiFiles", Ice::FAIL_SILENT);
-	for (const char* member : {"Online", "OnlineMenu", "OnlineAccount"})
+	for (const char* member : {"Online", "OnlineMenu", "OnlineAccount", "OnlineChat", "OnlineContacts", "OnlineOptions",
+			 "OnlineCommunity", "OnlineServers", "OnlineJoinSame"})
 		if (Ice::GetMemberValue(files, member, Ice::FAIL_SILENT) && !PrivLoadGuiFile(member))
 			return false;
 	return true;
@@ -386,6 +387,17 @@ PLVORN_Client* PL_App::PrivCreateOnlineSession()
 		if (command.empty() || !QSYS_StartCommand(command))
 			QC_LOG("The page '%s' is not opened", anAddress);
 	};
+	links.myLocalMaps = &myMatchMaps;
+	// A downloaded map joins the custom maps and the maps of a match.
+	links.myAddMap = [this](const char* aMapPath) {
+		PLCO_MissionMetaInfo* map = myCustomMaps.FindOrAddMap(aMapPath);
+		if (!map)
+			return false;
+		if (!myMatchMaps.FindMapByName(aMapPath))
+			myMatchMaps.AppendMap(map);
+		return true;
+	};
+	links.myMatchMaps = &myMatchMaps;
 	return PLVORN_Client::Create(myRoot, myGuiManager.get(), PLCO_OptionList::CreateInstance(), &myGameSetup, &links);
 }
 

@@ -29,7 +29,7 @@
 #include "QSYS_System.h"
 #include "QT_PooledThread.h"
 #include "QT_Supervisor.h"
-#include "QVH_StatsTracking_StandIn.h"
+#include "QVH_StatsTracking.h"
 #include "TVNO_ContentArchives.h"
 #include "TVN_Launcher.h"
 #include "TVN_LauncherWindow.h"
@@ -257,7 +257,10 @@ namespace
 		"  -options FILE         the game options file's name in the user folder\n"
 		"  -benchmark NAME       replay benchmark/NAME.tvndemo along benchmark/NAME.campath\n"
 		"  -benchmarkautoexit    end after the benchmark\n"
-		"  -benchmarkshots LIST  write the benchmark's frames of the list (1,60,...) as PNG\n";
+		"  -benchmarkshots LIST  write the benchmark's frames of the list (1,60,...) as PNG\n"
+		"  -playonline           the online login; -headless logs in with the saved log-in, or\n"
+		"  -vornholdemail ADDR   with this account and the password on standard input's first line\n"
+		"  -vornholdhost, -vornholdport  the online service's account host and port\n";
 }
 
 bool InitCommandLine_PC(int aArgCount, const char* const* aArgs)
@@ -525,7 +528,7 @@ int WinMain_PC(int aArgCount, char** aArgs)
 	{
 		TVN_Launcher::ourShowDialog = &TVN_LauncherWindow::ShowDialog;
 		TVN_Launcher::ourSetTrackerLanguage = [](const std::string& aCode) {
-			QVH_StatsTracking_StandIn::GetInstance()->SetLanguageCode(aCode);
+			QVH_StatsTracking::GetInstance()->SetExtraText(aCode.c_str());
 		};
 		if (TVN_Launcher::Run() == TVN_Launcher::RESULT_CLOSED)
 			TVN_StartupCode::Set(TVN_STARTUP_LAUNCHER_OK);

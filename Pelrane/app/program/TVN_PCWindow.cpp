@@ -24,6 +24,7 @@
 #include "TVN_PC.h"
 #include "TVN_StartupCode.h"
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -113,7 +114,10 @@ namespace
 	{
 		const std::string patch = PLVORN_Client::GetPendingPatchFile();
 		const std::string address = PLVORN_Client::GetPendingWebAddress();
-		if (!patch.empty())
+		if (!patch.empty() && !PLVORN_Client::IsPendingPatchProven())
+			// Downloaded code runs only when its list vouched for it.
+			std::fprintf(stderr, "The patch '%s' has no matching digest from its list: it is kept, not started\n", patch.c_str());
+		else if (!patch.empty())
 		{
 			const char* downloads = PLCO_Directory::GetContentDownloadDirectory();
 			const std::vector<std::string> command = QSYS_BuildPatchCommand(patch.c_str(), downloads);
@@ -122,7 +126,11 @@ namespace
 				std::fprintf(stderr, "The patch '%s' is not a file in the download folder: it is not started\n", patch.c_str());
 				return;
 			}
-			const bool startedFlag = QSYS_StartCommand(command);
+			// The download is kept 0600; only a patch its list vouched for
+			// becomes its owner's to run, just before it runs.
+			std::error_code error;
+			std::filesystem::permissions(patch, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add, error);
+			const bool startedFlag = !error && QSYS_StartCommand(command);
 			std::fprintf(stderr, "ShellExecute %s return %d\n", patch.c_str(), startedFlag ? 33 : 2);
 			if (!startedFlag)
 				QSYS_ShowMessageBox("Error", "Failed to start patch with 2 errorcode", QSYS_BOX_WARNING, !locWindowState.myHeadlessFlag);

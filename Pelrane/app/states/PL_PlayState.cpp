@@ -174,6 +174,9 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 			setup.myHoldForClients = u32(hold);
 		setup.myLocalTeam = aSetup.myLocalTeam;
 		setup.myFPMModeFlag = aSetup.myGameSetup && aSetup.myGameSetup->myFPMModeFlag;
+		// A game hosted from the online menu registers with the service.
+		setup.myOnlineFlag =
+			aSetup.myGameSetup && aSetup.myGameSetup->myPlayType == TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_HOST_ONLINE;
 		if (aSetup.myGameSetup)
 		{
 			setup.myMatchSettings = aSetup.myGameSetup;

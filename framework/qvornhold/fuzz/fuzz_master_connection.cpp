@@ -3,9 +3,11 @@
 // master connection's update and its dispatch to the services registered
 // (the account proxy, with its ciphers, token and lease file, the
 // messaging service with the options record, its contacts and instant
-// messages, and the chat with two rooms asked for). The update
+// messages, the chat with two rooms asked for, and the hosting
+// registration with a callback of the game host's). The update
 // may fail; nothing may crash, leak or read outside a packet. Built only
-// with -DTVN_FUZZ=ON (make fuzz); seeded with the test service's answers
+// with -DTVN_FUZZ=ON (make fuzz); seeded with what the test service sent
+// the program in a recorded login and with its answers
 // (tools/onlinesvc/make_seeds.py).
 #include "QN_Connection.h"
 #include "QN_Message.h"
@@ -16,6 +18,7 @@
 #include "QVH_OnlineOptions.h"
 #include "QVH_OnlineSettings.h"
 #include "QVH_Profile.h"
+#include "QVH_TrackableServer.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +68,18 @@ namespace
 		size_t mySize;
 		size_t myAt = 0;
 	};
+
+	// The game host: it takes every slot and declines the match requests.
+	class FuzzHost : public QVH_TrackableServer::Callbacks
+	{
+	public:
+		bool HandleMessagingConnectionRequest(s32, s32, u32& aResultOut) override
+		{
+			aResultOut = 1;
+			return true;
+		}
+	};
+	FuzzHost ourHost;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -97,12 +112,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	chat->JoinRoom(u"Lobby", nullptr, nullptr);
 	chat->JoinRoom(u"Den", u"owl", nullptr);
 	chat->RequestRoomList(nullptr);
+	(void)QVH_TrackableServer::Create();
+	QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance();
+	registration->AddCallbacks(&ourHost);
+	registration->SetMapList({{7, u"maps/harbor"}, {9, u"maps/dunes"}});
+	connection.SetService(QVH_SERVICE_TRACKABLE_SERVER, registration);
 	for (int update = 0; update < 100000 && connection.IsConnected(); ++update)
 	{
 		// The logout answer closes (and deletes) the stream.
 		if (!connection.Update() || !connection.IsConnected() || stream->myDoneFlag)
 			break;
 	}
+	connection.SetService(QVH_SERVICE_TRACKABLE_SERVER, nullptr);
+	QVH_TrackableServer::Destroy();
 	connection.SetService(QVH_SERVICE_CHAT, nullptr);
 	delete chat;
 	connection.SetService(QVH_SERVICE_MESSAGING, nullptr);

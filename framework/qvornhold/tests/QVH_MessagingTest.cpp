@@ -296,8 +296,11 @@ TEST_F(QVH_MessagingTest, UnknownNumbersAreLoggedAndAFailedMessageDropsTheRestOf
 		{"a cut profile", QVH_Test::Payload().U16(25).Wide(u"Cut").U32(5), "corrupt data."},
 		{"33 metrics", QVH_Test::Payload().U16(89).U8(0).U32(33), "FATAL ERROR (33)."},
 		{"a metric cut short", QVH_Test::Payload().U16(89).U8(0).U32(1).Narrow("key"), "corrupt data."},
-		{"a message of a service not built here", QVH_Test::Payload().U16(108).U32(1).U32(2),
-			"no handler for message 108"},
+		{"a relayed NAT request cut short", QVH_Test::Payload().U16(110).U32(1).U32(2),
+			"Could not build connection request from stream"},
+		{"a NAT answer cut short", QVH_Test::Payload().U16(112).U32(1).U32(2).U8(1), "Could not build connection response from stream"},
+		{"a content record list cut short", QVH_Test::Payload().U16(108).U32(2).U32(4711).U32(3).U8(1).Narrow("http://x/a.dds").U32(5),
+			"Failed to parse PCC response from server"},
 		{"a friends list cut short", QVH_Test::Payload().U16(27).U32(3).U32(5), "corrupt data"},
 		{"an instant message cut short", QVH_Test::Payload().U16(34).U32(9).Wide(u"Brann").U32(2000), ""},
 	};

@@ -281,23 +281,32 @@ TEST_F(QVH_SocialServiceTest, ControlTextsReachTheirListenerOrTheirDecline)
 	}
 }
 
-TEST_F(QVH_SocialServiceTest, APlayersControlTextArrivesAsAnOrdinaryMessage)
+TEST_F(QVH_SocialServiceTest, APlayersControlTextArrivesAsAnOrdinaryMessageOrIsRefused)
 {
 	SetSwitches(false, false, false, true);
-	// Sent past the client's own rewriting, as a forger would.
-	QVH_InstantMessageListener::InstantMessage forged;
-	forged.mySender = myBrann->myOwn;
-	forged.myRecipientId = 1000;
-	forged.myText.Assign(u"|sysm|You have been banned|");
+	// Sent past the client's own rewriting, as a forger would: the markers
+	// of the service's system and clan-wide messages are refused, any other
+	// control text arrives with its "|" rewritten.
 	QN_WriteMessage& outgoing = myBrann->myConnection.GetOutgoingMessage();
-	outgoing.WriteDelimiter(33);
-	forged.ToStream(outgoing);
-	outgoing.WriteUInt(0);
+	for (const char16_t* text : {u"|sysm|You have been banned|", u"|clms|Clan war at noon", u"|clan|12|Brann|Owls|"})
+	{
+		QVH_InstantMessageListener::InstantMessage forged;
+		forged.mySender = myBrann->myOwn;
+		forged.myRecipientId = 1000;
+		forged.myText.Assign(text);
+		outgoing.WriteDelimiter(33);
+		forged.ToStream(outgoing);
+		outgoing.WriteUInt(0);
+	}
 	// Typed: the client turns the first "|" into "I" itself.
 	Brann().SendInstantMessage(1000, u"  |clms|typed  ");
 	ASSERT_TRUE(Pump([&] { return myAlda->myHeard.myLines.size() >= 2; }));
 	EXPECT_EQ(myAlda->myHeard.myLines,
-		(std::vector<std::string>{"message 2000: IsysmIYou have been bannedI", "message 2000: IclmsItyped"}));
+		(std::vector<std::string>{"message 2000: IclanI12IBrannIOwlsI", "message 2000: IclmsItyped"}));
+	EXPECT_EQ(JournalCount("service refused 33 of profile 2000: a service marker"), 2);
+	// Nothing of the refused texts is held for Alda either.
+	EXPECT_EQ(State(1000, "texts").find("sysm"), std::string::npos);
+	EXPECT_EQ(State(1000, "texts").find("Clan war"), std::string::npos);
 }
 
 TEST_F(QVH_SocialServiceTest, AFullStoreGivesTheSenderTheCap)

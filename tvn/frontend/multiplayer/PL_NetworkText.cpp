@@ -6,6 +6,7 @@
 #include "QG_TextMarkup.h"
 
 #include <cstring>
+#include <utility>
 
 std::u16string PL_NetworkText::WithoutBackslashes(const char16_t* aText)
 {
@@ -19,7 +20,12 @@ std::u16string PL_NetworkText::WithoutBackslashes(const char16_t* aText)
 std::u16string PL_NetworkText::CleanName(const char16_t* aText)
 {
 	// Backslashes go first: removing them could otherwise join a tag.
-	std::u16string text = WithoutBackslashes(aText);
+	return WithoutMarkup(WithoutBackslashes(aText));
+}
+
+std::u16string PL_NetworkText::WithoutMarkup(std::u16string aText)
+{
+	std::u16string text = std::move(aText);
 	for (;;)
 	{
 		std::u16string stripped = QG_StripMarkup(text.c_str(), s32(text.size()));

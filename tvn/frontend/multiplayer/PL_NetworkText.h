@@ -19,6 +19,9 @@ namespace PL_NetworkText
 {
 	// aText without backslashes and without GUI markup; null gives "".
 	std::u16string CleanName(const char16_t* aText);
+	// aText without GUI markup (the cleaning of CleanName without its
+	// backslash removal).
+	std::u16string WithoutMarkup(std::u16string aText);
 	// aText without backslashes.
 	std::u16string WithoutBackslashes(const char16_t* aText);
 	// Copies at most aCapacity - 1 units of aText and a terminator into

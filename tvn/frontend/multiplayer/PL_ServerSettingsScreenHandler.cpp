@@ -328,8 +328,9 @@ void PL_CreateMPScreenHandler::ServerSettingsScreenHandler::PrivStartGame()
 	settings.myTeamBalanceFlag = myAutoEvenCombo->GetSelectedIndex() == 0 && myAutoEvenCombo->GetState() == STATE_NORMAL;
 	myRandomMapsFlag = myRandomMapsCheckBox->IsChecked();
 	settings.myHostPort = locHostPort;
-	// No online service in this build: the match is played offline.
-	if (myContext.myOnlineSessionSuspendedFlag)
+	// A LAN game is played offline; the online create page's listener
+	// starts its game through the online session, which keeps running.
+	if (myContext.myOnlineSessionSuspendedFlag && myStartListener == PL_CreateMPScreenHandler::GetInstance())
 		*myContext.myOnlineSessionSuspendedFlag = true;
 	if (myContext.myProfiles)
 	{

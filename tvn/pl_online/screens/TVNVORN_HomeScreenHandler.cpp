@@ -13,7 +13,9 @@
 #include "QVH_OnlineOptions.h"
 #include "QVH_Profile.h"
 #include "TVNVORN_LoginLinks.h"
+#include "TVNVORN_AutomatchSlimSearchScreen.h"
 #include "TVNVORN_ButtonDownloader.h"
+#include "TVNVORN_JoinSameServerScreenHandler.h"
 #include "TVNVORN_Template.h"
 #include "TVNVORN_WebText.h"
 
@@ -162,8 +164,28 @@ bool TVNVORN_HomeScreenHandler::HandleEvent(QG_Event& anEvent)
 		PrivOpenPage(locWebSitePage, false);
 	else if ((anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN) && anEvent.myWidgetId == myBannerPlate->GetId())
 		PrivOpenPage(locBannerPage, true);
-	// The automatic match, its settings and the last server open screens
-	// the session does not have yet.
+	else if ((anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == myAutomatchButton->GetId())
+	{
+		// The automatic match: up to 16 players, a slot for the player.
+		if (TVNVORN_AutomatchSlimSearchScreen* search = TVNVORN_AutomatchSlimSearchScreen::GetInstance())
+		{
+			QVH_ServerFilter filter;
+			filter.SetNumber(QVH_ServerFilter::PLAYERS, 16);
+			filter.SetNumber(QVH_ServerFilter::SLOTS, 1);
+			const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+			const QVH_Profile* own = messaging ? messaging->GetOwnProfile() : nullptr;
+			search->Start(own ? own->myRank * 100 : 0, filter);
+		}
+	}
+	else if ((anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == myLastServerButton->GetId())
+	{
+		const QVH_OnlineOptions* options = QVH_OnlineOptions::GetInstance();
+		TVNVORN_JoinSameServerScreenHandler* join = TVNVORN_JoinSameServerScreenHandler::GetInstance();
+		if (options && join && options->myLastServerName[0])
+			join->FindServerByName(options->myLastServerName);
+	}
+	// The automatic match's settings open a screen the session does not
+	// have yet.
 	return true;
 }
 

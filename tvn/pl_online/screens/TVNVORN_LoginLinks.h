@@ -1,7 +1,8 @@
 // TVNVORN_LoginLinks: what the online session and its login screen need of
 // the application: the user profile (its online-login settings and game
 // options), the game text (the first-run tutorial's question), the HTTP
-// requester, the flag that suspends the session's update, and the
+// requester, the flag that suspends the session's update, the maps a match
+// may be played on (the server list's local maps), and the
 // application's ways to start the tutorial, to run the benchmark and to
 // open a web page. Any may be empty: the screen then does without.
 //
@@ -14,6 +15,7 @@
 class Ice;
 class PLCO_Profile;
 class QN_NetRequester;
+class TVNO_MapList;
 
 struct TVNVORN_LoginLinks
 {
@@ -21,6 +23,7 @@ struct TVNVORN_LoginLinks
 	const Ice* myGameText = nullptr;
 	QN_NetRequester* myRequester = nullptr;
 	bool* myOnlineSuspendedFlag = nullptr;
+	const TVNO_MapList* myMatchMaps = nullptr;
 	// Saves the profile and its option files when the application has one
 	// loaded.
 	std::function<void()> mySaveProfile;
@@ -30,4 +33,10 @@ struct TVNVORN_LoginLinks
 	std::function<void(const char* aBenchmarkFile)> myStartBenchmark;
 	// Opens an http or https page in the desktop's browser.
 	std::function<void(const char* anAddress)> myOpenWebPage;
+	// The maps installed (the online options list them; an offered map
+	// found here is not downloaded).
+	const TVNO_MapList* myLocalMaps = nullptr;
+	// Adds a mounted downloaded map ("maps/<name>/<name>.ice") to the
+	// application's map lists; false when a list cannot take it.
+	std::function<bool(const char* aMapPath)> myAddMap;
 };

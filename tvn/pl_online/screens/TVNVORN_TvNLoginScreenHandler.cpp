@@ -1,5 +1,7 @@
 #include "TVNVORN_TvNLoginScreenHandler.h"
 
+#include "TVNVORN_ContentDownloadDialog.h"
+
 #include "Ice.h"
 #include "PLCO_Profile.h"
 #include "PLVORN_Client.h"
@@ -82,6 +84,7 @@ TVNVORN_TvNLoginScreenHandler::~TVNVORN_TvNLoginScreenHandler()
 	// The question dialog outlives the screen: no answer may reach it.
 	if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
 		questions->Withdraw(this);
+	std::fill(myLoginWithPassword.begin(), myLoginWithPassword.end(), u'\0');
 	// The status request goes with the handler's base.
 	if (ourInstance == this)
 		ourInstance = nullptr;
@@ -223,6 +226,8 @@ bool TVNVORN_TvNLoginScreenHandler::Update()
 		myLoginRequestedFlag = false;
 		OnLoginButton();
 	}
+	if (myLoginWithPendingFlag)
+		PrivLoginWithPending();
 	return true;
 }
 
@@ -317,6 +322,31 @@ void TVNVORN_TvNLoginScreenHandler::RequestLogin(u32 aProfileId)
 {
 	myChosenProfileId = aProfileId;
 	myLoginRequestedFlag = true;
+}
+
+void TVNVORN_TvNLoginScreenHandler::RequestLoginWith(const char16_t* anEmail, const char16_t* aPassword)
+{
+	myLoginWithEmail = anEmail ? anEmail : u"";
+	std::fill(myLoginWithPassword.begin(), myLoginWithPassword.end(), u'\0');
+	myLoginWithPassword = aPassword ? aPassword : u"";
+	myLoginWithPendingFlag = true;
+}
+
+void TVNVORN_TvNLoginScreenHandler::PrivLoginWithPending()
+{
+	myLoginWithPendingFlag = false;
+	if (!myLoginWithEmail.empty())
+		SetEmailAndPassword(myLoginWithEmail.c_str(), myLoginWithPassword.c_str());
+	std::fill(myLoginWithPassword.begin(), myLoginWithPassword.end(), u'\0');
+	myLoginWithPassword.clear();
+	myLoginWithEmail.clear();
+	if (!locHasText(myEmailInput) || !locHasText(myPasswordInput))
+	{
+		QC_LOG("No online log-in to start with: no e-mail address and password given or saved");
+		return;
+	}
+	myChosenProfileId = 0;
+	OnLoginButton();
 }
 
 const char16_t* TVNVORN_TvNLoginScreenHandler::GetEmail() const
@@ -514,8 +544,12 @@ void TVNVORN_TvNLoginScreenHandler::OnQuestionResponse(s32 aKind)
 		}
 	}
 	else if (question == QUESTION_PATCH && yesFlag)
-		// The content download dialog takes the offer once it exists.
-		QC_LOG("The patch %s is offered; no download dialog takes it", myPatchList.c_str());
+	{
+		if (TVNVORN_ContentDownloadDialog* dialog = TVNVORN_ContentDownloadDialog::GetInstance())
+			dialog->Start(myPatchList.c_str(), mySponsorText.c_str());
+		else
+			QC_LOG("The patch %s is offered; no download dialog takes it", myPatchList.c_str());
+	}
 }
 
 void TVNVORN_TvNLoginScreenHandler::QueryDownloadPatch(

@@ -94,6 +94,11 @@ public:
 	// The session's requests: a login with aProfileId at the next update
 	// (a profile chosen or an account made), the benchmark after a logout.
 	void RequestLogin(u32 aProfileId);
+	// A start without a window: the next update logs in with anEmail and
+	// aPassword (copied; the password wiped once used), or with the inputs'
+	// texts (the profile's saved log-in) when anEmail is empty; with no
+	// e-mail address or no password it logs that and logs in nowhere.
+	void RequestLoginWith(const char16_t* anEmail, const char16_t* aPassword);
 	void RequestBenchmark() { myBenchmarkPendingFlag = true; }
 	void SetEmailAndPassword(const char16_t* anEmail, const char16_t* aPassword);
 
@@ -125,6 +130,7 @@ private:
 	void PrivShowStatusText();
 	void PrivSetInputStates(s32 aState);
 	void PrivOpenBanner();
+	void PrivLoginWithPending();
 	void PrivAsk(Question aQuestion, const char16_t* aHeadline, const char16_t* aMessage);
 	const char16_t* PrivText(const char* aKey) const;
 	bool PrivPressed(const QG_Event& anEvent, const QG_Widget* aWidget) const;
@@ -144,7 +150,10 @@ private:
 	bool myLoginInProgressFlag = false;
 	bool myLoginRequestedFlag = false;
 	bool myBenchmarkPendingFlag = false;
+	bool myLoginWithPendingFlag = false;
 	u32 myChosenProfileId = 0;
+	std::u16string myLoginWithEmail;
+	std::u16string myLoginWithPassword;
 	std::u16string myStatusText;
 	std::vector<u8> myReceiveBuffer;
 	u32 myReceivedCount = 0;

@@ -12,8 +12,19 @@
 #include "QG_Manager.h"
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
+#include "TVNVORN_ChatListingScreenHandler.h"
+#include "TVNVORN_ClanLadderScreenHandler.h"
+#include "TVNVORN_ClanMessagePopupScreenHandler.h"
+#include "TVNVORN_ContactsScreenHandler.h"
+#include "TVNVORN_CreateClanScreenHandler.h"
+#include "TVNVORN_CreateGameScreenHandler.h"
+#include "TVNVORN_FriendsLadderScreenHandler.h"
 #include "TVNVORN_HomeScreenHandler.h"
+#include "TVNVORN_OptionsScreenHandler.h"
+#include "TVNVORN_ProfileLadderScreenHandler.h"
+#include "TVNVORN_ServerListScreenHandler.h"
 #include "TVNVORN_Template.h"
+#include "TVNVORN_TvNChatScreenHandler.h"
 
 #include <iterator>
 #include <string>
@@ -31,6 +42,21 @@ namespace
 	const char* const locTabButtons[] = {"myButton_Servers", "myButton_Leaderboards", "myButton_Options"};
 	const char* const locLogosGui = "TvN_Logos";
 	const char* const locRecruitGui = "VornholdFriend";
+	const char* const locChatGuis[] = {"VornholdChat_WIP", "VornholdChatRooms_WIP"};
+
+	// The chat panel and the room list, pages of the menu once they exist.
+	std::vector<QG_IHideableScreen*> locChatPages()
+	{
+		std::vector<QG_IHideableScreen*> pages;
+		if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
+			pages.push_back(chat);
+		if (TVNVORN_ChatListingScreenHandler* rooms = TVNVORN_ChatListingScreenHandler::GetInstance())
+			pages.push_back(rooms);
+		return pages;
+	}
+	const char* const locContactsGui = "VornholdContacts_WIP";
+	const char* const locBannerGui = "Vornhold_Banner";
+	const char* const locPageGuis[] = {"VornholdClanLadder_WIP", "VornholdProfileLadder_WIP", "VornholdFriendLadder_WIP"};
 
 	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
 	{
@@ -153,6 +179,8 @@ void TVNVORN_VornholdMainScreenHandler::HideableScreen::Hide(bool aHideFlag)
 	{
 		if (!myManager->FindActiveGui(myGuiIds.front()))
 			(void)myManager->ActivateGui(myGuiIds.front(), QG_Event::NoGuiId());
+		if (TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance())
+			contacts->Hide(false);
 		return;
 	}
 	for (const s32 id : myGuiIds)
@@ -214,7 +242,11 @@ TVNVORN_VornholdMainScreenHandler::TVNVORN_VornholdMainScreenHandler(QG_Manager*
 	: QG_Handler(aManager, "Menu_and_Background_KLX")
 	, myTexts(aTexts)
 	, myHomeScreen(std::make_unique<TVNVORN_HomeScreenHandler>(aManager, aTexts))
+	, myServerList(std::make_unique<TVNVORN_ServerListScreenHandler>(aManager, aTexts, false))
+	, myFavouritesList(std::make_unique<TVNVORN_ServerListScreenHandler>(aManager, aTexts, true))
 	, myRecruitAFriend(std::make_unique<RecruitAFriendScreen>(aManager))
+	, myCreateGame(std::make_unique<TVNVORN_CreateGameScreenHandler>(
+		  aManager, PLVORN_Client::GetInstance() ? PLVORN_Client::GetInstance()->GetPlaySettings() : nullptr))
 {
 	myOptionPages[0] = std::make_unique<HideableScreen>(
 		aManager, std::vector<const char*>{"OptionsControlsBasic_WIP", "OptionsControlsAdvanced_WIP"});
@@ -224,12 +256,15 @@ TVNVORN_VornholdMainScreenHandler::TVNVORN_VornholdMainScreenHandler(QG_Manager*
 	myOptionPages[3] = std::make_unique<HideableScreen>(aManager, std::vector<const char*>{"OptionsGame"});
 	for (u32 bar = 0; bar < BAR_COUNT; ++bar)
 		myBars[bar] = std::make_unique<MenuScreen>(aManager, locBarGuis[bar], *this);
-	// The pages the session does not have yet (server list, create game,
-	// favourites, the ladders, the online options) show nothing.
-	myBars[BAR_SERVERS]->myPages = {{"myButton_Join", nullptr}, {"myButton_Create", nullptr}, {"myButton_Favorites", nullptr}};
-	myBars[BAR_LEADERBOARDS]->myPages = {{"myButton_Players", nullptr}, {"myButton_Clans", nullptr}, {"myButton_Friends", nullptr}};
+	// The ladders are made before the menu.
+	myBars[BAR_SERVERS]->myPages = {{"myButton_Join", myServerList.get()}, {"myButton_Create", myCreateGame.get()},
+		{"myButton_Favorites", myFavouritesList.get()}};
+	myBars[BAR_LEADERBOARDS]->myPages = {{"myButton_Players", TVNVORN_ProfileLadderScreenHandler::GetInstance()},
+		{"myButton_Clans", TVNVORN_ClanLadderScreenHandler::GetInstance()},
+		{"myButton_Friends", TVNVORN_FriendsLadderScreenHandler::GetInstance()}};
 	myBars[BAR_OPTIONS]->myPages = {{"myButton_PCC", myOptionPages[0].get()}, {"myButton_NETWORK", myOptionPages[1].get()},
-		{"myButton_DOWNLOAD", myOptionPages[2].get()}, {"myButton_PM", myOptionPages[3].get()}, {"myButton_LOGS", nullptr}};
+		{"myButton_DOWNLOAD", myOptionPages[2].get()}, {"myButton_PM", myOptionPages[3].get()},
+		{"myButton_LOGS", TVNVORN_OptionsScreenHandler::GetInstance()}};
 	ourInstance = this;
 }
 
@@ -254,6 +289,10 @@ bool TVNVORN_VornholdMainScreenHandler::PrivInit()
 		return true;
 	if (!myGui)
 		return false;
+	// The online options are read at the first set-up, whether or not the
+	// menu's widgets are all there.
+	if (TVNVORN_OptionsScreenHandler* options = TVNVORN_OptionsScreenHandler::GetInstance())
+		(void)options->LoadOptions();
 	myLogoPlate = myGui->GetBaseWidget("myPlate_tvnlogo", false);
 	myProfileButton = myGui->GetWidget<QG_Button>("myButton_Profile", false);
 	myClanButton = myGui->GetWidget<QG_Button>("myButton_Clan", false);
@@ -281,9 +320,28 @@ bool TVNVORN_VornholdMainScreenHandler::Activate()
 	myLogoPlate->SetPrefab(PLCO_Directory::HasExpansionCampaign() ? "TVN_IF_logo" : "TVN_logo");
 	PrivSelectButtons(myHomeButton);
 	locActivate(myManager, "VornholdMain_WIP");
+	// The chat panel and the room list keep their GUIs active, hidden,
+	// while the menu is up.
+	if (TVNVORN_TvNChatScreenHandler::GetInstance())
+		for (const char* gui : locChatGuis)
+			locActivate(myManager, gui);
+	locActivate(myManager, locContactsGui);
+	if (TVNVORN_OptionsScreenHandler* options = TVNVORN_OptionsScreenHandler::GetInstance())
+	{
+		if (myManager && !myManager->FindActiveGui(options->GetGuiId()))
+			(void)myManager->ActivateGui(options->GetGuiId(), QG_Event::NoGuiId());
+		options->Hide(true);
+	}
+	// The pages that keep their GUI active while hidden.
+	for (const char* page : locPageGuis)
+		locActivate(myManager, page);
+	for (const char* servers : {"VornholdServersList_WIP", "VornholdServersFavorites_WIP"})
+		if (myManager && myManager->GetGuiById(s32(QC_HashString(servers))))
+			locActivate(myManager, servers);
 	PrivListen(true);
 	Hide(true);
 	locActivate(myManager, locLogosGui);
+	locActivate(myManager, locBannerGui);
 	return true;
 }
 
@@ -292,6 +350,13 @@ bool TVNVORN_VornholdMainScreenHandler::Deactivate()
 	PrivListen(false);
 	Hide(true);
 	locDeactivate(myManager, "VornholdMain_WIP");
+	for (const char* gui : locChatGuis)
+		locDeactivate(myManager, gui);
+	locDeactivate(myManager, locBannerGui);
+	for (const char* page : locPageGuis)
+		locDeactivate(myManager, page);
+	for (const char* servers : {"VornholdServersList_WIP", "VornholdServersFavorites_WIP"})
+		locDeactivate(myManager, servers);
 	if (TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance())
 		notifications->RemoveNotifications(this);
 	for (Bar bar : {BAR_SERVERS, BAR_LEADERBOARDS, BAR_OPTIONS})
@@ -309,11 +374,13 @@ void TVNVORN_VornholdMainScreenHandler::PrivListen(bool aFlag)
 	{
 		messaging->AddClanListener(this);
 		messaging->AddProfileListener(this);
+		messaging->AddClanMessageListener(this);
 	}
 	else
 	{
 		messaging->RemoveClanListener(this);
 		messaging->RemoveProfileListener(this);
+		messaging->RemoveClanMessageListener(this);
 	}
 }
 
@@ -345,14 +412,22 @@ void TVNVORN_VornholdMainScreenHandler::Hide(bool aHideFlag)
 {
 	if (myInitialisedFlag)
 		myWidgetsGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
+	TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance();
+	// Hidden or shown with its home page: the chat's pages are not shown.
+	for (QG_IHideableScreen* page : locChatPages())
+		page->Hide(true);
 	if (aHideFlag)
 	{
+		if (contacts)
+			contacts->Hide(true);
 		for (Bar bar : {BAR_SERVERS, BAR_LEADERBOARDS, BAR_OPTIONS})
 			PrivSetBarActive(bar, false);
 	}
 	else
 	{
 		myHomeScreen->Hide(false);
+		if (contacts && locIsActive(myManager, locContactsGui))
+			contacts->Hide(false);
 		PrivSelectButtons(myHomeButton);
 		PrivSetBarActive(BAR_MAIN, true);
 		PrivApplyClanButtons();
@@ -365,10 +440,31 @@ void TVNVORN_VornholdMainScreenHandler::ShowScreen(QG_IHideableScreen* aScreen)
 	myCurrentScreen = aScreen;
 	PrivSelectButtons(nullptr);
 	myHomeScreen->Hide(true);
+	myServerList->Hide(true);
+	myFavouritesList->Hide(true);
 	for (const std::unique_ptr<HideableScreen>& page : myOptionPages)
 		page->Hide(true);
+	for (QG_IHideableScreen* page : locChatPages())
+		if (page != aScreen)
+			page->Hide(true);
+	if (TVNVORN_OptionsScreenHandler* options = TVNVORN_OptionsScreenHandler::GetInstance())
+		options->Hide(true);
+	for (const std::unique_ptr<MenuScreen>& bar : myBars)
+		for (const MenuScreen::Page& page : bar->myPages)
+			if (page.myScreen && page.myScreen != aScreen)
+				page.myScreen->Hide(true);
+	TVNVORN_CreateClanScreenHandler* createClan = TVNVORN_CreateClanScreenHandler::GetInstance();
+	if (createClan && createClan != aScreen)
+		createClan->Hide(true);
 	if (aScreen)
 		aScreen->Hide(false);
+	if (aScreen && aScreen == TVNVORN_TvNChatScreenHandler::GetInstance())
+		PrivSelectButtons(myChatButton);
+	// The room list took the contacts panel down with it; beside any page
+	// but the chat's (where it is a tab) it is shown again.
+	TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance();
+	if (contacts && aScreen != TVNVORN_TvNChatScreenHandler::GetInstance() && locIsActive(myManager, locContactsGui))
+		contacts->Hide(false);
 	if (aScreen == myHomeScreen.get())
 	{
 		for (Bar bar : {BAR_SERVERS, BAR_LEADERBOARDS, BAR_OPTIONS})
@@ -412,9 +508,36 @@ bool TVNVORN_VornholdMainScreenHandler::HandleEvent(QG_Event& anEvent)
 		PrivUnselectAllPages();
 		ShowScreen(myHomeScreen.get());
 	}
-	// Chat, clan wars, the profile and clan pop-ups and clan creation are
-	// screens the session does not have yet.
+	else if (locPressed(anEvent, myChatButton) && TVNVORN_TvNChatScreenHandler::GetInstance())
+	{
+		PrivUnselectAllPages();
+		ShowScreen(TVNVORN_TvNChatScreenHandler::GetInstance());
+	}
+	else if (locPressed(anEvent, myCreateClanButton) && TVNVORN_CreateClanScreenHandler::GetInstance())
+	{
+		PrivUnselectAllPages();
+		ShowScreen(TVNVORN_CreateClanScreenHandler::GetInstance());
+	}
+	// Clan wars and the profile and clan pop-ups are screens the session
+	// does not have yet.
 	return true;
+}
+
+bool TVNVORN_VornholdMainScreenHandler::Update()
+{
+	if (!myInitialisedFlag || myHiddenFlag)
+		return true;
+	// The button has no light of its own: its selected look lights it.
+	const TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance();
+	locSelect(myContactsButton,
+		contacts && TVNVORN_ContactsScreenHandler::GetPendingCount() > 0 && contacts->GetBlinkPhase());
+	return true;
+}
+
+void TVNVORN_VornholdMainScreenHandler::ReceiveClanMessage(const char16_t* aText, u32 aTime)
+{
+	if (TVNVORN_ClanMessagePopupScreenHandler* popup = TVNVORN_ClanMessagePopupScreenHandler::GetInstance())
+		popup->ShowMessage(aText, aTime);
 }
 
 bool TVNVORN_VornholdMainScreenHandler::ReceiveProfileUpdate(const QVH_Profile&)
@@ -536,8 +659,15 @@ void TVNVORN_VornholdMainScreenHandler::OnQuestionResponse(s32 anAnswer, uintptr
 		for (auto at = myRecords.begin(); at != myRecords.end();)
 			at = at->second.myNotifiedFlag ? myRecords.erase(at) : std::next(at);
 	}
-	// A clan invitation's answer went to the service above; a group
-	// invitation's goes with the group screens.
+	// A group invitation's answer goes to the service; an accepted one
+	// takes the player into the group's room.
+	if (record.myKind == KIND_GROUP)
+	{
+		if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
+			messaging->AnswerGangInvite(record.myInviterId, anAnswer == 1);
+		if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance(); chat && anAnswer == 1)
+			chat->JoinGangRoom(record.myText.c_str());
+	}
 	QC_LOG("Invitation %08x answered %d", unsigned(record.myKind), int(anAnswer));
 	myRecords.erase(aUserValue);
 }

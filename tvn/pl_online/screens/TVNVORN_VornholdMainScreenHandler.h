@@ -23,6 +23,7 @@
 #include "QG_Handler.h"
 #include "QG_TabView.h"
 #include "QVH_ClanListener.h"
+#include "QVH_ClanMessageProtocol.h"
 #include "QVH_IProfileListener.h"
 #include "TVNVORN_Notification.h"
 #include "TVNVORN_QuestionYesNo.h"
@@ -38,13 +39,16 @@ class QG_Gui;
 class QG_TextInput;
 class QG_Widget;
 class TVNVORN_HomeScreenHandler;
+class TVNVORN_CreateGameScreenHandler;
+class TVNVORN_ServerListScreenHandler;
 
 class TVNVORN_VornholdMainScreenHandler : public QG_Handler,
 										  public QG_IHideableScreen,
 										  public QVH_ClanListener,
 										  public TVNVORN_QuestionYesNo::QuestionListener,
 										  public TVNVORN_Notification::Callback,
-										  public QVH_IProfileListener
+										  public QVH_IProfileListener,
+										  public QVH_ClanMessageProtocol::IClanMessageListener
 {
 public:
 	// The kinds of the records behind questions and notifications.
@@ -135,6 +139,10 @@ public:
 	void ShowRecruitAFriend();
 
 	TVNVORN_HomeScreenHandler* GetHomeScreen() { return myHomeScreen.get(); }
+	// The server list and the favourites (the servers bar's first and last
+	// pages).
+	TVNVORN_ServerListScreenHandler* GetServerList() { return myServerList.get(); }
+	TVNVORN_ServerListScreenHandler* GetFavouritesList() { return myFavouritesList.get(); }
 	QG_IHideableScreen* GetCurrentScreen() const { return myCurrentScreen; }
 	bool IsHidden() const { return myHiddenFlag; }
 	MenuScreen& GetBar(Bar aBar) { return *myBars[aBar]; }
@@ -151,6 +159,11 @@ public:
 	bool Activate() override;
 	bool Deactivate() override;
 	bool HandleEvent(QG_Event& anEvent) override;
+	// While shown, the contacts button lights with the contacts' blinking.
+	bool Update() override;
+	// QVH_ClanMessageProtocol::IClanMessageListener: to the clan message
+	// pop-up.
+	void ReceiveClanMessage(const char16_t* aText, u32 aTime) override;
 	// QG_IHideableScreen
 	void Hide(bool aHideFlag) override;
 	// QVH_IProfileListener
@@ -205,8 +218,11 @@ private:
 	QG_Button* myContactsButton = nullptr;
 	QG_Gui* myWidgetsGui = nullptr;
 	std::unique_ptr<TVNVORN_HomeScreenHandler> myHomeScreen;
+	std::unique_ptr<TVNVORN_ServerListScreenHandler> myServerList;
+	std::unique_ptr<TVNVORN_ServerListScreenHandler> myFavouritesList;
 	QG_IHideableScreen* myCurrentScreen = nullptr;
 	std::unique_ptr<RecruitAFriendScreen> myRecruitAFriend;
+	std::unique_ptr<TVNVORN_CreateGameScreenHandler> myCreateGame;
 	std::unique_ptr<MenuScreen> myBars[BAR_COUNT];
 	std::unique_ptr<HideableScreen> myOptionPages[4];
 	std::map<uintptr_t, Record> myRecords;

@@ -1,10 +1,13 @@
 #include "PLVORN_Client.h"
 
 #include "Ice.h"
+#include "PLCO_Directory.h"
 #include "PLCO_OptionList.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QC_Str.h"
+#include "QC_StrConvert.h"
 #include "QC_SystemInfo.h"
 #include "QG_Event.h"
 #include "QG_Manager.h"
@@ -13,21 +16,52 @@
 #include "QVH_MasterConnection.h"
 #include "QVH_Chat.h"
 #include "QVH_Messaging.h"
+#include "QVH_NATNegotiationKeepAlive.h"
 #include "QVH_OnlineOptions.h"
 #include "QVH_OnlineSettings.h"
+#include "QVH_PCCCache.h"
+#include "QVH_ServerTracker.h"
+#include "TVNVORN_AbuseReportScreenHandler.h"
+#include "TVNVORN_BannerManager.h"
+#include "TVNVORN_BannerScreenHandler.h"
+#include "QVH_StatsTracking.h"
+#include "TVNVORN_AutomatchSlimSearchScreen.h"
 #include "TVNVORN_ButtonDownloader.h"
+#include "TVNVORN_ClanMessagePopupScreenHandler.h"
+#include "TVNVORN_ContactsScreenHandler.h"
+#include "TVNVORN_InstantMessageScreenHandler.h"
 #include "TVNVORN_Connecting.h"
+#include "TVNO_GameSetup.h"
+#include "TVNVORN_GangFollow.h"
+#include "TVNVORN_ContentDownloadDialog.h"
+#include "TVNVORN_JoinSameServerScreenHandler.h"
 #include "TVNVORN_GenericQuestion.h"
 #include "TVNVORN_LicenceScreenHandler.h"
 #include "TVNVORN_LogosScreenHandler.h"
 #include "TVNVORN_Notification.h"
+#include "TVNVORN_OptionsNetworkHandler.h"
+#include "TVNVORN_OptionsScreenHandler.h"
 #include "TVNVORN_ManageProfiles.h"
 #include "TVNVORN_TvNCreateAccountScreenHandler.h"
+#include "TVNVORN_TvNChatScreenHandler.h"
 #include "TVNVORN_TvNLoginScreenHandler.h"
+#include "TVNVORN_ClanLadderScreenHandler.h"
+#include "TVNVORN_ClanSearchScreenHandler.h"
+#include "TVNVORN_CreateClanScreenHandler.h"
+#include "TVNVORN_FriendsLadderScreenHandler.h"
+#include "TVNVORN_ProfileFindScreenHandler.h"
+#include "TVNVORN_ProfileLadderScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
+#include "TVNVORN_HangOnTheLockScreenHandler.h"
+#include "TVNVORN_ServerListFilter.h"
+#include "TVNVORN_ServerListScreenHandler.h"
 #include "QN_NetRequester.h"
 #include "QN_NetworkReport.h"
+#include "TVNO_GameSetup.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -113,6 +147,7 @@ namespace
 PLVORN_Client* PLVORN_Client::ourInstance = nullptr;
 QC_StaticString<1024> PLVORN_Client::ourPendingWebAddress;
 QC_StaticString<1024> PLVORN_Client::ourPendingPatchFile;
+QC_StaticString<64> PLVORN_Client::ourPendingPatchDigest;
 
 PLVORN_Client* PLVORN_Client::Create(const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors,
 	TVNO_GameSetup* aPlaySettings, const TVNVORN_LoginLinks* aLinks)
@@ -143,6 +178,8 @@ PLVORN_Client::PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_Option
 		myManageProfiles = std::make_unique<TVNVORN_ManageProfiles>(aManager, this);
 	}
 	(void)SetData(aRoot);
+	// The keep-alive list of NAT-negotiated connections lives with the session.
+	(void)QVH_NATNegotiationKeepAlive::GetInstance();
 	ourInstance = this;
 }
 
@@ -161,6 +198,8 @@ PLVORN_Client::~PLVORN_Client()
 	myLogin.reset();
 	myConnecting.reset();
 	Ice::DeleteOwned(&myTextFile);
+	Ice::DeleteOwned(&myContactsFile);
+	QVH_NATNegotiationKeepAlive::DeleteInstance();
 	std::fill(myNewAccountPassword.begin(), myNewAccountPassword.end(), u'\0');
 }
 
@@ -177,6 +216,11 @@ bool PLVORN_Client::SetData(const Ice* aRoot)
 	if (file)
 		myTextFile = Ice::Create(file);
 	myText = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
+	// The contacts' colours and icons beside their GUIs (none: all 0),
+	// read once: the contacts screens keep the node for their life.
+	const char* contacts = Ice::GetMemberValue(aRoot, "myGuiFiles.OnlineContacts", Ice::FAIL_SILENT);
+	if (contacts && !myContactsFile)
+		myContactsFile = Ice::Create(contacts);
 	PrivApplyAccountHosts();
 	return myText != nullptr;
 }
@@ -241,6 +285,9 @@ bool PLVORN_Client::CreateAll()
 	PLVORN_LOG_ENTRY();
 	if (!QVH_OnlineOptions::GetInstance())
 		(void)QVH_OnlineOptions::Create();
+	// The profile and clan pictures, in the content download folder.
+	if (!QVH_PCCCache::GetInstance())
+		(void)QVH_PCCCache::Create(PLCO_Directory::GetContentDownloadDirectory());
 	myDisconnectReason = 0;
 	myAutomatchPendingFlag = false;
 	if (!myManager || !myScreens.empty())
@@ -250,7 +297,121 @@ bool PLVORN_Client::CreateAll()
 	myScreens.push_back(std::make_unique<TVNVORN_LicenceScreenHandler>(myManager));
 	myScreens.push_back(std::make_unique<TVNVORN_TvNCreateAccountScreenHandler>(myManager, this, myInfo));
 	myScreens.push_back(std::make_unique<TVNVORN_LogosScreenHandler>(myManager, myInfo));
+	myScreens.push_back(
+		std::make_unique<TVNVORN_OptionsScreenHandler>(myManager, myText, myLinks.myGameText, myLinks.myLocalMaps));
+	myScreens.push_back(std::make_unique<TVNVORN_ContentDownloadDialog>(myManager, myText, this));
+	(void)TVNVORN_BannerManager::Create();
+	myScreens.push_back(std::make_unique<TVNVORN_BannerScreenHandler>(myManager));
+	myScreens.push_back(std::make_unique<TVNVORN_ClanLadderScreenHandler>(myManager, this, myText));
+	myScreens.push_back(std::make_unique<TVNVORN_ProfileLadderScreenHandler>(myManager, this, myText));
+	myScreens.push_back(std::make_unique<TVNVORN_FriendsLadderScreenHandler>(myManager, this, myText));
+	myScreens.push_back(std::make_unique<TVNVORN_ClanSearchScreenHandler>(myManager, this, myText));
+	myScreens.push_back(std::make_unique<TVNVORN_ProfileFindScreenHandler>(myManager, this, myText));
+	myScreens.push_back(std::make_unique<TVNVORN_CreateClanScreenHandler>(myManager, this, myText));
+	// The menu takes the pages made before it.
 	myScreens.push_back(std::make_unique<TVNVORN_VornholdMainScreenHandler>(myManager, myText));
+	myScreens.push_back(std::make_unique<TVNVORN_InstantMessageScreenHandler>(myManager, "VornholdIMDialog_WIP", false));
+	myScreens.push_back(std::make_unique<TVNVORN_InstantMessageScreenHandler>(myManager, "VornholdIM_Ingame_WIP", true));
+	myScreens.push_back(
+		std::make_unique<TVNVORN_ContactsScreenHandler>(myManager, "VornholdContacts_WIP", myText, myContactsFile, false));
+	myScreens.push_back(std::make_unique<TVNVORN_ContactsScreenHandler>(
+		myManager, "VornholdContacts_Ingame_WIP", myText, myContactsFile, true));
+	myScreens.push_back(std::make_unique<TVNVORN_ClanMessagePopupScreenHandler>(myManager));
+	myScreens.push_back(std::make_unique<TVNVORN_AbuseReportScreenHandler>(myManager));
+	myScreens.push_back(std::make_unique<TVNVORN_TvNChatScreenHandler>(myManager, this, myText, myText));
+	myScreens.push_back(std::make_unique<TVNVORN_JoinSameServerScreenHandler>(myManager, myText));
+	// The group's leader is followed to his server once the server tracker
+	// has found it.
+	myGangFollow = std::make_unique<TVNVORN_GangFollow>(
+		myText, nullptr, [this](const TVNVORN_GangFollow::Server& aServer, u32 aKey) {
+			(void)JoinServerAt(aServer.myAddress.c_str(), aServer.myPort, aKey);
+		},
+		[] {
+			if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
+				chat->LeaveGang();
+		});
+	myGangFollow->SetStatusListener([](const std::u16string& aText) {
+		if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
+			chat->AddGangStatusLine(aText);
+	});
+	if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
+		chat->SetFollowGang([follow = myGangFollow.get()](const QVH_Profile& aLeader, u32 aServerId, u32 aKey) {
+			follow->Follow(aLeader, aServerId, aKey);
+		});
+		auto* queue = new TVNVORN_HangOnTheLockScreenHandler(myManager, myText);
+	myScreens.push_back(std::unique_ptr<TVNVORN_HangOnTheLockScreenHandler>(queue));
+	queue->SetJoinFunction(
+		[this](const QVH_IServerTrackerListener::ServerInfo& aServer, u32 aCookie, const char16_t* aPassword) {
+			return JoinServer(aServer.myAddress, aServer.myGamePort, aServer.myServerName.GetText(), aCookie, true,
+				aPassword, false);
+		});
+	TVNVORN_ServerListScreenHandler::SetLocalMaps(myLinks.myMatchMaps);
+	auto* automatch = new TVNVORN_AutomatchSlimSearchScreen(myManager, myText);
+	myScreens.push_back(std::unique_ptr<TVNVORN_AutomatchSlimSearchScreen>(automatch));
+	automatch->SetJoinFunction([this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
+		return JoinServer(aServer.myAddress, aServer.myGamePort, aServer.myServerName.GetText(), 0, true, nullptr, false);
+	});
+	automatch->SetNoticeFunction([this](const char* aKey) { ShowMessage(aKey, MESSAGE_INFORMATION); });
+	// A listed server: every join is kept by the queue; a full dedicated
+	// server offers the queue instead of the join.
+	TVNVORN_ServerListScreenHandler::SetJoinFunction([this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
+		TVNVORN_HangOnTheLockScreenHandler* lock = TVNVORN_HangOnTheLockScreenHandler::GetInstance();
+		if (lock)
+			lock->SetLastJoinedServerDetails(aServer, nullptr);
+		if (lock && aServer.HasFlag(QVH_IServerTrackerListener::ServerInfo::FLAG_DEDICATED)
+			&& aServer.myMaxPlayers > 0 && aServer.myPlayerCount >= aServer.myMaxPlayers)
+		{
+			(void)lock->AskToJoinQueue();
+			return false;
+		}
+		return JoinServer(aServer.myAddress, aServer.myGamePort, aServer.myServerName.GetText(), 0, true, nullptr, false);
+	});
+	return true;
+}
+
+bool PLVORN_Client::JoinServerAt(const char* anAddress, u16 aPort, u32 aSlotKey, const char* aPassword)
+{
+	PLVORN_LOG_ENTRY();
+	in_addr address{};
+	if (!anAddress || aPort == 0 || inet_pton(AF_INET, anAddress, &address) != 1)
+	{
+		QC_LOG("PLVORN_Client::JoinServerAt: cannot join '%.64s':%u", anAddress ? anAddress : "", unsigned(aPort));
+		return false;
+	}
+	QC_LOG("PLVORN_Client::JoinServerAt: %s:%u (slots %u)", anAddress, unsigned(aPort), unsigned(aSlotKey));
+	if (myPlaySettings)
+		myPlaySettings->myMapName.clear();
+	std::u16string password;
+	for (const char* at = aPassword; at && *at; ++at)
+		password += char16_t(u8(*at));
+	return JoinServer(address.s_addr, aPort, nullptr, aSlotKey, true, password.c_str(), false);
+}
+
+bool PLVORN_Client::JoinServer(u32 anAddress, u16 aGamePort, const char16_t* aServerName, u32 aSlotCookie,
+	bool aGroupFlag, const char16_t* aPassword, bool aSkipMapCheck)
+{
+	PLVORN_LOG_ENTRY();
+	(void)aGroupFlag;
+	(void)aSkipMapCheck;
+	if (!myPlaySettings || anAddress == 0)
+		return false;
+	const u8* parts = reinterpret_cast<const u8*>(&anAddress);
+	std::snprintf(myPlaySettings->myJoinAddress, sizeof(myPlaySettings->myJoinAddress), "%u.%u.%u.%u", parts[0],
+		parts[1], parts[2], parts[3]);
+	myPlaySettings->myJoinPort = aGamePort;
+	myPlaySettings->myPlayType = TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_JOIN;
+	const std::u16string name = TVNVORN_ServerListFilter::MakeCell(aServerName);
+	const size_t nameRoom = sizeof(myPlaySettings->myGameName) / sizeof(char16_t) - 1;
+	const size_t nameLength = name.size() < nameRoom ? name.size() : nameRoom;
+	std::copy(name.begin(), name.begin() + std::ptrdiff_t(nameLength), myPlaySettings->myGameName);
+	myPlaySettings->myGameName[nameLength] = 0;
+	const std::u16string password(aPassword ? aPassword : u"");
+	const size_t passwordRoom = sizeof(myPlaySettings->myJoinPassword) / sizeof(char16_t) - 1;
+	const size_t passwordLength = password.size() < passwordRoom ? password.size() : passwordRoom;
+	std::copy(password.begin(), password.begin() + std::ptrdiff_t(passwordLength), myPlaySettings->myJoinPassword);
+	myPlaySettings->myJoinPassword[passwordLength] = 0;
+	myJoinCookie = aSlotCookie;
+	myJoinPendingFlag = true;
 	return true;
 }
 
@@ -258,11 +419,15 @@ void PLVORN_Client::DeleteAll()
 {
 	PLVORN_LOG_ENTRY();
 	HideConnecting();
+	myGangFollow.reset();
 	// Last made, first deleted; each takes its GUI down.
 	while (!myScreens.empty())
 		myScreens.pop_back();
+	TVNVORN_BannerManager::Destroy();
+	TVNVORN_ServerListScreenHandler::SetJoinFunction(nullptr);
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
+	QVH_PCCCache::Destroy();
 	Disconnect();
 }
 
@@ -324,8 +489,12 @@ s32 PLVORN_Client::Update()
 		myFatalErrorFlag = true;
 		return UPDATE_NOTHING;
 	}
+	if (myGangFollow)
+		myGangFollow->Update();
 	if (myJoinPendingFlag)
 	{
+		if (QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance())
+			tracker->CancelFindMatchingServers();
 		if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
 			questions->SetSuspended(true);
 		myLoadingMapFlag = false;
@@ -335,6 +504,7 @@ s32 PLVORN_Client::Update()
 	}
 	if (myFatalErrorFlag)
 		return UPDATE_NOTHING;
+	(void)QVH_NATNegotiationKeepAlive::GetInstance().Update();
 	if (myLinks.myRequester)
 		(void)QN_NetRequester::Update(myLinks.myRequester);
 	return UPDATE_NOTHING;
@@ -355,6 +525,29 @@ bool PLVORN_Client::ReactivateGuis()
 	return true;
 }
 
+void PLVORN_Client::LoginWithoutWindow()
+{
+	if (!myLogin)
+		return;
+	char email[256] = {};
+	if (!QC_CommandLine::GetStringValue("vornholdemail", email, sizeof(email)) || !email[0])
+	{
+		myLogin->RequestLoginWith(nullptr, nullptr);
+		return;
+	}
+	char line[256] = {};
+	if (!std::fgets(line, sizeof(line), stdin))
+		line[0] = '\0';
+	line[std::strcspn(line, "\r\n")] = '\0';
+	QC_Str<char16_t> address;
+	QC_Str<char16_t> password;
+	QC_Utf8ToWide(address, email);
+	QC_Utf8ToWide(password, line);
+	std::memset(line, 0, sizeof(line));
+	myLogin->RequestLoginWith(address.GetText(), password.GetText());
+	password.Wipe();
+}
+
 void PLVORN_Client::Disconnect()
 {
 	PLVORN_LOG_ENTRY();
@@ -363,14 +556,25 @@ void PLVORN_Client::Disconnect()
 		myDisconnectRequestedFlag = true;
 }
 
+void PLVORN_Client::SetIsLoadingMap(bool aFlag)
+{
+	myLoadingMapFlag = aFlag;
+	if (TVNVORN_OptionsScreenHandler* options = aFlag ? TVNVORN_OptionsScreenHandler::GetInstance() : nullptr)
+		options->GetNetwork().Pause(true);
+}
+
 void PLVORN_Client::PrivDisconnectOnUpdate()
 {
 	if (!myMasterConnection)
 		return;
+	if (TVNVORN_OptionsScreenHandler* options = TVNVORN_OptionsScreenHandler::GetInstance())
+		options->GetNetwork().Pause(false);
 	myDisconnectRequestedFlag = false;
 	myFatalErrorFlag = false;
 	myChat.reset();
 	QVH_Messaging::Destroy();
+	QVH_PCCCache::Destroy();
+	QVH_ServerTracker::Destroy();
 	QVH_OnlineOptions::Destroy();
 	myLoggedInFlag = false;
 	myOperationPendingFlag = false;
@@ -526,12 +730,21 @@ void PLVORN_Client::ForceBrowserInvocation(const char* anAddress)
 	QC_LOG("Shutting down and opening webpage %s", ourPendingWebAddress.GetText());
 }
 
-void PLVORN_Client::ForcePatchInstallation(const char* aPatchFile)
+void PLVORN_Client::ForcePatchInstallation(const char* aPatchFile, const char* aDigest)
 {
 	ourPendingPatchFile.Assign(aPatchFile ? aPatchFile : "");
+	ourPendingPatchDigest.Assign(aDigest ? aDigest : "");
 	ourPendingWebAddress.Assign("");
 	myQuitRequestedFlag = true;
 	QC_LOG("PLVORN_Client::ForcePatchInstallation: Shutting down and executing patch %s.", ourPendingPatchFile.GetText());
+}
+
+bool PLVORN_Client::IsPendingPatchProven()
+{
+	if (ourPendingPatchFile.IsEmpty() || ourPendingPatchDigest.IsEmpty())
+		return false;
+	const std::string digest = TVNVORN_ContentDownloadDialog::DigestOfFile(ourPendingPatchFile.GetText());
+	return !digest.empty() && digest == ourPendingPatchDigest.GetText();
 }
 
 void PLVORN_Client::OnGameConnectionLost()
@@ -620,10 +833,13 @@ void PLVORN_Client::OnLoginResponse(const Response& anAnswer)
 		myHostValue = anAnswer.myHostValue;
 		myProfile = anAnswer.myProfile;
 		QC_LOG("PLVORN_Client::OnLoginResponse: Login OK.");
+		QVH_StatsTracking::GetInstance()->ReportLogin();
 		QVH_Messaging* messaging = QVH_Messaging::Create(myMasterConnection->GetOutgoingMessage(), &myProfile);
 		if (messaging)
 		{
 			messaging->AddNotificationListener(this);
+			// It registers itself with the master connection.
+			(void)QVH_ServerTracker::Create(myMasterConnection->GetOutgoingMessage());
 			messaging->AddProfileToCache(myProfile);
 			myChat = std::make_unique<QVH_Chat>(myMasterConnection->GetOutgoingMessage());
 			messaging->RequestContactsFromServer();
@@ -872,6 +1088,13 @@ void PLVORN_Client::PrivAddMessage(const char* aKey, s32 aCode)
 void PLVORN_Client::ShowMessage(const char* aKey, s32 aCode)
 {
 	PrivAddMessage(aKey, aCode);
+	PrivShowErrorDialog();
+}
+
+void PLVORN_Client::ShowMessageText(const char16_t* aText, s32 aCode)
+{
+	if (aText)
+		(void)PLCO_OptionList::AddItem(aText, myErrors, aCode);
 	PrivShowErrorDialog();
 }
 

@@ -24,10 +24,15 @@
 // PLVORN_Client.cpp: CreateAll's list, PrivShowOnlineMainMenu,
 // OpenCreateAccount, PrivShowAddProfile and PrivShowManageProfiles.
 //
-// Not here yet: the screens CreateAll makes beyond the logos screen and the
-// online main menu, the server tracker and the content cache, joining
-// servers and the client reports. The chat is made with the messaging
-// service after a successful login and goes before it at a disconnect.
+// CreateAll makes the terms, account, logos and online options screens, the
+// patch download dialog, the banner manager with its banner strip, the
+// online main menu (with its server list pages), the server queue, the
+// automatic match, the contacts, the conversations, the clan message
+// pop-up, the abuse report, the chat and the ladders. Not here yet: the
+// map check, password question and last-server file of a join, and the
+// client reports. The chat, the process-wide server tracker and the
+// content cache are made with the messaging service after a successful
+// login and go with it at a disconnect; a join stops the tracker's search.
 //
 // Main thread only. Passwords are handed through, never logged; the new
 // account's is kept only until the service answers its creation.
@@ -54,6 +59,7 @@ class QVH_Chat;
 class QVH_MasterConnection;
 class TVNO_GameSetup;
 class TVNVORN_Connecting;
+class TVNVORN_GangFollow;
 class TVNVORN_LicenceScreenHandler;
 class TVNVORN_LogosScreenHandler;
 class TVNVORN_Notification;
@@ -153,6 +159,12 @@ public:
 	void AddProfile(const char16_t* aProfileName);
 	void DeleteProfile(u32 aProfileId);
 	void Logout();
+	// A start without a window, where nobody types: the login screen logs
+	// in at its next update with the profile's saved log-in, or with the
+	// e-mail address of the option "vornholdemail" and the password on the
+	// first line of the standard input (a password is never an option: the
+	// command line is readable by every user).
+	void LoginWithoutWindow();
 	// Logs out; the login screen then runs the benchmark.
 	void LogoutAndRunBenchmark();
 	void Disconnect();
@@ -166,16 +178,49 @@ public:
 	void DisplayConnectionErrorMessageIfNeeded();
 	// The text of aKey to the error list with aCode, and the error dialog.
 	void ShowMessage(const char* aKey, s32 aCode);
+	// aText itself to the error list with aCode, and the error dialog.
+	void ShowMessageText(const char16_t* aText, s32 aCode);
 	// Stores what the program opens after it quits; the next update answers 1.
 	void ForceBrowserInvocation(const char* anAddress);
-	void ForcePatchInstallation(const char* aPatchFile);
+	// aDigest: the patch's Tiger digest as its list gave it (hex; null or
+	// empty: none), without which the program will not start it.
+	void ForcePatchInstallation(const char* aPatchFile, const char* aDigest = nullptr);
 	static const char* GetPendingWebAddress() { return ourPendingWebAddress; }
 	static const char* GetPendingPatchFile() { return ourPendingPatchFile; }
+	// True only when the pending patch's list gave a digest and the file's
+	// digest is that one now.
+	static bool IsPendingPatchProven();
+
+	// Joins the server at anAddress and aPort through the application's join
+	// mode (join type 7): the next update answers 2. aSlotKey names the
+	// slots a group's leader kept there (0 none), aPassword the server's
+	// (null or empty: none; longer than the settings hold: cut). False
+	// without play settings or with an address that does not fit them.
+	bool JoinServerAt(const char* anAddress, u16 aPort, u32 aSlotKey, const char* aPassword = nullptr);
+	// Following the group's leader onto his server (made with the screens).
+	TVNVORN_GangFollow* GetGangFollow() { return myGangFollow.get(); }
+
+	// A listed server into the play settings' join (its address in network
+	// byte order, its game port and name, the password when given); the
+	// next update answers 2. False without play settings or an address. The
+	// map check, the password question and the queue of a full server are
+	// not made here.
+	bool JoinServer(u32 anAddress, u16 aGamePort, const char16_t* aServerName, u32 aSlotCookie, bool aGroupFlag,
+		const char16_t* aPassword, bool aSkipMapCheck);
+	bool IsJoinPending() const { return myJoinPendingFlag; }
+	// A game hosted from the menu: the next update answers 2 as for a join.
+	void SetStartJoinPending() { myJoinPendingFlag = true; }
+	// The application's play settings (null: none).
+	TVNO_GameSetup* GetPlaySettings() const { return myPlaySettings; }
+	// The slot reservation of the last join (0: none).
+	u32 GetJoinCookie() const { return myJoinCookie; }
 
 	// The match's state, which keeps a requested disconnect waiting.
 	void SetInGame(bool aFlag) { myInGameFlag = aFlag; }
 	bool IsInGame() const { return myInGameFlag; }
-	void SetIsLoadingMap(bool aFlag) { myLoadingMapFlag = aFlag; }
+	// A map starts loading: map downloads pause unless the download setting
+	// lets them run.
+	void SetIsLoadingMap(bool aFlag);
 	void SetMapLoadFinished() { myMapLoadFinishedFlag = true; }
 	void OnGameConnectionLost();
 
@@ -241,6 +286,8 @@ private:
 	const Ice* myRoot = nullptr;
 	const Ice* myInfo = nullptr;
 	Ice* myTextFile = nullptr;
+	// The data root's GUI file "OnlineContacts": the contacts' look.
+	Ice* myContactsFile = nullptr;
 	const Ice* myText = nullptr;
 	QG_Manager* myManager;
 	PLCO_OptionList* myErrors;
@@ -252,6 +299,7 @@ private:
 	std::unique_ptr<TVNVORN_ManageProfiles> myManageProfiles;
 	// The screens CreateAll makes.
 	std::vector<std::unique_ptr<QG_Handler>> myScreens;
+	std::unique_ptr<TVNVORN_GangFollow> myGangFollow;
 
 	QVH_MasterConnection* myMasterConnection = nullptr;
 	std::unique_ptr<QVH_AccountProxy> myAccountProxy;
@@ -274,6 +322,7 @@ private:
 	bool myOperationPendingFlag = false;
 	bool myDisconnectRequestedFlag = false;
 	bool myJoinPendingFlag = false;
+	u32 myJoinCookie = 0;
 	bool myFatalErrorFlag = false;
 	bool myQuitRequestedFlag = false;
 	bool myInGameFlag = false;
@@ -288,4 +337,5 @@ private:
 	static PLVORN_Client* ourInstance;
 	static QC_StaticString<1024> ourPendingWebAddress;
 	static QC_StaticString<1024> ourPendingPatchFile;
+	static QC_StaticString<64> ourPendingPatchDigest;
 };

@@ -35,6 +35,8 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "QC_Debug.h"
+#include "QVH_PCCCache.h"
+#include "QVH_PCCProtocol.h"
 #include "QC_Hash.h"
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
@@ -675,6 +677,14 @@ void PLP_Player::PrivSetCoreSystemState(u8 aSystem, s32 aState)
 bool PLP_Player::PrivPropagatePCC(u32 anId, u32 aSequence, u8 aType, const char* aLocation)
 {
 	QC_LOG("Added PCC Info for: id: %u type: %u seqnum: %u url: %s", anId, u32(aType), aSequence, aLocation ? aLocation : "");
+	// The host's record goes to the online client's picture cache, which
+	// downloads the picture (nothing without a logged-in session).
+	QVH_PCCProtocol::PCCInfo record;
+	record.myContentId = anId;
+	record.mySequenceNumber = aSequence;
+	record.myContentType = aType;
+	record.myAddress.Assign(aLocation ? aLocation : "");
+	QVH_PCCCache::AddPCC(record);
 	return true;
 }
 

@@ -12,7 +12,8 @@
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "QN_WinsockNet.h"
-#include "QVH_TrackableServer_StandIn.h"
+#include "QVH_OnlineSettings.h"
+#include "QVH_TrackableServer.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_IGameInfo.h"
@@ -43,7 +44,7 @@ PLR_KLXGameFinderServer::PLR_KLXGameFinderServer(bool aTextFlag, const char* aTe
 PLR_KLXGameFinderServer::~PLR_KLXGameFinderServer()
 {
 	QC_LOG("PLR_KLXGameFinderServer::~PLR_KLXGameFinderServer()");
-	QVH_TrackableServer_StandIn::Destroy();
+	QVH_TrackableServer::Destroy();
 }
 
 bool PLR_KLXGameFinderServer::Init(u16 aPort)
@@ -174,68 +175,78 @@ bool PLR_KLXGameFinderServer::Update()
 		matchSettingsByte = info.mySettingsByte;
 	bool modeFlags[3];
 	PrivModeFlags(response, modeFlags);
-	QVH_TrackableServer_StandIn* registration = QVH_TrackableServer_StandIn::GetInstance();
-
 	if (!myStartedFlag)
 	{
-		registration = QVH_TrackableServer_StandIn::Create();
-		registration->myResponderRunningFlag = true;
-		registration->ResetMatchText();
+		(void)QVH_TrackableServer::Create();
+		QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance();
+		registration->SetServerKey(QVH_OnlineSettings::Get().myServerKeyText.GetText());
+		registration->StartPingHandler();
 		myStartedFlag = true;
 		mySettingsFlag = (response.mySettingsValue & 1) != 0;
 		QVH_ServerStartupVariables variables;
-		variables.myServerName = response.myServerName;
-		variables.myMapKey = response.myMapKey;
-		variables.myBuild = TVNR_Handshake::ourBuildNumber;
-		variables.myPlayerWord = u16((response.myMaxPlayers & 31) | (response.myPasswordFlag ? 1 << 5 : 0)
-			| (mySettingsFlag ? 1 << 7 : 0) | (myAnnouncerFlag ? 1 << 8 : 0));
-		variables.myProtocol = TVNR_Handshake::ourProtocolVersion;
-		variables.myPort = myPort;
-		variables.myCommunicationPort = registration->myResponderRunningFlag ? registration->myCommunicationPort : 0;
-		variables.myText = myTextFlag ? myText : std::string();
-		variables.myState = response.myState;
-		variables.myModId = response.myModId;
-		variables.myConfiguredNumber = myConfiguredNumber;
-		variables.myMatchSettingsByte = matchSettingsByte;
-		variables.myHasDominationFlag = modeFlags[0];
-		variables.myHasAssaultFlag = modeFlags[1];
-		variables.myHasTugOfWarFlag = modeFlags[2];
+		variables.myServerName.Assign(response.myServerName.c_str());
+		variables.myMapHash = response.myMapKey;
+		variables.myGameVersion = TVNR_Handshake::ourBuildNumber;
+		variables.myHostWord = TVNR_Handshake::ourProtocolVersion;
+		variables.myFlagsWord = u16((response.myMaxPlayers & 31) | (response.myPasswordFlag ? QVH_ServerStartupVariables::PASSWORD_BIT : 0)
+			| (mySettingsFlag ? QVH_ServerStartupVariables::RANKED_BIT : 0) | (myAnnouncerFlag ? QVH_ServerStartupVariables::DEDICATED_BIT : 0));
+		variables.myGamePort = myPort;
+		variables.myCommunicationPort = registration->GetPingPort();
+		variables.myZeroValue = 0;
+		variables.myHostText.Assign(myTextFlag ? myText.c_str() : "");
+		variables.myServerType = u8(response.myState);
+		variables.myFirstHostValue = u32(response.myModId);
+		variables.mySecondHostValue = myConfiguredNumber;
+		variables.myHostByte = matchSettingsByte;
+		variables.myDominationFlag = modeFlags[0];
+		variables.myAssaultFlag = modeFlags[1];
+		variables.myTugOfWarFlag = modeFlags[2];
 		registration->ServerStarted(variables);
-		registration->SetLiveData(nullptr, 0);
-		std::vector<std::pair<u64, std::string>> maps;
+		registration->SetPingData(nullptr, 0);
+		std::vector<QVH_TrackableServer::MapEntry> maps;
 		for (u64 key : response.myMapCycle)
 		{
 			const PLCO_MissionMetaInfo* map = myMapList ? myMapList->FindMapByHash(u32(key), u32(key >> 32)) : nullptr;
-			maps.emplace_back(key, map && map->GetMapFile() ? map->GetMapFile() : "");
+			const char* file = map && map->GetMapFile() ? map->GetMapFile() : "";
+			maps.push_back({key, std::u16string(file, file + std::strlen(file))});
 		}
 		registration->SetMapList(maps);
 		return true;
 	}
+	QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance();
 
 	QVH_TrackableServerFullInfo full;
-	full.myServerName = response.myServerName;
-	full.myFlagWord = (mySettingsFlag ? 1u : 0u) | (myAnnouncerFlag ? 2u : 0u) | (matchSettingsByte ? 4u : 0u)
-		| (modeFlags[0] ? 8u : 0u) | (modeFlags[1] ? 16u : 0u) | (modeFlags[2] ? 32u : 0u);
-	full.myState = response.myState;
-	full.myMapKey = response.myMapKey;
+	full.myServerName.Assign(response.myServerName.c_str());
+	full.myFlags = u8((mySettingsFlag ? QVH_TrackableServerFullInfo::FLAG_RANKED : 0)
+		| (myAnnouncerFlag ? QVH_TrackableServerFullInfo::FLAG_DEDICATED : 0)
+		| (matchSettingsByte ? QVH_TrackableServerFullInfo::FLAG_RANK_BALANCED : 0)
+		| (modeFlags[0] ? QVH_TrackableServerFullInfo::FLAG_DOMINATION : 0) | (modeFlags[1] ? QVH_TrackableServerFullInfo::FLAG_ASSAULT : 0)
+		| (modeFlags[2] ? QVH_TrackableServerFullInfo::FLAG_TUG_OF_WAR : 0));
+	full.myServerType = u8(response.myState);
+	full.myMapHash = response.myMapKey;
 	PLG_Game* game = dynamic_cast<PLG_Game*>(myProvider);
-	full.myMatchClock = game ? QI_Time::ourCurrentTime.load() : 0.0f;
+	full.myGameTime = game ? QI_Time::ourCurrentTime.load() : 0.0f;
 	u32 spectators = 0;
 	for (const PLR_GameFinder::Player& player : response.myPlayers)
 		spectators += player.mySpectatorFlag ? 1 : 0;
-	full.myCountWord = u16((response.myNumPlayers & 31) | ((response.myMaxPlayers & 31) << 5) | ((spectators & 31) << 10)
+	full.myCountsWord = u16((response.myNumPlayers & 31) | ((response.myMaxPlayers & 31) << 5) | ((spectators & 31) << 10)
 		| (response.myPasswordFlag ? 1u << 15 : 0u));
-	full.myBuild = TVNR_Handshake::ourBuildNumber;
-	full.myProtocol = TVNR_Handshake::ourProtocolVersion;
-	full.myPort = myPort;
-	full.myCommunicationPort = registration->myCommunicationPort;
-	full.myQueryValue = myProvider ? myProvider->PickWinner(0, 0) : 0;
+	full.myGameVersion = TVNR_Handshake::ourBuildNumber;
+	full.myHostWord = TVNR_Handshake::ourProtocolVersion;
+	full.myGamePort = myPort;
+	full.myCommunicationPort = registration->GetPingPort();
+	full.myModId = u32(myProvider ? myProvider->PickWinner(0, 0) : 0);
+	u32 count = 0;
 	for (const PLR_GameFinder::Player& player : response.myPlayers)
 	{
+		if (count >= QVH_TrackableServerFullInfo::MAX_PLAYER_RECORDS || count >= full.GetPlayerCount())
+			break;
 		s32 score = s32(player.myScore);
-		full.myPlayers.emplace_back(player.myProfileId, u32(std::clamp(score, 0, 50000)));
+		full.myPlayers[count].myProfileId = u32(player.myProfileId);
+		full.myPlayers[count].myScore = u32(std::clamp(score, 0, 50000));
+		++count;
 	}
-	registration->SetFullInfo(full);
+	registration->UpdateServerInfo(full);
 
 	LiveInput live;
 	if (PrivGatherLive(live))
@@ -244,14 +255,14 @@ bool PLR_KLXGameFinderServer::Update()
 		if (!myLiveTimeFlag || now - myLiveTime >= ourLiveViewMilliseconds)
 		{
 			std::vector<u8> bytes = BuildLiveView(live);
-			registration->SetLiveData(bytes.data(), u32(bytes.size()));
+			registration->SetPingData(bytes.data(), u32(std::min<size_t>(bytes.size(), ourMaxLiveBytes)));
 			myLiveTime = now;
 			myLiveTimeFlag = true;
 		}
 	}
 	else
 	{
-		registration->SetLiveData(nullptr, 0);
+		registration->SetPingData(nullptr, 0);
 		myLiveTimeFlag = false;
 	}
 	return registration->Update();

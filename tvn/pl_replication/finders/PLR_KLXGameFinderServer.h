@@ -1,6 +1,6 @@
 // Announces a hosted match through the online service instead of the LAN
 // broadcast: it fills the records of the online-service client's hosting
-// registration (QVH_TrackableServer_StandIn until that client lands): once
+// registration (QVH_TrackableServer): once
 // the startup variables and the map list, then on every update the full
 // server description, and every ten seconds the live view that the
 // registration's ping responder hands to browsers.
@@ -55,6 +55,8 @@ public:
 	};
 
 	static constexpr u32 ourLiveViewMilliseconds = 10000;
+	// The live view handed to the ping answerer is cut here.
+	static constexpr u32 ourMaxLiveBytes = 512;
 
 	// Constructs and Inits; null when no own address is found.
 	static PLR_KLXGameFinderServer* Create(bool aTextFlag, const char* aText, u16 aPort, u32 aConfiguredNumber);

@@ -18,6 +18,7 @@
 #include "QI_Time.h"
 #include "QN_Connection.h"
 #include "QN_ReadMessage.h"
+#include "QVH_TrackableServer.h"
 #include "TVNG_BuildingContainer.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
@@ -907,7 +908,10 @@ bool PLR_Client::SendGameStart(PLG_Game* aGame)
 		.Int(s.myKeepTeamsFlag ? 1 : 0);
 	if (!start.Write(myMessage, false))
 		return false;
-	const std::u16string motd = myFactory ? myFactory->GetMessageOfTheDay() : std::u16string();
+	std::u16string motd = myFactory ? myFactory->GetMessageOfTheDay() : std::u16string();
+	// A registered server's message of the day carries no banned word.
+	if (QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance())
+		registration->CensorText(motd.data());
 	for (size_t offset = 0; offset < motd.size(); offset += ourMotdSegmentChars)
 	{
 		PLR_WireMessage segment(PLR_MSG_MOTD_SEGMENT);

@@ -26,17 +26,8 @@ static_assert(PLR_Player::ourFiringStateFlag == PLG_Unit::FRAME_FIRING, "the gam
 
 namespace
 {
-	constexpr f32 ourMapSize = 1536.0f;
 	constexpr u16 ourOutsideMapBit = 0x2000;
 	constexpr u32 ourRepresentationsPerType = 4;
-
-	bool PrivInsideMap(const f32* aPosition)
-	{
-		for (u32 i = 0; i < 3; ++i)
-			if (!(aPosition[i] >= 0.0f && aPosition[i] <= ourMapSize))
-				return false;
-		return true;
-	}
 
 	// Angles travel as AN (-8 to +8); a heading outside is brought into
 	// [-pi, pi) first.
@@ -310,7 +301,7 @@ bool PLR_Player::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading,
 			PrivSend(PrivMessage(PLR_MSG_UNIT_FRAME_NO_CHANGE).Int(aUnit));
 		else if (groupA)
 		{
-			const bool insideFlag = PrivInsideMap(position);
+			const bool insideFlag = PLR_WireMessage::IsInsideMap(position);
 			const s64 header = aUnit | (insideFlag ? 0 : ourOutsideMapBit);
 			if (positionFlag && headingFlag)
 				PrivSend(PrivMessage(PLR_MSG_UNIT_FRAME_HEADING_POSITION).Int(header).Vector3(aX, aY, aZ).Float(PrivAngle(heading)));
@@ -346,7 +337,7 @@ void PLR_Player::WriteFullUnitFrame(u16 aUnit, const f32* aPosition, f32 aHeadin
 	if (aUnit >= ourMaxUnits)
 		return;
 	const u8 count = aShooterCount < ourMaxShooters ? aShooterCount : u8(ourMaxShooters);
-	const bool insideFlag = PrivInsideMap(aPosition);
+	const bool insideFlag = PLR_WireMessage::IsInsideMap(aPosition);
 	PLR_WireMessage& message = PrivMessage(PLR_MSG_UNIT_FRAME_FULL);
 	message.Int(aUnit | (count << 9) | (insideFlag ? 0 : ourOutsideMapBit))
 		.Vector3(aPosition[0], aPosition[1], aPosition[2])

@@ -18,6 +18,8 @@
 #include "QN_ReadMessage.h"
 #include "QN_WinsockNet.h"
 #include "QN_WriteMessage.h"
+#include "QVH_Messaging.h"
+#include "QVH_NATNegotiationTcpClientConnectionFactory.h"
 #include "QVoip_Server.h"
 #include "TVNG_VoipServer.h"
 
@@ -73,6 +75,7 @@ TVNR_ClientFactory::TVNR_ClientFactory(PLCO_PlayerInfoTable* aPlayerTable, void*
 	myAdmins.Init(4, 4);
 	myGangReservations.Init(16, 16);
 	myOrphans.Init(4, 4);
+	myNATAttempts.Init(ourMaxNATAttempts, ourMaxNATAttempts);
 	myBanList = new TVNR_BanList(mySettings->myBanFileName);
 	ourLastCreated = this;
 	TVNR_IClientFactory::ourInstance = this;
@@ -80,8 +83,18 @@ TVNR_ClientFactory::TVNR_ClientFactory(PLCO_PlayerInfoTable* aPlayerTable, void*
 
 TVNR_ClientFactory::~TVNR_ClientFactory()
 {
-	if (QVH_TrackableServer_StandIn* registration = QVH_TrackableServer_StandIn::GetInstance())
+	if (QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance())
 		registration->RemoveCallbacks(this);
+	// A session that ended took its messaging service with it.
+	bool messagingLiveFlag = myNATMessaging && (myServicesGivenFlag || myNATMessaging == QVH_Messaging::GetInstance());
+	if (messagingLiveFlag)
+		myNATMessaging->RemoveNATNegotiationListener(this);
+	for (NATAttempt& attempt : myNATAttempts)
+	{
+		if (!messagingLiveFlag)
+			attempt.myFactory->DetachMessaging();
+		delete attempt.myFactory;
+	}
 	for (Pending* pending : myPending)
 	{
 		QN_Connection::CloseAndDelete(pending->myConnection);
@@ -156,9 +169,10 @@ u16 TVNR_ClientFactory::GetAdminPort() const
 
 void TVNR_ClientFactory::ListenAll()
 {
-	QVH_TrackableServer_StandIn* registration = QVH_TrackableServer_StandIn::GetInstance();
+	QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance();
 	if (registration && !registration->HasCallbacks(this))
 		registration->AddCallbacks(this);
+	PrivJoinMessaging(myServicesGivenFlag ? myServices : TVNR_OnlineServices::FromSession());
 	ListenReliable();
 	AcceptAdmin();
 	CheckConnectionTimeout();
@@ -169,6 +183,7 @@ void TVNR_ClientFactory::ListenReliable()
 	QN_Connection* connection = nullptr;
 	if (myListener.AcceptConnection(connection, true) && connection)
 		PrivAddConnection(connection);
+	PrivUpdateNATAttempts();
 	for (s32 i = 0; i < myPending.Count();)
 	{
 		Pending* pending = myPending[i];
@@ -185,6 +200,91 @@ void TVNR_ClientFactory::ListenReliable()
 		else if (pending->myState != 1)
 			QC_LOG("UNIMPLEMENTED STATE ('%d')!", pending->myState);
 		++i;
+	}
+}
+
+void TVNR_ClientFactory::SetOnlineServices(const TVNR_OnlineServices& aServices)
+{
+	if (myNATMessaging && myNATMessaging != aServices.myMessaging)
+		myNATMessaging->RemoveNATNegotiationListener(this);
+	myServices = aServices;
+	myServicesGivenFlag = true;
+	PrivJoinMessaging(aServices);
+}
+
+void TVNR_ClientFactory::PrivJoinMessaging(const TVNR_OnlineServices& aServices)
+{
+	if (myNATMessaging && myNATMessaging != aServices.myMessaging)
+	{
+		// The session that made the running negotiations ended with its
+		// messaging service: they go, without touching it.
+		for (NATAttempt& attempt : myNATAttempts)
+		{
+			attempt.myFactory->DetachMessaging();
+			delete attempt.myFactory;
+		}
+		(void)myNATAttempts.RemoveFirst(myNATAttempts.Count());
+	}
+	myNATMessaging = aServices.myMessaging;
+	if (myNATMessaging && !myNATMessaging->HasNATNegotiationListener(this))
+		myNATMessaging->AddNATNegotiationListener(this);
+}
+
+void TVNR_ClientFactory::HandleMessagingConnectionRequest(const QVH_NATNegotiationProtocol::MediatingToClientConnect& aRequest)
+{
+	TVNR_OnlineServices services = myServicesGivenFlag ? myServices : TVNR_OnlineServices::FromSession();
+	if (!services.myMessaging)
+	{
+		QC_LOG("TVNR_ClientFactory::HandleMessagingConnectionRequest: NO MESSAGING!?!");
+		return;
+	}
+	if (services.myProfileId == 0)
+	{
+		QC_LOG("TVNR_ClientFactory::HandleMessagingConnectionRequest NO PROFILE!?!");
+		return;
+	}
+	if (!services.myToken)
+	{
+		QC_LOG("TVNR_ClientFactory::HandleMessagingConnectionRequest: NO ACCOUNT PROXY!?!");
+		return;
+	}
+	if (myNATAttempts.Count() >= ourMaxNATAttempts)
+	{
+		QC_LOG("TVNR_ClientFactory::HandleMessagingConnectionRequest: %d negotiations run already, request of %u refused",
+			myNATAttempts.Count(), aRequest.myProfileId);
+		QVH_NATNegotiationTcpClientConnectionFactory::RefuseConnection(*services.myMessaging, aRequest);
+		return;
+	}
+	NATAttempt attempt;
+	attempt.myFactory = new QVH_NATNegotiationTcpClientConnectionFactory(services.myMaster, services.myMessaging, services.myToken,
+		services.myProfileId, QVH_NATNegotiationTcpClientConnectionFactory::PASSIVE);
+	attempt.myDeadline = QI_Time::ourCurrentTime.load() + TVNR_Handshake::ourHandshakeSeconds;
+	// A request it refuses fails it; the next frame deletes it.
+	(void)attempt.myFactory->CreateConnection(aRequest);
+	(void)myNATAttempts.Add(attempt);
+}
+
+void TVNR_ClientFactory::PrivUpdateNATAttempts()
+{
+	f32 now = QI_Time::ourCurrentTime.load();
+	for (s32 i = 0; i < myNATAttempts.Count();)
+	{
+		NATAttempt& attempt = myNATAttempts[i];
+		QN_Connection* connection = nullptr;
+		bool connectedFlag = !attempt.myFactory->HasFailed() && attempt.myFactory->AwaitConnection(connection) && connection;
+		bool expiredFlag = !connectedFlag && now > attempt.myDeadline;
+		if (!connectedFlag && !attempt.myFactory->HasFailed() && !expiredFlag)
+		{
+			++i;
+			continue;
+		}
+		if (expiredFlag)
+			QC_LOG("TVNR_ClientFactory: NAT negotiation with %u timed out", attempt.myFactory->GetPeerId());
+		delete attempt.myFactory;
+		myNATAttempts[i] = myNATAttempts[myNATAttempts.Count() - 1];
+		(void)myNATAttempts.RemoveAtIndex(myNATAttempts.Count() - 1);
+		if (connectedFlag)
+			PrivAddConnection(connection);
 	}
 }
 
@@ -476,6 +576,10 @@ bool TVNR_ClientFactory::DoNewClientConnection(const TVNR_Handshake::Request& aR
 			break;
 		}
 	}
+	// The online service hears who joined a registered server.
+	QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance();
+	if (registration && aRequest.myProfileId != 0)
+		registration->PlayerConnected(s32(aRequest.myProfileId), s32(aRequest.myOnlineClientValue));
 	return true;
 }
 
@@ -710,6 +814,13 @@ void TVNR_ClientFactory::ReleaseOrphans(PLG_Game* aGame)
 		delete orphan;
 		(void)myOrphans.RemoveAtIndex(i);
 	}
+}
+
+bool TVNR_ClientFactory::HandleMessagingConnectionRequest(s32 aProfileId, s32 aValue, u32& aResultOut)
+{
+	if (aProfileId == -1)
+		return ReserveSlot(-1, aValue, aResultOut);
+	return ReserveSlot(aValue, aProfileId, aResultOut);
 }
 
 bool TVNR_ClientFactory::ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut)

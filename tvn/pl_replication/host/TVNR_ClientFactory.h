@@ -22,7 +22,9 @@
 #include "TVNR_Handshake.h"
 #include "QN_TcpServerConnectionFactory.h"
 #include "TVNR_IClientFactory.h"
-#include "QVH_TrackableServer_StandIn.h"
+#include "QVH_TrackableServer.h"
+#include "QVH_INATNegotiationMessagingListener.h"
+#include "TVNR_OnlineServices.h"
 #include "PLCO_TeamPair.h"
 
 #include <string>
@@ -33,6 +35,7 @@ class PLR_Admin;
 class PLR_Client;
 class PLR_Player;
 class QN_Connection;
+class QVH_NATNegotiationTcpClientConnectionFactory;
 class TVNO_MapList;
 struct PLR_PlayerJoinRecord;
 
@@ -51,10 +54,16 @@ struct TVNR_HostSettings
 	std::u16string myMessageOfTheDay;
 };
 
-class TVNR_ClientFactory : public TVNR_IClientFactory, public QVH_TrackableServer_StandIn::Callbacks
+class TVNR_ClientFactory : public TVNR_IClientFactory, public QVH_TrackableServer::Callbacks,
+	public QVH_INATNegotiationMessagingListener
 {
 public:
 	using Client = PLR_Client;
+
+	// NAT-negotiated connections in progress at once; a request beyond is
+	// refused. An attempt that has not produced its connection by the
+	// handshake time-out is dropped.
+	static constexpr s32 ourMaxNATAttempts = 8;
 
 	static constexpr u32 ourPortRange = 5000;
 	static constexpr u32 ourGangReservationMilliseconds = 60000;
@@ -118,7 +127,22 @@ public:
 	void DetachPlayers();
 	// An invitation through the online service (the hosting registration's
 	// callback, registered by ListenAll once the registration exists).
-	[[nodiscard]] bool ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut) override;
+	[[nodiscard]] bool ReserveSlot(s32 anInviterProfileId, s32 anInviteeProfileId, u32& aGangIdOut);
+	// The registration's slot request: a reservation (150: aValue the
+	// inviter, aProfileId the invitee) or a free slot for a queue spot
+	// (aProfileId -1, aValue the queue id: no inviter to check). The other
+	// requests keep the registration's declining defaults.
+	[[nodiscard]] bool HandleMessagingConnectionRequest(s32 aProfileId, s32 aValue, u32& aResultOut) override;
+	// Another player asks, through the messaging service, to connect by NAT
+	// negotiation: a passive negotiation whose connection then enters the
+	// handshake like any other (registered by ListenAll once the session's
+	// messaging service exists).
+	void HandleMessagingConnectionRequest(const QVH_NATNegotiationProtocol::MediatingToClientConnect& aRequest) override;
+	void HandleMessagingConnectionResponse(const QVH_NATNegotiationProtocol::MediatingToClientResponseConnect&) override {}
+	// The online session's services for negotiated connections (tests; by
+	// default the session's own, taken by ListenAll).
+	void SetOnlineServices(const TVNR_OnlineServices& aServices);
+	u32 GetNumNATAttempts() const { return u32(myNATAttempts.Count()); }
 
 	// The server-admin right of a client: kept for the connection in that
 	// slot (its serial), never for an address (every client behind one
@@ -180,6 +204,8 @@ public:
 
 private:
 	void PrivAddConnection(QN_Connection* aConnection);
+	void PrivUpdateNATAttempts();
+	void PrivJoinMessaging(const TVNR_OnlineServices& aServices);
 	// Sends aReply, closes the connection; the pending record then goes.
 	void PrivRefuse(Pending& aPending, QN_WriteMessage& aReply);
 	// A client that takes the connection nulls aConnection (also when it
@@ -232,4 +258,15 @@ private:
 	PasswordFailures myPasswordFailures[ourMaxPendingConnections];
 	TVNR_BanList* myBanList;
 	QC_GrowingArray<PLR_Player*> myOrphans;
+
+	struct NATAttempt
+	{
+		QVH_NATNegotiationTcpClientConnectionFactory* myFactory = nullptr; // owned
+		f32 myDeadline = 0.0f;                                           // QI_Time seconds
+	};
+	QC_GrowingArray<NATAttempt> myNATAttempts;
+	TVNR_OnlineServices myServices;
+	bool myServicesGivenFlag = false;
+	// The messaging service this factory listens to (null: none yet).
+	QVH_Messaging* myNATMessaging = nullptr;
 };

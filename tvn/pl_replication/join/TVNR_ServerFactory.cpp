@@ -6,8 +6,11 @@
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "QN_Connection.h"
+#include "QVH_Messaging.h"
+#include "QVH_NATNegotiationTcpClientConnectionFactory.h"
 
 #include <cstring>
+#include <new>
 
 TVNR_ServerFactory::TVNR_ServerFactory(TVNR_JoinParameters* aParameters, const char16_t* aPlayerName,
 	const Ice* anErrorTexts, PLCO_OptionList* anErrors)
@@ -28,6 +31,11 @@ void TVNR_ServerFactory::Disconnect()
 {
 	myConnectionFactory.CancelConnection();
 	QN_Connection::CloseAndDelete(myConnection);
+	// A session that ended took its messaging service with it.
+	if (myNATNegConnectionFactory && !myServicesGivenFlag && QVH_Messaging::GetInstance() != myServices.myMessaging)
+		myNATNegConnectionFactory->DetachMessaging();
+	delete myNATNegConnectionFactory;
+	myNATNegConnectionFactory = nullptr;
 	delete myServerProxy;
 	myServerProxy = nullptr;
 }
@@ -52,13 +60,7 @@ bool TVNR_ServerFactory::Connect(TVNR_JoinParameters* aParameters)
 	myPassword[TVNR_Handshake::ourPasswordChars - 1] = 0;
 	myPeerId = aParameters->myPeerId;
 	if (myPeerId != 0)
-	{
-		// Negotiated connections need the online service's messaging, which
-		// this build does not have.
-		QC_LOG("TVNR_ServerFactory::Connect(): messaging is bad");
-		Disconnect();
-		return false;
-	}
+		return PrivConnectNegotiated();
 	QC_LOG("TVNR_ServerFactory::Connect(): connecting reliably to %s:%d...", myServerAddress.GetText(), aParameters->myPort);
 	if (!myConnectionFactory.CreateConnection(myServerAddress.GetText(), aParameters->myPort))
 	{
@@ -141,8 +143,85 @@ bool TVNR_ServerFactory::Receive()
 	return true;
 }
 
+bool TVNR_ServerFactory::PrivConnectNegotiated()
+{
+	if (!myServicesGivenFlag)
+		myServices = TVNR_OnlineServices::FromSession();
+	const char* missing = nullptr;
+	if (!myServices.myMessaging)
+		missing = "TVNR_ServerFactory::Connect(): messaging is bad";
+	else if (!myServices.myToken)
+		missing = "TVNR_ServerFactory::Connect(): account proxy is bad";
+	else if (myServices.myProfileId == 0)
+		missing = "TVNR_ServerFactory::Connect(): profile is bad";
+	if (missing)
+	{
+		QC_LOG("%s", missing);
+		Disconnect();
+		return false;
+	}
+	delete myNATNegConnectionFactory;
+	myNATNegConnectionFactory = new (std::nothrow) QVH_NATNegotiationTcpClientConnectionFactory(myServices.myMaster,
+		myServices.myMessaging, myServices.myToken, myServices.myProfileId, QVH_NATNegotiationTcpClientConnectionFactory::ACTIVE);
+	if (!myNATNegConnectionFactory)
+	{
+		QC_LOG("TVNR_ServerFactory::Connect(): new myNATNegConnectionFactory failed");
+		return false;
+	}
+	QC_LOG("TVNR_ServerFactory::Connect(): connecting NAT Negotiated to peer id %d...", s32(myPeerId));
+	if (!myNATNegConnectionFactory->CreateConnection(myPeerId))
+	{
+		QC_LOG("TVNR_ServerFactory::Connect(): myNATNegConnectionFactory.CreateConnection(%d)", s32(myPeerId));
+		Disconnect();
+		return false;
+	}
+	myNATAnswerDeadline = -1.0f;
+	myState = RELIABLE_CONNECTING;
+	return true;
+}
+
+bool TVNR_ServerFactory::PrivReceiveNegotiated()
+{
+	if (!myNATNegConnectionFactory)
+		return false;
+	if (!myServicesGivenFlag && QVH_Messaging::GetInstance() != myServices.myMessaging)
+	{
+		// The session ended with its messaging service.
+		QC_LOG("TVNR_ServerFactory::Receive(): the online session ended during the NAT negotiation");
+		myNATNegConnectionFactory->DetachMessaging();
+		return false;
+	}
+	QN_Connection* connection = nullptr;
+	if (!myNATNegConnectionFactory->HasFailed() && myNATNegConnectionFactory->AwaitConnection(connection) && connection)
+	{
+		myConnection = connection;
+		myState = RELIABLE_WAIT;
+		return true;
+	}
+	if (myNATNegConnectionFactory->HasFailed())
+	{
+		QC_LOG("Failed to connect");
+		return false;
+	}
+	// The negotiation itself waits for the host's answer without end.
+	f32 now = QI_Time::ourCurrentTime.load();
+	if (myNATNegConnectionFactory->GetState() != QVH_NATNegotiationTcpClientConnectionFactory::ACTIVE_WAIT_FOR_MEDIATING_SERVER_RESPONSE)
+		return true;
+	if (myNATAnswerDeadline < 0.0f)
+		myNATAnswerDeadline = now + ourNATAnswerSeconds;
+	else if (now > myNATAnswerDeadline)
+	{
+		QC_LOG("TVNR_ServerFactory::Receive(): the host did not answer the NAT negotiation in %d s", s32(ourNATAnswerSeconds));
+		myNATNegConnectionFactory->CancelConnection();
+		return false;
+	}
+	return true;
+}
+
 bool TVNR_ServerFactory::ReceiveReliableConnecting()
 {
+	if (myPeerId != 0)
+		return PrivReceiveNegotiated();
 	QN_Connection* connection = nullptr;
 	if (myConnectionFactory.AwaitConnection(connection))
 	{

@@ -8,7 +8,10 @@
 //   6 banned, 7 server full, 8 authentication, 10 wrong version,
 //   11 wrong password.
 // The connect deadline (30 s of the frame clock from the first Receive)
-// covers every state before the approval. Main thread only.
+// covers every state before the approval. With a peer id the connection is
+// NAT-negotiated (QVH_NATNegotiationTcpClientConnectionFactory.h) through
+// the online session's services; the host's answer to the negotiation
+// request must come within 15 s. Main thread only.
 #pragma once
 
 #include "PLR_Server.h"
@@ -18,6 +21,7 @@
 #include "QN_TcpClientConnectionFactory.h"
 #include "QN_WriteMessage.h"
 #include "TVNR_Handshake.h"
+#include "TVNR_OnlineServices.h"
 
 class Ice;
 class PLCO_IPlayer;
@@ -25,6 +29,7 @@ class PLCO_OptionList;
 class PLCO_UnitTypeSet;
 class PLR_RemoteServer;
 class QN_Connection;
+class QVH_NATNegotiationTcpClientConnectionFactory;
 class TVNO_BuildingTypeSet;
 class TVNO_PropTypeSet;
 
@@ -46,6 +51,9 @@ struct TVNR_JoinParameters
 class TVNR_ServerFactory
 {
 public:
+	// How long the negotiation waits for the host's answer.
+	static constexpr f32 ourNATAnswerSeconds = 15.0f;
+
 	enum State : s32
 	{
 		NO_CONNECT = 0,
@@ -88,6 +96,14 @@ public:
 		myLocalPlayer = aPlayer;
 		myUnitTypes = aUnitTypes;
 	}
+	// The online session's services for a connection by peer id (tests; by
+	// default the session's own, taken by Connect).
+	void SetOnlineServices(const TVNR_OnlineServices& aServices)
+	{
+		myServices = aServices;
+		myServicesGivenFlag = true;
+	}
+	QVH_NATNegotiationTcpClientConnectionFactory* GetNATConnector() const { return myNATNegConnectionFactory; }
 	// The file every host message the proxy parses goes to (null: none).
 	void SetMessageLog(FILE* aLog) { myMessageLog = aLog; }
 	// Once per update of the play mode: the received unit frames, smoothed,
@@ -101,6 +117,8 @@ public:
 
 private:
 	[[nodiscard]] bool ReceiveReliableConnecting();
+	[[nodiscard]] bool PrivConnectNegotiated();
+	[[nodiscard]] bool PrivReceiveNegotiated();
 	[[nodiscard]] bool ReceiveReliableWaiting();
 	[[nodiscard]] bool ReceiveReliableConnected();
 	[[nodiscard]] bool CreateServerProxy(u8 aSlot, f32 aUnitFrameRate);
@@ -130,4 +148,8 @@ private:
 	PLCO_OptionList* myErrors;
 	u32 myPeerId = 0;
 	TVNR_Handshake::Approval myApproval;
+	TVNR_OnlineServices myServices;
+	bool myServicesGivenFlag = false;
+	QVH_NATNegotiationTcpClientConnectionFactory* myNATNegConnectionFactory = nullptr;
+	f32 myNATAnswerDeadline = -1.0f;
 };

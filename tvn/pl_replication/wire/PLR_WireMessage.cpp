@@ -71,13 +71,6 @@ namespace
 		}
 	}
 
-	bool PrivInMap(const f32* someCoordinates)
-	{
-		for (u32 i = 0; i < 3; ++i)
-			if (!(someCoordinates[i] >= 0.0f && someCoordinates[i] <= ourMapSize))
-				return false;
-		return true;
-	}
 
 	// Checks the values against the row, counts the bytes and, with a
 	// message, writes them.
@@ -158,7 +151,7 @@ namespace
 				PLR_WireKind kind = aKind;
 				if (kind == PLR_WireKind::POS)
 					kind = (myHeader & ourHeaderPositionBit) ? PLR_WireKind::V3 : PLR_WireKind::P3;
-				if (kind == PLR_WireKind::P3 && !PrivInMap(value.myFloat))
+				if (kind == PLR_WireKind::P3 && !PLR_WireMessage::IsInsideMap(value.myFloat))
 					return PrivFail("a packed position outside 0 to 1536");
 				mySize += PrivScalarSize(kind) + (myTaggedFlag ? 2 : 0);
 				if (!myTarget)
@@ -521,4 +514,12 @@ std::string PLR_WireMessage::Describe(bool aCommandFlag) const
 		}
 	}
 	return line;
+}
+
+bool PLR_WireMessage::IsInsideMap(const f32* aPosition)
+{
+	for (u32 i = 0; i < 3; ++i)
+		if (!(aPosition[i] >= 0.0f && aPosition[i] <= ourMapSize))
+			return false;
+	return true;
 }

@@ -83,6 +83,10 @@ public:
 	// The largest command a message writer of aCapacity takes whole.
 	static u32 GetMaxCommandSize(u32 aCapacity) { return aCapacity - 4; }
 
+	// Whether a position lies on the map: each of its three coordinates in
+	// 0 to the map's size (1536), NaN outside.
+	static bool IsInsideMap(const f32* aPosition);
+
 	u16 myId = 0;
 	std::vector<Value> myValues;
 };

@@ -6,9 +6,12 @@
 // cycle starts the next match without leaving the play state, the client
 // following into it. The map choice runs over a table of lists.
 #include "TVNP_Python.h"
+
 #include "PL_MultiPlayerHostMode.h"
 
 #include "Ice.h"
+#include "PLR_AccountHostListener.h"
+#include "PL_TrackedEvents.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_GameOptions.h"
@@ -32,8 +35,8 @@
 #include "QN_TestSupport.h"
 #include "QT_PooledThread.h"
 #include "QT_Thread.h"
-#include "QVH_StatsTracking_StandIn.h"
-#include "QVH_TrackableServer_StandIn.h"
+#include "QVH_StatsTracking.h"
+#include "QVH_TrackableServer.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_BotOptions.h"
 
@@ -95,6 +98,8 @@ namespace
 
 		PL_AppStateNavigator myNavigator;
 		QN_Test::ScriptedNetClock myClock;
+		// The online registration's account host.
+		PLR_AccountHostListener myAccountHost;
 		std::unique_ptr<PL_MultiPlayerHostMode> myMode;
 		std::unique_ptr<PLR_HostTest::ScriptedClient> myScripted;
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
@@ -125,7 +130,7 @@ namespace
 		setup.myMapList = &maps;
 		QI_Time::ourCurrentTime = 0.0f;
 		QC_SeedRand(1);
-		QVH_StatsTracking_StandIn::GetInstance()->ClearReports();
+		QVH_StatsTracking::GetInstance()->ClearRecentEvents();
 		myMode.reset(PL_MultiPlayerHostMode::Create(setup));
 		ASSERT_NE(nullptr, myMode) << myLog.Joined();
 		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded()) << myLog.Joined();
@@ -183,8 +188,8 @@ namespace
 			return std::count_if(myScripted->myMessages.begin(), myScripted->myMessages.end(), [&](const PLR_WireMessage& aMessage) { return aMessage.myId == anId; });
 		};
 		EXPECT_EQ(1, count(PLR_MSG_MAP_CYCLE_NOTICE)) << "the client hears of the map cycle once";
-		ASSERT_NE(nullptr, QVH_TrackableServer_StandIn::GetInstance());
-		EXPECT_TRUE(QVH_TrackableServer_StandIn::GetInstance()->myStartedFlag) << "the match is registered online";
+		ASSERT_NE(nullptr, QVH_TrackableServer::GetInstance());
+		EXPECT_TRUE(QVH_TrackableServer::GetInstance()->IsStarted()) << "the match is registered online";
 		EXPECT_EQ(1, count(PLR_MSG_GAME_START));
 
 		// The server's end-of-match vote passes and asks the host for the
@@ -208,7 +213,7 @@ namespace
 		ASSERT_NE(nullptr, client->GetPlayer());
 		EXPECT_EQ(u32(slot), second->GetPlayers().FindSlot(client->GetPlayer()));
 		EXPECT_EQ(1u, client->GetOutstandingGameStarts()) << "the next match's game start awaits the client";
-		EXPECT_EQ((std::vector<std::pair<int, int>>{{5, 0}, {5, 0}}), QVH_StatsTracking_StandIn::GetInstance()->GetReports())
+		EXPECT_EQ((std::vector<std::pair<int, int>>{{5, 0}, {5, 0}}), PL_TrackedEvents())
 			<< "the statistics hear of each hosted match";
 		EXPECT_EQ(second, myMode->GetOnlineAnnouncer()->myProvider);
 		Frame();

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 TEST(PL_MultiPlayerJoinModeTest, AGameStartWithAForeignSlotMapOrModIsRefused)
@@ -75,6 +77,12 @@ TEST(PL_MultiPlayerJoinModeTest, AGameStartWithAForeignSlotMapOrModIsRefused)
 #include "PLP_Player.h"
 #include "PLP_SoundTrack.h"
 #include "PLCO_Directory.h"
+#include "PLP_BannerWidgets_StandIn.h"
+#include "QC_ImageFactory.h"
+#include "QC_Md5.h"
+#include "QN_NetRequester.h"
+#include "QVH_ServerBannerDownloader.h"
+#include "QVH_TestService.h"
 #include "PLR_Client.h"
 #include "PLR_MessageTable.h"
 #include "PLR_WireMessage.h"
@@ -407,13 +415,18 @@ namespace
 	// a failed one is forgotten.
 	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheHostsBannerIsDownloadedAndShownOnceTheViewExists)
 	{
-		QVH_ServerBannerDownloader_StandIn* downloader = QVH_ServerBannerDownloader_StandIn::GetInstance();
-		const u32 starts = downloader->GetStartCount();
-		ASSERT_TRUE(myHost->Send({ScriptedHost::GameStart("maps/harbor/harbor.ice", u"Harbor", "https://example.org/banner.png")}));
+		QVH_ServerBannerDownloader* downloader = QVH_ServerBannerDownloader::GetInstance();
+		ASSERT_NE(downloader, nullptr);
+		// Port 9 of the loopback: nothing answers, nothing leaves the machine.
+		const char* address = "http://127.0.0.1:9/banner.png";
+		ASSERT_TRUE(myHost->Send({ScriptedHost::GameStart("maps/harbor/harbor.ice", u"Harbor", address)}));
 		ASSERT_TRUE(QN_Test::WaitFor([&] { return myMode->Update(true) == EVENT_PLAY_STATE_LOADING_INTERNAL || myMode->IsLoading(); }));
-		EXPECT_EQ(starts + 1, downloader->GetStartCount());
-		EXPECT_EQ("https://example.org/banner.png", downloader->GetAddress());
-		EXPECT_EQ(std::string(PLCO_Directory::GetContentDownloadDirectory()) + "banners/", downloader->GetFolder());
+		const std::string folder = std::string(PLCO_Directory::GetContentDownloadDirectory()) + "banners/";
+		EXPECT_EQ(folder, downloader->GetFolder());
+		char digits[QC_MD5_TEXT_SIZE];
+		QC_Md5(address, std::strlen(address), digits);
+		EXPECT_EQ(folder + digits + ".png", downloader->GetLocalFileName());
+		EXPECT_TRUE(downloader->IsDownloading());
 		EXPECT_EQ(myMode.get(), downloader->GetCallback());
 		// Downloaded while the match loads: kept for the view.
 		myMode->ReceiveBanner(0, "banners/5f2b.png");
@@ -426,7 +439,7 @@ namespace
 		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, event);
 		myNavigator.SetEvent(EVENT_OK);
 		ASSERT_EQ(EVENT_OK, Frame());
-		EXPECT_EQ("banners/5f2b.png", downloader->GetShownFile());
+		EXPECT_EQ("banners/5f2b.png", PLP_BannerWidgets_StandIn::GetInstance()->GetShownFile());
 		EXPECT_EQ("", myMode->GetPendingBannerFile());
 		myMode->ReceiveBanner(1, "");
 		EXPECT_EQ("", myMode->GetPendingBannerFile());
@@ -434,15 +447,67 @@ namespace
 		// No download from another scheme.
 		Connect();
 		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, LoadGameStart("maps/harbor/harbor.ice", u"Harbor", "ftp://example.org/banner.png"));
-		EXPECT_EQ(starts + 1, downloader->GetStartCount());
+		EXPECT_EQ(folder + digits + ".png", downloader->GetLocalFileName());
 		myMode.reset();
 		EXPECT_EQ(nullptr, downloader->GetCallback()) << "a mode that goes stops hearing of its download";
+		QVH_ServerBannerDownloader::DestroyInstance();
 	}
 
 	// The host's message of the day goes to the view's two choice screens
 	// (as UTF-8). One that comes while the match loads is kept for the
 	// view's first update, which hands it over once more and forgets it; so
 	// is one the view refuses (this headless view has no screens).
+	// The host's banner from the test service's web host: the MD5-named
+	// file reaches the mode with status 0; an address whose last segment
+	// has no extension starts nothing; a missing banner gives status 1 and
+	// leaves no file.
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheHostsBannerIsFetchedFromItsAddress)
+	{
+		QVH_TestService service;
+		ASSERT_TRUE(service.IsRunning());
+		const std::string port = QVH_TestService::Field(service.Must(R"({"op": "web_start"})"), "port");
+		(void)service.Must(R"({"op": "picture_put", "path": "/banner.tga", "kind": "tga", "width": 32, "height": 8})");
+		const bool madeFactoryFlag = !QC_ImageFactory::GetInstance();
+		ASSERT_TRUE(QC_ImageFactory::Create());
+		QN_NetRequester* requester = QN_NetRequester::Create();
+		QVH_ServerBannerDownloader* downloader = QVH_ServerBannerDownloader::GetInstance();
+		ASSERT_NE(downloader, nullptr);
+		const std::string address = "http://127.0.0.1:" + port + "/banner.tga";
+		char digits[QC_MD5_TEXT_SIZE];
+		QC_Md5(address.c_str(), address.size(), digits);
+		const std::string file = std::string(PLCO_Directory::GetContentDownloadDirectory()) + "banners/" + digits + ".tga";
+		(void)std::remove(file.c_str());
+		ASSERT_TRUE(myHost->Send({ScriptedHost::GameStart("maps/harbor/harbor.ice", u"Harbor", address.c_str())}));
+		ASSERT_TRUE(QN_Test::WaitFor([&] {
+			(void)myMode->Update(true);
+			(void)QN_NetRequester::Update(requester);
+			return myMode->GetPendingBannerFile() == file || PLP_BannerWidgets_StandIn::GetInstance()->GetShownFile() == file;
+		}, 120000)) << myLog.Joined();
+		EXPECT_TRUE(std::filesystem::exists(file));
+		std::error_code ignored;
+		std::filesystem::remove(file, ignored);
+
+		// Nothing starts for an address whose last segment has no extension.
+		downloader->Start("http://127.0.0.1:9/banner?a.b/c", myMode.get());
+		EXPECT_FALSE(downloader->IsDownloading());
+		EXPECT_EQ(downloader->GetCallback(), myMode.get());
+
+		// A missing banner: status 1, the pending file forgotten, no file.
+		const std::string missing = "http://127.0.0.1:" + port + "/missing.tga";
+		downloader->Start(missing.c_str(), myMode.get());
+		ASSERT_TRUE(QN_Test::WaitFor([&] {
+			(void)QN_NetRequester::Update(requester);
+			return !downloader->IsDownloading();
+		})) << myLog.Joined();
+		EXPECT_EQ("", myMode->GetPendingBannerFile());
+		EXPECT_FALSE(std::filesystem::exists(downloader->GetLocalFileName()));
+		myMode.reset();
+		QVH_ServerBannerDownloader::DestroyInstance();
+		QN_NetRequester::Destroy();
+		if (madeFactoryFlag)
+			QC_ImageFactory::Destroy();
+	}
+
 	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheMessageOfTheDayIsHandedToTheViewOnceItRuns)
 	{
 		ASSERT_TRUE(myHost->Send({ScriptedHost::GameStart("maps/harbor/harbor.ice", u"Harbor")}));

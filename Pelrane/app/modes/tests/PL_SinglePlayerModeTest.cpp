@@ -4,6 +4,7 @@
 // that does not load ends the match.
 #include "PL_SinglePlayerMode.h"
 
+#include "PL_TrackedEvents.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_BitArray.h"
@@ -33,7 +34,7 @@
 #include "QC_Hash.h"
 #include "QR_Console.h"
 #include "QR_RecordingRender.h"
-#include "QVH_StatsTracking_StandIn.h"
+#include "QVH_StatsTracking.h"
 #include "QT_PooledThread.h"
 #include "QT_Thread.h"
 #include "TVNG_MatchBuilder.h"
@@ -455,7 +456,7 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 		const PLCO_Campaign::Item* mission = match.myMission;
 		const std::u16string& saveName = match.mySaveName;
 		s32 frames = 0;
-		QVH_StatsTracking_StandIn::GetInstance()->ClearReports();
+		QVH_StatsTracking::GetInstance()->ClearRecentEvents();
 		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames, &match.mySetup));
 
 		// The match is won (or lost) and the player leaves it.
@@ -465,7 +466,7 @@ TEST_F(PL_SinglePlayerModeTest, AWonCampaignMissionAdvancesTheCampaignAndWritesT
 		EXPECT_EQ(myNavigator.myCampaignStep, entry.myAdvanceFlag ? campaign->GetNextItem(mission, true) : mission);
 		EXPECT_EQ(saveName == u"AutoSave", entry.mySaveFlag);
 		EXPECT_EQ(std::filesystem::exists(folder) && !std::filesystem::is_empty(folder), entry.mySaveFlag);
-		EXPECT_EQ(QVH_StatsTracking_StandIn::GetInstance()->GetReports(), entry.myReports);
+		EXPECT_EQ(PL_TrackedEvents(), entry.myReports);
 		// Loading the save goes on with the campaign's current entry.
 		if (entry.mySaveFlag)
 		{

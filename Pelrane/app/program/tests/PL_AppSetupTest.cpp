@@ -574,13 +574,19 @@ TEST_F(PL_AppSetupTest, TheInitialGuisLoadTheGuiFilesInOrder)
 	for (const std::string& line : lines)
 		if (line.find("loaded '") != std::string::npos)
 			loaded.push_back(line.substr(line.find("loaded '")));
-	ASSERT_EQ(6u, loaded.size()) << myLog.Joined();
+	ASSERT_EQ(12u, loaded.size()) << myLog.Joined();
 	EXPECT_NE(std::string::npos, loaded[0].find("frontend.ice"));
 	EXPECT_NE(std::string::npos, loaded[1].find("ingameslim.ice"));
 	EXPECT_NE(std::string::npos, loaded[2].find("klx.ice"));
 	EXPECT_NE(std::string::npos, loaded[3].find("online.ice"));
 	EXPECT_NE(std::string::npos, loaded[4].find("online_menu.ice"));
 	EXPECT_NE(std::string::npos, loaded[5].find("online_account.ice"));
+	EXPECT_NE(std::string::npos, loaded[6].find("online_chat.ice"));
+	EXPECT_NE(std::string::npos, loaded[7].find("online_contacts.ice"));
+	EXPECT_NE(std::string::npos, loaded[8].find("online_options.ice"));
+	EXPECT_NE(std::string::npos, loaded[9].find("online_community.ice"));
+	EXPECT_NE(std::string::npos, loaded[10].find("online_servers.ice"));
+	EXPECT_NE(std::string::npos, loaded[11].find("online_joinsame.ice"));
 	QG_Manager* guis = myApp->GetGuiManager();
 	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("Menu_Main"))));
 	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("Ingame_Bar"))));
@@ -588,6 +594,7 @@ TEST_F(PL_AppSetupTest, TheInitialGuisLoadTheGuiFilesInOrder)
 	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("New_TvN_Login_WIP"))));
 	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("Menu_and_Background_KLX"))));
 	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("VornholdCreateAccount_WIP"))));
+	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("VornholdContacts_WIP"))));
 
 	std::filesystem::remove("gui/klx.zadiv");
 	std::filesystem::remove("gui/klx.ice");

@@ -22,7 +22,9 @@
 #include "QG_TextList.h"
 #include "QN_WriteMessage.h"
 #include "QVH_Messaging.h"
+#include "QVH_OnlineOptions.h"
 #include "QVH_Profile.h"
+#include "TVNVORN_OptionsScreenHandler.h"
 
 #include "LogCapture.h"
 #include "TestTempFolder.h"
@@ -128,4 +130,37 @@ TEST_F(TVNVORN_MainMenuGlTest, TheMenuWithTheHomePageIsDrawn)
 	QC_Str<char16_t> shown;
 	ASSERT_TRUE(gui->GetWidget<QG_TextList>("myTextList_News", true)->GetItemText(0, shown));
 	EXPECT_EQ(std::u16string(shown.GetText()), u"Harbor tournament tonight at 20:00.\nServer maintenance on Sunday.");
+}
+
+// The online options page over the menu, its general tab in front: the
+// maps, the content boxes, the automatic match's choices.
+TEST_F(TVNVORN_MainMenuGlTest, TheOnlineOptionsPageIsDrawn)
+{
+	ASSERT_TRUE(myManager->LoadScript("gui/online_options.ice", false)) << myLog.Joined();
+	myOwn.myName.Assign(u"Sturmvogel");
+	myOwn.myProfileId = 7001;
+	ASSERT_NE(QVH_Messaging::Create(myOutgoing, &myOwn), nullptr);
+	ASSERT_NE(QVH_OnlineOptions::Create(), nullptr);
+	setenv("XDG_DOCUMENTS_DIR", myHome.Path().c_str(), 1);
+	myNotification = std::make_unique<TVNVORN_Notification>(myManager.get());
+	myLogos = std::make_unique<TVNVORN_LogosScreenHandler>(myManager.get(), myInfo);
+	auto options = std::make_unique<TVNVORN_OptionsScreenHandler>(myManager.get(), myTexts, nullptr, nullptr);
+	myMenu = std::make_unique<TVNVORN_VornholdMainScreenHandler>(myManager.get(), myTexts);
+	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("Menu_and_Background_KLX")), QG_Event::NoGuiId()))
+		<< myLog.Joined();
+	myMenu->Hide(false);
+	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("Menu_VornholdOptions_WIP")), QG_Event::NoGuiId()));
+	myMenu->GetBar(TVNVORN_VornholdMainScreenHandler::BAR_OPTIONS).PressPage("myButton_LOGS");
+	ASSERT_TRUE(myManager->FindActiveGui(s32(QC_HashString("Vornhold_Options_GENERAL_WIP")))) << myLog.Joined();
+
+	myManager->Draw();
+	const std::vector<u32> frame = PL3D_RenderFrameTest::DrawFrameOf(*PL3D_Render::GetInstance(), "online_options", myLog);
+	s32 lit = 0;
+	for (const u32 pixel : frame)
+		lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
+	EXPECT_GT(lit, 640 * 480 / 2);
+	myMenu.reset();
+	options.reset();
+	QVH_OnlineOptions::Destroy();
+	unsetenv("XDG_DOCUMENTS_DIR");
 }

@@ -4,11 +4,14 @@
 // demo's online texts. The web pages come from the loopback test service
 // (tools/onlinesvc, its web host); times from the scripted clock.
 #include "TVNVORN_ButtonDownloader.h"
+#include "TVNVORN_CreateGameScreenHandler.h"
 #include "TVNVORN_HomeScreenHandler.h"
 #include "TVNVORN_Notification.h"
 #include "TVNVORN_Template.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 #include "TVNVORN_WebText.h"
+
+#include "TVNVORN_GuiDriver.h"
 
 #include "Ice.h"
 #include "QG_Button.h"
@@ -92,27 +95,11 @@ namespace
 		{
 			return myFixture.CompileSource("online_menu", aSource) && myManager.LoadScript("online_menu.ice", false);
 		}
-		bool Activate(const char* aName)
-		{
-			return myManager.ActivateGui(s32(QC_HashString(aName)), QG_Event::NoGuiId()) && IsActive(aName);
-		}
-		bool IsActive(const char* aName) { return myManager.FindActiveGui(s32(QC_HashString(aName))); }
-		QG_Widget* Widget(const char* aGui, const char* aName)
-		{
-			QG_Gui* gui = myManager.GetGuiById(s32(QC_HashString(aGui)));
-			return gui ? gui->GetBaseWidget(aName, true) : nullptr;
-		}
+		bool Activate(const char* aName) { return myGuis.Activate(aName); }
+		bool IsActive(const char* aName) { return myGuis.IsActive(aName); }
+		QG_Widget* Widget(const char* aGui, const char* aName) { return myGuis.Widget(aGui, aName); }
 		// A press of the widget as the GUI's input pass reports it.
-		void Press(QG_Handler& aHandler, const char* aGui, const char* aName)
-		{
-			QG_Widget* widget = Widget(aGui, aName);
-			ASSERT_NE(widget, nullptr) << aName;
-			QG_Event event(&myManager, nullptr);
-			event.SetGuiId(s32(QC_HashString(aGui)));
-			event.myWidgetId = widget->GetId();
-			event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
-			EXPECT_TRUE(aHandler.HandleEvent(event));
-		}
+		void Press(QG_Handler& aHandler, const char* aGui, const char* aName) { myGuis.Press(aHandler, aGui, aName); }
 		void LogIn(const char16_t* aName, u32 aClanId)
 		{
 			myOwn.myName.Assign(aName);
@@ -124,6 +111,7 @@ namespace
 		QVH_TestClock myClock;
 		QG_FixtureFolder myFixture;
 		QG_Manager myManager{myFactory};
+		TVNVORN_GuiDriver myGuis{myManager};
 		std::string mySource;
 		std::string myTextSource;
 		Ice* myTextFile = nullptr;
@@ -732,4 +720,28 @@ TEST_F(TVNVORN_MainMenuTest, TheRecruitDialogTakesAnAddressOnlyWhenOneIsTyped)
 	// Not connected: the dialog closes, nothing is sent.
 	Press(*dialog, gui, "myButton_Ok");
 	EXPECT_FALSE(IsActive(gui));
+}
+
+// The servers bar's create button shows the create page (the front end's
+// server settings screen, not made here) and the join button hides it again.
+TEST_F(TVNVORN_MainMenuTest, TheServersBarsCreateButtonShowsTheCreatePage)
+{
+	LoadTexts();
+	ASSERT_TRUE(LoadGuis(mySource));
+	LogIn(u"Sturmvogel", 0);
+	TVNVORN_VornholdMainScreenHandler menu(&myManager, myTexts);
+	ASSERT_TRUE(Activate("Menu_and_Background_KLX"));
+	menu.Hide(false);
+	TVNVORN_CreateGameScreenHandler* page = TVNVORN_CreateGameScreenHandler::GetInstance();
+	ASSERT_NE(page, nullptr);
+	EXPECT_TRUE(page->IsHidden());
+	Press(menu.GetBar(TVNVORN_VornholdMainScreenHandler::BAR_MAIN), "Menu_VornholdMain_WIP", "myButton_Servers");
+	ASSERT_TRUE(IsActive("Menu_VornholdServers_WIP"));
+	TVNVORN_VornholdMainScreenHandler::MenuScreen& servers = menu.GetBar(TVNVORN_VornholdMainScreenHandler::BAR_SERVERS);
+	Press(servers, "Menu_VornholdServers_WIP", "myButton_Create");
+	EXPECT_EQ(menu.GetCurrentScreen(), page);
+	EXPECT_FALSE(page->IsHidden());
+	Press(servers, "Menu_VornholdServers_WIP", "myButton_Join");
+	EXPECT_NE(menu.GetCurrentScreen(), page);
+	EXPECT_TRUE(page->IsHidden());
 }

@@ -9,6 +9,7 @@
 
 #include "Ice.h"
 #include "LogCapture.h"
+#include "PLCO_Directory.h"
 #include "PLCO_OptionList.h"
 #include "PLCO_Profile.h"
 #include "QC_CommandLine.h"
@@ -21,13 +22,16 @@
 #include "QN_Message.h"
 #include "QVH_AccountProxy.h"
 #include "QVH_Chat.h"
+#include "QVH_ServerTracker.h"
 #include "QVH_MasterConnection.h"
 #include "QVH_Messaging.h"
 #include "QVH_OnlineOptions.h"
 #include "QVH_OnlineSettings.h"
+#include "QVH_PCCCache.h"
 #include "QVH_TestClock.h"
 #include "QVH_TestService.h"
 #include "TVNVORN_Connecting.h"
+#include "TVNVORN_ContentDownloadDialog.h"
 #include "TVNVORN_GenericQuestion.h"
 #include "TVNVORN_LoginLinks.h"
 #include "TVNVORN_LogosScreenHandler.h"
@@ -40,6 +44,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -281,6 +286,8 @@ TEST_F(PLVORN_ClientTest, OfflineItAnswersAsTheApplicationExpects)
 	ASSERT_NE(mySession, nullptr);
 	EXPECT_EQ(PLVORN_Client::GetInstance(), mySession.get());
 	EXPECT_NE(QVH_OnlineOptions::GetInstance(), nullptr);
+	ASSERT_NE(QVH_PCCCache::GetInstance(), nullptr);
+	EXPECT_EQ(std::string(QVH_PCCCache::GetInstance()->GetRootPath()), PLCO_Directory::GetContentDownloadDirectory());
 	EXPECT_NE(TVNVORN_Connecting::GetInstance(), nullptr);
 	EXPECT_NE(TVNVORN_LogosScreenHandler::GetInstance(), nullptr);
 	for (int update = 0; update < 3; ++update)
@@ -306,6 +313,7 @@ TEST_F(PLVORN_ClientTest, OfflineItAnswersAsTheApplicationExpects)
 	mySession.reset();
 	EXPECT_EQ(PLVORN_Client::GetInstance(), nullptr);
 	EXPECT_EQ(QVH_OnlineOptions::GetInstance(), nullptr);
+	EXPECT_EQ(QVH_PCCCache::GetInstance(), nullptr);
 	EXPECT_EQ(TVNVORN_LogosScreenHandler::GetInstance(), nullptr);
 }
 
@@ -336,6 +344,9 @@ TEST_F(PLVORN_ClientTest, ALoginReachesTheOnlineMenuAndALogoutTheLoginScreen)
 	EXPECT_LT(journal.find("sent 37"), journal.find("sent 80 "));
 	EXPECT_LT(journal.find("sent 80 "), journal.find("sent 106"));
 	EXPECT_NE(mySession->GetChat(), nullptr);
+	ASSERT_NE(QVH_ServerTracker::GetInstance(), nullptr);
+	EXPECT_EQ(QVH_MasterConnection::PeekInstance()->GetService(QVH_SERVICE_SERVER_TRACKER),
+		QVH_ServerTracker::GetInstance());
 
 	// Unknown notifications are logged and change nothing.
 	mySession->ReceiveNotification(99);
@@ -349,8 +360,11 @@ TEST_F(PLVORN_ClientTest, ALoginReachesTheOnlineMenuAndALogoutTheLoginScreen)
 	EXPECT_FALSE(mySession->IsConnected());
 	EXPECT_FALSE(mySession->IsLoggedIn());
 	EXPECT_EQ(QVH_Messaging::GetInstance(), nullptr);
+	EXPECT_EQ(QVH_ServerTracker::GetInstance(), nullptr);
 	EXPECT_EQ(QVH_MasterConnection::PeekInstance(), nullptr);
 	EXPECT_NE(QVH_OnlineOptions::GetInstance(), nullptr);
+	// Made anew with the screens.
+	EXPECT_NE(QVH_PCCCache::GetInstance(), nullptr);
 	myService->Must(R"({"op": "closed", "client": 1, "timeout": 10})");
 	mySession->DisplayConnectionErrorMessageIfNeeded();
 	EXPECT_EQ(1, myLog.CountContaining("User aware disconnect"));
@@ -476,6 +490,7 @@ TEST_F(PLVORN_ClientTest, DestroyedWhileLoggedInItTakesItsServicesAlong)
 	mySession->Logout();
 	mySession.reset();
 	EXPECT_EQ(QVH_Messaging::GetInstance(), nullptr);
+	EXPECT_EQ(QVH_ServerTracker::GetInstance(), nullptr);
 	EXPECT_EQ(QVH_MasterConnection::PeekInstance(), nullptr);
 	EXPECT_EQ(QVH_OnlineOptions::GetInstance(), nullptr);
 	EXPECT_EQ(PLVORN_Client::GetInstance(), nullptr);
@@ -600,6 +615,48 @@ TEST_F(PLVORN_ClientTest, TheLoginScreenLogsInAndIsUsableAgainAfterAFailure)
 	EXPECT_EQ(1, myLog.CountContaining("User aware disconnect"));
 	const std::string journal = myService->Request(R"({"op": "journal"})");
 	EXPECT_EQ(journal.find("sent 2"), journal.rfind("sent 2")) << "one login query";
+	for (const std::string& line : myLog.Lines())
+		EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+}
+
+TEST_F(PLVORN_ClientTest, AStartWithoutAWindowLogsInWithWhatItIsGivenOrNowhere)
+{
+	MakeSession();
+	ASSERT_NE(mySession, nullptr);
+	// Without an e-mail address or a password nothing is sent: given ones
+	// fill the inputs, none given leave the inputs' (the saved log-in).
+	struct Case
+	{
+		const char16_t* myInputEmail;
+		const char16_t* myInputPassword;
+		const char16_t* myEmail;
+		const char16_t* myPassword;
+	};
+	const Case cases[] = {
+		{u"", u"", nullptr, nullptr},
+		{u"saved@example.org", u"", nullptr, nullptr},
+		{u"", u"", u"given@example.org", u""},
+		{u"", u"", u"", locPassword},
+	};
+	int refused = 0;
+	for (const Case& each : cases)
+	{
+		ShowLogin(each.myInputEmail, each.myInputPassword);
+		Login()->RequestLoginWith(each.myEmail, each.myPassword);
+		ASSERT_TRUE(Login()->Update());
+		EXPECT_FALSE(Login()->IsLoginInProgress());
+		EXPECT_EQ(++refused, myLog.CountContaining("No online log-in to start with"));
+	}
+	EXPECT_EQ(0, myLog.CountContaining("vornhold protocol version"));
+
+	// Given ones over the inputs' texts: the login query carries them.
+	ShowLogin(u"saved@example.org", u"saved-pw");
+	Login()->RequestLoginWith(u"given@example.org", locPassword);
+	ASSERT_TRUE(Login()->Update());
+	EXPECT_TRUE(Login()->IsLoginInProgress());
+	ASSERT_TRUE(Pump([this] { return mySession->IsLoggedIn(); }));
+	EXPECT_TRUE(JournalHas("email=given@example.org")) << myService->Request(R"({"op": "journal"})");
+	EXPECT_EQ(std::u16string(Login()->GetPassword()), std::u16string(locPassword));
 	for (const std::string& line : myLog.Lines())
 		EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
 }
@@ -794,4 +851,197 @@ TEST_F(PLVORN_ClientTest, TheFirstRunTutorialIsAskedOnceAndTheBenchmarkRunsAfter
 	ShowLogin(u"", u"");
 	EXPECT_EQ(benchmark, "");
 	EXPECT_FALSE(IsActive("New_TvN_Login_WIP"));
+}
+
+// A client too old for the service (account answer 20) is offered the
+// patch; yes opens the download dialog, which takes the list's longest step
+// for its language and version, shows the sponsor text, resumes the part
+// left from before 16,384 bytes before its end and offers to install. The
+// list gives no matching digest, so Install quits and nothing is started;
+// the patch is never executable.
+TEST_F(PLVORN_ClientTest, AnOldClientDownloadsThePatchAndInstallStartsNothingUnproven)
+{
+	TVNVORN_GenericQuestion questions(&myManager, nullptr);
+	const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
+	const std::string savedDocuments = documents ? documents : "";
+	setenv("XDG_DOCUMENTS_DIR", myFolder.Path().c_str(), 1);
+	{
+		std::ifstream file(TVN_SOURCE_DIR "/data/gui/online_options.zadiv");
+		std::stringstream text;
+		text << file.rdbuf();
+		std::string source = text.str();
+		const size_t skin = source.find("\tmySkinFile");
+		source.erase(skin, source.find('\n', skin) + 1 - skin);
+		std::ofstream("options.zadiv") << source;
+		ASSERT_TRUE(ZadivToIce::Priv_ConvertZadivToIce("options.zadiv", "options.ice"));
+		ASSERT_TRUE(myManager.LoadScript("options.ice", false));
+	}
+	std::string patch;
+	for (int at = 0; at < 40000; ++at)
+		patch.push_back(char('A' + at * 7 % 26));
+	auto hex = [](const std::string& aBytes) {
+		std::string text;
+		char pair[3];
+		for (const unsigned char byte : aBytes)
+		{
+			std::snprintf(pair, sizeof(pair), "%02x", byte);
+			text += pair;
+		}
+		return text;
+	};
+	const std::string web = "http://127.0.0.1:" + QVH_TestService::Field(myService->Must(R"({"op": "web_start"})"), "port");
+	const std::string wrongDigest(48, 'A');
+	const std::string list = "# protocol 134\nEN 134 135 " + web + "/one/small.bin\nEN 134 137 " + web + "/a/patch137.bin "
+		+ wrongDigest + "\nEN 134 137 " + web + "/b/patch137.bin\nDE 134 140 " + web + "/de/patch140.bin\nEN 133 140 "
+		+ web + "/old/patch140.bin\nEN 134\n";
+	for (const auto& [path, body] : std::vector<std::pair<std::string, std::string>>{
+			 {"/list.txt", list}, {"/sponsor_EN.txt", std::string("\xFF\xFEH\0i\0", 6)}})
+		(void)myService->Must(R"({"op": "download_file", "path": ")" + path + R"(", "hex": ")" + hex(body) + "\"}");
+	// The patch from a file: the control line stays short.
+	std::ofstream(myFolder.Path() + "/served.bin", std::ios::binary) << patch;
+	for (const char* path : {"/a/patch137.bin", "/b/patch137.bin"})
+		(void)myService->Must(std::string(R"({"op": "download_file", "path": ")") + path + R"(", "file": ")" + myFolder.Path()
+			+ "/served.bin\"}");
+	// The part of an earlier run: 20,000 bytes.
+	const std::string temporary = TVNVORN_ContentDownloadDialog::GetContentDownloadTempPath("http://h/patch137.bin", "patches/");
+	ASSERT_EQ(temporary.rfind(myFolder.Path(), 0), 0u) << temporary;
+	std::filesystem::create_directories(std::filesystem::path(temporary).parent_path());
+	std::ofstream(temporary, std::ios::binary) << patch.substr(0, 20000);
+
+	MakeSession();
+	ASSERT_NE(mySession, nullptr);
+	myService->Must(R"({"op": "account_script", "query": 2, "type": 20, "values": [1, 2], "texts": [")" + web
+		+ R"(/list.txt", ")" + web + R"(/sponsor_LANGCODE.txt"]})");
+	ShowLogin(u"player@example.org", locPassword);
+	mySession->Login("player@example.org", locPassword, 7001);
+	// The service refuses the version and the session goes back to the
+	// login screen; the question waits for the player.
+	bool backFlag = false;
+	ASSERT_TRUE(QVH_TestService::PumpUntil([this, &backFlag] { backFlag = backFlag || mySession->Update() == PLVORN_Client::UPDATE_DISCONNECTED; },
+		[&questions, &backFlag] { return backFlag && questions.GetQueuedCount() == 1; }));
+	questions.Answer(TVNVORN_GenericQuestion::KIND_YES);
+	TVNVORN_ContentDownloadDialog* dialog = TVNVORN_ContentDownloadDialog::GetInstance();
+	ASSERT_NE(dialog, nullptr);
+	ASSERT_TRUE(IsActive("VornholdPatchDownloadScreen_WIP")) << LogText();
+	ASSERT_TRUE(Pump([dialog] {
+		(void)dialog->Update();
+		return dialog->IsFinished() || dialog->GetState() == TVNVORN_ContentDownloadDialog::STATE_FAILED;
+	})) << LogText();
+	ASSERT_TRUE(dialog->IsFinished()) << LogText();
+	const std::string chosen = dialog->GetChosen().myAddress;
+	EXPECT_TRUE(chosen == web + "/a/patch137.bin" || chosen == web + "/b/patch137.bin") << chosen;
+	const std::string requests = QVH_TestService::Field(myService->Must(R"({"op": "download_requests"})"), "requests");
+	EXPECT_NE(requests.find(chosen.substr(web.size()) + "@3616"), std::string::npos) << requests;
+	QG_TextList* sponsor =
+		myManager.GetGuiById(s32(QC_HashString("VornholdPatchDownloadScreen_WIP")))->GetWidget<QG_TextList>("mySponsorTextList", true);
+	QC_Str<char16_t> shown;
+	ASSERT_TRUE(sponsor && sponsor->GetItemText(0, shown));
+	EXPECT_EQ(std::u16string(shown.GetText()), u"Hi");
+
+	// Install: the whole patch, owner read and write only, handed over
+	// with the list's digest, which it does not match.
+	QG_Event press(&myManager, nullptr);
+	press.myWidgetId = s32(QC_HashString("myButton_CancelButton"));
+	press.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+	(void)dialog->HandleEvent(press);
+	EXPECT_EQ(PLVORN_Client::UPDATE_QUIT, mySession->Update());
+	const std::string installed = temporary.substr(0, temporary.size() - 4);
+	EXPECT_EQ(std::string(PLVORN_Client::GetPendingPatchFile()), installed);
+	std::ifstream file(installed, std::ios::binary);
+	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), patch);
+	EXPECT_EQ(std::filesystem::status(installed).permissions(),
+		std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+	EXPECT_FALSE(PLVORN_Client::IsPendingPatchProven());
+	// Only the digest of the file itself would let it start.
+	mySession->ForcePatchInstallation(installed.c_str(), TVNVORN_ContentDownloadDialog::DigestOfFile(installed.c_str()).c_str());
+	EXPECT_TRUE(PLVORN_Client::IsPendingPatchProven());
+	mySession->ForcePatchInstallation(installed.c_str(), "");
+	EXPECT_FALSE(PLVORN_Client::IsPendingPatchProven());
+
+	// Again with a part left and a server that ignores the range: that
+	// transfer fails, its part is deleted and the retry starts at 0.
+	std::filesystem::remove(installed);
+	std::ofstream(temporary, std::ios::binary) << patch.substr(0, 20000);
+	for (const char* path : {"/a/patch137.bin", "/b/patch137.bin"})
+		(void)myService->Must(std::string(R"({"op": "download_file", "path": ")") + path + R"(", "file": ")" + myFolder.Path()
+			+ "/served.bin\", \"ignore_range\": true}");
+	ASSERT_TRUE(myManager.DeactivateGui(dialog->GetGuiId()));
+	dialog->Start((web + "/list.txt").c_str(), (web + "/sponsor_LANGCODE.txt").c_str());
+	// (The session wants to quit since Install: only the dialog runs.)
+	ASSERT_TRUE(QVH_TestService::PumpUntil([dialog] { (void)dialog->Update(); },
+		[dialog] { return dialog->IsFinished() || dialog->GetState() == TVNVORN_ContentDownloadDialog::STATE_FAILED; }))
+		<< LogText();
+	ASSERT_TRUE(dialog->IsFinished()) << LogText();
+	EXPECT_EQ(dialog->GetRetryCount(), 1);
+	const std::string again = QVH_TestService::Field(myService->Must(R"({"op": "download_requests"})"), "requests").substr(requests.size());
+	// (Each round draws one of the two lines again.)
+	const size_t resumed = again.find("/patch137.bin@3616");
+	ASSERT_NE(resumed, std::string::npos) << again;
+	EXPECT_NE(again.find("/patch137.bin@0", resumed), std::string::npos) << again;
+	std::ifstream temporaryFile(temporary, std::ios::binary);
+	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(temporaryFile), std::istreambuf_iterator<char>()), patch);
+	if (savedDocuments.empty())
+		unsetenv("XDG_DOCUMENTS_DIR");
+	else
+		setenv("XDG_DOCUMENTS_DIR", savedDocuments.c_str(), 1);
+}
+
+// The patch list: the longest step for the language (exact) and the
+// running version; equal steps are all candidates, a step of 0 still counts.
+TEST(TVNVORN_ContentDownloadDialog, ThePatchListGivesTheLongestStepForTheLanguageAndVersion)
+{
+	struct Case
+	{
+		const char* myName;
+		std::string myList;
+		std::vector<std::string> myAddresses;
+	};
+	const std::string digest(48, 'b');
+	const Case cases[] = {
+		{"the two 137 lines of EN from 134",
+			"EN 134 135 http://h/135\nEN 134 137 http://h/a137 " + digest + "\nEN 134 137 http://h/b137\nDE 134 140 http://h/de\n"
+			"EN 133 140 http://h/old\n#EN 134 150 http://h/comment\nEN 134 160\n",
+			{"http://h/a137", "http://h/b137"}},
+		{"a step of 0", "EN 134 134 http://h/same\n", {"http://h/same"}},
+		{"the language is exact", "en 134 137 http://h/lower\n", {}},
+		{"a carriage return is no part of the address", "EN 134 135 http://h/crlf\r\n", {"http://h/crlf"}},
+		{"nothing", "", {}},
+	};
+	for (const Case& test : cases)
+	{
+		SCOPED_TRACE(test.myName);
+		std::vector<std::string> addresses;
+		for (const TVNVORN_ContentDownloadDialog::Candidate& candidate : TVNVORN_ContentDownloadDialog::FindPatches(test.myList, "EN", 134))
+			addresses.push_back(candidate.myAddress);
+		EXPECT_EQ(addresses, test.myAddresses);
+	}
+	const std::vector<TVNVORN_ContentDownloadDialog::Candidate> found =
+		TVNVORN_ContentDownloadDialog::FindPatches(cases[0].myList, "EN", 134);
+	ASSERT_EQ(found.size(), 2u);
+	EXPECT_EQ(found[0].myDigest, std::string(48, 'B'));
+	EXPECT_EQ(found[1].myDigest, "");
+}
+
+// Names taken from download addresses stay inside their folder.
+TEST(TVNVORN_ContentDownloadDialog, DownloadNamesKeepToTheirFolder)
+{
+	struct Case
+	{
+		const char* myAddress;
+		const char* myName;
+	};
+	const Case cases[] = {
+		{"http://h/maps/harbor.sdf", "harbor.sdf"},
+		{"http://h/maps/..\\x.sdf", ""},
+		{"http://h/maps/..\\..\\x.sdf", ""},
+		{"http://h/maps/.hidden.sdf", ""},
+		{"http://h/maps/", ""},
+		{"http://h/maps/a b.sdf", ""},
+		{"http://h/maps/x.sdf%00", ""},
+		{"plain-name_1.0.sdf", "plain-name_1.0.sdf"},
+	};
+	for (const Case& test : cases)
+		EXPECT_EQ(TVNVORN_SafeDownloadName(test.myAddress), test.myName) << test.myAddress;
+	EXPECT_EQ(TVNVORN_SafeDownloadName(("http://h/" + std::string(200, 'a')).c_str()), std::string(200, 'a'));
+	EXPECT_EQ(TVNVORN_SafeDownloadName(("http://h/" + std::string(201, 'a')).c_str()), "");
 }

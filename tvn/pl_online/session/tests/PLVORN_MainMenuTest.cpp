@@ -7,6 +7,7 @@
 // data/gui/online_menu.zadiv (without its skin, over the GUI tests' logging
 // drawer), the texts the demo's online text file.
 #include "PLVORN_Client.h"
+#include "PLVORN_TestProcessState.h"
 
 #include "Ice.h"
 #include "LogCapture.h"
@@ -26,8 +27,14 @@
 #include "QVH_TestService.h"
 #include "TVNVORN_LoginLinks.h"
 #include "TVNVORN_TvNLoginScreenHandler.h"
+#include "TVNVORN_AbuseReportScreenHandler.h"
+#include "TVNVORN_ContactsScreenHandler.h"
+#include "QG_EditableText.h"
 #include "TVNVORN_HomeScreenHandler.h"
+#include "TVNVORN_InstantMessageScreenHandler.h"
+#include "QG_MultiColumnTextList.h"
 #include "TVNVORN_Notification.h"
+#include "TVNVORN_OptionsScreenHandler.h"
 #include "TVNVORN_QuestionYesNo.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 #include "ZadivToIce.h"
@@ -61,18 +68,7 @@ namespace
 			myFactory.RegisterKind<QG_Button>("PLP_Button");
 			myDrawer.myFonts = {"Small", "Big"};
 			myDrawer.myPrefabs = {"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown", "TVN_logo"};
-			const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-			mySavedRuntime = runtime ? runtime : "";
-			setenv("XDG_RUNTIME_DIR", myFixture.myFolder.Path().c_str(), 1);
-			mySavedCompression = QN_Message::GetCompression();
-			mySavedTypeChecking = QN_Message::GetTypeChecking();
-			QN_Message::SetTypeChecking(false);
-			QN_Message::SetCompression(true);
-			QVH_Clock::Set(&myClock);
-			QVH_AccountProxy::SetComputerName("testhost");
-			mySavedSettings = QVH_OnlineSettings::Get();
-			QVH_OnlineSettings::Get().myPrimaryHost.Assign("127.0.0.1");
-			QVH_OnlineSettings::Get().myPort = myService.GetPort();
+			myProcess.Enter(myFixture.myFolder.Path(), myClock, myService.GetPort());
 			myRequester = QN_NetRequester::Create();
 
 			// The menu's GUIs, the demo's texts with the news on the
@@ -82,7 +78,7 @@ namespace
 			guis.erase(skin, guis.find('\n', skin) + 1 - skin);
 			ASSERT_TRUE(myFixture.CompileSource("online_menu", guis));
 			ASSERT_TRUE(myManager.LoadScript("online_menu.ice", false));
-			for (const char* types : {"launcher.zadiv", "onlinetext.zadiv"})
+			for (const char* types : {"launcher.zadiv", "onlinetext.zadiv", "onlinecontacts.zadiv"})
 				std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/types/") + types,
 					myFixture.myFolder.Path() + "/types/" + types);
 			const std::string port = QVH_TestService::Field(myService.Must(R"({"op": "web_start"})"), "port");
@@ -95,9 +91,16 @@ namespace
 					std::string("\t") + key + " \"127.0.0.1:" + port + "/" + key + ".txt\"");
 			}
 			ASSERT_TRUE(myFixture.CompileSource("vornholdtext", texts));
+			// The contacts' GUIs, named by the root as the application's are.
+			std::string contacts = locReadMenuSource(TVN_SOURCE_DIR "/data/gui/online_contacts.zadiv");
+			const size_t contactsSkin = contacts.find("\tmySkinFile");
+			contacts.erase(contactsSkin, contacts.find('\n', contactsSkin) + 1 - contactsSkin);
+			ASSERT_TRUE(myFixture.CompileSource("online_contacts", contacts));
+			ASSERT_TRUE(myManager.LoadScript("online_contacts.ice", false));
 			ASSERT_TRUE(myFixture.CompileSource("root",
 				"INCLUDE types/launcher.zadiv\nVornholdInfo myVornholdInfo\n{\n\tmyVornholdTextFile vornholdtext.ice\n"
-				"\tmyLanguageCode \"EN\"\n}\n"));
+				"\tmyLanguageCode \"EN\"\n}\nCLASS GuiFiles\n{\n\tFILE OnlineContacts\n}\n"
+				"GuiFiles myGuiFiles\n{\n\tOnlineContacts online_contacts.ice\n}\n"));
 			myRoot = Ice::Create("root.ice");
 			ASSERT_NE(myRoot, nullptr);
 			(void)myService.Must(
@@ -110,15 +113,7 @@ namespace
 			mySession.reset();
 			Ice::DeleteOwned(&myRoot);
 			QN_NetRequester::Destroy();
-			QVH_OnlineSettings::Get() = mySavedSettings;
-			QVH_AccountProxy::SetComputerName(nullptr);
-			QVH_Clock::Set(nullptr);
-			QN_Message::SetTypeChecking(mySavedTypeChecking);
-			QN_Message::SetCompression(mySavedCompression);
-			if (mySavedRuntime.empty())
-				unsetenv("XDG_RUNTIME_DIR");
-			else
-				setenv("XDG_RUNTIME_DIR", mySavedRuntime.c_str(), 1);
+			myProcess.Leave();
 		}
 
 		// The session's and the requester's updates (as the application
@@ -157,11 +152,8 @@ namespace
 		LogCapture myLog;
 		QVH_TestService myService;
 		QG_FixtureFolder myFixture;
-		std::string mySavedRuntime;
-		bool mySavedCompression = false;
-		bool mySavedTypeChecking = false;
 		QVH_TestClock myClock;
-		QVH_OnlineSettings mySavedSettings;
+		PLVORN_TestProcessState myProcess;
 		QN_NetRequester* myRequester = nullptr;
 		PLCO_OptionList myErrors;
 		QG_Manager myManager{myFactory};
@@ -246,6 +238,84 @@ TEST_F(PLVORN_MainMenuTest, ACutConnectionWithAnInvitationPendingLeavesNothingTo
 	EXPECT_TRUE(notifications->Update());
 }
 
+// The contacts panel shows in the menu with the friends the service keeps;
+// a friend's message makes the menu's contacts button blink with his row,
+// and reading it acknowledges it to the service, which then holds nothing.
+TEST_F(PLVORN_MainMenuTest, TheMenusContactsShowAFriendsMessageAndReadingItAcknowledgesIt)
+{
+	LogIn();
+	(void)myService.Must(R"({"op": "social_login", "client": 1, "id": 7001, "name": "Tester"})");
+	(void)myService.Must(R"({"op": "social_profile", "id": 8002, "name": "Brann"})");
+	(void)myService.Must(R"({"op": "social_lists", "id": 7001, "friends": [8002]})");
+	QVH_Messaging::GetInstance()->RequestContactsFromServer();
+	TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance();
+	ASSERT_NE(contacts, nullptr);
+	EXPECT_TRUE(IsActive("VornholdContacts_WIP"));
+	EXPECT_FALSE(contacts->IsHidden());
+	TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance();
+	const auto rowOf = [contacts](u32 anId) {
+		for (s32 row = 0; row < contacts->GetList()->GetItemCount(); ++row)
+			if (u32(contacts->GetList()->GetItemData(row)) == anId)
+				return row;
+		return -1;
+	};
+	const auto frame = [&] {
+		(void)mySession->Update();
+		EXPECT_TRUE(contacts->Update());
+		EXPECT_TRUE(menu->Update());
+	};
+	ASSERT_TRUE(QVH_TestService::PumpUntil(frame, [&] { return rowOf(8002) >= 0; }));
+
+	const std::string id =
+		QVH_TestService::Field(myService.Must(R"({"op": "social_im", "to": 7001, "from": 8002, "text": "hello"})"), "message_id");
+	ASSERT_TRUE(QVH_TestService::PumpUntil(frame, [] { return TVNVORN_ContactsScreenHandler::GetPendingCount() == 1; }));
+	auto* button = static_cast<QG_Button*>(Widget("Menu_and_Background_KLX", "myButton_Contacts_Active"));
+	std::vector<bool> lit;
+	for (int step = 0; step < 4; ++step)
+	{
+		frame();
+		lit.push_back(button->mySelectedFlag);
+		myClock.myMilliseconds += 500;
+	}
+	EXPECT_EQ(lit, (std::vector<bool>{true, false, true, false}));
+
+	contacts->OpenConversation(8002);
+	EXPECT_TRUE(IsActive("VornholdIMDialog_WIP"));
+	TVNVORN_InstantMessageScreenHandler::GetInstance(false)->Close();
+	ASSERT_TRUE(QVH_TestService::PumpUntil(frame, [&] {
+		return QVH_TestService::Field(myService.Must(R"({"op": "social_state", "id": 7001})"), "held").empty();
+	}));
+	EXPECT_NE(myService.Request(R"({"op": "journal"})").find("sent 35 message_id=" + id), std::string::npos);
+	frame();
+	EXPECT_FALSE(button->mySelectedFlag);
+
+	// A message to Brann's full store and a report on him: each confirmed in
+	// the error list as information.
+	const auto told = [this](const std::u16string& aText) {
+		const PLCO_OptionList::Item* item = PLCO_OptionList::GetCurrent(&myErrors);
+		return item && item->myText == aText && item->myCode == PLVORN_Client::MESSAGE_INFORMATION;
+	};
+	PLCO_OptionList::Clear(&myErrors);
+	(void)myService.Must(R"({"op": "social_cap", "cap": 0})");
+	QVH_Messaging::GetInstance()->SendInstantMessage(8002, u"are you there?");
+	ASSERT_TRUE(QVH_TestService::PumpUntil(frame, [&] { return told(u"That player's message box is full."); }));
+	TVNVORN_AbuseReportScreenHandler* report = TVNVORN_AbuseReportScreenHandler::GetInstance();
+	ASSERT_NE(report, nullptr);
+	PLCO_OptionList::Clear(&myErrors);
+	report->Open(8002);
+	ASSERT_TRUE(IsActive("VornholdAbuseReport"));
+	static_cast<QG_TextInput*>(Widget("VornholdAbuseReport", "myInstantMessageInput"))->SetText(u"spam in every room");
+	QG_Event event(&myManager, nullptr);
+	event.SetGuiId(report->GetGuiId());
+	event.myWidgetId = Widget("VornholdAbuseReport", "myButton_Send")->GetId();
+	event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+	EXPECT_TRUE(report->HandleEvent(event));
+	EXPECT_TRUE(told(u"Thank you, the report was sent."));
+	ASSERT_TRUE(QVH_TestService::PumpUntil(frame, [&] {
+		return myService.Request(R"({"op": "journal"})").find("sent 113") != std::string::npos;
+	}));
+}
+
 // The login screen's status line from the service's web host: the primary
 // page, else once per program run the secondary one, else the failure
 // text; at most 64 KiB of it, shown without its markup. (The fallback is
@@ -290,4 +360,49 @@ TEST_F(PLVORN_MainMenuTest, TheLoginScreensStatusTextFallsBackOnceAndIsShownAsPl
 		EXPECT_EQ(requests.substr(seen), c.myRequests);
 		seen = requests.size() + 1;
 	}
+}
+
+// The online options are the options bar's last page: shown with their
+// general tab, their network tab's GUI running hidden from the login on,
+// and hidden again by the home button; the banner strip runs beside the
+// menu's pages.
+TEST_F(PLVORN_MainMenuTest, TheOptionsBarsLastPageShowsTheOnlineOptions)
+{
+	const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
+	const std::string savedDocuments = documents ? documents : "";
+	setenv("XDG_DOCUMENTS_DIR", myFixture.myFolder.Path().c_str(), 1);
+	std::string guis = locReadMenuSource(TVN_SOURCE_DIR "/data/gui/online_options.zadiv");
+	const size_t skin = guis.find("\tmySkinFile");
+	guis.erase(skin, guis.find('\n', skin) + 1 - skin);
+	ASSERT_TRUE(myFixture.CompileSource("online_options", guis));
+	ASSERT_TRUE(myManager.LoadScript("online_options.ice", false));
+	mySession.reset();
+	mySession.reset(PLVORN_Client::Create(myRoot, &myManager, &myErrors, nullptr));
+	LogIn();
+	TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance();
+	ASSERT_NE(menu, nullptr);
+	EXPECT_TRUE(IsActive("Vornhold_Banner"));
+	EXPECT_TRUE(IsActive("Vornhold_Options_NETWORK_WIP"));
+	EXPECT_EQ(Widget("Vornhold_Options_NETWORK_WIP", "myDropDown_Menu_Downloads")->GetState(), QG_Widget::STATE_HIDDEN);
+	EXPECT_FALSE(IsActive("Vornhold_Options_WIP"));
+
+	ASSERT_TRUE(myManager.ActivateGui(s32(QC_HashString("Menu_VornholdOptions_WIP")), QG_Event::NoGuiId()));
+	menu->GetBar(TVNVORN_VornholdMainScreenHandler::BAR_OPTIONS).PressPage("myButton_LOGS");
+	EXPECT_TRUE(IsActive("Vornhold_Options_WIP"));
+	EXPECT_TRUE(IsActive("Vornhold_Options_GENERAL_WIP"));
+	EXPECT_EQ(Widget("Vornhold_Options_NETWORK_WIP", "myDropDown_Menu_Downloads")->GetState(), QG_Widget::STATE_HIDDEN);
+	EXPECT_EQ(menu->GetCurrentScreen(), static_cast<QG_IHideableScreen*>(TVNVORN_OptionsScreenHandler::GetInstance()));
+
+	QG_Event home(&myManager, nullptr);
+	home.myWidgetId = s32(QC_HashString("myButton_Home"));
+	home.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+	(void)menu->HandleEvent(home);
+	EXPECT_FALSE(IsActive("Vornhold_Options_WIP"));
+	EXPECT_FALSE(IsActive("Vornhold_Options_GENERAL_WIP"));
+	EXPECT_TRUE(IsActive("VornholdMain_WIP"));
+	mySession.reset();
+	if (savedDocuments.empty())
+		unsetenv("XDG_DOCUMENTS_DIR");
+	else
+		setenv("XDG_DOCUMENTS_DIR", savedDocuments.c_str(), 1);
 }

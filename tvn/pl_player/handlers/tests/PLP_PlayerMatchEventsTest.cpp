@@ -10,11 +10,14 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
 #include "QI_Time.h"
+#include "QVH_PCCCache.h"
+#include "TestTempFolder.h"
 #include "TVNO_PresetTeamInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -400,4 +403,25 @@ TEST_F(PLP_PlayerMatchEventsTest, APausedMatchLeavesThePausePictureToTheScreens)
 	EXPECT_FALSE(freeze);
 	EXPECT_TRUE(view.SetPauseState(false));
 	EXPECT_FALSE(pause.IsActive());
+}
+
+// A content record the host propagates goes to the online client's picture
+// cache: with the picture on the disk it is there at once; without a cache
+// the view only logs it.
+TEST_F(PLP_PlayerMatchEventsTest, TheHostsContentRecordsReachThePictureCache)
+{
+	PLP_Player& view = MakeView(0, true);
+	EXPECT_TRUE(view.PropagatePCC(4711, 3, 1, "http://127.0.0.1:9/clan.dds"));
+	EXPECT_TRUE(myLog.Contains("Added PCC Info for: id: 4711 type: 1 seqnum: 3 url: http://127.0.0.1:9/clan.dds"));
+
+	TestTempFolder folder;
+	std::filesystem::create_directories(folder.Path() + "/pcc");
+	TestTempFolder::Write(folder.Path() + "/pcc/001_000000004711_003.dds", "DDS ");
+	QVH_PCCCache* cache = QVH_PCCCache::Create(folder.Path().c_str());
+	ASSERT_NE(cache, nullptr);
+	EXPECT_TRUE(view.PropagatePCC(4711, 3, 1, "http://127.0.0.1:9/clan.dds"));
+	ASSERT_NE(cache->PrivGetInCache(4711, 1), nullptr);
+	EXPECT_EQ(std::string(cache->PrivGetInCache(4711, 1)), folder.Path() + "/pcc/001_000000004711_003.dds");
+	EXPECT_EQ(cache->GetItemCount(), 1);
+	QVH_PCCCache::Destroy();
 }

@@ -2,8 +2,9 @@
 // and the live view's bytes.
 #include "PLR_KLXGameFinderServer.h"
 
+#include "PLR_AccountHostListener.h"
 #include "PLR_ReplicationTestSupport.h"
-#include "QVH_TrackableServer_StandIn.h"
+#include "QVH_TrackableServer.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_IGameInfo.h"
 
@@ -38,6 +39,7 @@ namespace
 	{
 		QN_Test::ThreadedLogCapture log;
 		QN_Test::ScriptedNetClock clock;
+		PLR_AccountHostListener accountHost;
 		AnnouncedGame game;
 		TVNO_GameSetup setup;
 		setup.myJoinPassword[0] = u'x';
@@ -54,41 +56,44 @@ namespace
 		ASSERT_NE(nullptr, announcer);
 		announcer->myProvider = &game;
 		EXPECT_TRUE(announcer->Update());
-		QVH_TrackableServer_StandIn* registration = QVH_TrackableServer_StandIn::GetInstance();
+		QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance();
 		ASSERT_NE(nullptr, registration);
-		ASSERT_TRUE(registration->myStartedFlag);
-		const QVH_ServerStartupVariables& startup = registration->myStartup;
-		EXPECT_EQ(std::u16string(u"S"), startup.myServerName);
-		EXPECT_EQ(0x0000000900000007ull, startup.myMapKey);
-		EXPECT_EQ(34, startup.myBuild);
-		EXPECT_EQ(126, startup.myProtocol);
-		EXPECT_EQ(10 | (1 << 5), startup.myPlayerWord);
-		EXPECT_EQ(48000, startup.myPort);
-		EXPECT_EQ("league", startup.myText);
-		EXPECT_EQ(2u, startup.myState);
-		EXPECT_EQ(77u, startup.myConfiguredNumber);
-		ASSERT_EQ(1u, registration->myMaps.size());
-		EXPECT_EQ(2u, registration->myMaps[0].first);
-		EXPECT_TRUE(registration->GetLiveData().empty());
+		ASSERT_TRUE(registration->IsStarted());
+		const QVH_ServerStartupVariables& startup = registration->GetStartupVariables();
+		EXPECT_EQ(std::u16string(u"S"), std::u16string(startup.myServerName.GetText()));
+		EXPECT_EQ(0x0000000900000007ull, startup.myMapHash);
+		EXPECT_EQ(34u, startup.myGameVersion);
+		EXPECT_EQ(126, startup.myHostWord);
+		EXPECT_EQ(10 | (1 << 5), startup.myFlagsWord);
+		EXPECT_EQ(48000, startup.myGamePort);
+		EXPECT_NE(0, startup.myCommunicationPort) << "the ping answerer runs";
+		EXPECT_EQ(registration->GetPingPort(), startup.myCommunicationPort);
+		EXPECT_EQ(std::string("league"), startup.myHostText.GetText());
+		EXPECT_EQ(2u, startup.myServerType);
+		EXPECT_EQ(77u, startup.mySecondHostValue);
+		EXPECT_EQ(1u, startup.myHostByte);
+		ASSERT_EQ(1u, registration->GetMapCycle().size());
+		EXPECT_EQ(2u, registration->GetMapCycle()[0].myHash);
+		EXPECT_TRUE(registration->GetPingData().empty());
 
 		game.myClanFlag = true;
 		EXPECT_TRUE(announcer->Update());
-		const QVH_TrackableServerFullInfo& full = registration->myFullInfo;
-		EXPECT_EQ(4u, full.myState);
-		EXPECT_EQ(4u, full.myFlagWord);
-		EXPECT_EQ(2 | (10 << 5) | (1 << 10) | (1 << 15), full.myCountWord);
+		const QVH_TrackableServerFullInfo& full = registration->GetFullInfo();
+		EXPECT_EQ(4u, full.myServerType);
+		EXPECT_EQ(QVH_TrackableServerFullInfo::FLAG_RANK_BALANCED, full.myFlags);
+		EXPECT_EQ(2 | (10 << 5) | (1 << 10) | (1 << 15), full.myCountsWord);
 		// Without a running match the clock is 0 and the live view empty.
-		EXPECT_EQ(0.0f, full.myMatchClock);
-		EXPECT_TRUE(registration->GetLiveData().empty());
-		ASSERT_EQ(2u, full.myPlayers.size());
-		EXPECT_EQ(101, full.myPlayers[0].first);
-		EXPECT_EQ(104, full.myPlayers[1].first);
-		// An unchanged description is not sent again.
+		EXPECT_EQ(0.0f, full.myGameTime);
+		EXPECT_TRUE(registration->GetPingData().empty());
+		ASSERT_EQ(2u, full.GetPlayerCount());
+		EXPECT_EQ(101u, full.myPlayers[0].myProfileId);
+		EXPECT_EQ(104u, full.myPlayers[1].myProfileId);
+		// An unchanged description is not taken again.
 		EXPECT_TRUE(announcer->Update());
-		EXPECT_EQ(1u, registration->myFullInfoSends);
+		EXPECT_EQ(1u, registration->GetInfoChanges());
 
 		announcer.reset();
-		EXPECT_EQ(nullptr, QVH_TrackableServer_StandIn::GetInstance());
+		EXPECT_EQ(nullptr, QVH_TrackableServer::GetInstance());
 	}
 
 	TEST(PLR_KLXGameFinderServerTest, TheLiveViewPacksPointsAndUnitsWithTheirFlags)
@@ -115,6 +120,6 @@ namespace
 		input.myUnits[1].assign(200, {10.0f, 10.0f, 1.0f, 1.0f});
 		bytes = PLR_KLXGameFinderServer::BuildLiveView(input);
 		EXPECT_EQ((481 - 8) / 4, bytes[8]);
-		EXPECT_LE(bytes.size(), QVH_TrackableServer_StandIn::ourMaxLiveBytes);
+		EXPECT_LE(bytes.size(), PLR_KLXGameFinderServer::ourMaxLiveBytes);
 	}
 }

@@ -7,7 +7,8 @@
 #include "PLR_Client.h"
 #include "PLR_KLXGameFinderServer.h"
 #include "QN_Resolver.h"
-#include "QVH_TrackableServer_StandIn.h"
+#include "PLR_AccountHostListener.h"
+#include "QVH_TrackableServer.h"
 #include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
 #include "QN_TestSupport.h"
@@ -146,12 +147,13 @@ namespace
 		ASSERT_NE(nullptr, MakeUnitAt("pierRifles", 0, 300.0f));
 		ASSERT_NE(nullptr, MakeUnitAt("duneRifles", 1, 340.0f));
 
+		PLR_AccountHostListener accountHost;
 		std::unique_ptr<PLR_KLXGameFinderServer> announcer(PLR_KLXGameFinderServer::Create(false, "", 48000, 0));
 		ASSERT_NE(nullptr, announcer);
 		announcer->myProvider = myGame.get();
 		EXPECT_TRUE(announcer->Update());
 		EXPECT_TRUE(announcer->Update());
-		std::vector<u8> live = QVH_TrackableServer_StandIn::GetInstance()->GetLiveData();
+		std::vector<u8> live = QVH_TrackableServer::GetInstance()->GetPingData();
 		ASSERT_GE(live.size(), 2u);
 		const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
 		u32 active = 0;
@@ -166,10 +168,10 @@ namespace
 		// Within ten seconds the view stays; after them it is built again.
 		myGame->GetUnits().GetUnit(0)->myHealth = 1;
 		EXPECT_TRUE(announcer->Update());
-		EXPECT_EQ(live, QVH_TrackableServer_StandIn::GetInstance()->GetLiveData());
+		EXPECT_EQ(live, QVH_TrackableServer::GetInstance()->GetPingData());
 		clock.Advance(PLR_KLXGameFinderServer::ourLiveViewMilliseconds);
 		EXPECT_TRUE(announcer->Update());
-		live = QVH_TrackableServer_StandIn::GetInstance()->GetLiveData();
+		live = QVH_TrackableServer::GetInstance()->GetPingData();
 		ASSERT_EQ(2 + 2 * active + 6, live.size());
 		EXPECT_EQ(48, live[2 + 2 * active + 1]);
 	}

@@ -4,6 +4,7 @@
 // (the factory then drops that client), PlayerInfo renames only the
 // sender's own slot, and the outstanding game starts never go below zero.
 #include "PLR_HostTestSupport.h"
+#include "PLR_RegistrationMessages.h"
 
 #include "PLG_UnitRelations.h"
 
@@ -244,6 +245,20 @@ namespace
 		ASSERT_EQ((std::vector<u16>{181, 183, 183, 183}), Ids(start));
 		EXPECT_EQ(512u, start[1].myValues[0].myWide.size());
 		EXPECT_EQ(1u, start[3].myValues[0].myWide.size());
+
+		// A registered server's message of the day has the service's banned
+		// words starred, in any case.
+		ASSERT_TRUE(QVH_TrackableServer::Create());
+		EXPECT_TRUE(PLR_ServiceMessage(*QVH_TrackableServer::GetInstance(), 163, [](QN_WriteMessage& aFields) {
+			aFields.WriteUInt(1);
+			aFields.WriteLocStringChars(u"abc", 3);
+		}));
+		mySettings.myMessageOfTheDay = u"Hi ABC, abc!";
+		ASSERT_TRUE(myClient->SendGameStart(myGame.get()));
+		start = Decode(myClient->GetMessage());
+		ASSERT_EQ((std::vector<u16>{181, 183}), Ids(start));
+		EXPECT_EQ(std::u16string(u"Hi ***, ***!"), start[1].myValues[0].myWide);
+		QVH_TrackableServer::Destroy();
 
 		mySettings.myMessageOfTheDay.clear();
 		ASSERT_NE(nullptr, myGame->GetGameMode());

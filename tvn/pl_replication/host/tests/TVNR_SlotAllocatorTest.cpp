@@ -1,7 +1,11 @@
 // The host's slot allocator: gang reservations, their expiry, gang members
 // taking their reserved slots, and the refusals.
 #include "PLR_ReplicationTestSupport.h"
-#include "QVH_TrackableServer_StandIn.h"
+#include "PLR_RegistrationMessages.h"
+#include "QN_Message.h"
+#include "QVH_OnlineSettings.h"
+// The test service of the online client, from its library's tests.
+#include "../../../../framework/qvornhold/tests/QVH_TestService.h"
 
 using namespace PLR_Test;
 
@@ -90,14 +94,81 @@ namespace
 
 		// Invitations reach the host through the hosting registration once
 		// the frame has joined its callbacks.
-		QVH_TrackableServer_StandIn* registration = QVH_TrackableServer_StandIn::Create();
-		EXPECT_FALSE(registration->RequestReservation(500, 703, gang));
+		// The service's reservation (150): the invitee's profile id, a byte,
+		// the inviter; a queue spot is offered as (-1, its queue id).
+		ASSERT_TRUE(QVH_TrackableServer::Create());
+		QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance();
+		auto reserve = [&](s32 anInvitee, s32 anInviter) {
+			EXPECT_TRUE(PLR_ServiceMessage(*registration, 150, [&](QN_WriteMessage& aFields) {
+				aFields.WriteInt(anInvitee);
+				aFields.WriteUChar(0);
+				aFields.WriteInt(anInviter);
+			}));
+		};
+		reserve(703, 500);
+		EXPECT_EQ(2u, myHost->GetNumGangReservations());
 		myHost->ListenAll();
 		myHost->ListenAll();
-		EXPECT_TRUE(registration->RequestReservation(500, 703, gang));
+		reserve(703, 500);
 		EXPECT_EQ(3u, myHost->GetNumGangReservations());
+		u32 result = 0;
+		EXPECT_TRUE(myHost->HandleMessagingConnectionRequest(-1, 9, result));
+		EXPECT_NE(0u, result) << "a queue spot needs no inviter";
+		EXPECT_EQ(4u, myHost->GetNumGangReservations());
+		const QVH_TrackableServer::Callbacks* callbacks = myHost.get();
+		EXPECT_TRUE(registration->HasCallbacks(callbacks));
 		myHost.reset();
-		EXPECT_FALSE(registration->RequestReservation(500, 704, gang));
-		QVH_TrackableServer_StandIn::Destroy();
+		EXPECT_FALSE(registration->HasCallbacks(callbacks)) << "the factory leaves the registration when it goes";
+		QVH_TrackableServer::Destroy();
+	}
+}
+
+namespace
+{
+	// Against the test service's hosting role: the host's factory answers
+	// every match request false and still reserves the slot that the
+	// service asks for afterwards.
+	TEST_F(TVNR_SlotAllocator, TheServicesReservationArrivesAfterItsMatchRequests)
+	{
+		StartHost();
+		myTable.myPlayers[2].myProfileId = 500;
+		QVH_TestService service;
+		// The online client's packets carry no type tags.
+		const bool typeChecking = QN_Message::GetTypeChecking();
+		QN_Message::SetTypeChecking(false);
+		QVH_OnlineSettings& settings = QVH_OnlineSettings::Get();
+		const QVH_OnlineSettings saved = settings;
+		settings.myPrimaryHost.Assign("127.0.0.1");
+		settings.myBackupHost.Assign("127.0.0.1");
+		settings.myPort = service.GetPort();
+		ASSERT_TRUE(QVH_TrackableServer::Create());
+		QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance();
+		registration->SetServerKey(settings.myServerKeyText.GetText());
+		registration->ServerStarted(QVH_ServerStartupVariables());
+		auto frame = [&] {
+			myHost->ListenAll();
+			EXPECT_TRUE(registration->Update());
+		};
+		ASSERT_TRUE(QVH_TestService::PumpUntil(frame, [&] { return registration->IsRegistered(); }));
+		service.Must(R"({"op": "hosting_send", "client": 1, "messages": [{"number": 227, "map": 7, "flag": true}, )"
+					 R"({"number": 155, "values": [1, 2, 3]}, {"number": 150, "profile": 703, "value": 500}]})");
+		std::string answer;
+		ASSERT_TRUE(QVH_TestService::PumpUntil(frame, [&] {
+			const std::string count = QVH_TestService::Field(service.Request(R"({"op": "count", "client": 1})"), "messages");
+			for (int i = 0; !count.empty() && i < std::stoi(count); ++i)
+			{
+				answer = service.Request(R"({"op": "message", "client": 1, "index": )" + std::to_string(i) + "}");
+				if (QVH_TestService::Field(answer, "number") == "151")
+					return true;
+			}
+			return false;
+		}));
+		EXPECT_EQ(QVH_TestService::Field(answer, "profile"), "703") << answer;
+		EXPECT_NE(QVH_TestService::Field(answer, "result"), "0") << "a slot was reserved";
+		EXPECT_EQ(1u, myHost->GetNumGangReservations()) << "one reservation";
+		EXPECT_TRUE(registration->HasCallbacks(myHost.get()));
+		QVH_TrackableServer::Destroy();
+		settings = saved;
+		QN_Message::SetTypeChecking(typeChecking);
 	}
 }

@@ -1,0 +1,16 @@
+// The match's statistics events (PLG_StatisticsReporter) on their way to the
+// online statistics tracking: each event becomes one game statistic of
+// QVH_StatsTracking. The application installs the one instance on its main
+// thread at its first update, unless "nostatstracking" is given.
+#pragma once
+
+#include "PLG_StatisticsReporter.h"
+
+class PL_StatsTrackingEvents : public PLG_IStatsTracking
+{
+public:
+	void AddEvent(u32 aKind, s32 aValueA, s32 aValueB, s32 aValueC) override;
+
+	// Makes the instance the calling thread's tracking of matches.
+	static void Install();
+};

@@ -1,0 +1,124 @@
+"""What the online window checks share: "tvn -playonline" under Xvfb against
+the loopback test service (check_window_online_login.Service), the frame,
+click and bounded-wait helpers over the X pointer, and the login through the
+login screen up to the online screens.
+
+run_online(body) reads the usual arguments (<tvn> <data folder> <scratch
+folder> [<output folder>]), skips without Xvfb, starts the service and the
+program at the multiplayer menu and calls body(session); what body returns is
+the exit status. Everything started is stopped whatever happens.
+"""
+import os
+import shutil
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
+from check_window import start_xvfb  # noqa: E402
+from check_window_lan import SCREEN, Program, at, open_main_menu, prepare  # noqa: E402
+from check_window_lan_join import stop  # noqa: E402
+from check_window_online_login import (EMAIL, EMAIL_INPUT, KEY_TAB, LOGIN_BUTTON, PASSWORD,  # noqa: E402
+                                       QUESTION_RIGHT, RESTING_PLACE, Service, type_text)
+from tvn_process import Scratch  # noqa: E402
+
+
+class OnlineSession:
+    """The running program, its pointer and the service of one check; the
+    failures found so far; a peer (anything with close()) is closed first."""
+
+    def __init__(self, service, out):
+        self.service = service
+        self.out = out
+        self.failures = []
+        self.running = self.pointer = self.peer = self.display = None
+
+    def frame(self):
+        return self.running.frame(self.pointer)
+
+    def click(self, point, button=1):
+        self.pointer.move(int(round(point[0])), int(round(point[1])))
+        self.frame()
+        self.pointer.xt.XTestFakeButtonEvent(self.pointer.dpy, button, 1, 0)
+        self.pointer.x.XSync(self.pointer.dpy, 0)
+        self.frame()
+        self.pointer.xt.XTestFakeButtonEvent(self.pointer.dpy, button, 0, 0)
+        self.pointer.x.XSync(self.pointer.dpy, 0)
+        self.frame()
+
+    def until(self, done, what, limit=30.0):
+        """Frames until done() holds; otherwise what is a failure."""
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            if done():
+                return True
+            self.frame()
+        self.failures.append(what)
+        return False
+
+    def rest(self):
+        """The pointer to an empty place of the window, a few frames."""
+        point = at(RESTING_PLACE)
+        self.pointer.move(int(point[0]), int(point[1]))
+        for _ in range(3):
+            self.frame()
+
+    def log_in(self, player, known=()):
+        """The tutorial's question answered No, the e-mail address and the
+        password typed, Login pressed; the service then knows player (and
+        whatever the known requests tell it) and answers the login and the
+        online-ready message."""
+        for _ in range(3):
+            self.frame()
+        self.click(at(QUESTION_RIGHT))
+        self.click(at(EMAIL_INPUT))
+        type_text(self.pointer, EMAIL, self.frame)
+        self.pointer.key(KEY_TAB)
+        self.frame()
+        type_text(self.pointer, PASSWORD, self.frame)
+        self.click(at(LOGIN_BUTTON))
+        if not self.until(lambda: "sent 2" in self.service.journal(), "the login query did not reach the service"):
+            raise RuntimeError(self.failures[-1])
+        self.service.request(op="social_login", client=1, id=player["id"], name=player["name"])
+        for request in known:
+            self.service.request(**request)
+        self.service.request(op="account_answer", client=1, type=3, status=103, profile=player)
+        if not self.until(lambda: "sent 106" in self.service.journal(),
+                          "the session did not send the online-ready message"):
+            raise RuntimeError(self.failures[-1])
+        self.service.request(op="messaging_send", client=1, messages=[{"number": 106}])
+        if not self.running.wait_log("Showing vornhold GUI's", 30.0):
+            self.failures.append("the session did not show the online screens")
+
+
+def run_online(body):
+    program, data, scratch_root = sys.argv[1:4]
+    out = sys.argv[4] if len(sys.argv) > 4 else os.path.join(scratch_root, "pictures")
+    if not shutil.which("Xvfb"):
+        print("skipped: Xvfb is missing")
+        return 0
+    shutil.rmtree(scratch_root, ignore_errors=True)
+    os.makedirs(scratch_root)
+    scratch = Scratch(os.path.join(scratch_root, "player"))
+    folder = prepare(data, os.path.join(scratch_root, "data"), scratch, out)
+
+    session = OnlineSession(Service(), out)
+    server, session.display = start_xvfb("%dx%dx24" % SCREEN)
+    try:
+        session.service.request(op="account_script", query=2, silent=1)
+        session.running = Program(program, folder, scratch, session.display,
+                                  ["-playonline", "-vornholdhost", "127.0.0.1", "-vornholdport",
+                                   str(session.service.port)])
+        session.pointer = open_main_menu(session.running, session.display)
+        return body(session)
+    finally:
+        if session.peer:
+            session.peer.close()
+        if session.pointer:
+            session.pointer.close()
+        if session.running:
+            stop(session.running.process)
+        session.service.close()
+        server.terminate()
+        server.wait()

@@ -1,0 +1,50 @@
+// The online screens' tests drive the GUIs of a manager by name: activate
+// one, ask whether it is active, find a widget, press a button as the GUI's
+// input pass reports a press to the handler; TVNVORN_Narrow reads a text.
+#pragma once
+
+#include "QC_Hash.h"
+#include "QG_Event.h"
+#include "QG_Gui.h"
+#include "QG_Handler.h"
+#include "QG_Manager.h"
+#include "QG_Widget.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+struct TVNVORN_GuiDriver
+{
+	bool Activate(const char* aName)
+	{
+		return myManager.ActivateGui(s32(QC_HashString(aName)), QG_Event::NoGuiId()) && IsActive(aName);
+	}
+	bool IsActive(const char* aName) { return myManager.FindActiveGui(s32(QC_HashString(aName))); }
+	QG_Widget* Widget(const char* aGui, const char* aName)
+	{
+		QG_Gui* gui = myManager.GetGuiById(s32(QC_HashString(aGui)));
+		return gui ? gui->GetBaseWidget(aName, true) : nullptr;
+	}
+	void Press(QG_Handler& aHandler, const char* aGui, const char* aName)
+	{
+		QG_Widget* widget = Widget(aGui, aName);
+		ASSERT_NE(widget, nullptr) << aName;
+		QG_Event event(&myManager, nullptr);
+		event.SetGuiId(s32(QC_HashString(aGui)));
+		event.myWidgetId = widget->GetId();
+		event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+		EXPECT_TRUE(aHandler.HandleEvent(event));
+	}
+
+	QG_Manager& myManager;
+};
+
+// A widget's text as ASCII for comparisons ('?' for anything beyond).
+inline std::string TVNVORN_Narrow(const std::u16string& aText)
+{
+	std::string text;
+	for (char16_t c : aText)
+		text += c < 128 ? char(c) : '?';
+	return text;
+}
