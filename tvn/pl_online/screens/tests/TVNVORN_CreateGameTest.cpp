@@ -78,8 +78,8 @@ TEST_F(TVNVORN_CreateGameTest, TheHostedGameTakesThePortTheResponderBound)
 		std::unique_ptr<HeldPort> other;
 		if (c.myOtherHostFlag)
 		{
+			// Held by this test, or already by a process beside it: taken either way.
 			other = std::make_unique<HeldPort>(TVNVORN_CreateGameScreenHandler::DEFAULT_COMMUNICATION_PORT);
-			ASSERT_TRUE(other->IsBound());
 		}
 		TVNVORN_CreateGameScreenHandler page(nullptr, &mySettings);
 		EXPECT_EQ(TVNVORN_CreateGameScreenHandler::GetInstance(), &page);
@@ -90,10 +90,13 @@ TEST_F(TVNVORN_CreateGameTest, TheHostedGameTakesThePortTheResponderBound)
 		const QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance();
 		ASSERT_NE(registration, nullptr);
 		const u16 port = registration->GetPingPort();
+		// Other tests running beside this one may hold 22993 too: alone, the
+		// port is the first free one from 22993 on, not 22993 itself.
 		if (c.myOtherHostFlag)
 			EXPECT_GT(port, TVNVORN_CreateGameScreenHandler::DEFAULT_COMMUNICATION_PORT);
 		else
-			EXPECT_EQ(port, TVNVORN_CreateGameScreenHandler::DEFAULT_COMMUNICATION_PORT);
+			EXPECT_GE(port, TVNVORN_CreateGameScreenHandler::DEFAULT_COMMUNICATION_PORT);
+		EXPECT_FALSE(HeldPort(port).IsBound()) << "the responder holds the port it names";
 		const TVNO_GameSetup::HostSettings& host = mySettings.myHostSettings;
 		EXPECT_EQ(host.myCommunicationPort, port);
 		EXPECT_EQ(mySettings.myPlayType, TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_HOST_ONLINE);
