@@ -49,7 +49,7 @@ RATE = 15
 SAMPLE_RATE = 44100
 WIDTH, HEIGHT = 320, 240
 OPTIONS = b"myGraphicsCardId 0:65541\r\nmyWidth 640\r\nmyHeight 480\r\nmyFullscreenFlag 0\r\n"
-FRAME_STRIDE = 6
+FRAME_STRIDE = 2
 MIN_PSNR = 30.0
 MAX_MEAN_DIFFERENCE = 4.0
 # The compared area of the 320 x 240 picture: rows and columns (end

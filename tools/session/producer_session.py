@@ -364,7 +364,15 @@ def probe(path):
                           "stream=index,codec_type,codec_name,codec_tag_string,width,height,r_frame_rate,sample_rate,"
                           "channels,nb_frames,nb_read_frames,duration", "-of", "compact=p=0", path],
                          capture_output=True, text=True, timeout=300)
-    return [line for line in out.stdout.splitlines() if line.strip()] or [out.stderr.strip()]
+    lines = [line for line in out.stdout.splitlines() if line.strip()]
+    # PCM in an AVI has no duration of its own: its sample frames give it.
+    for line in list(lines):
+        fields = dict(field.split("=", 1) for field in line.split("|") if "=" in field)
+        if fields.get("codec_type") == "audio" and fields.get("nb_frames", "N/A").isdigit() \
+                and fields.get("sample_rate", "").isdigit():
+            lines.append("the sound track: %s sample frames, %.3f s" % (
+                fields["nb_frames"], int(fields["nb_frames"]) / int(fields["sample_rate"])))
+    return lines or [out.stderr.strip()]
 
 
 def recordings(s):
