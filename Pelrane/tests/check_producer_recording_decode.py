@@ -42,6 +42,7 @@ import sys
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_producer_recording import probe  # noqa: E402
 from tvn_process import Run, Scratch, make_data  # noqa: E402
 
 FRAMES = 75
@@ -65,16 +66,6 @@ def check(condition, what):
     if not condition:
         FAILURES.append(what)
     return condition
-
-
-def probe(path):
-    out = subprocess.run(["ffprobe", "-v", "error", "-show_streams", "-of", "flat", path],
-                         capture_output=True, text=True, timeout=60).stdout
-    values = {}
-    for line in out.splitlines():
-        key, _, value = line.partition("=")
-        values[key] = value.strip('"')
-    return values
 
 
 def console_file(out):

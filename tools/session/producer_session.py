@@ -50,7 +50,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "Pelrane", "tests")
 sys.path.insert(0, TESTS)
-from check_window import send_close_request  # noqa: E402
+from check_window import send_close_request, start_xvfb  # noqa: E402
 from check_window_orders import Pointer  # noqa: E402
 from tvn_process import Scratch, capture_frame, make_data, stop_process  # noqa: E402
 
@@ -86,19 +86,7 @@ def start_screens():
     """An Xvfb server of two screens, each a monitor to SDL (its
     displays); the first twice as wide, so that the broadcast's window can
     stand beside the program's. The server and its display."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (2 * WIDTH, HEIGHT),
-                               "-screen", "1", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp", "-noreset"],
-                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
+    return start_xvfb("%dx%dx24" % (2 * WIDTH, HEIGHT), "%dx%dx24" % (WIDTH, HEIGHT))
 
 
 class X:
@@ -403,6 +391,7 @@ def main():
     s = Producer(args)
     server, display = (None, args.display) if args.display else start_screens()
     failed = []
+    not_done = []
     x = None
     try:
         s.pointer = Pointer(display)
@@ -412,7 +401,10 @@ def main():
             print("%d. %s" % (number, title))
             sys.stdout.flush()
             try:
-                print("  %s" % function(s, x))
+                saw = function(s, x)
+                print("  %s" % saw)
+                if "not done" in saw:
+                    not_done.append(title)
             except RuntimeError as error:
                 failed.append(title)
                 print("  FAILED: %s" % error)
@@ -431,8 +423,9 @@ def main():
         if server:
             server.terminate()
             server.wait(timeout=30)
-    print("the producer's session: %d of %d steps done; pictures in %s; the program's log %s" % (
-        len(STEPS) - len(failed), len(STEPS), args.out, s.log_path))
+    print("the producer's session: %d of %d steps done%s; pictures in %s; the program's log %s" % (
+        len(STEPS) - len(failed) - len(not_done), len(STEPS),
+        "; not done yet (the program cannot): " + ", ".join(not_done) if not_done else "", args.out, s.log_path))
     return 1 if failed else 0
 
 
