@@ -16,9 +16,10 @@ frame the program draws. Then, each step by the producer's buttons (the
 1. the record button starts the producer's recording of the broadcast
    picture with its sound ("Videos/Video0001.avi" of the documents);
 2. the mirror view's button (the camera array hidden);
-3. a box drag over the squads, and the button "Stick camera on selected
-   unit" (not done: the producer's screen takes the press, no unit is
-   picked, the camera follows none);
+3. a click under a squad's mark picks its man, and the button "Stick
+   camera on selected unit" turns the camera to it and follows it (not done
+   yet: the clicks pick no unit in the replay's mirror view; the step names
+   the clicks it tried, and the session goes on);
 4. the camera array's button shows it again, and a command point's picture
    in it clicked moves the broadcast camera there;
 5. the statistics on the local screen and on the broadcast (their buttons),
@@ -69,9 +70,16 @@ NORMAL_SPEED, FAST_FORWARD, RECORD = 24, 25, 32
 # The camera array's first row: 4 x 4 cells over the screen; the second
 # cell shows the first command point.
 COMMAND_POINT_CELL = (WIDTH * 3 // 8, HEIGHT // 8)
-# A box around the squads the replay's first seconds show below the camera
-# array's first row (window pixels: left, top, right, bottom).
-UNITS_BOX = (480, 140, 1040, 330)
+# The squads' marks over their men in the mirror view: their colour, the
+# cells their pixels are gathered in, how far under a mark a click lands,
+# and the most marks tried; the frames the camera is given to turn to a followed unit, and the share
+# of the world view that changes when it does.
+MARK_COLOUR = (30, 44, 64)
+MARK_CELL = 48
+MARK_BELOW = 8
+MAX_CLICKS = 4
+FOLLOW_FRAMES = 20
+MOVED_SHARE = 0.3
 # A frame waits for its capture at most this long; the replay's loading.
 FRAME_LIMIT = 60.0
 LOAD_LIMIT = 300.0
@@ -283,17 +291,56 @@ def point_camera(s, x):
     return "the first command point's picture in the camera array clicked: the broadcast camera moved there"
 
 
+def world_changed(first, second):
+    """The share of the world view's pixels (below the camera array's first
+    row, above the bar) that differ between two captures."""
+    import numpy
+    from PIL import Image
+    views = []
+    for path in (first, second):
+        with Image.open(path) as picture:
+            views.append(numpy.asarray(picture.convert("RGB"), dtype=numpy.int16)[HEIGHT // 6:HEIGHT * 5 // 6])
+    return float((numpy.abs(views[0] - views[1]) > 24).any(axis=2).mean())
+
+
+def squad_marks(path):
+    """Where to click the squads the capture shows: the squads' marks are
+    rows of dark blue squares (MARK_COLOUR) over their men; the window
+    pixels just under each mark's middle, the largest marks first."""
+    import numpy
+    from PIL import Image
+    with Image.open(path) as picture:
+        pixels = numpy.asarray(picture.convert("RGB"), dtype=numpy.int16)
+    top, bottom, left = HEIGHT // 7, HEIGHT * 4 // 5, WIDTH // 8
+    area = pixels[top:bottom, left:]
+    found = (numpy.abs(area - numpy.array(MARK_COLOUR)) <= 6).all(axis=2)
+    rows, columns = numpy.nonzero(found)
+    marks = {}
+    for row, column in zip(rows, columns):
+        marks.setdefault((row // MARK_CELL, column // MARK_CELL), []).append((row, column))
+    ranked = sorted(marks.values(), key=len, reverse=True)[:MAX_CLICKS]
+    return [(int(numpy.mean([c for _, c in mark])) + left, int(numpy.max([r for r, _ in mark])) + top + MARK_BELOW)
+            for mark in ranked]
+
+
 def follow(s, x):
-    s.drag(UNITS_BOX[:2], UNITS_BOX[2:])
-    s.shot("units_picked")
-    s.click(button(FOLLOW_UNIT), 20)
-    s.shot("unit_followed")
-    # The producer's screen lies over the whole window and takes the box's
-    # press (PLP_UIHandler leaves a press over a GUI to the GUI): no unit is
-    # picked, and the follow button finds none to follow. Said so; the
-    # session goes on.
-    return "a box drag over the squads, then the follow button: not done, the producer's screen takes the press " \
-        "and picks no unit, so the camera follows none"
+    """A click on a unit picks it (a box takes only the local player's own
+    units, and a replay's producer owns none); the follow button then turns
+    the camera to it, which changes most of the world view. The squads'
+    marks the capture shows are tried in turn."""
+    candidates = squad_marks(s.frame())
+    for pixel in candidates:
+        before = s.frame()
+        s.click(pixel, 2)
+        s.click(button(FOLLOW_UNIT), FOLLOW_FRAMES)
+        share = world_changed(before, s.frame())
+        if share >= MOVED_SHARE:
+            s.shot("unit_followed")
+            return "the unit at %d, %d clicked, the follow button: the camera turned to it (%.0f %% of the " \
+                "world view changed)" % (pixel[0], pixel[1], 100.0 * share)
+    s.shot("no_unit_followed")
+    return "not done: no click of %s (under the squads' marks) picked a unit the follow button could follow" % (
+        candidates,)
 
 
 def statistics(s, x):
