@@ -9,7 +9,9 @@
 #               of computer players with matchsim (BOTS=4: four bots a side instead of two;
 #               HOST=2: also a hosted harbor match that two tvn processes join, each
 #               keeping its replay, whose size is printed); fails when the steps' logs hold
-#               an error line (tools/check_run_logs.py)
+#               an error line (tools/check_run_logs.py); then a person's session in a
+#               window (tools/session/play_session.py) and the producer's session over
+#               the hosted match's replay (tools/session/producer_session.py)
 #   make play   build and start the program in a window on the user's display, as a
 #               person starts the game: the front end's main menu, the user's own
 #               options (resolution, keys) and documents folder
@@ -367,6 +369,10 @@ run: build
 	@/usr/bin/python3 tools/session/play_session.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) \
 	  $(abspath $(BUILD_DIR))/testtmp/tvn_session $(abspath $(BUILD_DIR))/session \
 	  || { echo "the session in the window failed (see above)"; exit 1; }
+	@echo "== The producer's session (tools/session/producer_session.py): the hosted match's replay in the producer's control room, tvn at 1280 x 720 in a window under Xvfb with the broadcast on a second monitor, driven through the X server only: the camera array and the mirror view by their buttons, a squad clicked and the follow button, a command point's camera, the statistics, a stroke on the canvas, recorded with its sound by the record button and frame by frame by the frame recording; ffprobe prints the recordings; its pictures in $(BUILD_DIR)/producer_session"
+	@/usr/bin/python3 tools/session/producer_session.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) $(TVN_REPLAY) \
+	  $(abspath $(BUILD_DIR))/testtmp/tvn_producer_session $(abspath $(BUILD_DIR))/producer_session \
+	  || { echo "the producer's session failed (see above)"; exit 1; }
 
 # The program from the data folder, its working folder, as the launcher starts it.
 play: build

@@ -126,14 +126,15 @@ def over(colour, background):
     return tuple(int(round(c * alpha + b * (1.0 - alpha))) for c, b in zip(colour[:3], background))
 
 
-def start_xvfb(screen="800x600x24"):
-    """An Xvfb server and its display name. "-noreset": by default the server
-    resets when its last client leaves and refuses connections meanwhile, so
-    a program started right after the one before it found no X11 display
-    now and then (SDL: "x11 not available")."""
+def start_xvfb(screen="800x600x24", *more_screens):
+    """An Xvfb server and its display name; more_screens adds X screens 1,
+    2, ... of those sizes (SDL counts each as a display). "-noreset": by
+    default the server resets when its last client leaves and refuses
+    connections meanwhile, so a program started right after the one before
+    it found no X11 display now and then (SDL: "x11 not available")."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
-                               "-noreset"],
+    screens = [word for number, size in enumerate((screen,) + more_screens) for word in ("-screen", str(number), size)]
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end)] + screens + ["-nolisten", "tcp", "-noreset"],
                               pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""

@@ -275,8 +275,21 @@ void TV3D_VideoRecorder::AppendSound(const s16* aFrames, u32 aFrameCount)
 	if (!myRecordingFlag || myAudioBuffer.empty())
 		return;
 	const u32 channels = u32(mySettings.myChannels);
-	const u32 room = u32(myAudioBuffer.size()) - myAudioSamplesUsed;
 	u32 count = aFrameCount * channels;
+	// The buffer holds a second of sound; a frame that takes longer (the
+	// match's first frames, a loading stall) makes it grow, so that the
+	// recording keeps every sample of the mix, up to ourMaxBufferedSeconds.
+	// Only beyond that is sound left out.
+	if (count > u32(myAudioBuffer.size()) - myAudioSamplesUsed)
+	{
+		const size_t most = size_t(channels) * size_t(mySettings.mySampleRate) * size_t(ourMaxBufferedSeconds);
+		size_t size = myAudioBuffer.size();
+		while (size < most && size - myAudioSamplesUsed < count)
+			size = size * 2 < most ? size * 2 : most;
+		if (size > myAudioBuffer.size())
+			myAudioBuffer.resize(size, 0);
+	}
+	const u32 room = u32(myAudioBuffer.size()) - myAudioSamplesUsed;
 	if (count > room)
 	{
 		QC_LOG("Audio capture buffer overflow");

@@ -119,7 +119,11 @@ public:
 	const std::vector<Size>& GetScaleSizes() const { return myScaleSizes; }
 
 	// Appends mixed 16-bit frames to the sound buffer (the tap, and tests).
+	// The buffer starts at a second of sound and grows while frames take
+	// longer, to ourMaxBufferedSeconds; what comes beyond that is dropped
+	// with the log line "Audio capture buffer overflow".
 	void AppendSound(const s16* aFrames, u32 aFrameCount);
+	static constexpr s32 ourMaxBufferedSeconds = 30;
 	// Shows a recorder message to the producer (logged; and handed to
 	// ourMessageHandler, which the producer's room sets).
 	static void ShowMessage(const char* aText);

@@ -6,6 +6,7 @@
 // recorded at 30: each written twice).
 #include "TV3D_VideoRecorder.h"
 
+#include "QG_MovieSound.h"
 #include "QG_MovieStream.h"
 #include "QR_RecordingRender.h"
 #include "QS2_MilesEngine.h"
@@ -336,6 +337,34 @@ TEST_F(TV3D_VideoRecorderTest, EachRecorderTapsTheMixForItself)
 	second.Stop();
 	const std::string probe = locRun("ffprobe -v error -show_streams -of flat '" + myFolder.File("second.avi") + "' 2>&1");
 	EXPECT_EQ(locProbeValue(probe, "streams.stream.1.nb_frames"), "5880") << probe;
+}
+
+TEST_F(TV3D_VideoRecorderTest, AFrameLongerThanASecondKeepsEverySampleOfTheMix)
+{
+	// Three seconds of the mix handed to the tap before the next frame (a
+	// stall), then a frame: the file's sound track holds all of it, in order.
+	MakeEngine();
+	TV3D_AVIRecorder2 recorder;
+	ASSERT_TRUE(recorder.Start(Describe("stall.avi", 128, 96, 15.0f, "DIB ")));
+	const u32 blockFrames = 1024;
+	const u32 blocks = 3 * 44100 / blockFrames + 1;
+	std::vector<s16> block(blockFrames * 2);
+	for (u32 b = 0; b < blocks; ++b)
+	{
+		for (u32 i = 0; i < blockFrames; ++i)
+			block[i * 2] = block[i * 2 + 1] = s16((b * blockFrames + i) % 30011);
+		recorder.AppendSound(block.data(), blockFrames);
+	}
+	recorder.CaptureFrame();
+	recorder.Stop();
+	QG_MovieSound sound;
+	ASSERT_TRUE(QG_DecodeMovieSound(myFolder.File("stall.avi").c_str(), sound));
+	ASSERT_EQ(sound.myChannels, 2);
+	ASSERT_EQ(sound.mySamples.size(), size_t(blocks) * blockFrames * 2);
+	size_t wrong = 0;
+	for (size_t n = 0; n < sound.mySamples.size() / 2; ++n)
+		wrong += sound.mySamples[n * 2] != s16(n % 30011) || sound.mySamples[n * 2 + 1] != s16(n % 30011);
+	EXPECT_EQ(wrong, 0u);
 }
 
 TEST_F(TV3D_VideoRecorderTest, WithoutASoundEngineTheSoundTrackIsSilenceAlongTheFrameClock)
