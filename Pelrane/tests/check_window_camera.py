@@ -27,9 +27,16 @@ next frame, so the test holds a key "for N frames" by asking for N
 captures; nothing waits on the clock but the bound of each wait.
 
 The camera moved when most of the world view differs between the frames
-before and after, while two frames in a row without input differ far less
-(the units move, the camera does not). The minimap click also logs where
-it sent the camera, inside the map.
+before and after, each taken with the view at rest: two frames in a row
+that differ far less (the units move, the camera does not). After its
+input ends the camera glides on by the real clock (its position and turn
+follow their targets), and the match's first frames settle its start, so
+a fixed count of frames after the input is not rest: under load, or after
+a screen grab that held the program, it can catch the last of a glide.
+Before and after each input the check therefore takes frames until two in
+a row are at rest, at most SETTLE_LIMIT of them; a view that does not
+come to rest fails. The minimap click also logs where it sent the camera,
+inside the map.
 
 usage: check_window_camera.py <tvn> <data folder> <scratch folder> [<output folder>]
 Skipped (exit 0 with a note) without Xvfb or ImageMagick's import.
@@ -54,14 +61,14 @@ LEFT, TOP = (SCREEN[0] - WIDTH) // 2, (SCREEN[1] - HEIGHT) // 2
 MINIMAP = (4, 572, 192, 192)
 # X keysyms.
 KEY_W, KEY_PRINT, KEY_RETURN = 0x77, 0xFF61, 0xFF0D
-# Frames a key or the edge is held, and frames the camera is given to glide
-# to its target afterwards.
+# Frames a key or the edge is held, and the most frames the view is given
+# to come to rest (a glide at 30 frames a second ends within about 40).
 HOLD_FRAMES = 60
-SETTLE_FRAMES = 8
+SETTLE_LIMIT = 150
 # A frame waits for its capture at most this long (the bound of a wait).
 FRAME_LIMIT = 30.0
 # The share of the world view's pixels that must change when the camera
-# moves, and the most that two frames without input may differ by.
+# moves, and the most that two frames in a row at rest may differ by.
 MOVED_SHARE = 0.10
 STILL_SHARE = 0.02
 
@@ -119,6 +126,21 @@ def changed_share(first, second):
     return float((numpy.abs(a - b) > 4).any(axis=2).mean())
 
 
+def settle(running, pointer):
+    """Frames until two in a row differ on at most STILL_SHARE of the view,
+    at most SETTLE_LIMIT of them: the last frame, the share between the
+    last two, and the frames taken."""
+    last = running.frame(pointer)
+    share = 1.0
+    for count in range(1, SETTLE_LIMIT + 1):
+        frame = running.frame(pointer)
+        share = changed_share(last, frame)
+        last = frame
+        if share <= STILL_SHARE:
+            return last, share, count + 1
+    return last, share, SETTLE_LIMIT + 1
+
+
 def keep(path, out, name, display=None):
     """Keeps a capture (or the root window when display is given) as PNG."""
     from PIL import Image
@@ -161,15 +183,16 @@ def main():
         pointer.key(KEY_RETURN)
         if not running.wait_log("The minimap shows", 300.0):
             raise RuntimeError("the match did not start in the window")
-        for _ in range(SETTLE_FRAMES):
-            running.frame(pointer)
 
         def step(name, hold, release):
-            """Captures before, holds the input for HOLD_FRAMES frames,
-            releases it and lets the camera settle; the share of the view
-            that changed, and between two still frames before."""
-            still = running.frame(pointer)
-            before = running.frame(pointer)
+            """Lets the view come to rest and captures it, holds the input
+            for HOLD_FRAMES frames, releases it and lets the view come to
+            rest again; the share of the view that changed between the two
+            rests."""
+            before, resting, waited = settle(running, pointer)
+            if resting > STILL_SHARE:
+                failures.append("%s: the view did not come to rest before the input: after %d frames two in a row "
+                                "still differ on %.0f %% of it" % (name, waited, resting * 100))
             written.append(keep(before, out, name + "_before"))
             written.append(keep(None, out, name + "_before_screen", display))
             hold()
@@ -177,15 +200,15 @@ def main():
                 running.frame(pointer)
             written.append(keep(None, out, name + "_during_screen", display))
             release()
-            after = None
-            for _ in range(SETTLE_FRAMES):
-                after = running.frame(pointer)
+            after, stopped, glided = settle(running, pointer)
             written.append(keep(after, out, name + "_after"))
             written.append(keep(None, out, name + "_after_screen", display))
-            resting, moved = changed_share(still, before), changed_share(before, after)
-            print("%s: %.0f %% of the view changed (%.0f %% between two still frames)" % (name, moved * 100, resting * 100))
-            if resting > STILL_SHARE:
-                failures.append("%s: two frames without input differ on %.0f %% of the view" % (name, resting * 100))
+            moved = changed_share(before, after)
+            print("%s: %.0f %% of the view changed (at rest %.0f %% between two frames after %d frames before, "
+                  "%.0f %% after %d frames after)" % (name, moved * 100, resting * 100, waited, stopped * 100, glided))
+            if stopped > STILL_SHARE:
+                failures.append("%s: the view did not come to rest after the input: after %d frames two in a row "
+                                "still differ on %.0f %% of it" % (name, glided, stopped * 100))
             if moved < MOVED_SHARE:
                 failures.append("%s: the camera did not move (%.0f %% of the view changed)" % (name, moved * 100))
 

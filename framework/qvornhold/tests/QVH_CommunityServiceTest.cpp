@@ -11,16 +11,14 @@
 #include "QVH_GuestbookDeletion.h"
 #include "QVH_GuestbookPost.h"
 #include "QVH_GuestbookRequest.h"
-#include "QVH_MasterConnection.h"
 #include "QVH_MatchChallengeResponse.h"
 #include "QVH_MatchInvite.h"
 #include "QVH_MatchInviteResponse.h"
 #include "QVH_Messaging.h"
 #include "QVH_OnlineOptions.h"
-#include "QVH_OnlineSettings.h"
 #include "QVH_Profile.h"
-#include "QVH_TestClock.h"
 #include "QVH_TestMessages.h"
+#include "QVH_TestPlayers.h"
 #include "QVH_TestService.h"
 #include "QVH_TournamentInfo.h"
 
@@ -34,73 +32,24 @@ namespace
 {
 using QVH_Test::CommunityRecorder;
 
-struct Player
+// A player whose recorder hears the community's listeners and the
+// notifications.
+struct Player : QVH_Test::PlayerOf<CommunityRecorder>
 {
-	Player(const QVH_OnlineSettings& aSettings, const char16_t* aName, u32 anId)
-		: myConnection(aSettings)
-	{
-		myOwn.myName.Assign(aName);
-		myOwn.myProfileId = anId;
-	}
-	~Player() { myConnection.SetService(QVH_SERVICE_MESSAGING, nullptr); }
+	using PlayerOf::PlayerOf;
 	void Begin()
 	{
-		myMessaging = std::make_unique<QVH_Messaging>(myConnection.GetOutgoingMessage(), &myOwn);
-		myConnection.SetService(QVH_SERVICE_MESSAGING, myMessaging.get());
-		myHeard.Listen(*myMessaging);
+		PlayerOf::Begin();
 		myMessaging->AddNotificationListener(&myHeard);
 	}
-
-	QVH_MasterConnection myConnection;
-	QVH_Profile myOwn;
-	std::unique_ptr<QVH_Messaging> myMessaging;
-	CommunityRecorder myHeard;
 };
 
-class QVH_CommunityServiceTest : public ::testing::Test
+class QVH_CommunityServiceTest : public QVH_Test::TwoPlayersOf<Player>
 {
 protected:
-	void SetUp() override
+	QVH_CommunityServiceTest()
+		: TwoPlayersOf("clans_login")
 	{
-		ASSERT_TRUE(myService.IsRunning());
-		QVH_Clock::Set(&myClock);
-		mySettings.myPrimaryHost.Assign("127.0.0.1");
-		mySettings.myPort = myService.GetPort();
-		myOptions = QVH_OnlineOptions::Create();
-		myAlda = std::make_unique<Player>(mySettings, u"Alda", 1000);
-		myBrann = std::make_unique<Player>(mySettings, u"Brann", 2000);
-		Connect(*myAlda, 1);
-		Connect(*myBrann, 2);
-	}
-	void TearDown() override
-	{
-		myAlda.reset();
-		myBrann.reset();
-		QVH_OnlineOptions::Destroy();
-		QVH_Clock::Set(nullptr);
-	}
-
-	void Connect(Player& aPlayer, int aClient)
-	{
-		aPlayer.myConnection.Start();
-		ASSERT_TRUE(QVH_TestService::PumpUntil([&] { EXPECT_TRUE(aPlayer.myConnection.Update()); },
-			[&] { return aPlayer.myConnection.IsConnected(); }));
-		std::string reply = myService.Must(R"({"op": "wait_client"})");
-		ASSERT_EQ(QVH_TestService::Field(reply, "client"), std::to_string(aClient));
-		myService.Must(R"({"op": "clans_login", "client": )" + std::to_string(aClient) + R"(, "id": )"
-			+ std::to_string(aPlayer.myOwn.myProfileId) + R"(, "name": ")" + QVH_Test::Text(aPlayer.myOwn.myName.GetText()) + "\"}");
-		aPlayer.Begin();
-	}
-
-	// Both players' updates until aDone (at most 10 s).
-	bool Pump(const std::function<bool()>& aDone)
-	{
-		return QVH_TestService::PumpUntil(
-			[this] {
-				EXPECT_TRUE(myAlda->myConnection.Update());
-				EXPECT_TRUE(myBrann->myConnection.Update());
-			},
-			aDone);
 	}
 	bool PumpUntilHeard(Player& aPlayer, const std::string& aLine)
 	{
@@ -123,15 +72,6 @@ protected:
 	{
 		return QVH_TestService::Field(myService.Must(aRequest), aKey);
 	}
-
-	QVH_Test::BareValues myBare;
-	LogCapture myLog;
-	QVH_TestService myService;
-	QVH_TestClock myClock;
-	QVH_OnlineSettings mySettings;
-	QVH_OnlineOptions* myOptions = nullptr;
-	std::unique_ptr<Player> myAlda;
-	std::unique_ptr<Player> myBrann;
 };
 } // namespace
 

@@ -1,8 +1,8 @@
 // Two players on the loopback test service (tools/onlinesvc), each with a
-// master connection and a messaging service of its own, logged in to the
-// service's social module as profiles 1000 ("Alda", client 1) and 2000
-// ("Brann", client 2); and what their listeners and a chat's heard, as
-// lines of text.
+// master connection and a messaging service of its own, logged in to one
+// of the service's modules (TwoPlayers: the social module) as profiles 1000
+// ("Alda", client 1) and 2000 ("Brann", client 2); and what their listeners
+// and a chat's heard, as lines of text.
 //
 // Neither messaging service is the process-wide one; the online options
 // record (the privacy switches) is the process's, so it is the receiving
@@ -93,6 +93,15 @@ namespace QVH_Test
 			myLines.push_back(aFoundFlag ? "search end: found" : "search end: none");
 		}
 		bool Has(const std::string& aLine) const { return HasLine(myLines, aLine); }
+		// Hears aMessaging's messages, system messages and clan news.
+		void Listen(QVH_Messaging& aMessaging)
+		{
+			myMessaging = &aMessaging;
+			aMessaging.AddInstantMessageListener(this);
+			aMessaging.AddSystemMessageListener(this);
+			aMessaging.AddClanMessageListener(this);
+			aMessaging.AddClanListener(this);
+		}
 
 		QVH_Messaging* myMessaging = nullptr;
 		bool myAcknowledgeFlag = true;
@@ -137,9 +146,13 @@ namespace QVH_Test
 		std::vector<std::string> myLines;
 	};
 
-	struct Player
+	// A player with a master connection and, once connected, a messaging
+	// service of its own that its HeardType (a recorder with a
+	// Listen(QVH_Messaging&)) hears.
+	template <class HeardType>
+	struct PlayerOf
 	{
-		Player(const QVH_OnlineSettings& aSettings, const char16_t* aName, u32 anId)
+		PlayerOf(const QVH_OnlineSettings& aSettings, const char16_t* aName, u32 anId)
 			: myConnection(aSettings)
 		{
 			myOwn.myName.Assign(aName);
@@ -150,23 +163,29 @@ namespace QVH_Test
 		{
 			myMessaging = std::make_unique<QVH_Messaging>(myConnection.GetOutgoingMessage(), &myOwn);
 			myConnection.SetService(QVH_SERVICE_MESSAGING, myMessaging.get());
-			myHeard.myMessaging = myMessaging.get();
-			myMessaging->AddInstantMessageListener(&myHeard);
-			myMessaging->AddSystemMessageListener(&myHeard);
-			myMessaging->AddClanMessageListener(&myHeard);
-			myMessaging->AddClanListener(&myHeard);
+			myHeard.Listen(*myMessaging);
 		}
-		~Player() { myConnection.SetService(QVH_SERVICE_MESSAGING, nullptr); }
+		~PlayerOf() { myConnection.SetService(QVH_SERVICE_MESSAGING, nullptr); }
 
 		QVH_MasterConnection myConnection;
 		QVH_Profile myOwn;
 		std::unique_ptr<QVH_Messaging> myMessaging;
-		Heard myHeard;
+		HeardType myHeard;
 	};
+	using Player = PlayerOf<Heard>;
 
-	class TwoPlayers : public ::testing::Test
+	// Alda and Brann, each a PlayerType (made from the settings, a name and
+	// an id; Begin() once connected), connected in that order and logged in
+	// to the module of the service request aLoginOp ("social_login",
+	// "clans_login").
+	template <class PlayerType>
+	class TwoPlayersOf : public ::testing::Test
 	{
 	protected:
+		explicit TwoPlayersOf(const char* aLoginOp)
+			: myLoginOp(aLoginOp)
+		{
+		}
 		void SetUp() override
 		{
 			ASSERT_TRUE(myService.IsRunning());
@@ -174,8 +193,8 @@ namespace QVH_Test
 			mySettings.myPrimaryHost.Assign("127.0.0.1");
 			mySettings.myPort = myService.GetPort();
 			myOptions = QVH_OnlineOptions::Create();
-			myAlda = std::make_unique<Player>(mySettings, u"Alda", 1000);
-			myBrann = std::make_unique<Player>(mySettings, u"Brann", 2000);
+			myAlda = std::make_unique<PlayerType>(mySettings, u"Alda", 1000);
+			myBrann = std::make_unique<PlayerType>(mySettings, u"Brann", 2000);
 			Connect(*myAlda, 1);
 			Connect(*myBrann, 2);
 		}
@@ -187,15 +206,16 @@ namespace QVH_Test
 			QVH_Clock::Set(nullptr);
 		}
 
-		void Connect(Player& aPlayer, int aClient)
+		void Connect(PlayerType& aPlayer, int aClient)
 		{
 			aPlayer.myConnection.Start();
 			ASSERT_TRUE(QVH_TestService::PumpUntil([&] { EXPECT_TRUE(aPlayer.myConnection.Update()); },
 				[&] { return aPlayer.myConnection.IsConnected(); }));
 			std::string reply = myService.Must(R"({"op": "wait_client"})");
 			ASSERT_EQ(QVH_TestService::Field(reply, "client"), std::to_string(aClient));
-			myService.Must(R"({"op": "social_login", "client": )" + std::to_string(aClient) + R"(, "id": )"
-				+ std::to_string(aPlayer.myOwn.myProfileId) + R"(, "name": ")" + Narrow(aPlayer.myOwn.myName) + "\"}");
+			myService.Must(R"({"op": ")" + std::string(myLoginOp) + R"(", "client": )" + std::to_string(aClient)
+				+ R"(, "id": )" + std::to_string(aPlayer.myOwn.myProfileId) + R"(, "name": ")"
+				+ Narrow(aPlayer.myOwn.myName) + "\"}");
 			aPlayer.Begin();
 		}
 
@@ -208,6 +228,26 @@ namespace QVH_Test
 					EXPECT_TRUE(myBrann->myConnection.Update());
 				},
 				aDone);
+		}
+
+		const char* myLoginOp;
+		QVH_Test::BareValues myBare;
+		LogCapture myLog;
+		QVH_TestService myService;
+		QVH_TestClock myClock;
+		QVH_OnlineSettings mySettings;
+		QVH_OnlineOptions* myOptions = nullptr;
+		std::unique_ptr<PlayerType> myAlda;
+		std::unique_ptr<PlayerType> myBrann;
+	};
+
+	// Two players of the social module.
+	class TwoPlayers : public TwoPlayersOf<Player>
+	{
+	protected:
+		TwoPlayers()
+			: TwoPlayersOf("social_login")
+		{
 		}
 		// The service's view of a profile: one field of social_state.
 		std::string State(u32 aProfileId, const char* aField)
@@ -223,14 +263,5 @@ namespace QVH_Test
 				++count;
 			return count;
 		}
-
-		QVH_Test::BareValues myBare;
-		LogCapture myLog;
-		QVH_TestService myService;
-		QVH_TestClock myClock;
-		QVH_OnlineSettings mySettings;
-		QVH_OnlineOptions* myOptions = nullptr;
-		std::unique_ptr<Player> myAlda;
-		std::unique_ptr<Player> myBrann;
 	};
 } // namespace QVH_Test

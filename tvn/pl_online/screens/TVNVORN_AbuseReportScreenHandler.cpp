@@ -12,7 +12,7 @@
 #include "QG_TextLabel.h"
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
-#include "TVNVORN_ContactsScreenHandler.h"
+#include "TVNVORN_PlayerText.h"
 #include "TVNVORN_Template.h"
 
 std::u16string TVNVORN_AbuseReportScreenHandler::ourTemplate;
@@ -92,7 +92,7 @@ void TVNVORN_AbuseReportScreenHandler::SetProfile(u32 aProfileId)
 	QVH_Profile profile;
 	if (!myLabel || !messaging || !messaging->GetProfile(aProfileId, profile))
 		return;
-	const std::u16string name = TVNVORN_ContactsScreenHandler::CleanText(profile.myName.GetText(), false);
+	const std::u16string name = TVNVORN_PlayerText::Plain(profile.myName.GetText());
 	myLabel->SetText(TVNVORN_FillTemplate(ourTemplate.c_str(), {{u"__PROFILENAME__", name.c_str()}}).c_str());
 }
 

@@ -7,8 +7,8 @@
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
 #include "QG_TextList.h"
-#include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_InstantMessageScreenHandler.h"
+#include "TVNVORN_PlayerText.h"
 
 TVNVORN_ClanMessagePopupScreenHandler* TVNVORN_ClanMessagePopupScreenHandler::ourInstance = nullptr;
 
@@ -66,7 +66,7 @@ std::u16string TVNVORN_ClanMessagePopupScreenHandler::FormatLine(const char16_t*
 	const char16_t* text = aText ? aText : u"";
 	if (std::u16string(text).compare(0, marker.size(), marker) == 0)
 		text += marker.size();
-	line += TVNVORN_ContactsScreenHandler::CleanText(text, false);
+	line += TVNVORN_PlayerText::Plain(text);
 	return line;
 }
 

@@ -61,11 +61,6 @@ void TVNVORN_ContactsScreenHandler::ReadColours(const Ice* aLook)
 	}
 }
 
-std::u16string TVNVORN_ContactsScreenHandler::CleanText(const char16_t* aText, bool aCellFlag)
-{
-	return aCellFlag ? TVNVORN_PlayerText::Cell(aText) : TVNVORN_PlayerText::Plain(aText);
-}
-
 u32 TVNVORN_ContactsScreenHandler::GetProfileRecordColor(const QVH_Profile& aProfile)
 {
 	const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
@@ -102,7 +97,7 @@ std::u16string TVNVORN_ContactsScreenHandler::MakeColoredName(const QVH_Profile&
 	text.push_back(locDigits[(colour >> 12) & 0xF]);
 	text.push_back(locDigits[(colour >> 4) & 0xF]);
 	text += u">";
-	text += CleanText(aProfile.myName.GetText(), false);
+	text += TVNVORN_PlayerText::Plain(aProfile.myName.GetText());
 	text += u"</>";
 	return text;
 }

@@ -21,6 +21,7 @@
 #include "QVH_OnlineOptions.h"
 #include "QVH_Profile.h"
 #include "TVNVORN_InstantMessageScreenHandler.h"
+#include "TVNVORN_PlayerText.h"
 #include "TVNVORN_ProfileFindScreenHandler.h"
 
 #include <algorithm>
@@ -264,7 +265,7 @@ void TVNVORN_ContactsScreenHandler::PrivAddRow(const QVH_Profile& aProfile, Colo
 		row += locWide(rankIcon ? rankIcon : "");
 	}
 	row += u"\\";
-	row += CleanText(aProfile.myName.GetText(), true);
+	row += TVNVORN_PlayerText::Cell(aProfile.myName.GetText());
 	if (status > 1)
 		row += u" (" + std::u16string(PrivText("myFriendsStrings.Playing")) + u")";
 	if (aSuffix)
@@ -460,7 +461,7 @@ void TVNVORN_ContactsScreenHandler::ReceiveSystemMessage(const InstantMessage& a
 		questions->Ask(PrivText("myConnect.RecruitHeader"), PrivText("myConnect.YouAreRecruiter"), nullptr,
 			Question::KIND_NONE, Question::KIND_NONE, Question::KIND_OK, this, cookie, false);
 	else
-		questions->Ask(PrivText("GenericStrings.systemMessage"), CleanText(text.c_str(), false).c_str(), nullptr,
+		questions->Ask(PrivText("GenericStrings.systemMessage"), TVNVORN_PlayerText::Plain(text.c_str()).c_str(), nullptr,
 			Question::KIND_NONE, Question::KIND_NONE, Question::KIND_OK, this, cookie, false);
 }
 

@@ -102,9 +102,6 @@ public:
 	// "<#RGB>name</>": the high four bits of each channel of the name's
 	// colour around the name, stripped of markup and control characters.
 	static std::u16string MakeColoredName(const QVH_Profile& aProfile);
-	// The text of another player as the lists show it
-	// (TVNVORN_PlayerText::Cell with aCellFlag, else Plain).
-	static std::u16string CleanText(const char16_t* aText, bool aCellFlag);
 	// Reads the eleven colours of aLook's "myProfileColors".
 	static void ReadColours(const Ice* aLook);
 	// The commands of the last menu filled (tests and the forwarding screens).

@@ -3,7 +3,7 @@
 #include "Ice.h"
 #include "QC_Debug.h"
 #include "QVH_Clock.h"
-#include "TVNVORN_ContactsScreenHandler.h"
+#include "TVNVORN_PlayerText.h"
 #include "TVNVORN_ServerLookup.h"
 #include "TVNVORN_Template.h"
 
@@ -49,7 +49,7 @@ void TVNVORN_GangFollow::PrivSetStatus(const char* aKey, u32 aSeconds)
 	const std::string seconds = std::to_string(aSeconds);
 	const std::u16string wide(seconds.begin(), seconds.end());
 	myStatus = TVNVORN_FillTemplate(PrivText(aKey),
-		{{u"__PLAYERNAME__", TVNVORN_ContactsScreenHandler::CleanText(myLeader.myName.GetText(), false).c_str()},
+		{{u"__PLAYERNAME__", TVNVORN_PlayerText::Plain(myLeader.myName.GetText()).c_str()},
 			{u"__SECONDS__", wide.c_str()}});
 	PrivTell();
 }

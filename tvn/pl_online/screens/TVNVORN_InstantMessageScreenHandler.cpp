@@ -13,8 +13,8 @@
 #include "QVH_Clock.h"
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
-#include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_InstantMessageHistory.h"
+#include "TVNVORN_PlayerText.h"
 #include "TVNVORN_Template.h"
 
 #include <ctime>
@@ -127,7 +127,7 @@ void TVNVORN_InstantMessageScreenHandler::SetupConversation(u32 aPartnerId)
 		return;
 	}
 	const PLVORN_Client* session = PLVORN_Client::GetInstance();
-	const std::u16string name = TVNVORN_ContactsScreenHandler::CleanText(partner.myName.GetText(), false);
+	const std::u16string name = TVNVORN_PlayerText::Plain(partner.myName.GetText());
 	const char16_t* rank = session ? session->GetRankName(partner.myRank) : u"";
 	myHeading->SetText(
 		TVNVORN_FillTemplate(myHeadingTemplate.c_str(), {{u"__RANKNAME__", rank}, {u"__PROFILENAME__", name.c_str()}})
@@ -143,7 +143,7 @@ void TVNVORN_InstantMessageScreenHandler::SetupConversation(u32 aPartnerId)
 	if (own && messaging->GetProfile(own->myProfileId, ownRecord))
 	{
 		mySenderName =
-			TVNVORN_ContactsScreenHandler::CleanText(ownRecord.myName.GetText(), false).substr(0, SENDER_NAME_LENGTH);
+			TVNVORN_PlayerText::Plain(ownRecord.myName.GetText()).substr(0, SENDER_NAME_LENGTH);
 		myPartnerId = aPartnerId;
 	}
 }
@@ -160,8 +160,8 @@ s32 TVNVORN_InstantMessageScreenHandler::AddIncomingMessage(const QVH_InstantMes
 {
 	TVNVORN_InstantMessageHistory* history = TVNVORN_InstantMessageHistory::GetInstance();
 	const std::u16string line = locLine(FormatTime(aMessage.myTime),
-		TVNVORN_ContactsScreenHandler::CleanText(aMessage.mySender.myName.GetText(), false),
-		TVNVORN_ContactsScreenHandler::CleanText(aMessage.myText.GetText(), false));
+		TVNVORN_PlayerText::Plain(aMessage.mySender.myName.GetText()),
+		TVNVORN_PlayerText::Plain(aMessage.myText.GetText()));
 	if (history)
 	{
 		history->AddPendingAcknowledgement(aMessage.myMessageId);

@@ -12,8 +12,8 @@
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
 #include "QVH_ServerTracker.h"
-#include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_LastClanMatch.h"
+#include "TVNVORN_PlayerText.h"
 #include "TVNVORN_ServerLookup.h"
 #include "TVNVORN_Template.h"
 
@@ -220,9 +220,9 @@ void TVNVORN_JoinSameServerScreenHandler::PrivFillView()
 	const char16_t* yes = PrivText("GenericStrings.yes");
 	const char16_t* no = PrivText("GenericStrings.no");
 	const char16_t* map = QVH_ServerTracker::GetMapName(server.myMapHash);
-	const std::u16string mapName = TVNVORN_ContactsScreenHandler::CleanText(map ? map : u"???", false);
+	const std::u16string mapName = TVNVORN_PlayerText::Plain(map ? map : u"???");
 	myLabels[LABEL_SERVER_NAME]->SetText(
-		TVNVORN_ContactsScreenHandler::CleanText(server.myServerName.GetText(), false).c_str());
+		TVNVORN_PlayerText::Plain(server.myServerName.GetText()).c_str());
 	myLabels[LABEL_PING]->SetText(
 		TVNVORN_FillTemplate(ourTemplates[LABEL_PING].c_str(), {{u"__CURRENTPING__", locJoinSameNumber(server.myPing).c_str()}})
 			.c_str());

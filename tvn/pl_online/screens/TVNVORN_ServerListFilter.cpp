@@ -2,7 +2,6 @@
 
 #include "QC_StringUtil.h"
 #include "QVH_ServerFilter.h"
-#include "TVNVORN_PlayerText.h"
 
 namespace
 {
@@ -97,11 +96,6 @@ std::u16string TVNVORN_ServerListFilter::Normalise(const char16_t* aText)
 	while (last > first && text[last - 1] <= u' ')
 		--last;
 	return locLower(text.substr(first, last - first).c_str());
-}
-
-std::u16string TVNVORN_ServerListFilter::MakeCell(const char16_t* aText)
-{
-	return TVNVORN_PlayerText::Cell(aText);
 }
 
 bool TVNVORN_ServerListFilter::Accepts(const Settings& aSettings, const ServerInfo& aServer, const Context& aContext)

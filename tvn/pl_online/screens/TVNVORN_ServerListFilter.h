@@ -83,6 +83,4 @@ public:
 	// aText trimmed of characters up to the blank at both ends and
 	// lower-cased, cut to 128 characters.
 	static std::u16string Normalise(const char16_t* aText);
-	// A text of another host as a cell (TVNVORN_PlayerText::Cell).
-	static std::u16string MakeCell(const char16_t* aText);
 };

@@ -22,6 +22,7 @@
 #include "QC_ImageFactory.h"
 #include "TVNP_VisualConfig.h"
 #include "TVNVORN_GameRadar.h"
+#include "TVNVORN_PlayerText.h"
 #include "PLCO_MissionMetaInfo.h"
 #include "TVNO_MapList.h"
 #include "TVNVORN_FavouriteServersFile.h"
@@ -460,7 +461,7 @@ std::u16string TVNVORN_ServerListScreenHandler::PrivRowText(const ServerInfo& aS
 	row += PrivText(
 		aServer.HasFlag(ServerInfo::FLAG_PASSWORD) ? "myGameIcons.myPasswordIcon" : "myGameIcons.myNoPasswordIcon");
 	row += u'\\';
-	row += Filter::MakeCell(aServer.myServerName.GetText());
+	row += TVNVORN_PlayerText::Cell(aServer.myServerName.GetText());
 	row += u'\\';
 	row += aServer.myModId ? locNumber(aServer.myModId) : u"";
 	row += u'\\';
@@ -469,7 +470,7 @@ std::u16string TVNVORN_ServerListScreenHandler::PrivRowText(const ServerInfo& aS
 	if (const QVH_ServerTracker::MapCycle* cycle = tracker ? tracker->GetMapCycle(aServer.myMapCycleHash) : nullptr)
 		for (s32 index = 0; index < cycle->myMapHashes.Count() && !missingFlag; ++index)
 			missingFlag = !GetLocalMapName(cycle->myMapHashes[index]);
-	const std::u16string mapCell = mapName ? Filter::MakeCell(mapName) : std::u16string(u"???");
+	const std::u16string mapCell = mapName ? TVNVORN_PlayerText::Cell(mapName) : std::u16string(u"???");
 	row += missingFlag ? u"<#F00>" + mapCell + u"</>" : mapCell;
 	row += u'\\';
 	row += locNumber(aServer.myPlayerCount < aServer.myMaxPlayers ? aServer.myPlayerCount : aServer.myMaxPlayers);
@@ -706,7 +707,7 @@ void TVNVORN_ServerListScreenHandler::PrivFillDetails(const QVH_TrackableServerF
 		const char* myKey;
 		std::u16string myValue;
 	} rows[] = {
-		{"myGames.ServerDetails_Servername", Filter::MakeCell(anInfo.myServerName.GetText())},
+		{"myGames.ServerDetails_Servername", TVNVORN_PlayerText::Cell(anInfo.myServerName.GetText())},
 		{"myGames.ServerDetails_Gametime",
 			TVNVORN_ServerDetails::GameTimeText(PrivText("myGames.TimeDisplayFormat"), anInfo.myGameTime)},
 		{"myGames.ServerDetails_IP", locAddress(anInfo.myAddress)},
@@ -720,7 +721,7 @@ void TVNVORN_ServerListScreenHandler::PrivFillDetails(const QVH_TrackableServerF
 		{"myGames.ServerDetails_IsDedicated", anInfo.HasFlag(QVH_TrackableServerFullInfo::FLAG_DEDICATED) ? yes : no},
 		{"myGames.ServerDetails_IsRanked", anInfo.HasFlag(QVH_TrackableServerFullInfo::FLAG_RANKED) ? yes : no},
 		{"myGames.ServerDetails_RequiresPassword", anInfo.IsPasswordRequired() ? yes : no},
-		{"myGames.ServerDetails_map", mapName ? Filter::MakeCell(mapName) : std::u16string(u"???")},
+		{"myGames.ServerDetails_map", mapName ? TVNVORN_PlayerText::Cell(mapName) : std::u16string(u"???")},
 		{"myGames.ServerDetails_ReliablePort", locNumber(anInfo.myGamePort)},
 		{"myGames.ServerDetails_VornholdCommPort", locNumber(anInfo.myCommunicationPort)},
 		{"myGames.ServerDetails_RankBalanced",
@@ -746,11 +747,11 @@ void TVNVORN_ServerListScreenHandler::PrivFillDetails(const QVH_TrackableServerF
 			const u64 hash = cycle->myMapHashes[index];
 			if (const char16_t* local = GetLocalMapName(hash))
 			{
-				(void)myDetailsList->AddItem(0xFFFFFFFFu, 0, (Filter::MakeCell(local) + u"\\ ").c_str());
+				(void)myDetailsList->AddItem(0xFFFFFFFFu, 0, (TVNVORN_PlayerText::Cell(local) + u"\\ ").c_str());
 				continue;
 			}
 			const char16_t* name = QVH_ServerTracker::GetMapName(hash);
-			const std::u16string text = (name ? u"<#F00>" + Filter::MakeCell(name) + u"</>" : std::u16string(u"???")) + u"\\ ";
+			const std::u16string text = (name ? u"<#F00>" + TVNVORN_PlayerText::Cell(name) + u"</>" : std::u16string(u"???")) + u"\\ ";
 			myUnknownMaps.push_back(hash);
 			(void)myDetailsList->AddItem(0xFFFFFFFFu, intptr_t(&myUnknownMaps.back()), text.c_str());
 		}
@@ -767,7 +768,7 @@ void TVNVORN_ServerListScreenHandler::PrivFillDetails(const QVH_TrackableServerF
 		intptr_t data = 0;
 		if (messaging && messaging->GetProfileCache().GetProfile(player.myProfileId, profile))
 		{
-			text = u"\\" + Filter::MakeCell(profile.myName.GetText());
+			text = u"\\" + TVNVORN_PlayerText::Cell(profile.myName.GetText());
 			data = intptr_t(player.myProfileId);
 		}
 		else

@@ -12,7 +12,7 @@
 // are shared by both pages and survive a restart.
 //
 // Rows: friend, ranked and password icons, name, mod, map, players/maximum,
-// ping, backslash-separated (TVNVORN_ServerListFilter::MakeCell for the
+// ping, backslash-separated (TVNVORN_PlayerText::Cell for the
 // names of other hosts); a row's data is its server id. Two clicks on one
 // row within 500 ms join it, as the join button does.
 //

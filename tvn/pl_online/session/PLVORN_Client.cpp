@@ -42,6 +42,7 @@
 #include "TVNVORN_OptionsNetworkHandler.h"
 #include "TVNVORN_OptionsScreenHandler.h"
 #include "TVNVORN_ManageProfiles.h"
+#include "TVNVORN_PlayerText.h"
 #include "TVNVORN_TvNCreateAccountScreenHandler.h"
 #include "TVNVORN_TvNChatScreenHandler.h"
 #include "TVNVORN_TvNLoginScreenHandler.h"
@@ -53,7 +54,6 @@
 #include "TVNVORN_ProfileLadderScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 #include "TVNVORN_HangOnTheLockScreenHandler.h"
-#include "TVNVORN_ServerListFilter.h"
 #include "TVNVORN_ServerListScreenHandler.h"
 #include "QN_NetRequester.h"
 #include "QN_NetworkReport.h"
@@ -400,7 +400,7 @@ bool PLVORN_Client::JoinServer(u32 anAddress, u16 aGamePort, const char16_t* aSe
 		parts[1], parts[2], parts[3]);
 	myPlaySettings->myJoinPort = aGamePort;
 	myPlaySettings->myPlayType = TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_JOIN;
-	const std::u16string name = TVNVORN_ServerListFilter::MakeCell(aServerName);
+	const std::u16string name = TVNVORN_PlayerText::Cell(aServerName);
 	const size_t nameRoom = sizeof(myPlaySettings->myGameName) / sizeof(char16_t) - 1;
 	const size_t nameLength = name.size() < nameRoom ? name.size() : nameRoom;
 	std::copy(name.begin(), name.begin() + std::ptrdiff_t(nameLength), myPlaySettings->myGameName);

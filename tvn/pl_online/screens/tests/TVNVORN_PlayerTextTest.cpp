@@ -34,6 +34,7 @@ TEST(TVNVORN_PlayerTextTest, MarkupControlCharactersBackslashesAndMarkersAreTake
 		EXPECT_EQ(TVNVORN_PlayerText::Cell(c.myText), c.myCell);
 	}
 	EXPECT_EQ(TVNVORN_PlayerText::Plain(nullptr), u"");
+	EXPECT_EQ(TVNVORN_PlayerText::Cell(nullptr), u"");
 	for (const auto& [typed, sent] : {std::pair{u"hi _%GANG%_ there", u"hi  there"},
 			 std::pair{u"_%GA_%GANG%_NG%_ JOINSERVER 1 2", u" JOINSERVER 1 2"}, std::pair{u"_%GANG%_%GANG%_", u"%GANG%_"}})
 		EXPECT_EQ(TVNVORN_PlayerText::WithoutMarker(typed, u"_%GANG%_"), sent);

@@ -195,14 +195,6 @@ TEST(TVNVORN_ServerListTest, FilterSettingsMakeTheSearch)
 	EXPECT_FALSE(filter.Has(QVH_ServerFilter::MAP_NAME));
 }
 
-TEST(TVNVORN_ServerListTest, NamesOfOtherHostsBecomePlainCells)
-{
-	EXPECT_EQ(std::u16string(u"Red Server"), Filter::MakeCell(u"<#F00>Red</> Server"));
-	EXPECT_EQ(std::u16string(u"a/b/c"), Filter::MakeCell(u"a\\b\\c"));
-	EXPECT_EQ(std::u16string(u"abc"), Filter::MakeCell(u"a\x01" u"b\nc"));
-	EXPECT_EQ(std::u16string(u""), Filter::MakeCell(nullptr));
-}
-
 TEST(TVNVORN_ServerListTest, TheFilterFileKeepsTheSettingsAcrossARestart)
 {
 	TestTempFolder folder;
