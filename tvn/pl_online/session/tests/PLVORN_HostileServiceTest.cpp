@@ -81,9 +81,9 @@ namespace
 		{"group_invite_clan_room", SETUP_NONE, OUTCOME_READ_ON,
 			"Group invitation from 666 refused: '_clanchat_5' is no group room"},
 		{"group_invite_long_room", SETUP_NONE, OUTCOME_READ_ON, "is no group room"},
-		{"chat_unknown_room", SETUP_CHAT, OUTCOME_READ_ON, ""},
+		{"chat_unknown_room", SETUP_CHAT, OUTCOME_READ_ON, "chat line for room 999999, which is not listed, dropped"},
 		{"chat_markup_line", SETUP_CHAT, OUTCOME_READ_ON, "", "Stranger: x[2J"},
-		{"chat_member_unknown_room", SETUP_CHAT, OUTCOME_READ_ON, "Got chat user enter in unknown room."},
+		{"chat_member_unknown_room", SETUP_CHAT, OUTCOME_READ_ON, "chat line for room 999999, which is not listed, dropped"},
 		{"chat_stranger_group_order", SETUP_GROUP, OUTCOME_READ_ON, "Ignoring gang order from 666 outside the gang room."},
 		{"ladder_count", SETUP_NONE, OUTCOME_DISCONNECT, "Failed to parse the player ladder from server"},
 		{"ladder_profiles_count", SETUP_NONE, OUTCOME_DISCONNECT, "Failed to parse the player ladder from server"},
@@ -125,7 +125,8 @@ namespace
 			myBanners = myFixture.myFolder.Path() + "/banners";
 			TVNVORN_BannerManager::SetCacheFolder(myBanners.c_str());
 			myRequester = QN_NetRequester::Create();
-			for (const char* gui : {"online_menu", "online_chat"})
+			// online_options holds the banner strip, which runs the banners.
+			for (const char* gui : {"online_menu", "online_chat", "online_options"})
 			{
 				ASSERT_TRUE(myFixture.CompileSource(gui, TVNVORN_OnlineGuiSource((std::string(gui) + ".zadiv").c_str())));
 				ASSERT_TRUE(myManager.LoadScript((std::string(gui) + ".ice").c_str(), false));
@@ -173,6 +174,9 @@ namespace
 					(void)QN_NetRequester::Update(myRequester);
 					if (myChat)
 						(void)myChat->Update();
+					// The banner strip, as the GUI's frame updates it.
+					if (QG_Handler* strip = myManager.GetHandler(s32(QC_HashString("Vornhold_Banner"))))
+						(void)strip->Update();
 				},
 				aDone, aLimitMs);
 		}
@@ -272,6 +276,9 @@ TEST_P(PLVORN_HostileServiceTest, TheSessionRefusesTheMessageAndStaysUp)
 	}
 	for (const auto& entry : std::filesystem::recursive_directory_iterator(myFixture.myFolder.Path()))
 		EXPECT_EQ(entry.path().filename().string().find("escaped"), std::string::npos) << entry.path();
+	// A banner that is not the picture it was named for is not kept.
+	for (const u64 id : {u64(0x1122334455667788ull), u64(0x0102030405060708ull)})
+		EXPECT_FALSE(std::filesystem::exists(myBanners + "/" + TVNVORN_BannerManager::FileNameOf(id))) << id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PLVORN_HostileServiceTest, ::testing::ValuesIn(ourHostileCases),
