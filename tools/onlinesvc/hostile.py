@@ -73,6 +73,8 @@ CASES = {
                                    _body(251, {"room": c["room"], "sender": 666, "text": "<#F00>x</>\x07\x1b[2J"})],
     "chat_stranger_group_order": lambda c: [_body(25, _stranger()),
                                             _body(251, {"room": c["room"], "sender": 666, "text": "_%GANG%_ JOINSERVER 5 6"})],
+    "chat_stranger_leave_order": lambda c: [_body(25, _stranger()),
+                                            _body(251, {"room": c["room"], "sender": 666, "text": "_%GANG%_ LEAVESERVER 666"})],
     "chat_member_unknown_room": lambda c: [_body(252, {"room": 999999, "profile": 666})],
     # Ladders: a page whose count is far beyond its bytes, a signed count
     # below zero, decorations that claim more entries than their block.

@@ -53,6 +53,7 @@ namespace
 		SETUP_NONE,
 		SETUP_CHAT,  // the chat shown, its public rooms joined
 		SETUP_GROUP, // and a group of the player's with Alda (1000)
+		SETUP_GROUP_ROOM, // as SETUP_GROUP, the case sent to the group's room
 	};
 	// What the session does with it.
 	enum HostileOutcome
@@ -85,6 +86,8 @@ namespace
 		{"chat_markup_line", SETUP_CHAT, OUTCOME_READ_ON, "", "Stranger: x[2J"},
 		{"chat_member_unknown_room", SETUP_CHAT, OUTCOME_READ_ON, "chat line for room 999999, which is not listed, dropped"},
 		{"chat_stranger_group_order", SETUP_GROUP, OUTCOME_READ_ON, "Ignoring gang order from 666 outside the gang room."},
+		{"chat_stranger_group_order", SETUP_GROUP_ROOM, OUTCOME_READ_ON, "Ignoring gang order from 666, who is not in my gang."},
+		{"chat_stranger_leave_order", SETUP_GROUP_ROOM, OUTCOME_READ_ON, "Ignoring gang order from 666, who is not in my gang."},
 		{"ladder_count", SETUP_NONE, OUTCOME_DISCONNECT, "Failed to parse the player ladder from server"},
 		{"ladder_profiles_count", SETUP_NONE, OUTCOME_DISCONNECT, "Failed to parse the player ladder from server"},
 		{"clan_match_listing_negative", SETUP_NONE, OUTCOME_DISCONNECT,
@@ -236,7 +239,10 @@ TEST_P(PLVORN_HostileServiceTest, TheSessionRefusesTheMessageAndStaysUp)
 	if (c.mySetup >= SETUP_GROUP)
 		FormGroup();
 	ASSERT_FALSE(HasCanary());
-	const std::string room = c.mySetup >= SETUP_CHAT ? RoomId("Lobby") : "0";
+	const std::string room = c.mySetup == SETUP_GROUP_ROOM
+		? RoomId(std::string(myChat->GetGangRoomName().begin(), myChat->GetGangRoomName().end()).c_str())
+		: c.mySetup >= SETUP_CHAT ? RoomId("Lobby")
+								  : "0";
 	const std::string reply = myService.Must(std::string(R"({"op": "hostile_send", "client": 1, "case": ")") + c.myName
 		+ R"(", "room": )" + room + R"(, "canary": )" + std::to_string(HOSTILE_CANARY) + "}");
 	ASSERT_EQ(QVH_TestService::Field(reply, "taken"), "true") << reply;
@@ -282,4 +288,6 @@ TEST_P(PLVORN_HostileServiceTest, TheSessionRefusesTheMessageAndStaysUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PLVORN_HostileServiceTest, ::testing::ValuesIn(ourHostileCases),
-	[](const ::testing::TestParamInfo<HostileCase>& anInfo) { return std::string(anInfo.param.myName); });
+	[](const ::testing::TestParamInfo<HostileCase>& anInfo) {
+		return std::string(anInfo.param.myName) + (anInfo.param.mySetup == SETUP_GROUP_ROOM ? "_in_the_group_room" : "");
+	});
