@@ -22,6 +22,7 @@ byte by byte where no honest encoder can say it.
 import struct
 import zlib
 
+import clans
 import messaging
 import wire
 
@@ -43,6 +44,12 @@ def _raw(number, data):
 
 def _stranger(ident=666, name="Stranger"):
     return {"name": name, "id": ident, "clan": 0, "status": 1}
+
+
+# An instant message of the stranger's with this text.
+def _im(text, ident=9001):
+    fields = {"number": 34, "message_id": ident, "sender": _stranger(), "recipient": 7001, "text": text, "time": 1}
+    return messaging.encode(fields, {34: clans._instant_message})
 
 
 # name -> fn(context) -> [message bodies] (one packet) or bytes (a whole
@@ -76,6 +83,10 @@ CASES = {
     "chat_stranger_leave_order": lambda c: [_body(25, _stranger()),
                                             _body(251, {"room": c["room"], "sender": 666, "text": "_%GANG%_ LEAVESERVER 666"})],
     "chat_member_unknown_room": lambda c: [_body(252, {"room": 999999, "profile": 666})],
+    # Instant messages: a clan invitation without its clan, and a control
+    # text of a kind no service sends.
+    "im_clan_invite_without_clan": lambda c: [_im("|clan|x|Stranger|Evil|")],
+    "im_unknown_control_text": lambda c: [_im("|zzzz|1|")],
     # Ladders: a page whose count is far beyond its bytes, a signed count
     # below zero, decorations that claim more entries than their block.
     "ladder_count": lambda c: [_body(184, {"kind": 1, "scores": [5, 6], "count": 0x7FFFFFFF})],

@@ -88,6 +88,8 @@ namespace
 		{"chat_stranger_group_order", SETUP_GROUP, OUTCOME_READ_ON, "Ignoring gang order from 666 outside the gang room."},
 		{"chat_stranger_group_order", SETUP_GROUP_ROOM, OUTCOME_READ_ON, "Ignoring gang order from 666, who is not in my gang."},
 		{"chat_stranger_leave_order", SETUP_GROUP_ROOM, OUTCOME_READ_ON, "Ignoring gang order from 666, who is not in my gang."},
+		{"im_clan_invite_without_clan", SETUP_NONE, OUTCOME_READ_ON, "invalid persistent control message (|clan|x|Stranger|Evil|)."},
+		{"im_unknown_control_text", SETUP_NONE, OUTCOME_READ_ON, "invalid persistent control message (|zzzz|1|)."},
 		{"ladder_count", SETUP_NONE, OUTCOME_DISCONNECT, "Failed to parse the player ladder from server"},
 		{"ladder_profiles_count", SETUP_NONE, OUTCOME_DISCONNECT, "Failed to parse the player ladder from server"},
 		{"clan_match_listing_negative", SETUP_NONE, OUTCOME_DISCONNECT,
