@@ -8,6 +8,7 @@
 // data/gui/online_menu.zadiv and online_chat.zadiv (without their skin, over
 // the GUI tests' logging drawer), the texts the demo's online text file.
 #include "PLVORN_Client.h"
+#include "PLVORN_TestMenuSession.h"
 #include "PLVORN_TestProcessState.h"
 
 #include "Ice.h"
@@ -30,17 +31,13 @@
 #include "TVNO_GameSetup.h"
 #include "TVNVORN_BannerManager.h"
 #include "TVNVORN_Notification.h"
-#include "TVNVORN_OnlineGuiSource.h"
 #include "TVNVORN_TvNChatScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
-#include "ZadivToIce.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace
@@ -109,14 +106,6 @@ namespace
 		{"garbled_compressed", SETUP_NONE, OUTCOME_DISCONNECT, "couldn't build message"},
 	};
 
-	std::string locHostileTexts()
-	{
-		std::ifstream file(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv", std::ios::binary);
-		std::stringstream text;
-		text << file.rdbuf();
-		return text.str();
-	}
-
 	class PLVORN_HostileServiceTest : public QG_GuiTestBase, public ::testing::WithParamInterface<HostileCase>
 	{
 	protected:
@@ -131,32 +120,12 @@ namespace
 			TVNVORN_BannerManager::SetCacheFolder(myBanners.c_str());
 			myRequester = QN_NetRequester::Create();
 			// online_options holds the banner strip, which runs the banners.
-			for (const char* gui : {"online_menu", "online_chat", "online_options"})
-			{
-				ASSERT_TRUE(myFixture.CompileSource(gui, TVNVORN_OnlineGuiSource((std::string(gui) + ".zadiv").c_str())));
-				ASSERT_TRUE(myManager.LoadScript((std::string(gui) + ".ice").c_str(), false));
-			}
-			for (const char* types : {"launcher.zadiv", "onlinetext.zadiv"})
-				std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/types/") + types,
-					myFixture.myFolder.Path() + "/types/" + types);
-			ASSERT_TRUE(myFixture.CompileSource("vornholdtext", locHostileTexts()));
-			ASSERT_TRUE(myFixture.CompileSource("root",
-				"INCLUDE types/launcher.zadiv\nVornholdInfo myVornholdInfo\n{\n\tmyVornholdTextFile vornholdtext.ice\n"
-				"\tmyLanguageCode \"EN\"\n}\n"));
-			myRoot = Ice::Create("root.ice");
-			ASSERT_NE(myRoot, nullptr);
+			ASSERT_NO_FATAL_FAILURE(
+				PLVORN_TestMenuSession::Prepare(myFixture, myManager, {"online_menu", "online_chat", "online_options"}, myRoot));
 			mySession.reset(PLVORN_Client::Create(myRoot, &myManager, &myErrors, &myPlaySettings));
 			ASSERT_NE(mySession, nullptr);
-			mySession->Login("player@example.org", u"hunter2-secret", 7001);
-			ASSERT_TRUE(Pump([this] { return mySession->IsLoggedIn(); }));
-			ASSERT_EQ(QVH_TestService::Field(myService.Must(R"({"op": "wait_client"})"), "client"), "1");
-			ASSERT_TRUE(Pump([this] {
-				return myService.Request(R"({"op": "journal"})").find("sent 106") != std::string::npos;
-			}));
-			(void)myService.Must(R"({"op": "social_login", "client": 1, "id": 7001, "name": "Tester"})");
-			(void)myService.Must(R"({"op": "clans_login", "client": 1, "id": 7001, "name": "Tester"})");
-			(void)myService.Must(R"({"op": "messaging_send", "client": 1, "messages": [{"number": 106}]})");
-			ASSERT_TRUE(Pump([this] { return myLog.Contains("Showing vornhold GUI's"); }));
+			ASSERT_NO_FATAL_FAILURE(PLVORN_TestMenuSession::LogInAsTester(
+				*mySession, myService, myLog, [this](const std::function<bool()>& aDone) { return Pump(aDone); }));
 			myChat = TVNVORN_TvNChatScreenHandler::GetInstance();
 			ASSERT_NE(myChat, nullptr);
 		}
