@@ -24,6 +24,7 @@ import zlib
 
 import clans
 import messaging
+import trackrecords
 import wire
 
 # A wide string's count as the packet says it (terminator included), with
@@ -93,6 +94,10 @@ CASES = {
     "ladder_profiles_count": lambda c: [_body(184, {"kind": 2, "profiles": [["A", 1]], "count": 0xFFFFFFF0})],
     "clan_match_listing_negative": lambda c: [_body(208, {"request": 1, "entries": [], "count": -5})],
     "decorations_count": lambda c: [_body(198, {"id": 4242, "count": 0xFFFFFFFF, "hex": "e401"})],
+    # The tracker: a server's name of 65 characters (64 the most), a player
+    # count beyond the players listed.
+    "server_name_too_long": lambda c: [_full_info(name="S" * 65)],
+    "server_player_count": lambda c: [_full_info(player_count=255)],
     # Tournaments: a table of 2^32 - 1 entries with none behind it.
     "tournament_table_count": lambda c: [_body(102, {"entries": [], "count": 0xFFFFFFFF})],
     # Banners and offered contents: counts out of range.
@@ -118,6 +123,15 @@ CASES = {
     "banner_escaping_address": lambda c: [_body(73, {"banners": [[c["web"] + "/hostile/..%2f..%2f..%2fescaped.dds",
                                                                   0x0102030405060708, 0]], "key": 2})],
 }
+
+
+# A server's full record (173) as the tracker answers a server asked for by
+# id, with these fields changed.
+def _full_info(**fields):
+    full = {"name": "Harbor host", "address": "127.0.0.1", "game_port": 2000, "max_players": 8,
+            "players": [[1, 10], [2, 20]], "server": 4711}
+    full.update(fields)
+    return _raw(173, trackrecords.write_full_info(wire.Writer(), full).u32(0).bytes())
 
 
 def _packet(payload, compressed):

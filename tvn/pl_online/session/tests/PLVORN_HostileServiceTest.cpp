@@ -91,6 +91,8 @@ namespace
 		{"ladder_profiles_count", SETUP_NONE, OUTCOME_DISCONNECT, "Failed to parse the player ladder from server"},
 		{"clan_match_listing_negative", SETUP_NONE, OUTCOME_DISCONNECT,
 			"failed to parse QVH_ClanMatchHistoryProtocol::GetListingRsp from server"},
+		{"server_name_too_long", SETUP_NONE, OUTCOME_DISCONNECT, "full server info protocol error"},
+		{"server_player_count", SETUP_NONE, OUTCOME_DISCONNECT, "full server info protocol error"},
 		{"decorations_count", SETUP_NONE, OUTCOME_READ_ON, ""},
 		{"tournament_table_count", SETUP_NONE, OUTCOME_READ_ON, ""},
 		{"banner_list_count", SETUP_NONE, OUTCOME_READ_ON, "message 73 broken: the rest of its packet dropped"},
