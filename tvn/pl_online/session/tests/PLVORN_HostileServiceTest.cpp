@@ -3,10 +3,11 @@
 // service sends, then a harmless profile record, the canary. Each case of
 // the table says what the session must do with it: refuse it with its log
 // line and read the canary after it, or, where the stream cannot be read on,
-// end the connection with the failure shown; it never crashes, never follows
-// a stranger and never writes outside its folders. The GUIs are
-// data/gui/online_menu.zadiv and online_chat.zadiv (without their skin, over
-// the GUI tests' logging drawer), the texts the demo's online text file.
+// end the connection, logged; it never crashes, never asks the player about
+// it, never follows a stranger and never writes outside its folders. The
+// GUIs are data/gui/online_menu.zadiv, online_chat.zadiv and
+// online_options.zadiv (the banner strip; without their skin, over the GUI
+// tests' logging drawer), the texts the demo's online text file.
 #include "PLVORN_Client.h"
 #include "PLVORN_TestMenuSession.h"
 #include "PLVORN_TestProcessState.h"
@@ -148,6 +149,8 @@ namespace
 					myClock.myMilliseconds += 20;
 					(void)mySession->Update();
 					(void)QN_NetRequester::Update(myRequester);
+					// A connection that ends makes the screens again.
+					myChat = TVNVORN_TvNChatScreenHandler::GetInstance();
 					if (myChat)
 						(void)myChat->Update();
 					// The banner strip, as the GUI's frame updates it.
@@ -246,6 +249,11 @@ TEST_P(PLVORN_HostileServiceTest, TheSessionRefusesTheMessageAndStaysUp)
 		for (const char16_t unit : line)
 			EXPECT_GE(unit, u' ');
 	}
+	// Nothing of it reaches the player as a question, and no group order of
+	// a stranger's is followed.
+	if (const TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance())
+		EXPECT_EQ(notifications->GetCount(), 0);
+	EXPECT_FALSE(myLog.Contains("Joining server"));
 	// Whatever came, the session goes on updating, and nothing it was sent
 	// was written outside the folders it keeps.
 	for (int update = 0; update < 20; ++update)
