@@ -88,6 +88,9 @@ CASES = {
     # text of a kind no service sends.
     "im_clan_invite_without_clan": lambda c: [_im("|clan|x|Stranger|Evil|")],
     "im_unknown_control_text": lambda c: [_im("|zzzz|1|")],
+    # A stranger's flood: 257 unread messages, in as many packets as they
+    # take.
+    "im_flood": lambda c: b"".join(wire.packets_of([_im("spam %d" % n, 10000 + n) for n in range(257)])),
     # Ladders: a page whose count is far beyond its bytes, a signed count
     # below zero, decorations that claim more entries than their block.
     "ladder_count": lambda c: [_body(184, {"kind": 1, "scores": [5, 6], "count": 0x7FFFFFFF})],

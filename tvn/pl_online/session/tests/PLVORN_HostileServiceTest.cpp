@@ -88,6 +88,7 @@ namespace
 		{"chat_stranger_leave_order", SETUP_GROUP_ROOM, OUTCOME_READ_ON, "Ignoring gang order from 666, who is not in my gang."},
 		{"im_clan_invite_without_clan", SETUP_NONE, OUTCOME_READ_ON, "invalid persistent control message (|clan|x|Stranger|Evil|)."},
 		{"im_unknown_control_text", SETUP_NONE, OUTCOME_READ_ON, "invalid persistent control message (|zzzz|1|)."},
+		{"im_flood", SETUP_NONE, OUTCOME_READ_ON, "Instant message 10256 refused: 256 unread messages wait"},
 		{"ladder_count", SETUP_NONE, OUTCOME_DISCONNECT, "Failed to parse the player ladder from server"},
 		{"ladder_profiles_count", SETUP_NONE, OUTCOME_DISCONNECT, "Failed to parse the player ladder from server"},
 		{"clan_match_listing_negative", SETUP_NONE, OUTCOME_DISCONNECT,
@@ -124,7 +125,7 @@ namespace
 			myRequester = QN_NetRequester::Create();
 			// online_options holds the banner strip, which runs the banners.
 			ASSERT_NO_FATAL_FAILURE(
-				PLVORN_TestMenuSession::Prepare(myFixture, myManager, {"online_menu", "online_chat", "online_options"}, myRoot));
+				PLVORN_TestMenuSession::Prepare(myFixture, myManager, {"online_menu", "online_chat", "online_options", "online_contacts"}, myRoot));
 			mySession.reset(PLVORN_Client::Create(myRoot, &myManager, &myErrors, &myPlaySettings));
 			ASSERT_NE(mySession, nullptr);
 			ASSERT_NO_FATAL_FAILURE(PLVORN_TestMenuSession::LogInAsTester(

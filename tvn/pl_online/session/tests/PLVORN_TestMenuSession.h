@@ -29,14 +29,14 @@ namespace PLVORN_TestMenuSession
 	// session is made with.
 	inline void Prepare(QG_FixtureFolder& aFixture, QG_Manager& aManager, std::initializer_list<const char*> aGuis, Ice*& aRootOut)
 	{
+		for (const char* types : {"launcher.zadiv", "onlinetext.zadiv", "onlinecontacts.zadiv"})
+			std::filesystem::copy_file(
+				std::string(TVN_SOURCE_DIR "/data/types/") + types, aFixture.myFolder.Path() + "/types/" + types);
 		for (const char* gui : aGuis)
 		{
 			ASSERT_TRUE(aFixture.CompileSource(gui, TVNVORN_OnlineGuiSource((std::string(gui) + ".zadiv").c_str())));
 			ASSERT_TRUE(aManager.LoadScript((std::string(gui) + ".ice").c_str(), false));
 		}
-		for (const char* types : {"launcher.zadiv", "onlinetext.zadiv"})
-			std::filesystem::copy_file(
-				std::string(TVN_SOURCE_DIR "/data/types/") + types, aFixture.myFolder.Path() + "/types/" + types);
 		std::ifstream file(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv", std::ios::binary);
 		std::stringstream texts;
 		texts << file.rdbuf();
