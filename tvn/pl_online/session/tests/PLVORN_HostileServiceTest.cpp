@@ -5,9 +5,9 @@
 // line and read the canary after it, or, where the stream cannot be read on,
 // end the connection, logged; it never crashes, never asks the player about
 // it, never follows a stranger and never writes outside its folders. The
-// GUIs are data/gui/online_menu.zadiv, online_chat.zadiv and
-// online_options.zadiv (the banner strip; without their skin, over the GUI
-// tests' logging drawer), the texts the demo's online text file.
+// GUIs are data/gui/online_menu.zadiv, online_chat.zadiv, online_contacts.zadiv
+// and online_options.zadiv (the banner strip; without their skin, over the
+// GUI tests' logging drawer), the texts the demo's online text file.
 #include "PLVORN_Client.h"
 #include "PLVORN_TestMenuSession.h"
 #include "PLVORN_TestProcessState.h"
