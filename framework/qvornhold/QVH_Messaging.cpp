@@ -220,7 +220,10 @@ bool QVH_Messaging::HandleMessage(QN_ReadMessage& aMessage, u16 aMessageNumber)
 		break;
 	}
 	if (!readFlag)
+	{
+		QC_ERROR("message %u broken: the rest of its packet dropped", unsigned(aMessageNumber));
 		PrivDropRestOfPacket(aMessage);
+	}
 	return true;
 }
 

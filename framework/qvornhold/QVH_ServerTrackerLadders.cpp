@@ -301,6 +301,8 @@ bool QVH_ServerTracker::PrivHandleLadderMessage(QN_ReadMessage& aMessage, u16 aM
 	{
 	case MSG_PLAYER_LADDER:
 		aResultOut = PrivHandlePlayerLadder(aMessage);
+		if (!aResultOut)
+			QC_ERROR("Failed to parse the player ladder from server");
 		return true;
 	case QVH_FriendsLadderProtocol::ANSWER_NUMBER:
 		aResultOut = PrivHandleFriendsLadder(aMessage);

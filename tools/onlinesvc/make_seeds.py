@@ -5,7 +5,8 @@ the test service sends in its sessions. The sessions it recorded
 one packet a line in hex (Pelrane/tests/check_headless_login.py records them
 again with TVN_RECORD_SESSIONS=1): each becomes the seed "session_<name>".
 Beside them, account answers of every kind, as the service's own answer
-builder makes them, and crafted packets.
+builder makes them, crafted packets, and each case of the hostile mode
+(hostile.py) after a login, followed by its canary: "hostile_<case>".
 
 Usage: make_seeds.py OUT_DIR
 """
@@ -15,8 +16,19 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import account  # noqa: E402
+import chat  # noqa: E402
+import clans  # noqa: E402
+import extras  # noqa: E402
+import groups  # noqa: E402
 import hosting  # noqa: E402
+import hostile  # noqa: E402
+import ladders  # noqa: E402
+import messaging  # noqa: E402
+import tournaments  # noqa: E402
 import wire  # noqa: E402
+
+for module in (chat, clans, groups, extras, tournaments, ladders):
+    messaging.ENCODERS.update(module.ENCODERS)
 
 
 class NoService:
@@ -60,6 +72,11 @@ def main():
         if name.endswith(".txt"):
             with open(os.path.join(sessions, name)) as kept:
                 seeds["session_" + name[:-4]] = b"".join(bytes.fromhex(line.strip()) for line in kept if line.strip())
+    canary = wire.make_packet(messaging.encode({"number": 25, "name": "Canary", "id": 5150, "status": 1}))
+    for case, build in sorted(hostile.CASES.items()):
+        built = build({"room": 100, "web": "http://127.0.0.1:1"})
+        packet = built if isinstance(built, bytes) else wire.make_packet(b"".join(built))
+        seeds["hostile_" + case] = login + packet + canary
     for name, data in seeds.items():
         with open(os.path.join(out, name + ".bin"), "wb") as seed:
             seed.write(data)

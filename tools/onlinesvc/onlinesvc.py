@@ -355,6 +355,7 @@ async def main():
     import stats
     import hosting
     import natneg
+    import hostile
     keys = dict((int(k, 0), t) for k, _, t in (text.partition(":") for text in args.key)) or None
     account.install(service, keys)
     messaging.install(service)
@@ -373,6 +374,7 @@ async def main():
     stats.install(service)
     hosting.install(service)
     natneg.install(service)
+    hostile.install(service)
 
     servers = []
     listening = []

@@ -1059,6 +1059,14 @@ void TVNVORN_TvNChatScreenHandler::AddGangStatusLine(const std::u16string& aText
 
 void TVNVORN_TvNChatScreenHandler::GangReceiveInviteToGang(const QVH_Profile& anInviter, const char16_t* aRoomName)
 {
+	// An invitation into a room that is no group's could never be followed:
+	// the player is not asked.
+	if (!IsGangRoomName(aRoomName))
+	{
+		QC_LOG("Group invitation from %u refused: '%s' is no group room", unsigned(anInviter.myProfileId),
+			locNarrow(TVNVORN_PlayerText::Plain(aRoomName ? aRoomName : u"")).c_str());
+		return;
+	}
 	if (TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance())
 		menu->OnGroupInvitation(anInviter.myProfileId, aRoomName);
 }

@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	if (TVNVORN_PlayerText::WithoutMarker(text, u"_%GANG%_").find(u"_%GANG%_") != std::u16string::npos)
 		__builtin_trap();
 	(void)TVNVORN_TvNChatScreenHandler::ReadGangOrder(text);
-	if (TVNVORN_TvNChatScreenHandler::IsGangRoomName(text.c_str()) && text.size() > TVNVORN_TvNChatScreenHandler::ROOM_NAME_LENGTH)
+	// The name checked is the text up to its first NUL, as a room name is.
+	if (TVNVORN_TvNChatScreenHandler::IsGangRoomName(text.c_str())
+		&& std::char_traits<char16_t>::length(text.c_str()) > TVNVORN_TvNChatScreenHandler::ROOM_NAME_LENGTH)
 		__builtin_trap();
 	return 0;
 }

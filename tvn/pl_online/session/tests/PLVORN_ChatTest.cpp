@@ -7,6 +7,7 @@
 // skin, over the GUI tests' logging drawer), the texts the demo's online
 // text file.
 #include "PLVORN_Client.h"
+#include "PLVORN_TestMenuSession.h"
 #include "PLVORN_TestProcessState.h"
 
 #include "Ice.h"
@@ -69,14 +70,6 @@ namespace
 {
 	using QVH_Test::Narrow;
 
-	std::string locReadTexts()
-	{
-		std::ifstream file(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv", std::ios::binary);
-		std::stringstream text;
-		text << file.rdbuf();
-		return text.str();
-	}
-
 	// A scripted peer's group invitations.
 	struct GangHeard : QVH_IGangListener
 	{
@@ -119,20 +112,8 @@ namespace
 			myProcess.Enter(myFixture.myFolder.Path(), myClock, myService.GetPort());
 			myRequester = QN_NetRequester::Create();
 
-			for (const char* gui : {"online_menu", "online_chat", "online_joinsame"})
-			{
-				ASSERT_TRUE(myFixture.CompileSource(gui, TVNVORN_OnlineGuiSource((std::string(gui) + ".zadiv").c_str())));
-				ASSERT_TRUE(myManager.LoadScript((std::string(gui) + ".ice").c_str(), false));
-			}
-			for (const char* types : {"launcher.zadiv", "onlinetext.zadiv"})
-				std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/types/") + types,
-					myFixture.myFolder.Path() + "/types/" + types);
-			ASSERT_TRUE(myFixture.CompileSource("vornholdtext", locReadTexts()));
-			ASSERT_TRUE(myFixture.CompileSource("root",
-				"INCLUDE types/launcher.zadiv\nVornholdInfo myVornholdInfo\n{\n\tmyVornholdTextFile vornholdtext.ice\n"
-				"\tmyLanguageCode \"EN\"\n}\n"));
-			myRoot = Ice::Create("root.ice");
-			ASSERT_NE(myRoot, nullptr);
+			ASSERT_NO_FATAL_FAILURE(
+				PLVORN_TestMenuSession::Prepare(myFixture, myManager, {"online_menu", "online_chat", "online_joinsame"}, myRoot));
 			mySession.reset(PLVORN_Client::Create(myRoot, &myManager, &myErrors, &myPlaySettings));
 			ASSERT_NE(mySession, nullptr);
 			LogIn();
@@ -157,16 +138,8 @@ namespace
 
 		void LogIn()
 		{
-			mySession->Login("player@example.org", u"hunter2-secret", 7001);
-			ASSERT_TRUE(Pump([this] { return mySession->IsLoggedIn(); }));
-			ASSERT_EQ(QVH_TestService::Field(myService.Must(R"({"op": "wait_client"})"), "client"), "1");
-			ASSERT_TRUE(Pump([this] {
-				return myService.Request(R"({"op": "journal"})").find("sent 106") != std::string::npos;
-			}));
-			(void)myService.Must(R"({"op": "social_login", "client": 1, "id": 7001, "name": "Tester"})");
-			(void)myService.Must(R"({"op": "clans_login", "client": 1, "id": 7001, "name": "Tester"})");
-			(void)myService.Must(R"({"op": "messaging_send", "client": 1, "messages": [{"number": 106}]})");
-			ASSERT_TRUE(Pump([this] { return myLog.Contains("Showing vornhold GUI's"); }));
+			ASSERT_NO_FATAL_FAILURE(PLVORN_TestMenuSession::LogInAsTester(
+				*mySession, myService, myLog, [this](const std::function<bool()>& aDone) { return Pump(aDone); }));
 		}
 		void Connect(Peer& aPeer, int aClient)
 		{
