@@ -127,15 +127,14 @@ public:
 	static void SetClanTourMatchQuery(LobbyQuery aQuery) { ourClanTourMatch = std::move(aQuery); }
 	// Hides the profile pop-up when this one shows (none: nothing).
 	static void SetProfilePopUpHider(std::function<void()> aHider) { ourProfilePopUpHider = std::move(aHider); }
-	// Opens a web address (none: the address is only logged). Tests check
-	// the address it would open.
-	static void SetBrowser(std::function<void(const char*)> aBrowser) { ourBrowser = std::move(aBrowser); }
 	static bool IsLobbyHidden();
 	static bool IsPlayingClanTourMatch();
 
-	// aTexts: the online texts (the session's "myVornholdText"); the data
-	// root is the session's.
-	TVNVORN_ClanPopUpScreenHandler(QG_Manager* aManager, PLVORN_Client* aSession, const Ice* aTexts);
+	// aData: the online data node (the data root's "myVornholdInfo": the
+	// default clan picture, the medal pictures); aTexts: the online texts
+	// (the session's "myVornholdText"). The pages get the same. aSession may
+	// be null (tests): no web page, no current profile.
+	TVNVORN_ClanPopUpScreenHandler(QG_Manager* aManager, PLVORN_Client* aSession, const Ice* aData, const Ice* aTexts);
 	~TVNVORN_ClanPopUpScreenHandler() override;
 
 	static TVNVORN_ClanPopUpScreenHandler* GetInstance() { return ourInstance; }
@@ -206,6 +205,7 @@ private:
 	const char16_t* PrivText(const char* aKey) const;
 
 	PLVORN_Client* mySession;
+	const Ice* myData;
 	const Ice* myTexts;
 	ClanInfo myViewedClan;
 	PageSlot myPages[PAGE_COUNT];
@@ -235,5 +235,4 @@ private:
 	static LobbyQuery ourLobbyHidden;
 	static LobbyQuery ourClanTourMatch;
 	static std::function<void()> ourProfilePopUpHider;
-	static std::function<void(const char*)> ourBrowser;
 };
