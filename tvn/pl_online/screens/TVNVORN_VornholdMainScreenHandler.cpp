@@ -20,6 +20,7 @@
 #include "TVNVORN_CreateGameScreenHandler.h"
 #include "TVNVORN_FriendsLadderScreenHandler.h"
 #include "TVNVORN_HomeScreenHandler.h"
+#include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_OptionsScreenHandler.h"
 #include "TVNVORN_ProfileLadderScreenHandler.h"
 #include "TVNVORN_ServerListScreenHandler.h"
@@ -518,8 +519,15 @@ bool TVNVORN_VornholdMainScreenHandler::HandleEvent(QG_Event& anEvent)
 		PrivUnselectAllPages();
 		ShowScreen(TVNVORN_CreateClanScreenHandler::GetInstance());
 	}
-	// Clan wars and the profile and clan pop-ups are screens the session
-	// does not have yet.
+	else if (locPressed(anEvent, myClanButton))
+	{
+		const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		const QVH_Profile* own = messaging ? messaging->GetOwnProfile() : nullptr;
+		if (own)
+			TVNVORN_LadderScreen::OpenClan(own->myClanId);
+	}
+	// Clan wars and the profile pop-up are screens the session does not
+	// have yet.
 	return true;
 }
 
