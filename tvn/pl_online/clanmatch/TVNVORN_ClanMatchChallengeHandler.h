@@ -136,7 +136,8 @@ public:
 	void ClanChallengeReqReceived(const QVH_ClanMatchChallenge& aChallenge) override;
 	void ClanChallengeRspReceived(const QVH_MatchChallengeResponse& aResponse) override;
 	void MatchInviteReqReceived(const QVH_MatchInvite&) override {}
-	void MatchInviteRspReceived(const QVH_MatchInviteResponse&) override {}
+	// Handed to the lobby, whose invitation it answers.
+	void MatchInviteRspReceived(const QVH_MatchInviteResponse& aResponse) override;
 	void ReceiveMatchServerAck(const QVH_MatchServerAck& anAck) override;
 	// TVNVORN_Notification::Callback
 	void OnNotification(uintptr_t aUserData, s32 anAction) override;
@@ -166,7 +167,9 @@ private:
 	void PrivRefreshMemberCount();
 	void PrivShowError(const char* aKey, const char16_t* aNumber = nullptr);
 	void PrivDecline(const QVH_ClanMatchChallenge& aChallenge, u8 aCode, const char* aLogLine);
-	void PrivRespond(u32 aCookie, u32 aProfileId, u32 aServerId, u8 aCode);
+	void PrivRespond(u32 aCookie, u32 aProfileId, u32 aServerId, u8 aCode, u32 aPassword = 0);
+	// A fresh server password for a match this side accepts.
+	static u32 PrivDrawPassword();
 	void PrivDeletePending(ReceivedChallenge* aChallenge);
 	void PrivDeleteAllPending();
 	void PrivStopListening();

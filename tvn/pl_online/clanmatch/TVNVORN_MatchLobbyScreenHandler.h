@@ -34,6 +34,7 @@
 #include <vector>
 
 class Ice;
+class PLCO_MissionMetaInfo;
 class PLVORN_Client;
 class QG_Button;
 class QG_ContextMenu;
@@ -45,6 +46,7 @@ class QG_TextList;
 class QVH_MatchInvite;
 class QVH_MatchInviteResponse;
 class QVH_MatchServerAck;
+class TVNO_MapList;
 class TVNVORN_ClanMatchChallengeHandler;
 
 class TVNVORN_MatchLobbyScreenHandler : public QG_Handler,
@@ -121,6 +123,10 @@ public:
 	// by default; tests replace it): the server, the password as text.
 	using Joiner = std::function<bool(const ServerInfo& aServer, const char* aPassword)>;
 	static void SetJoiner(Joiner aJoiner) { ourJoiner = std::move(aJoiner); }
+	// The maps installed, by which a map hash is shown (the session's).
+	static void SetLocalMaps(const TVNO_MapList* aMaps) { ourLocalMaps = aMaps; }
+	static const TVNO_MapList* GetLocalMaps() { return ourLocalMaps; }
+	static const PLCO_MissionMetaInfo* FindLocalMap(u64 aMapHash);
 
 	bool IsPlayingClanTourMatch() const { return myPlayingFlag; }
 	void StoppedPlayingClanTourMatch() { myPlayingFlag = false; }
@@ -271,4 +277,5 @@ private:
 
 	static TVNVORN_MatchLobbyScreenHandler* ourInstance;
 	static Joiner ourJoiner;
+	static const TVNO_MapList* ourLocalMaps;
 };
