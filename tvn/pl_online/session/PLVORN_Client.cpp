@@ -43,6 +43,7 @@
 #include "TVNVORN_OptionsNetworkHandler.h"
 #include "TVNVORN_OptionsScreenHandler.h"
 #include "TVNVORN_ManageProfiles.h"
+#include "TVNVORN_MatchLobbyScreenHandler.h"
 #include "TVNVORN_TvNCreateAccountScreenHandler.h"
 #include "TVNVORN_TvNChatScreenHandler.h"
 #include "TVNVORN_TvNLoginScreenHandler.h"
@@ -332,6 +333,10 @@ bool PLVORN_Client::CreateAll()
 		if (TVNVORN_ProfilePopUpScreenHandler* popUp = TVNVORN_ProfilePopUpScreenHandler::GetInstance())
 			popUp->DisplayProfile(aProfileId);
 	});
+	// The clan match lobby with its challenge page; its maps are the
+	// installed ones.
+	TVNVORN_MatchLobbyScreenHandler::SetLocalMaps(myLinks.myLocalMaps ? myLinks.myLocalMaps : myLinks.myMatchMaps);
+	myScreens.push_back(std::make_unique<TVNVORN_MatchLobbyScreenHandler>(myManager, this, myText));
 	// The group's leader is followed to his server once the server tracker
 	// has found it.
 	myGangFollow = std::make_unique<TVNVORN_GangFollow>(
@@ -1172,6 +1177,11 @@ void PLVORN_Client::PrivShowOnlineMainMenu()
 	PrivActivateGui(locMainMenuGui);
 	if (TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance())
 		menu->RestoreShownScreen();
+	// The match lobby's panel, hidden until a clan match is set up; it hears
+	// the clan match challenges from now on.
+	if (TVNVORN_MatchLobbyScreenHandler::GetInstance() && myManager
+		&& myManager->GetGuiById(s32(QC_HashString("VornholdMatchLobby_WIP"))))
+		PrivActivateGui("VornholdMatchLobby_WIP");
 }
 
 void PLVORN_Client::OpenCreateAccount()
