@@ -18,6 +18,7 @@
 #include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_PlayerText.h"
 #include "TVNVORN_ProfileCommand.h"
+#include "TVNVORN_ProfileMedalPopUpScreenHandler.h"
 #include "TVNVORN_Template.h"
 
 #include <cstdio>
@@ -25,7 +26,6 @@
 
 TVNVORN_ClanOverviewScreenHandler* TVNVORN_ClanOverviewScreenHandler::ourInstance = nullptr;
 std::u16string TVNVORN_ClanOverviewScreenHandler::ourTemplates[5];
-TVNVORN_ClanOverviewScreenHandler::MedalOpener TVNVORN_ClanOverviewScreenHandler::ourMedalOpener;
 std::function<void()> TVNVORN_ClanOverviewScreenHandler::ourMessageAllOpener;
 
 namespace
@@ -41,9 +41,6 @@ namespace
 		TEMPLATE_HOMEPAGE,
 	};
 
-	const char* const locLevelKeys[TVNVORN_ClanOverviewScreenHandler::LEVEL_COUNT] = {
-		"myImageEmpty", "myImageBronze", "myImageSilver", "myImageGold"};
-
 	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
 	{
 		return aWidget && (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == aWidget->GetId();
@@ -55,14 +52,6 @@ namespace
 		return messaging ? messaging->GetOwnProfile() : nullptr;
 	}
 
-	void locSetImage(QG_Widget* aPlate, const std::string& aFile)
-	{
-		if (!aPlate)
-			return;
-		aPlate->ClearImage();
-		if (!aFile.empty())
-			(void)aPlate->SetImage(aFile.c_str());
-	}
 } // namespace
 
 TVNVORN_ClanOverviewScreenHandler::TVNVORN_ClanOverviewScreenHandler(
@@ -71,8 +60,10 @@ TVNVORN_ClanOverviewScreenHandler::TVNVORN_ClanOverviewScreenHandler(
 	, mySession(aSession)
 	, myData(aData)
 	, myTexts(aTexts)
+	, myMedals(MEDAL_COUNT)
 {
 	myClan.Clear();
+	(void)TVNVORN_ProfileMedalPopUpScreenHandler::GetOrCreate(aManager);
 	ourInstance = this;
 }
 
@@ -80,6 +71,7 @@ TVNVORN_ClanOverviewScreenHandler::~TVNVORN_ClanOverviewScreenHandler()
 {
 	if (QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance())
 		tracker->ClearDecorationListener(this);
+	TVNVORN_ProfileMedalPopUpScreenHandler::DestroyInstance();
 	if (ourInstance == this)
 		ourInstance = nullptr;
 }
@@ -130,22 +122,13 @@ bool TVNVORN_ClanOverviewScreenHandler::PrivInit()
 			QC_LOG("Failed to find widget '%s'", name);
 			return false;
 		}
-		for (u32 level = 0; level < LEVEL_COUNT; ++level)
-		{
-			std::snprintf(name, sizeof(name), "myMedals.myMedal%u.%s", unsigned(medal + FIRST_MEDAL), locLevelKeys[level]);
-			const char* file = Ice::GetMemberValue(myData, name, Ice::FAIL_SILENT);
-			if (!file)
-			{
-				QC_LOG("Failed to find the medal picture '%s'", name);
-				return false;
-			}
-			myMedals[medal].myImages[level] = file;
-		}
+		if (!myMedals[medal].Read(myData, myTexts, "myMedals", "myMedal", s32(medal + FIRST_MEDAL)))
+			return false;
 	}
 	for (u32 star = 0; star < MEDAL_COUNT * STARS_PER_MEDAL; ++star)
 	{
 		std::snprintf(name, sizeof(name), "myPlate_Star_%u", unsigned(star + 1));
-		if (!(myStarPlates[star] = myGui->GetBaseWidget(name, true)))
+		if (!(myStarPlates[star / STARS_PER_MEDAL][star % STARS_PER_MEDAL] = myGui->GetBaseWidget(name, true)))
 		{
 			QC_LOG("Failed to find widget '%s'", name);
 			return false;
@@ -162,6 +145,15 @@ bool TVNVORN_ClanOverviewScreenHandler::PrivInit()
 			ourTemplates[index] = (*labels[index])->GetText();
 	myRoster->SetColumnType(0, 2, 4);
 	myRoster->SetColumnType(1, 0, 0);
+	// The medal pop-up shown over the page.
+	TVNVORN_ProfileMedalPopUpScreenHandler* medalPopUp = TVNVORN_ProfileMedalPopUpScreenHandler::GetInstance();
+	if (!medalPopUp
+		|| (!myManager->FindActiveGui(medalPopUp->GetGuiId())
+			&& !myManager->ActivateGui(medalPopUp->GetGuiId(), QG_Event::NoGuiId())))
+	{
+		QC_LOG("the clan overview's medal pop-up could not be activated");
+		return false;
+	}
 	myWidgetsFlag = true;
 	return true;
 }
@@ -203,11 +195,7 @@ void TVNVORN_ClanOverviewScreenHandler::ReceiveClanMedals(const DecorationList& 
 		QC_LOG("got data for wrong profile back");
 		return;
 	}
-	for (u32 medal = 0; medal < MEDAL_COUNT; ++medal)
-	{
-		myMedals[medal].myLevel = aList.myEntries[medal].myLevel;
-		myMedals[medal].myStars = aList.myEntries[medal].myStars;
-	}
+	TVNVORN_MedalRecord::TakeLevels(myMedals, 0, aList);
 	myAwaitedClan = 0;
 	PrivFillTexts();
 	PrivFillRoster();
@@ -219,20 +207,7 @@ void TVNVORN_ClanOverviewScreenHandler::PrivDrawMedals()
 	if (!myWidgetsFlag)
 		return;
 	for (u32 medal = 0; medal < MEDAL_COUNT; ++medal)
-	{
-		const Medal& record = myMedals[medal];
-		myMedalPlates[medal]->ClearImage();
-		for (u32 star = 0; star < STARS_PER_MEDAL; ++star)
-			myStarPlates[medal * STARS_PER_MEDAL + star]->ClearImage();
-		// The level indexes four pictures: any other value shows none.
-		if (record.myLevel >= 0 && u32(record.myLevel) < LEVEL_COUNT)
-			locSetImage(myMedalPlates[medal], record.myImages[record.myLevel]);
-		else
-			QC_LOG("medal %u has the unknown level %d", unsigned(medal + FIRST_MEDAL), record.myLevel);
-		for (u32 star = 0; star < STARS_PER_MEDAL; ++star)
-			if (record.myStars >= s32(star + 1))
-				locSetImage(myStarPlates[medal * STARS_PER_MEDAL + star], myStarImages[star]);
-	}
+		myMedals[medal].Draw(myMedalPlates[medal], myStarPlates[medal], myStarImages, "clan overview");
 }
 
 void TVNVORN_ClanOverviewScreenHandler::PrivFillTexts()
@@ -338,9 +313,10 @@ bool TVNVORN_ClanOverviewScreenHandler::HandleEvent(QG_Event& anEvent)
 	}
 	else if (anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN)
 	{
+		TVNVORN_ProfileMedalPopUpScreenHandler* medalPopUp = TVNVORN_ProfileMedalPopUpScreenHandler::GetInstance();
 		for (u32 medal = 0; medal < MEDAL_COUNT; ++medal)
-			if (anEvent.myWidgetId == myMedalPlates[medal]->GetId() && ourMedalOpener)
-				ourMedalOpener(medal + FIRST_MEDAL, myMedals[medal].myLevel, myMedals[medal].myStars);
+			if (anEvent.myWidgetId == myMedalPlates[medal]->GetId() && medalPopUp)
+				medalPopUp->Show(myMedals[medal], myStarImages);
 	}
 	return true;
 }

@@ -8,7 +8,8 @@
 // service checks again.
 //
 // Every hand-over of a clan asks the server tracker for the clan's medals;
-// the page shows when they arrive for the clan awaited. Made by the clan
+// the page shows when they arrive for the clan awaited. A press on a medal
+// shows it in the medal pop-up it shares with the profile's medals page. Made by the clan
 // pop-up; one instance (GetInstance while it lives). Main thread only.
 #pragma once
 
@@ -17,6 +18,7 @@
 #include "QG_TabView.h"
 #include "QVH_IDecorationListener.h"
 #include "TVNVORN_ClanPopUpScreenHandler.h"
+#include "TVNVORN_MedalRecord.h"
 
 #include <functional>
 #include <string>
@@ -38,8 +40,7 @@ public:
 	static constexpr u32 MEDAL_COUNT = 8;
 	// Plate n shows medal n + FIRST_MEDAL - 1 of the data.
 	static constexpr u32 FIRST_MEDAL = 20;
-	static constexpr u32 STARS_PER_MEDAL = 3;
-	static constexpr u32 LEVEL_COUNT = 4;
+	static constexpr u32 STARS_PER_MEDAL = TVNVORN_MedalRecord::MAX_STARS;
 
 	// The roster's member commands.
 	enum : u32
@@ -60,17 +61,6 @@ public:
 		u32 myProfileId = 0;
 		u32 myValue = 0;
 	};
-	struct Medal
-	{
-		std::string myImages[LEVEL_COUNT]; // empty, bronze, silver, gold
-		s32 myLevel = 0;
-		s32 myStars = 0;
-	};
-
-	// Where a press on a medal plate goes (the medal pop-up; none:
-	// nothing): the medal's number in the data, its level and stars.
-	using MedalOpener = std::function<void(u32 aMedal, s32 aLevel, s32 aStars)>;
-	static void SetMedalOpener(MedalOpener anOpener) { ourMedalOpener = std::move(anOpener); }
 	// Shows the message-to-all-members dialog (none: nothing).
 	static void SetMessageAllOpener(std::function<void()> anOpener) { ourMessageAllOpener = std::move(anOpener); }
 
@@ -84,7 +74,7 @@ public:
 	bool IsHidden() const { return myHiddenFlag; }
 	bool IsLeader() const { return myLeaderFlag; }
 	u32 GetAwaitedClan() const { return myAwaitedClan; }
-	const Medal& GetMedal(u32 anIndex) const { return myMedals[anIndex]; }
+	const TVNVORN_MedalRecord& GetMedal(u32 anIndex) const { return myMedals[anIndex]; }
 	const TVNVORN_ClanPopUpScreenHandler::ClanInfo& GetClan() const { return myClan; }
 	// The member commands of the last menu filled.
 	const std::vector<Command>& GetCommands() const { return myCommands; }
@@ -121,8 +111,8 @@ private:
 	const Ice* myTexts;
 	TVNVORN_ClanPopUpScreenHandler::ClanInfo myClan;
 	u32 myAwaitedClan = 0;
-	Medal myMedals[MEDAL_COUNT];
-	std::string myStarImages[STARS_PER_MEDAL];
+	std::vector<TVNVORN_MedalRecord> myMedals;
+	std::string myStarImages[TVNVORN_MedalRecord::MAX_STARS];
 	std::vector<Command> myCommands;
 
 	QG_Button* myStatsTab = nullptr;
@@ -136,13 +126,12 @@ private:
 	QG_TextLabel* myHomepageLabel = nullptr;
 	QG_MultiColumnTextList* myRoster = nullptr;
 	QG_Widget* myMedalPlates[MEDAL_COUNT] = {};
-	QG_Widget* myStarPlates[MEDAL_COUNT * STARS_PER_MEDAL] = {};
+	QG_Widget* myStarPlates[MEDAL_COUNT][TVNVORN_MedalRecord::MAX_STARS] = {};
 	bool myWidgetsFlag = false;
 	bool myHiddenFlag = true;
 	bool myLeaderFlag = false;
 
 	static TVNVORN_ClanOverviewScreenHandler* ourInstance;
 	static std::u16string ourTemplates[5];
-	static MedalOpener ourMedalOpener;
 	static std::function<void()> ourMessageAllOpener;
 };

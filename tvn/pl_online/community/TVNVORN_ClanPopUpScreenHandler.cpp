@@ -18,10 +18,13 @@
 #include "TVNVORN_ClanMatchLogScreenHandler.h"
 #include "TVNVORN_ClanOverviewScreenHandler.h"
 #include "TVNVORN_ClanSearchScreenHandler.h"
+#include "TVNVORN_ClanMatchChallengeHandler.h"
 #include "TVNVORN_ClanStatsScreenHandler.h"
 #include "TVNVORN_LadderScreen.h"
+#include "TVNVORN_MatchLobbyScreenHandler.h"
 #include "TVNVORN_PlayerText.h"
 #include "TVNVORN_ProfileFindScreenHandler.h"
+#include "TVNVORN_ProfilePopUpScreenHandler.h"
 #include "TVNVORN_Template.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 #include "TVNVORN_WebText.h"
@@ -36,7 +39,6 @@ std::u16string TVNVORN_ClanPopUpScreenHandler::ourMotdTemplate;
 TVNVORN_ClanPopUpScreenHandler::Challenger TVNVORN_ClanPopUpScreenHandler::ourChallenger;
 TVNVORN_ClanPopUpScreenHandler::LobbyQuery TVNVORN_ClanPopUpScreenHandler::ourLobbyHidden;
 TVNVORN_ClanPopUpScreenHandler::LobbyQuery TVNVORN_ClanPopUpScreenHandler::ourClanTourMatch;
-std::function<void()> TVNVORN_ClanPopUpScreenHandler::ourProfilePopUpHider;
 
 namespace
 {
@@ -106,12 +108,18 @@ s32 TVNVORN_ClanPopUpScreenHandler::ClanInfo::FindMember(u32 aProfileId) const
 
 bool TVNVORN_ClanPopUpScreenHandler::IsLobbyHidden()
 {
-	return !ourLobbyHidden || ourLobbyHidden();
+	if (ourLobbyHidden)
+		return ourLobbyHidden();
+	const TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance();
+	return !lobby || lobby->IsHidden();
 }
 
 bool TVNVORN_ClanPopUpScreenHandler::IsPlayingClanTourMatch()
 {
-	return ourClanTourMatch && ourClanTourMatch();
+	if (ourClanTourMatch)
+		return ourClanTourMatch();
+	const TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance();
+	return lobby && lobby->IsPlayingClanTourMatch();
 }
 
 TVNVORN_ClanPopUpScreenHandler::TVNVORN_ClanPopUpScreenHandler(
@@ -132,11 +140,23 @@ TVNVORN_ClanPopUpScreenHandler::TVNVORN_ClanPopUpScreenHandler(
 		if (ourInstance)
 			ourInstance->DisplayClan(aClanId);
 	});
+	// The profile pop-up opens a player's clan here and, showing, closes
+	// this one.
+	TVNVORN_ProfilePopUpScreenHandler::SetClanPopUpLinks(
+		[](u32 aClanId) {
+			if (ourInstance)
+				ourInstance->DisplayClan(aClanId);
+		},
+		[] {
+			if (ourInstance && !ourInstance->IsHidden())
+				ourInstance->Close();
+		});
 }
 
 TVNVORN_ClanPopUpScreenHandler::~TVNVORN_ClanPopUpScreenHandler()
 {
 	TVNVORN_LadderScreen::SetClanOpener(nullptr);
+	TVNVORN_ProfilePopUpScreenHandler::SetClanPopUpLinks(nullptr, nullptr);
 	QVH_PCCCache::RemoveContentReadyListener(this);
 	if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
 	{
@@ -532,8 +552,9 @@ void TVNVORN_ClanPopUpScreenHandler::Hide(bool aHideFlag)
 		myHiddenFlag = true;
 		return;
 	}
-	if (ourProfilePopUpHider)
-		ourProfilePopUpHider();
+	TVNVORN_ProfilePopUpScreenHandler* profile = TVNVORN_ProfilePopUpScreenHandler::GetInstance();
+	if (profile && !profile->IsHidden())
+		profile->Hide(true);
 	if (!myManager->FindActiveGui(GetGuiId()))
 		(void)myManager->ActivateGui(GetGuiId(), QG_Event::NoGuiId());
 	if (myGui)
@@ -556,8 +577,11 @@ bool TVNVORN_ClanPopUpScreenHandler::HandleEvent(QG_Event& anEvent)
 		return true;
 	if (locPressed(anEvent, myChallengeButton))
 	{
+		TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance();
 		if (ourChallenger)
 			ourChallenger(myViewedClan.myClanId);
+		else if (lobby && lobby->GetChallengeScreen())
+			lobby->GetChallengeScreen()->ChallengeClan(myViewedClan.myClanId, 0, false);
 		Close();
 	}
 	else if (locPressed(anEvent, myLadderButton))

@@ -118,22 +118,21 @@ public:
 		PAGE_COUNT = 5,
 	};
 
-	// What the pop-up asks of the clan match screens (none: a challenge does
-	// nothing, the lobby counts as hidden and idle).
+	// The clan match lobby's state and its challenge are the lobby's
+	// (TVNVORN_MatchLobbyScreenHandler; none: hidden and idle); tests may
+	// replace them (null: the lobby's again).
 	using Challenger = std::function<void(u32 aClanId)>;
 	using LobbyQuery = std::function<bool()>;
 	static void SetChallenger(Challenger aChallenger) { ourChallenger = std::move(aChallenger); }
 	static void SetLobbyHiddenQuery(LobbyQuery aQuery) { ourLobbyHidden = std::move(aQuery); }
 	static void SetClanTourMatchQuery(LobbyQuery aQuery) { ourClanTourMatch = std::move(aQuery); }
-	// Hides the profile pop-up when this one shows (none: nothing).
-	static void SetProfilePopUpHider(std::function<void()> aHider) { ourProfilePopUpHider = std::move(aHider); }
 	static bool IsLobbyHidden();
 	static bool IsPlayingClanTourMatch();
 
-	// aData: the online data node (the data root's "myVornholdInfo": the
-	// default clan picture, the medal pictures); aTexts: the online texts
-	// (the session's "myVornholdText"). The pages get the same. aSession may
-	// be null (tests): no web page, no current profile.
+	// aData: the node of the default clan picture ("myDefaultClanPcc") and
+	// the medal pictures ("myMedals"); aTexts: the online texts (the
+	// session's "myVornholdText", which holds both). The pages get the same.
+	// aSession may be null (tests): no web page, no current profile.
 	TVNVORN_ClanPopUpScreenHandler(QG_Manager* aManager, PLVORN_Client* aSession, const Ice* aData, const Ice* aTexts);
 	~TVNVORN_ClanPopUpScreenHandler() override;
 
@@ -234,5 +233,4 @@ private:
 	static Challenger ourChallenger;
 	static LobbyQuery ourLobbyHidden;
 	static LobbyQuery ourClanTourMatch;
-	static std::function<void()> ourProfilePopUpHider;
 };

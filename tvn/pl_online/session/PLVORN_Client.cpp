@@ -313,7 +313,7 @@ bool PLVORN_Client::CreateAll()
 	myScreens.push_back(std::make_unique<TVNVORN_CreateClanScreenHandler>(myManager, this, myText));
 	// The clan pop-up with its pages; every screen opens it through
 	// TVNVORN_LadderScreen::OpenClan.
-	myScreens.push_back(std::make_unique<TVNVORN_ClanPopUpScreenHandler>(myManager, this, myInfo, myText));
+	myScreens.push_back(std::make_unique<TVNVORN_ClanPopUpScreenHandler>(myManager, this, myText, myText));
 	// The menu takes the pages made before it.
 	myScreens.push_back(std::make_unique<TVNVORN_VornholdMainScreenHandler>(myManager, myText));
 	myScreens.push_back(std::make_unique<TVNVORN_InstantMessageScreenHandler>(myManager, "VornholdIMDialog_WIP", false));

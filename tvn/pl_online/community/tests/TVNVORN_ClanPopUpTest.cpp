@@ -55,32 +55,14 @@ namespace
 	const u32 locViewedClan = 40;
 	const u32 locOtherClan = 41;
 
-	// The data node: medal n's pictures "m<n>_<level>.tga", the stars
-	// "star<k>.tga", the default clan picture "clan_default.tga".
-	std::string locDataTypes()
+	std::string locMedalImage(u32 aMedal, u32 aLevel)
 	{
-		std::string types = "CLASS TestMedal\n{\n\tTEXT myImageEmpty\n\tTEXT myImageBronze\n\tTEXT myImageSilver\n"
-							"\tTEXT myImageGold\n}\nCLASS TestMedals\n{\n";
-		for (int medal = 20; medal <= 27; ++medal)
-			types += "\tTestMedal myMedal" + std::to_string(medal) + "\n";
-		return types + "\tTEXT myStarImage1\n\tTEXT myStarImage2\n\tTEXT myStarImage3\n}\n"
-					   "CLASS TestData\n{\n\tTEXT myDefaultClanPcc\n\tTestMedals myMedals\n}\n";
+		const char* const levels[] = {"empty", "bronze", "silver", "gold"};
+		return "gui/online/decorations/medal_" + std::to_string(aMedal) + "_" + levels[aLevel] + ".tga";
 	}
-	std::string locDataSource()
+	std::string locStarImage(u32 aStar)
 	{
-		std::string source = "INCLUDE types/clandata.zadiv\n\n"
-							 "TestData myVornholdInfo\n{\n\tmyDefaultClanPcc clan_default.tga\n\tmyMedals\n\t{\n";
-		const char* const levels[] = {"myImageEmpty", "myImageBronze", "myImageSilver", "myImageGold"};
-		for (int medal = 20; medal <= 27; ++medal)
-		{
-			source += "\t\tmyMedal" + std::to_string(medal) + "\n\t\t{\n";
-			for (int level = 0; level < 4; ++level)
-				source += std::string("\t\t\t") + levels[level] + " m" + std::to_string(medal) + "_" + std::to_string(level)
-					+ ".tga\n";
-			source += "\t\t}\n";
-		}
-		source += "\t\tmyStarImage1 star1.tga\n\t\tmyStarImage2 star2.tga\n\t\tmyStarImage3 star3.tga\n\t}\n}\n";
-		return source;
+		return "gui/online/decorations/star_" + std::to_string(aStar) + ".tga";
 	}
 
 	class TVNVORN_ClanPopUpTest : public QG_GuiTestBase
@@ -91,10 +73,12 @@ namespace
 			myFactory.RegisterKind<QG_Button>("PLP_Button");
 			myDrawer.myFonts = {"Small", "Big"};
 			myDrawer.myPrefabs = {"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown", "ContextSelected"};
-			myDrawer.myTextures = {"clan_default.tga", "star1.tga", "star2.tga", "star3.tga"};
-			for (int medal = 20; medal <= 27; ++medal)
-				for (int level = 0; level < 4; ++level)
-					myDrawer.myTextures.push_back("m" + std::to_string(medal) + "_" + std::to_string(level) + ".tga");
+			myDrawer.myTextures = {"gui/online/decorations/default_clan.dds"};
+			for (u32 star = 1; star <= 3; ++star)
+				myDrawer.myTextures.push_back(locStarImage(star));
+			for (u32 medal = 20; medal <= 27; ++medal)
+				for (u32 level = 0; level < 4; ++level)
+					myDrawer.myTextures.push_back(locMedalImage(medal, level));
 			QVH_Clock::Set(&myClock);
 			for (const char* types : {"launcher.zadiv", "onlinetext.zadiv"})
 				std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/types/") + types,
@@ -106,19 +90,18 @@ namespace
 			myTextFile = Ice::Create("vornholdtext.ice");
 			myTexts = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
 			ASSERT_NE(myTexts, nullptr);
-			std::ofstream(myFixture.myFolder.Path() + "/types/clandata.zadiv") << locDataTypes();
-			ASSERT_TRUE(myFixture.CompileSource("clandata", locDataSource()));
-			myDataFile = Ice::Create("clandata.ice");
-			myData = Ice::GetMember(myDataFile, "myVornholdInfo", Ice::FAIL_LOG);
-			ASSERT_NE(myData, nullptr);
-			const std::string source = TVNVORN_OnlineGuiSource("online_clan.zadiv");
-			ASSERT_FALSE(source.empty());
-			ASSERT_TRUE(myFixture.CompileSource("online_clan", source));
-			ASSERT_TRUE(myManager.LoadScript("online_clan.ice", false));
+			// The medal pop-up's GUI is the profile pop-up's file's.
+			for (const char* gui : {"online_clan", "online_profile"})
+			{
+				const std::string source = TVNVORN_OnlineGuiSource((std::string(gui) + ".zadiv").c_str());
+				ASSERT_FALSE(source.empty()) << gui;
+				ASSERT_TRUE(myFixture.CompileSource(gui, source)) << gui;
+				ASSERT_TRUE(myManager.LoadScript((std::string(gui) + ".ice").c_str(), false)) << gui;
+			}
 			myOwn = QVH_Test::MakeProfile(u"Ansgar", 77, locViewedClan, 1, 3, PopUp::RANK_LEADER);
 			ASSERT_NE(QVH_Messaging::Create(myOutgoing, &myOwn), nullptr);
 			ASSERT_NE(QVH_ServerTracker::Create(myTrackerOut), nullptr);
-			myPopUp = std::make_unique<PopUp>(&myManager, nullptr, myData, myTexts);
+			myPopUp = std::make_unique<PopUp>(&myManager, nullptr, myTexts, myTexts);
 			myOverview = static_cast<Overview*>(myPopUp->GetPage(PopUp::PAGE_OVERVIEW));
 			myStats = static_cast<TVNVORN_ClanStatsScreenHandler*>(myPopUp->GetPage(PopUp::PAGE_STATS));
 			myMatches = static_cast<TVNVORN_ClanMatchLogScreenHandler*>(myPopUp->GetPage(PopUp::PAGE_MATCH_LOG));
@@ -131,7 +114,6 @@ namespace
 			myPopUp.reset();
 			QVH_ServerTracker::Destroy();
 			QVH_Messaging::Destroy();
-			Ice::DeleteOwned(&myDataFile);
 			Ice::DeleteOwned(&myTextFile);
 			QVH_Clock::Set(nullptr);
 		}
@@ -249,8 +231,6 @@ namespace
 		TVNVORN_GuiDriver myGuis{myManager};
 		Ice* myTextFile = nullptr;
 		const Ice* myTexts = nullptr;
-		Ice* myDataFile = nullptr;
-		const Ice* myData = nullptr;
 		QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
 		QN_WriteMessage myTrackerOut{QVH_Test::CAPACITY};
 		QVH_Profile myOwn;
@@ -432,20 +412,19 @@ TEST_F(TVNVORN_ClanPopUpTest, TheOverviewShowsTheEightMedalsWithTheirStars)
 	for (u32 medal = 0; medal < 8; ++medal)
 	{
 		const std::string plate = "myPlate_Medal_" + std::to_string(medal + 1);
-		EXPECT_EQ("m" + std::to_string(medal + 20) + "_" + std::to_string(medal % 4) + ".tga",
-			Image(locOverviewGui, plate.c_str()));
+		EXPECT_EQ(locMedalImage(medal + 20, medal % 4), Image(locOverviewGui, plate.c_str()));
 		for (u32 star = 0; star < 3; ++star)
 		{
 			const std::string name = "myPlate_Star_" + std::to_string(medal * 3 + star + 1);
-			EXPECT_EQ(star < medal % 4 ? "star" + std::to_string(star + 1) + ".tga" : "", Image(locOverviewGui, name.c_str()))
+			EXPECT_EQ(star < medal % 4 ? locStarImage(star + 1) : "", Image(locOverviewGui, name.c_str()))
 				<< name;
 		}
 	}
 }
 
 // Hostile or late medal answers change nothing and are logged: seven
-// medals, another clan's, a level beyond gold (no picture), and an answer
-// after the pop-up closed.
+// medals, another clan's, a level beyond gold (no picture, no stars), and
+// an answer after the pop-up closed.
 TEST_F(TVNVORN_ClanPopUpTest, HostileAndLateMedalAnswersAreLoggedAndIgnored)
 {
 	myPopUp->DisplayClan(locViewedClan);
@@ -462,8 +441,9 @@ TEST_F(TVNVORN_ClanPopUpTest, HostileAndLateMedalAnswersAreLoggedAndIgnored)
 	myOverview->ReceiveClanMedals(hostile);
 	EXPECT_FALSE(myOverview->IsHidden());
 	EXPECT_EQ("", Image(locOverviewGui, "myPlate_Medal_1"));
-	EXPECT_EQ("star3.tga", Image(locOverviewGui, "myPlate_Star_3"));
-	EXPECT_TRUE(Logged("unknown level 9"));
+	EXPECT_EQ("", Image(locOverviewGui, "myPlate_Star_1"));
+	EXPECT_EQ(locMedalImage(21, 0), Image(locOverviewGui, "myPlate_Medal_2"));
+	EXPECT_TRUE(Logged("decoration level 9 with 200 stars is not shown"));
 
 	myLog.Clear();
 	myPopUp->DisplayClan(locViewedClan);
