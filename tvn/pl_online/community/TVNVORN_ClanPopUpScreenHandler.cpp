@@ -27,7 +27,6 @@
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
 #include "TVNVORN_Template.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
-#include "TVNVORN_WebText.h"
 
 #include <cstdio>
 #include <string>
@@ -640,16 +639,9 @@ void TVNVORN_ClanPopUpScreenHandler::OnQuestionResponse(s32 anAnswer, uintptr_t)
 
 void TVNVORN_ClanPopUpScreenHandler::OpenClanPage()
 {
-	if (!mySession || !mySession->GetLinks().myOpenWebPage)
+	if (!mySession)
 		return;
-	std::string host;
-	for (const char16_t* at = PrivText("myConnect.webHost"); *at; ++at)
-		host.push_back(char(*at & 0xFF));
-	const QVH_AuthToken& token = mySession->GetToken();
-	char query[200];
-	std::snprintf(query, sizeof(query), "?clanid=%u&p1=%u&p2=%u&lang=%s", unsigned(myViewedClan.myClanId),
-		unsigned(token.GetWord(3)), unsigned(token.GetWord(2)), mySession->GetLanguageCode());
-	QC_StaticString<512> address;
-	if (TVNVORN_WebText::MakeUrl((host + locRedirectPage + query).c_str(), address))
-		mySession->GetLinks().myOpenWebPage(address.GetText());
+	char query[32];
+	std::snprintf(query, sizeof(query), "clanid=%u&", unsigned(myViewedClan.myClanId));
+	mySession->OpenServicePage(locRedirectPage, query);
 }

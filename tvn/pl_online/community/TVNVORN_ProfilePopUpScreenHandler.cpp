@@ -24,7 +24,6 @@
 #include "TVNVORN_Template.h"
 #include "TVNVORN_TvNChatScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
-#include "TVNVORN_WebText.h"
 
 #include <cstdio>
 
@@ -533,19 +532,11 @@ void TVNVORN_ProfilePopUpScreenHandler::OnQuestionResponse(s32 anAnswer, uintptr
 
 void TVNVORN_ProfilePopUpScreenHandler::PrivOpenProfilePage()
 {
-	if (!mySession || !mySession->GetLinks().myOpenWebPage)
+	if (!mySession)
 		return;
-	std::string host;
-	for (const char16_t* at = PrivText("myConnect.webHost"); *at; ++at)
-		host.push_back(char(*at & 0xFF));
-	const QVH_AuthToken& token = mySession->GetToken();
-	char query[192];
-	std::snprintf(query, sizeof(query), "/from_ingame/redirect_profile_clicked.php?profileid=%u&p1=%u&p2=%u&lang=%s",
-		unsigned(myViewed.myProfileId), unsigned(token.GetWord(3)), unsigned(token.GetWord(2)),
-		mySession->GetLanguageCode());
-	QC_StaticString<512> address;
-	if (TVNVORN_WebText::MakeUrl((host + query).c_str(), address))
-		mySession->GetLinks().myOpenWebPage(address.GetText());
+	char query[32];
+	std::snprintf(query, sizeof(query), "profileid=%u&", unsigned(myViewed.myProfileId));
+	mySession->OpenServicePage("/from_ingame/redirect_profile_clicked.php", query);
 }
 
 bool TVNVORN_ProfilePopUpScreenHandler::HandleEvent(QG_Event& anEvent)

@@ -55,6 +55,7 @@
 #include "TVNVORN_ProfileLadderScreenHandler.h"
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
+#include "TVNVORN_WebText.h"
 #include "TVNVORN_HangOnTheLockScreenHandler.h"
 #include "TVNVORN_ServerListFilter.h"
 #include "TVNVORN_ServerListScreenHandler.h"
@@ -770,6 +771,23 @@ void PLVORN_Client::OnGameConnectionLost()
 	if (myAutomatchPendingFlag)
 		(void)PLCO_OptionList::Next(myErrors);
 	myInGameFlag = false;
+}
+
+void PLVORN_Client::OpenServicePage(const char* aPage, const char* aQuery)
+{
+	if (!myLinks.myOpenWebPage)
+		return;
+	std::string address;
+	const char16_t* host = GetText("myConnect.webHost");
+	for (const char16_t* at = host ? host : u""; *at; ++at)
+		address.push_back(char(*at & 0xFF));
+	char tail[128];
+	std::snprintf(tail, sizeof(tail), "p1=%u&p2=%u&lang=%s", unsigned(myToken.GetWord(3)), unsigned(myToken.GetWord(2)),
+		GetLanguageCode());
+	address = address + aPage + "?" + (aQuery ? aQuery : "") + tail;
+	QC_StaticString<512> url;
+	if (TVNVORN_WebText::MakeUrl(address.c_str(), url))
+		myLinks.myOpenWebPage(url.GetText());
 }
 
 const char16_t* PLVORN_Client::GetText(const char* aKey) const
