@@ -120,6 +120,9 @@ TVNVORN_ClanStatsScreenHandler::TVNVORN_ClanStatsScreenHandler(
 
 TVNVORN_ClanStatsScreenHandler::~TVNVORN_ClanStatsScreenHandler()
 {
+	// No answer reaches the page after it.
+	if (QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance())
+		tracker->ClearStatsListener(this);
 	if (ourInstance == this)
 		ourInstance = nullptr;
 }
