@@ -32,12 +32,23 @@
 #include <memory>
 #include <string>
 
-TEST(TVNVORN_ClanPopUpGlTest, TheOverviewShowsTheEightMedalsWithTheirStars)
+namespace
+{
+	// Goes back to the test's folder however the case ends.
+	class TVNVORN_ClanPopUpGlTest : public ::testing::Test
+	{
+	protected:
+		void TearDown() override { std::filesystem::current_path(myOldFolder); }
+
+		std::filesystem::path myOldFolder = std::filesystem::current_path();
+	};
+} // namespace
+
+TEST_F(TVNVORN_ClanPopUpGlTest, TheOverviewShowsTheEightMedalsWithTheirStars)
 {
 	LogCapture log;
 	TestTempFolder folder;
 	TestTempFolder home;
-	const std::filesystem::path oldFolder = std::filesystem::current_path();
 	PLCO_CopyDemoSources(folder.Path());
 	std::filesystem::current_path(folder.Path());
 	ASSERT_TRUE(QC_ImageFactory::Create());
@@ -104,5 +115,4 @@ TEST(TVNVORN_ClanPopUpGlTest, TheOverviewShowsTheEightMedalsWithTheirStars)
 	DestroyGlEngine();
 	PLCO_DataDirectory::Destroy();
 	QC_ImageFactory::Destroy();
-	std::filesystem::current_path(oldFolder);
 }
