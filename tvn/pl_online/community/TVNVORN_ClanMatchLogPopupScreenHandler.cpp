@@ -117,11 +117,15 @@ bool TVNVORN_ClanMatchLogPopupScreenHandler::PrivInit()
 	myDetails = dynamic_cast<QG_TextList*>(found[5]);
 	myTeamOneList = dynamic_cast<QG_MultiColumnTextList*>(found[6]);
 	myTeamTwoList = dynamic_cast<QG_MultiColumnTextList*>(found[7]);
-	if (!myCloseButton || !myTeamOneLabel || !myTeamTwoLabel || !myDetails || !myTeamOneList || !myTeamTwoList)
-	{
-		QC_LOG("Failed to find widget '%s'", "of the match details' kind");
-		return false;
-	}
+	// A widget of another kind than its role needs counts as missing.
+	const void* typed[] = {myCloseButton, myTeamOnePlate, myTeamTwoPlate, myTeamOneLabel, myTeamTwoLabel, myDetails,
+		myTeamOneList, myTeamTwoList};
+	for (size_t index = 0; index < std::size(typed); ++index)
+		if (!typed[index])
+		{
+			QC_LOG("Failed to find widget '%s'", names[index]);
+			return false;
+		}
 	if (ourTeamOneTemplate.empty())
 	{
 		ourTeamOneTemplate = myTeamOneLabel->GetText();

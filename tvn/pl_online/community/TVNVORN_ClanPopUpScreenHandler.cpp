@@ -181,11 +181,6 @@ bool TVNVORN_ClanPopUpScreenHandler::PrivInit()
 		return true;
 	if (!myGui)
 		return false;
-	struct Lookup
-	{
-		const char* myName;
-		QG_Widget** myWidget;
-	};
 	QG_Widget* found[12] = {};
 	const char* const names[] = {"myPlate_ClanPicture", "myText_ViewedClan", "myText_MOTTO", "myText_MOTD",
 		"myButton_Challenge", "myButton_ViewLadderPos", "myButton_Edit", "myButton_LeaveClan", "myButton_Close",
@@ -208,12 +203,13 @@ bool TVNVORN_ClanPopUpScreenHandler::PrivInit()
 	myClanMessageLabel = dynamic_cast<QG_TextLabel*>(found[9]);
 	myMineBackground = found[10];
 	myOthersBackground = found[11];
-	const void* typed[] = {myNameLabel, myMottoLabel, myMotdLabel, myChallengeButton, myLadderButton, myEditButton,
-		myLeaveButton, myCloseButton, myClanMessageLabel};
-	for (const void* widget : typed)
-		if (!widget)
+	// A widget of another kind than its role needs counts as missing.
+	const void* typed[] = {myPicture, myNameLabel, myMottoLabel, myMotdLabel, myChallengeButton, myLadderButton,
+		myEditButton, myLeaveButton, myCloseButton, myClanMessageLabel};
+	for (size_t index = 0; index < std::size(typed); ++index)
+		if (!typed[index])
 		{
-			QC_LOG("Failed to find widget '%s'", "of the clan pop-up's kind");
+			QC_LOG("Failed to find widget '%s'", names[index]);
 			return false;
 		}
 	if (ourNameTemplate.empty())
