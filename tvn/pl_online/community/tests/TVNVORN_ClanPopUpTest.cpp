@@ -12,6 +12,7 @@
 #include "TVNVORN_GuiDriver.h"
 #include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_OnlineGuiSource.h"
+#include "TVNVORN_ProfilePopUpScreenHandler.h"
 
 #include "Ice.h"
 #include "LogCapture.h"
@@ -655,4 +656,20 @@ TEST_F(TVNVORN_ClanPopUpTest, TheMatchDetailsShowTheSummaryOfTheMatch)
 	lines = Rows(details->GetDetails());
 	ASSERT_EQ(11u, lines.size());
 	EXPECT_EQ("(deleted clan) pushed 2 lines and took 5 perimeter points", lines[10]);
+}
+
+// The clan pop-up and the profile pop-up exclude each other: showing one
+// hides the other.
+TEST_F(TVNVORN_ClanPopUpTest, TheClanAndTheProfilePopUpsHideEachOther)
+{
+	TVNVORN_ProfilePopUpScreenHandler profile(&myManager, nullptr, myTexts, myTexts);
+	Open(locViewedClan, Members({1}));
+	ASSERT_FALSE(myPopUp->IsHidden());
+	profile.DisplayProfile(100);
+	EXPECT_FALSE(profile.IsHidden());
+	EXPECT_TRUE(myPopUp->IsHidden());
+	EXPECT_TRUE(myOverview->IsHidden());
+	myPopUp->DisplayClan(locViewedClan);
+	EXPECT_FALSE(myPopUp->IsHidden());
+	EXPECT_TRUE(profile.IsHidden());
 }
