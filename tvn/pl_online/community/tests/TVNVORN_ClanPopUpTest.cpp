@@ -81,14 +81,7 @@ namespace
 				for (u32 level = 0; level < 4; ++level)
 					myDrawer.myTextures.push_back(locMedalImage(medal, level));
 			QVH_Clock::Set(&myClock);
-			for (const char* types : {"launcher.zadiv", "onlinetext.zadiv"})
-				std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/types/") + types,
-					myFixture.myFolder.Path() + "/types/" + types);
-			std::ifstream file(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv");
-			std::stringstream text;
-			text << file.rdbuf();
-			ASSERT_TRUE(myFixture.CompileSource("vornholdtext", text.str()));
-			myTextFile = Ice::Create("vornholdtext.ice");
+			myTextFile = TVNVORN_CompileOnlineTexts(myFixture);
 			myTexts = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
 			ASSERT_NE(myTexts, nullptr);
 			// The medal pop-up's GUI is the profile pop-up's file's.
