@@ -434,6 +434,11 @@ TEST_F(PLVORN_MainMenuTest, AClanOpenedFromAnyScreenIsFilledFromTheService)
 	(void)myService.Must(R"({"op": "ladders_script", "clan_medals": [8, "ffffffff"], "clan_stats": )" + stats
 		+ R"(, "listing": [[9001, 40, 41, 86400, "Harbor"]]})");
 	(void)myService.Must(R"({"op": "clans_clan", "id": 40, "name": "Ravens", "tag": "RV", "motto": "Onwards", "leader": 7005})");
+	std::vector<std::string> opened;
+	TVNVORN_LoginLinks links;
+	links.myOpenWebPage = [&opened](const char* anAddress) { opened.push_back(anAddress); };
+	mySession.reset();
+	mySession.reset(PLVORN_Client::Create(myRoot, &myManager, &myErrors, nullptr, &links));
 	LogIn();
 	(void)myService.Must(R"({"op": "clans_login", "client": 1, "id": 7001, "name": "Player"})");
 	TVNVORN_ClanPopUpScreenHandler* popUp = TVNVORN_ClanPopUpScreenHandler::GetInstance();
@@ -454,6 +459,13 @@ TEST_F(PLVORN_MainMenuTest, AClanOpenedFromAnyScreenIsFilledFromTheService)
 	auto* matches = static_cast<TVNVORN_ClanMatchLogScreenHandler*>(popUp->GetPage(TVNVORN_ClanPopUpScreenHandler::PAGE_MATCH_LOG));
 	ASSERT_TRUE(Pump([&] { return matches->GetList()->GetItemCount() == 1; }));
 	EXPECT_EQ(u32(matches->GetList()->GetItemData(0)), 9001u);
+
+	// Yes to the picture's question opens the clan's page on the service's
+	// web host for this player; the clan's own homepage is never opened.
+	popUp->OnQuestionResponse(1, 0);
+	const QVH_AuthToken& token = mySession->GetToken();
+	EXPECT_EQ(opened, std::vector<std::string>{"http://vornhold.invalid/from_ingame/redirect_clan_clicked.php?clanid=40&p1="
+						  + std::to_string(token.GetWord(3)) + "&p2=" + std::to_string(token.GetWord(2)) + "&lang=EN"});
 	popUp->Close();
 	EXPECT_TRUE(popUp->IsHidden());
 }
