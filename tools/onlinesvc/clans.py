@@ -185,6 +185,19 @@ class Clans:
         else:
             player["clan"], player["clan_rank"] = 0, 0
 
+    def may_set_rank(self, clan_id, me, rank, target, new_rank):
+        """Whether player me of rank may give target new_rank: anyone may
+        leave; the leader sets any rank of another member; an officer only
+        removes a grunt."""
+        if target == me:
+            return new_rank == 0 and rank != 0
+        target_rank = self.clans.get(clan_id, {}).get("members", {}).get(target, 0)
+        if not target_rank or new_rank > 4:
+            return False
+        if rank == 1:
+            return True
+        return rank == 2 and target_rank == 3 and new_rank == 0
+
     def full_info(self, clan_id):
         clan = self.clans[clan_id]
         return {"name": clan["name"], "tag": clan["tag"], "motto": clan["motto"], "motd": clan["motd"],
@@ -222,16 +235,25 @@ class Clans:
         rank = self.clans.get(clan_id, {}).get("members", {}).get(me, 0)
         if number == 43:
             self.create(client, player, message)
-        elif number == 45 and rank in (1, 2):
+        elif number == 45:
+            # The clan page and its player of the week are the leader's.
+            if rank != 1:
+                self.service.log("service refused the clan page from %d (rank %d)" % (me, rank))
+                return
             clan = self.clans[clan_id]
             clan.update(motto=message["motto"], motd=message["motd"], homepage=message["homepage"],
                         potw=message["player_of_the_week"])
         elif number == 46:
             target, new_rank = message["profile"], message["rank"]
-            allowed = target == me and new_rank == 0 or rank in (1, 2) and target in self.clans.get(clan_id, {}).get("members", {})
-            if allowed and new_rank <= 4:
-                self.set_member(clan_id, target, new_rank)
-                self.tell_clan(clan_id, target, 25)
+            if not self.may_set_rank(clan_id, me, rank, target, new_rank):
+                self.service.log("service refused rank %d for %d from %d (rank %d)" % (new_rank, target, me, rank))
+                return
+            if new_rank == 1 and target != me:
+                # One leader: the old one steps down to officer.
+                self.set_member(clan_id, me, 2)
+                self.tell_clan(clan_id, me, 25)
+            self.set_member(clan_id, target, new_rank)
+            self.tell_clan(clan_id, target, 25)
         elif number == 47 and message["clan"] in self.clans:
             self.push(me, [body(48, self.full_info(message["clan"]))], "48 clan=%d" % message["clan"])
         elif number == 49 and message["clan"] in self.clans:

@@ -110,7 +110,7 @@ namespace
 		return Ice::GetMemberValueFloat(Ice::FAIL_SILENT, aName, aNode);
 	}
 
-	bool locFlag(const Ice* aNode, const char* aName)
+	bool locStateFlag(const Ice* aNode, const char* aName)
 	{
 		return Ice::GetMemberValueInt(Ice::FAIL_SILENT, aName, aNode) != 0;
 	}
@@ -181,9 +181,9 @@ bool TVNO_State::Init(const Ice* anInstance)
 
 	myDuration = locFloat(anInstance, "myDuration");
 	myReturnTransitionTime = locFloat(anInstance, "myReturnTransitionTime");
-	myIsBlockingStateFlag = locFlag(anInstance, "myIsBlockingStateFlag");
-	myStopUnitFlag = locFlag(anInstance, "myStopUnitFlag");
-	myDropTargetFlag = locFlag(anInstance, "myDropTargetFlag");
+	myIsBlockingStateFlag = locStateFlag(anInstance, "myIsBlockingStateFlag");
+	myStopUnitFlag = locStateFlag(anInstance, "myStopUnitFlag");
+	myDropTargetFlag = locStateFlag(anInstance, "myDropTargetFlag");
 	return true;
 }
 
@@ -261,12 +261,12 @@ void TVNO_State::PrivReadCollision(const Ice* aModifier, const char* aStateName)
 void TVNO_State::PrivReadTargetingFlags(const Ice* aModifier)
 {
 	myTargetingShooterName = locText(aModifier, "myShooterName");
-	myCanTargetAirFlag = locFlag(aModifier, "myCanTargetAirFlag");
-	myCanTargetGroundFlag = locFlag(aModifier, "myCanTargetGroundFlag");
-	myCanTargetInfantryFlag = locFlag(aModifier, "myCanTargetInfantryFlag");
-	myCanTargetHeavyArmorFlag = locFlag(aModifier, "myCanTargetHeavyArmorFlag");
-	myCanAttackGroundFlag = locFlag(aModifier, "myCanAttackGroundFlag");
-	myCanAutoAcquireFlag = locFlag(aModifier, "myCanAutoAcquireFlag");
+	myCanTargetAirFlag = locStateFlag(aModifier, "myCanTargetAirFlag");
+	myCanTargetGroundFlag = locStateFlag(aModifier, "myCanTargetGroundFlag");
+	myCanTargetInfantryFlag = locStateFlag(aModifier, "myCanTargetInfantryFlag");
+	myCanTargetHeavyArmorFlag = locStateFlag(aModifier, "myCanTargetHeavyArmorFlag");
+	myCanAttackGroundFlag = locStateFlag(aModifier, "myCanAttackGroundFlag");
+	myCanAutoAcquireFlag = locStateFlag(aModifier, "myCanAutoAcquireFlag");
 	myHasTargetingFlagsFlag = true;
 }
 

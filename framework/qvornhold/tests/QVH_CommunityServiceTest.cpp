@@ -136,6 +136,51 @@ TEST_F(QVH_CommunityServiceTest, AClanIsCreatedAndAnInvitedPlayerJoinsIt)
 	EXPECT_EQ(Field(R"({"op": "clans_state", "clan": 100})", "members"), "1000");
 }
 
+// The service keeps the clan's rights itself: a grunt may neither promote,
+// demote nor remove anyone nor name the player of the week; an officer may
+// only remove a grunt; each refusal is logged and changes nothing.
+TEST_F(QVH_CommunityServiceTest, ClanRankChangesWithoutTheRightAreRefused)
+{
+	QVH_Messaging& brann = *myBrann->myMessaging;
+	myService.Must(R"({"op": "clans_clan", "id": 300, "name": "Ravens", "members": [2000, 3000, 3001], "leader": 1000})");
+	const std::string ranks = "1 3 3 3";
+	ASSERT_EQ(Field(R"({"op": "clans_state", "clan": 300})", "ranks"), ranks);
+	struct Case
+	{
+		u32 myTarget;
+		u32 myRank;
+	};
+	const Case asGrunt[] = {{2000, 1}, {2000, 2}, {1000, 3}, {1000, 0}, {3000, 0}, {3000, 2}};
+	for (const Case& test : asGrunt)
+	{
+		brann.SetClanRank(test.myTarget, test.myRank);
+		PumpUntilJournal("service refused rank " + std::to_string(test.myRank) + " for " + std::to_string(test.myTarget)
+			+ " from 2000 (rank 3)");
+	}
+	QVH_ClanPage page;
+	page.myMotto.Assign(u"Mine now");
+	page.myPlayerOfTheWeek = 2000;
+	brann.UpdateClanPage(page);
+	PumpUntilJournal("service refused the clan page from 2000 (rank 3)");
+	EXPECT_EQ(Field(R"({"op": "clans_state", "clan": 300})", "ranks"), ranks);
+	EXPECT_EQ(Field(R"({"op": "clans_state", "clan": 300})", "player_of_the_week"), "0");
+
+	// As an officer: the grunts may be removed, nothing more.
+	myService.Must(R"({"op": "clans_login", "client": 2, "id": 2000, "name": "Brann", "clan": 300, "clan_rank": 2})");
+	const Case asOfficer[] = {{3000, 2}, {3000, 4}, {1000, 0}, {1000, 2}};
+	for (const Case& test : asOfficer)
+	{
+		brann.SetClanRank(test.myTarget, test.myRank);
+		PumpUntilJournal("service refused rank " + std::to_string(test.myRank) + " for " + std::to_string(test.myTarget)
+			+ " from 2000 (rank 2)");
+	}
+	brann.UpdateClanPage(page);
+	PumpUntilJournal("service refused the clan page from 2000 (rank 2)");
+	EXPECT_EQ(Field(R"({"op": "clans_state", "clan": 300})", "ranks"), "1 2 3 3");
+	brann.SetClanRank(3000, 0);
+	ASSERT_TRUE(Pump([&] { return Field(R"({"op": "clans_state", "clan": 300})", "members") == "1000 2000 3001"; }));
+}
+
 TEST_F(QVH_CommunityServiceTest, CreateClanStatusesReachTheListenersAndTheNotifications)
 {
 	struct Case

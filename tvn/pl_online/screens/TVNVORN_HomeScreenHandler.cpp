@@ -192,26 +192,13 @@ bool TVNVORN_HomeScreenHandler::HandleEvent(QG_Event& anEvent)
 void TVNVORN_HomeScreenHandler::PrivOpenPage(const char* aPage, bool aProductFlag)
 {
 	PLVORN_Client* session = PLVORN_Client::GetInstance();
-	if (!session || !session->GetLinks().myOpenWebPage)
+	if (!session)
 		return;
-	std::string host;
-	for (const char16_t* at = PrivText("myConnect.webHost"); *at; ++at)
-		host.push_back(char(*at & 0xFF));
-	const QVH_AuthToken& token = session->GetToken();
-	char query[160];
-	if (aProductFlag)
-	{
-		std::error_code ignored;
-		std::snprintf(query, sizeof(query), "?product=%u&p1=%u&p2=%u&lang=%s",
-			std::filesystem::exists(locExpansionMarker, ignored) ? 1u : 0u, unsigned(token.GetWord(3)),
-			unsigned(token.GetWord(2)), session->GetLanguageCode());
-	}
-	else
-		std::snprintf(query, sizeof(query), "?p1=%u&p2=%u&lang=%s", unsigned(token.GetWord(3)),
-			unsigned(token.GetWord(2)), session->GetLanguageCode());
-	QC_StaticString<512> address;
-	if (TVNVORN_WebText::MakeUrl((host + aPage + query).c_str(), address))
-		session->GetLinks().myOpenWebPage(address.GetText());
+	std::error_code ignored;
+	const char* product = !aProductFlag ? ""
+		: std::filesystem::exists(locExpansionMarker, ignored) ? "product=1&"
+															   : "product=0&";
+	session->OpenServicePage(aPage, product);
 }
 
 bool TVNVORN_HomeScreenHandler::ReceiveData(const void* aData, s32 aByteCount, s64)

@@ -20,6 +20,7 @@
 #include "TVNVORN_CreateGameScreenHandler.h"
 #include "TVNVORN_FriendsLadderScreenHandler.h"
 #include "TVNVORN_HomeScreenHandler.h"
+#include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_OptionsScreenHandler.h"
 #include "TVNVORN_ProfileLadderScreenHandler.h"
 #include "TVNVORN_ServerListScreenHandler.h"
@@ -56,6 +57,7 @@ namespace
 	}
 	const char* const locContactsGui = "VornholdContacts_WIP";
 	const char* const locBannerGui = "Vornhold_Banner";
+	const char* const locProfilePopUpGui = "VornholdProfilePOPUP_WIP";
 	const char* const locPageGuis[] = {"VornholdClanLadder_WIP", "VornholdProfileLadder_WIP", "VornholdFriendLadder_WIP"};
 
 	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
@@ -338,6 +340,9 @@ bool TVNVORN_VornholdMainScreenHandler::Activate()
 	for (const char* servers : {"VornholdServersList_WIP", "VornholdServersFavorites_WIP"})
 		if (myManager && myManager->GetGuiById(s32(QC_HashString(servers))))
 			locActivate(myManager, servers);
+	// The profile pop-up keeps its GUI active, hidden, over the pages.
+	if (myManager && myManager->GetHandler(s32(QC_HashString(locProfilePopUpGui))))
+		locActivate(myManager, locProfilePopUpGui);
 	PrivListen(true);
 	Hide(true);
 	locActivate(myManager, locLogosGui);
@@ -482,6 +487,17 @@ void TVNVORN_VornholdMainScreenHandler::RestoreShownScreen()
 	ShowScreen(myHomeScreen.get());
 }
 
+void TVNVORN_VornholdMainScreenHandler::ShowBarPage(Bar aBar, const char* aPageButton)
+{
+	if (aBar >= BAR_COUNT)
+		return;
+	for (u32 bar = 0; bar < BAR_COUNT; ++bar)
+		if (bar != aBar)
+			locDeactivate(myManager, locBarGuis[bar]);
+	locActivate(myManager, locBarGuis[aBar]);
+	myBars[aBar]->PressPage(aPageButton);
+}
+
 void TVNVORN_VornholdMainScreenHandler::ShowRecruitAFriend()
 {
 	locActivate(myManager, locRecruitGui);
@@ -513,13 +529,24 @@ bool TVNVORN_VornholdMainScreenHandler::HandleEvent(QG_Event& anEvent)
 		PrivUnselectAllPages();
 		ShowScreen(TVNVORN_TvNChatScreenHandler::GetInstance());
 	}
+	else if (locPressed(anEvent, myProfileButton))
+	{
+		if (const QVH_Profile* own = locOwnProfile())
+			TVNVORN_LadderScreen::OpenProfile(own->myProfileId);
+	}
 	else if (locPressed(anEvent, myCreateClanButton) && TVNVORN_CreateClanScreenHandler::GetInstance())
 	{
 		PrivUnselectAllPages();
 		ShowScreen(TVNVORN_CreateClanScreenHandler::GetInstance());
 	}
-	// Clan wars and the profile and clan pop-ups are screens the session
-	// does not have yet.
+	else if (locPressed(anEvent, myClanButton))
+	{
+		const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		const QVH_Profile* own = messaging ? messaging->GetOwnProfile() : nullptr;
+		if (own)
+			TVNVORN_LadderScreen::OpenClan(own->myClanId);
+	}
+	// Clan wars are screens the session does not have yet.
 	return true;
 }
 

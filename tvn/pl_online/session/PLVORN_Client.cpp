@@ -28,6 +28,7 @@
 #include "TVNVORN_AutomatchSlimSearchScreen.h"
 #include "TVNVORN_ButtonDownloader.h"
 #include "TVNVORN_ClanMessagePopupScreenHandler.h"
+#include "TVNVORN_ClanPopUpScreenHandler.h"
 #include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_InstantMessageScreenHandler.h"
 #include "TVNVORN_Connecting.h"
@@ -43,6 +44,7 @@
 #include "TVNVORN_OptionsScreenHandler.h"
 #include "TVNVORN_ManageProfiles.h"
 #include "TVNVORN_PlayerText.h"
+#include "TVNVORN_MatchLobbyScreenHandler.h"
 #include "TVNVORN_TvNCreateAccountScreenHandler.h"
 #include "TVNVORN_TvNChatScreenHandler.h"
 #include "TVNVORN_TvNLoginScreenHandler.h"
@@ -52,7 +54,9 @@
 #include "TVNVORN_FriendsLadderScreenHandler.h"
 #include "TVNVORN_ProfileFindScreenHandler.h"
 #include "TVNVORN_ProfileLadderScreenHandler.h"
+#include "TVNVORN_ProfilePopUpScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
+#include "TVNVORN_WebText.h"
 #include "TVNVORN_HangOnTheLockScreenHandler.h"
 #include "TVNVORN_ServerListScreenHandler.h"
 #include "QN_NetRequester.h"
@@ -308,6 +312,9 @@ bool PLVORN_Client::CreateAll()
 	myScreens.push_back(std::make_unique<TVNVORN_ClanSearchScreenHandler>(myManager, this, myText));
 	myScreens.push_back(std::make_unique<TVNVORN_ProfileFindScreenHandler>(myManager, this, myText));
 	myScreens.push_back(std::make_unique<TVNVORN_CreateClanScreenHandler>(myManager, this, myText));
+	// The clan pop-up with its pages; every screen opens it through
+	// TVNVORN_LadderScreen::OpenClan.
+	myScreens.push_back(std::make_unique<TVNVORN_ClanPopUpScreenHandler>(myManager, this, myText, myText));
 	// The menu takes the pages made before it.
 	myScreens.push_back(std::make_unique<TVNVORN_VornholdMainScreenHandler>(myManager, myText));
 	myScreens.push_back(std::make_unique<TVNVORN_InstantMessageScreenHandler>(myManager, "VornholdIMDialog_WIP", false));
@@ -320,6 +327,17 @@ bool PLVORN_Client::CreateAll()
 	myScreens.push_back(std::make_unique<TVNVORN_AbuseReportScreenHandler>(myManager));
 	myScreens.push_back(std::make_unique<TVNVORN_TvNChatScreenHandler>(myManager, this, myText, myText));
 	myScreens.push_back(std::make_unique<TVNVORN_JoinSameServerScreenHandler>(myManager, myText));
+	// The profile pop-up with its pages; every screen of screens/ opens it
+	// through the ladders' profile opener.
+	myScreens.push_back(std::make_unique<TVNVORN_ProfilePopUpScreenHandler>(myManager, this, myText, myText));
+	TVNVORN_LadderScreen::SetProfileOpener([](u32 aProfileId) {
+		if (TVNVORN_ProfilePopUpScreenHandler* popUp = TVNVORN_ProfilePopUpScreenHandler::GetInstance())
+			popUp->DisplayProfile(aProfileId);
+	});
+	// The clan match lobby with its challenge page; its maps are the
+	// installed ones.
+	TVNVORN_MatchLobbyScreenHandler::SetLocalMaps(myLinks.myLocalMaps ? myLinks.myLocalMaps : myLinks.myMatchMaps);
+	myScreens.push_back(std::make_unique<TVNVORN_MatchLobbyScreenHandler>(myManager, this, myText));
 	// The group's leader is followed to his server once the server tracker
 	// has found it.
 	myGangFollow = std::make_unique<TVNVORN_GangFollow>(
@@ -425,6 +443,7 @@ void PLVORN_Client::DeleteAll()
 		myScreens.pop_back();
 	TVNVORN_BannerManager::Destroy();
 	TVNVORN_ServerListScreenHandler::SetJoinFunction(nullptr);
+	TVNVORN_LadderScreen::SetProfileOpener(nullptr);
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	QVH_PCCCache::Destroy();
@@ -752,6 +771,23 @@ void PLVORN_Client::OnGameConnectionLost()
 	if (myAutomatchPendingFlag)
 		(void)PLCO_OptionList::Next(myErrors);
 	myInGameFlag = false;
+}
+
+void PLVORN_Client::OpenServicePage(const char* aPage, const char* aQuery)
+{
+	if (!myLinks.myOpenWebPage)
+		return;
+	std::string address;
+	const char16_t* host = GetText("myConnect.webHost");
+	for (const char16_t* at = host ? host : u""; *at; ++at)
+		address.push_back(char(*at & 0xFF));
+	char tail[128];
+	std::snprintf(tail, sizeof(tail), "p1=%u&p2=%u&lang=%s", unsigned(myToken.GetWord(3)), unsigned(myToken.GetWord(2)),
+		GetLanguageCode());
+	address = address + aPage + "?" + (aQuery ? aQuery : "") + tail;
+	QC_StaticString<512> url;
+	if (TVNVORN_WebText::MakeUrl(address.c_str(), url))
+		myLinks.myOpenWebPage(url.GetText());
 }
 
 const char16_t* PLVORN_Client::GetText(const char* aKey) const
@@ -1159,6 +1195,11 @@ void PLVORN_Client::PrivShowOnlineMainMenu()
 	PrivActivateGui(locMainMenuGui);
 	if (TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance())
 		menu->RestoreShownScreen();
+	// The match lobby's panel, hidden until a clan match is set up; it hears
+	// the clan match challenges from now on.
+	if (TVNVORN_MatchLobbyScreenHandler::GetInstance() && myManager
+		&& myManager->GetGuiById(s32(QC_HashString("VornholdMatchLobby_WIP"))))
+		PrivActivateGui("VornholdMatchLobby_WIP");
 }
 
 void PLVORN_Client::OpenCreateAccount()

@@ -180,6 +180,13 @@ public:
 	void ShowMessage(const char* aKey, s32 aCode);
 	// aText itself to the error list with aCode, and the error dialog.
 	void ShowMessageText(const char16_t* aText, s32 aCode);
+	// Opens the service's web page aPage ("/from_ingame/...") on the web
+	// host of the texts ("myConnect.webHost") with the query aQuery (the
+	// page's own "key=value&" pairs; null or empty: none) followed by the
+	// session's token words 3 and 2 as p1 and p2 and the language, through
+	// the links' browser; nothing without one or for an address that is no
+	// web address.
+	void OpenServicePage(const char* aPage, const char* aQuery);
 	// Stores what the program opens after it quits; the next update answers 1.
 	void ForceBrowserInvocation(const char* anAddress);
 	// aDigest: the patch's Tiger digest as its list gave it (hex; null or

@@ -28,7 +28,12 @@
 #include "TVNVORN_LoginLinks.h"
 #include "TVNVORN_TvNLoginScreenHandler.h"
 #include "TVNVORN_AbuseReportScreenHandler.h"
+#include "TVNVORN_ClanMatchLogScreenHandler.h"
+#include "TVNVORN_ClanOverviewScreenHandler.h"
+#include "TVNVORN_ClanPopUpScreenHandler.h"
+#include "TVNVORN_ClanStatsScreenHandler.h"
 #include "TVNVORN_ContactsScreenHandler.h"
+#include "TVNVORN_LadderScreen.h"
 #include "QG_EditableText.h"
 #include "TVNVORN_HomeScreenHandler.h"
 #include "TVNVORN_InstantMessageScreenHandler.h"
@@ -405,4 +410,62 @@ TEST_F(PLVORN_MainMenuTest, TheOptionsBarsLastPageShowsTheOnlineOptions)
 		unsetenv("XDG_DOCUMENTS_DIR");
 	else
 		setenv("XDG_DOCUMENTS_DIR", savedDocuments.c_str(), 1);
+}
+
+// A clan opened from any screen (the ladders' clan opener, which the
+// session's clan pop-up takes) is asked of the service (47); its full
+// information fills the header, and the overview shows with the medals the
+// service answers to 203; the statistics (201) and the match log (207) come
+// the same way when their tabs are chosen.
+TEST_F(PLVORN_MainMenuTest, AClanOpenedFromAnyScreenIsFilledFromTheService)
+{
+	for (const char* gui : {"online_clan", "online_profile"})
+	{
+		std::string source = locReadMenuSource(std::string(TVN_SOURCE_DIR "/data/gui/") + gui + ".zadiv");
+		const size_t skin = source.find("\tmySkinFile");
+		source.erase(skin, source.find('\n', skin) + 1 - skin);
+		ASSERT_TRUE(myFixture.CompileSource(gui, source)) << gui;
+		ASSERT_TRUE(myManager.LoadScript((std::string(gui) + ".ice").c_str(), false)) << gui;
+	}
+	std::string stats = "[";
+	for (int value = 0; value < 39; ++value)
+		stats += std::string(value ? ", " : "") + (value == 2 ? "4" : value == 6 ? "4294967295" : "0");
+	stats += "]";
+	(void)myService.Must(R"({"op": "ladders_script", "clan_medals": [8, "ffffffff"], "clan_stats": )" + stats
+		+ R"(, "listing": [[9001, 40, 41, 86400, "Harbor"]]})");
+	(void)myService.Must(R"({"op": "clans_clan", "id": 40, "name": "Ravens", "tag": "RV", "motto": "Onwards", "leader": 7005})");
+	std::vector<std::string> opened;
+	TVNVORN_LoginLinks links;
+	links.myOpenWebPage = [&opened](const char* anAddress) { opened.push_back(anAddress); };
+	mySession.reset();
+	mySession.reset(PLVORN_Client::Create(myRoot, &myManager, &myErrors, nullptr, &links));
+	LogIn();
+	(void)myService.Must(R"({"op": "clans_login", "client": 1, "id": 7001, "name": "Player"})");
+	TVNVORN_ClanPopUpScreenHandler* popUp = TVNVORN_ClanPopUpScreenHandler::GetInstance();
+	ASSERT_NE(popUp, nullptr);
+	TVNVORN_LadderScreen::OpenClan(40);
+	auto* overview = static_cast<TVNVORN_ClanOverviewScreenHandler*>(popUp->GetPage(TVNVORN_ClanPopUpScreenHandler::PAGE_OVERVIEW));
+	ASSERT_TRUE(Pump([&] { return !overview->IsHidden(); })) << myService.Request(R"({"op": "journal"})");
+	auto* name = static_cast<QG_TextLabel*>(Widget("VornholdClanPOPUP_WIP", "myText_ViewedClan"));
+	EXPECT_EQ(std::u16string(name->GetText()), u"Ravens");
+	EXPECT_EQ(overview->GetMedal(7).myLevel, 3);
+	EXPECT_EQ(overview->GetMedal(7).myStars, 3);
+
+	popUp->ShowStats();
+	auto* statistics = static_cast<TVNVORN_ClanStatsScreenHandler*>(popUp->GetPage(TVNVORN_ClanPopUpScreenHandler::PAGE_STATS));
+	ASSERT_TRUE(Pump([&] { return !statistics->IsHidden(); }));
+	EXPECT_TRUE(overview->IsHidden());
+	popUp->ShowMatchLog();
+	auto* matches = static_cast<TVNVORN_ClanMatchLogScreenHandler*>(popUp->GetPage(TVNVORN_ClanPopUpScreenHandler::PAGE_MATCH_LOG));
+	ASSERT_TRUE(Pump([&] { return matches->GetList()->GetItemCount() == 1; }));
+	EXPECT_EQ(u32(matches->GetList()->GetItemData(0)), 9001u);
+
+	// Yes to the picture's question opens the clan's page on the service's
+	// web host for this player; the clan's own homepage is never opened.
+	popUp->OnQuestionResponse(1, 0);
+	const QVH_AuthToken& token = mySession->GetToken();
+	EXPECT_EQ(opened, std::vector<std::string>{"http://vornhold.invalid/from_ingame/redirect_clan_clicked.php?clanid=40&p1="
+						  + std::to_string(token.GetWord(3)) + "&p2=" + std::to_string(token.GetWord(2)) + "&lang=EN"});
+	popUp->Close();
+	EXPECT_TRUE(popUp->IsHidden());
 }
