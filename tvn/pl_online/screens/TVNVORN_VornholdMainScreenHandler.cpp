@@ -57,6 +57,8 @@ namespace
 	const char* const locContactsGui = "VornholdContacts_WIP";
 	const char* const locBannerGui = "Vornhold_Banner";
 	const char* const locPageGuis[] = {"VornholdClanLadder_WIP", "VornholdProfileLadder_WIP", "VornholdFriendLadder_WIP"};
+	// The clan wars pages, in data that has them.
+	const char* const locClanWarsGuis[] = {"VornholdClanWars_Signup", "VornholdClanWars_Search"};
 
 	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
 	{
@@ -338,6 +340,9 @@ bool TVNVORN_VornholdMainScreenHandler::Activate()
 	for (const char* servers : {"VornholdServersList_WIP", "VornholdServersFavorites_WIP"})
 		if (myManager && myManager->GetGuiById(s32(QC_HashString(servers))))
 			locActivate(myManager, servers);
+	for (const char* clanWars : locClanWarsGuis)
+		if (myManager && myManager->GetGuiById(s32(QC_HashString(clanWars))))
+			locActivate(myManager, clanWars);
 	PrivListen(true);
 	Hide(true);
 	locActivate(myManager, locLogosGui);
@@ -357,6 +362,8 @@ bool TVNVORN_VornholdMainScreenHandler::Deactivate()
 		locDeactivate(myManager, page);
 	for (const char* servers : {"VornholdServersList_WIP", "VornholdServersFavorites_WIP"})
 		locDeactivate(myManager, servers);
+	for (const char* clanWars : locClanWarsGuis)
+		locDeactivate(myManager, clanWars);
 	if (TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance())
 		notifications->RemoveNotifications(this);
 	for (Bar bar : {BAR_SERVERS, BAR_LEADERBOARDS, BAR_OPTIONS})
@@ -456,22 +463,36 @@ void TVNVORN_VornholdMainScreenHandler::ShowScreen(QG_IHideableScreen* aScreen)
 	TVNVORN_CreateClanScreenHandler* createClan = TVNVORN_CreateClanScreenHandler::GetInstance();
 	if (createClan && createClan != aScreen)
 		createClan->Hide(true);
+	for (QG_IHideableScreen* clanWars : {myClanWarsSignup, myClanWars})
+		if (clanWars && clanWars != aScreen)
+			clanWars->Hide(true);
 	if (aScreen)
 		aScreen->Hide(false);
 	if (aScreen && aScreen == TVNVORN_TvNChatScreenHandler::GetInstance())
 		PrivSelectButtons(myChatButton);
 	// The room list took the contacts panel down with it; beside any page
-	// but the chat's (where it is a tab) it is shown again.
+	// but the chat's (where it is a tab) and the clan wars list (which
+	// shows it on its contacts button) it is shown again.
 	TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance();
-	if (contacts && aScreen != TVNVORN_TvNChatScreenHandler::GetInstance() && locIsActive(myManager, locContactsGui))
+	if (contacts && aScreen != TVNVORN_TvNChatScreenHandler::GetInstance() && (!aScreen || aScreen != myClanWars)
+		&& locIsActive(myManager, locContactsGui))
 		contacts->Hide(false);
-	if (aScreen == myHomeScreen.get())
+	const bool clanWarsFlag = aScreen && (aScreen == myClanWarsSignup || aScreen == myClanWars);
+	if (aScreen == myHomeScreen.get() || clanWarsFlag)
 	{
 		for (Bar bar : {BAR_SERVERS, BAR_LEADERBOARDS, BAR_OPTIONS})
 			PrivSetBarActive(bar, false);
 		PrivSetBarActive(BAR_MAIN, true);
-		PrivSelectButtons(myHomeButton);
+		PrivSelectButtons(clanWarsFlag ? myClanWarsButton : myHomeButton);
 	}
+}
+
+void TVNVORN_VornholdMainScreenHandler::SetClanWarsPages(
+	QG_IHideableScreen* aSignup, QG_IHideableScreen* aWars, std::function<bool()> aSignedUp)
+{
+	myClanWarsSignup = aSignup;
+	myClanWars = aWars;
+	myClanWarsSignedUp = std::move(aSignedUp);
 }
 
 void TVNVORN_VornholdMainScreenHandler::RestoreShownScreen()
@@ -518,8 +539,16 @@ bool TVNVORN_VornholdMainScreenHandler::HandleEvent(QG_Event& anEvent)
 		PrivUnselectAllPages();
 		ShowScreen(TVNVORN_CreateClanScreenHandler::GetInstance());
 	}
-	// Clan wars and the profile and clan pop-ups are screens the session
-	// does not have yet.
+	else if (locPressed(anEvent, myClanWarsButton) && (myClanWarsSignup || myClanWars))
+	{
+		PrivUnselectAllPages();
+		const QVH_Profile* own = locOwnProfile();
+		const bool officerFlag = own && own->myClanId != 0 && (own->myClanRank == 1 || own->myClanRank == 2);
+		const bool signedUpFlag = myClanWarsSignedUp && myClanWarsSignedUp();
+		ShowScreen(officerFlag && !signedUpFlag && myClanWarsSignup ? myClanWarsSignup : myClanWars);
+	}
+	// The profile and clan pop-ups are screens the session does not have
+	// yet.
 	return true;
 }
 
