@@ -11,6 +11,7 @@
 #include "QVH_Profile.h"
 #include "TVNVORN_AbuseReportScreenHandler.h"
 #include "TVNVORN_JoinSameServerScreenHandler.h"
+#include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_TvNChatScreenHandler.h"
 #include "TVNVORN_PlayerText.h"
 
@@ -228,11 +229,13 @@ void TVNVORN_ContactsScreenHandler::HandleContextMenuSelection(QG_ContextMenu& a
 		if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
 			chat->InviteToGang(command.myValue);
 		break;
-	case PROFILECOMMAND_GOTO_PROFILE:
 	case PROFILECOMMAND_GOTO_CLAN:
+		TVNVORN_LadderScreen::OpenClan(command.myValue);
+		break;
+	case PROFILECOMMAND_GOTO_PROFILE:
 	case PROFILECOMMAND_CHALLENGE_CLAN:
-		// The profile and clan pop-ups and the clan match challenge are not
-		// part of the session yet.
+		// The profile pop-up and the clan match challenge are not part of
+		// the session yet.
 		QC_LOG("Profile command %u for %u: its screen is not part of the session yet", unsigned(command.myCommand),
 			unsigned(command.myValue));
 		break;

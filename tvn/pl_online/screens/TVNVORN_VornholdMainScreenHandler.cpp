@@ -20,6 +20,7 @@
 #include "TVNVORN_CreateGameScreenHandler.h"
 #include "TVNVORN_FriendsLadderScreenHandler.h"
 #include "TVNVORN_HomeScreenHandler.h"
+#include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_OptionsScreenHandler.h"
 #include "TVNVORN_ProfileLadderScreenHandler.h"
 #include "TVNVORN_ServerListScreenHandler.h"
@@ -547,8 +548,14 @@ bool TVNVORN_VornholdMainScreenHandler::HandleEvent(QG_Event& anEvent)
 		const bool signedUpFlag = myClanWarsSignedUp && myClanWarsSignedUp();
 		ShowScreen(officerFlag && !signedUpFlag && myClanWarsSignup ? myClanWarsSignup : myClanWars);
 	}
-	// The profile and clan pop-ups are screens the session does not have
-	// yet.
+	else if (locPressed(anEvent, myClanButton))
+	{
+		const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		const QVH_Profile* own = messaging ? messaging->GetOwnProfile() : nullptr;
+		if (own)
+			TVNVORN_LadderScreen::OpenClan(own->myClanId);
+	}
+	// The profile pop-up is a screen the session does not have yet.
 	return true;
 }
 

@@ -28,6 +28,7 @@
 #include "TVNVORN_AutomatchSlimSearchScreen.h"
 #include "TVNVORN_ButtonDownloader.h"
 #include "TVNVORN_ClanMessagePopupScreenHandler.h"
+#include "TVNVORN_ClanPopUpScreenHandler.h"
 #include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_InstantMessageScreenHandler.h"
 #include "TVNVORN_Connecting.h"
@@ -325,6 +326,9 @@ bool PLVORN_Client::CreateAll()
 	myScreens.push_back(std::unique_ptr<TVNVORN_ClanWarsSignupScreenHandler>(clanWarsSignup));
 	auto* clanWars = new TVNVORN_ClanWarsScreenHandler(myManager, this, myText);
 	myScreens.push_back(std::unique_ptr<TVNVORN_ClanWarsScreenHandler>(clanWars));
+	// The clan pop-up with its pages; every screen opens it through
+	// TVNVORN_LadderScreen::OpenClan.
+	myScreens.push_back(std::make_unique<TVNVORN_ClanPopUpScreenHandler>(myManager, this, myInfo, myText));
 	// The menu takes the pages made before it.
 	auto* menu = new TVNVORN_VornholdMainScreenHandler(myManager, myText);
 	myScreens.push_back(std::unique_ptr<TVNVORN_VornholdMainScreenHandler>(menu));
