@@ -48,6 +48,8 @@
 #include "TVNVORN_TvNLoginScreenHandler.h"
 #include "TVNVORN_ClanLadderScreenHandler.h"
 #include "TVNVORN_ClanSearchScreenHandler.h"
+#include "TVNVORN_ClanMessageAllScreenHandler.h"
+#include "TVNVORN_ClanOverviewScreenHandler.h"
 #include "TVNVORN_ClanWarsMapLists.h"
 #include "TVNVORN_ClanWarsScreenHandler.h"
 #include "TVNVORN_ClanWarsSignupScreenHandler.h"
@@ -329,6 +331,12 @@ bool PLVORN_Client::CreateAll()
 	// The clan pop-up with its pages; every screen opens it through
 	// TVNVORN_LadderScreen::OpenClan.
 	myScreens.push_back(std::make_unique<TVNVORN_ClanPopUpScreenHandler>(myManager, this, myInfo, myText));
+	// The clan leader's message to every member, from the clan overview.
+	myScreens.push_back(std::make_unique<TVNVORN_ClanMessageAllScreenHandler>(myManager, myInfo, myText));
+	TVNVORN_ClanOverviewScreenHandler::SetMessageAllOpener([] {
+		if (TVNVORN_ClanMessageAllScreenHandler* dialog = TVNVORN_ClanMessageAllScreenHandler::GetInstance())
+			dialog->Hide(false);
+	});
 	// The menu takes the pages made before it.
 	auto* menu = new TVNVORN_VornholdMainScreenHandler(myManager, myText);
 	myScreens.push_back(std::unique_ptr<TVNVORN_VornholdMainScreenHandler>(menu));
@@ -449,6 +457,7 @@ void PLVORN_Client::DeleteAll()
 	TVNVORN_BannerManager::Destroy();
 	TVNVORN_ServerListScreenHandler::SetJoinFunction(nullptr);
 	TVNVORN_ClanWarsMapLists::SetMapSource(nullptr);
+	TVNVORN_ClanOverviewScreenHandler::SetMessageAllOpener(nullptr);
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	QVH_PCCCache::Destroy();

@@ -1,0 +1,154 @@
+#include "TVNVORN_ClanEditScreenHandler.h"
+
+#include "PLP_UIHandler.h"
+#include "QC_Debug.h"
+#include "QG_Button.h"
+#include "QG_EditableText.h"
+#include "QG_Event.h"
+#include "QG_Gui.h"
+#include "QG_Manager.h"
+#include "QVH_ClanPage.h"
+#include "QVH_Messaging.h"
+#include "TVNVORN_PlayerText.h"
+
+TVNVORN_ClanEditScreenHandler* TVNVORN_ClanEditScreenHandler::ourInstance = nullptr;
+
+namespace
+{
+	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
+	{
+		return aWidget && (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == aWidget->GetId();
+	}
+
+	void locSetTextFlag(bool aFlag)
+	{
+		if (PLP_UIHandler* input = PLP_UIHandler::GetInstance())
+			input->SetOnlineTextFlag(aFlag);
+	}
+
+	std::u16string locInput(const QG_TextInput* anInput)
+	{
+		return TVNVORN_PlayerText::Cut(anInput->GetText() ? anInput->GetText() : u"", TVNVORN_ClanEditScreenHandler::HOMEPAGE_LENGTH);
+	}
+} // namespace
+
+TVNVORN_ClanEditScreenHandler::TVNVORN_ClanEditScreenHandler(QG_Manager* aManager, PLVORN_Client*, const Ice*, const Ice*)
+	: QG_Handler(aManager, "VornholdClanEdit_WIP")
+{
+	ourInstance = this;
+}
+
+TVNVORN_ClanEditScreenHandler::~TVNVORN_ClanEditScreenHandler()
+{
+	if (ourInstance == this)
+		ourInstance = nullptr;
+}
+
+bool TVNVORN_ClanEditScreenHandler::PrivInit()
+{
+	if (myWidgetsFlag)
+		return true;
+	if (!myGui)
+		return false;
+	const std::pair<QG_TextInput**, const char*> inputs[] = {{&myMotto, "myTextInput_ClanMotto"},
+		{&myMessageOfTheDay, "myTextInput_Motd"}, {&myHomepage, "myTextInput_HomepageLink"}};
+	for (const auto& [input, name] : inputs)
+		if (!(*input = myGui->GetWidget<QG_TextInput>(name, false)))
+		{
+			QC_LOG("Failed to find widget '%s'", name);
+			return false;
+		}
+	const std::pair<QG_Button**, const char*> buttons[] = {{&myUpdateButton, "myButton_Update"},
+		{&myOverviewTab, "myTab_Overview"}, {&myStatsTab, "myTab_Stats"}, {&myGuestbookTab, "myTab_Guestbook"},
+		{&myMatchesTab, "myTab_Matches"}};
+	for (const auto& [button, name] : buttons)
+		if (!(*button = myGui->GetWidget<QG_Button>(name, false)))
+		{
+			QC_LOG("Failed to find widget '%s'", name);
+			return false;
+		}
+	myMotto->SetMaxLength(MOTTO_LENGTH);
+	myMessageOfTheDay->SetMaxLength(MOTTO_LENGTH);
+	myHomepage->SetMaxLength(HOMEPAGE_LENGTH);
+	myWidgetsFlag = true;
+	return true;
+}
+
+bool TVNVORN_ClanEditScreenHandler::Activate()
+{
+	if (!PrivInit())
+		return false;
+	Hide(true);
+	return true;
+}
+
+bool TVNVORN_ClanEditScreenHandler::Deactivate()
+{
+	locSetTextFlag(false);
+	return true;
+}
+
+void TVNVORN_ClanEditScreenHandler::Hide(bool aHideFlag)
+{
+	locSetTextFlag(!aHideFlag);
+	myHiddenFlag = aHideFlag;
+	if (myWidgetsFlag)
+		myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
+}
+
+void TVNVORN_ClanEditScreenHandler::ReceiveClanInfo(const TVNVORN_ClanPopUpScreenHandler::ClanInfo& aClan)
+{
+	myClan = aClan;
+	if (!myWidgetsFlag)
+		return;
+	myMotto->SetText(myClan.myMotto.c_str());
+	myMessageOfTheDay->SetText(myClan.myMessageOfTheDay.c_str());
+	myHomepage->SetText(myClan.myHomepage.c_str());
+	Hide(false);
+}
+
+void TVNVORN_ClanEditScreenHandler::PrivSend()
+{
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	if (!messaging)
+		return;
+	QVH_ClanPage page;
+	page.myMotto.Assign(locInput(myMotto).c_str());
+	page.myMessageOfTheDay.Assign(locInput(myMessageOfTheDay).c_str());
+	page.myHomepage.Assign(locInput(myHomepage).c_str());
+	const TVNVORN_ClanPopUpScreenHandler::ClanMember* week = myClan.GetPlayerOfTheWeek();
+	page.myPlayerOfTheWeek = week ? week->myProfileId : 0;
+	messaging->UpdateClanPage(page);
+}
+
+bool TVNVORN_ClanEditScreenHandler::HandleEvent(QG_Event& anEvent)
+{
+	if (!myWidgetsFlag || myHiddenFlag)
+		return true;
+	if (anEvent.myFlags & QG_Event::FLAG_TAB)
+	{
+		QG_TextInput* const order[] = {myMotto, myMessageOfTheDay, myHomepage};
+		for (u32 at = 0; at < 3; ++at)
+			if (order[at]->HasFocus())
+			{
+				(void)myManager->SetFocusWidget(order[(at + 1) % 3]);
+				break;
+			}
+		return true;
+	}
+	TVNVORN_ClanPopUpScreenHandler* popUp = TVNVORN_ClanPopUpScreenHandler::GetInstance();
+	const bool enterFlag = (anEvent.myFlags & QG_Event::FLAG_ENTER)
+		&& (anEvent.myWidgetId == myMotto->GetId() || anEvent.myWidgetId == myMessageOfTheDay->GetId()
+			|| anEvent.myWidgetId == myHomepage->GetId());
+	if (locPressed(anEvent, myUpdateButton) || enterFlag)
+		PrivSend();
+	else if (locPressed(anEvent, myOverviewTab) && popUp)
+		popUp->ShowOverview();
+	else if (locPressed(anEvent, myStatsTab) && popUp)
+		popUp->ShowStats();
+	else if (locPressed(anEvent, myGuestbookTab) && popUp)
+		popUp->ShowGuestbook();
+	else if (locPressed(anEvent, myMatchesTab) && popUp)
+		popUp->ShowMatchLog();
+	return true;
+}
