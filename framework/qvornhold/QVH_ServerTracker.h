@@ -210,6 +210,8 @@ public:
 	void GetClanMedals(u32 aClanId, QVH_IDecorationListener* aListener);
 	// Clears the decoration listener while it is aListener.
 	void ClearDecorationListener(const QVH_IDecorationListener* aListener);
+	// Clears the statistics listener while it is aListener.
+	void ClearStatsListener(const QVH_IStatsListerner* aListener);
 	void GetClanMatchListing(u32 aClanId, u32 aRequestId, QVH_IClanMatchHistoryListener* aListener);
 	void GetClanMatchDetails(u32 aMatchId, QVH_IClanMatchHistoryListener* aListener);
 	void RemoveClanMatchHistoryListener(QVH_IClanMatchHistoryListener* aListener);

@@ -260,6 +260,12 @@ void QVH_ServerTracker::ClearDecorationListener(const QVH_IDecorationListener* a
 		myDecorationListener = nullptr;
 }
 
+void QVH_ServerTracker::ClearStatsListener(const QVH_IStatsListerner* aListener)
+{
+	if (myStatsListener == aListener)
+		myStatsListener = nullptr;
+}
+
 void QVH_ServerTracker::GetClanMatchListing(u32 aClanId, u32 aRequestId, QVH_IClanMatchHistoryListener* aListener)
 {
 	myClanMatchHistoryListeners.Add(aListener);

@@ -121,6 +121,23 @@ void TVNVORN_ClanEditScreenHandler::PrivSend()
 	messaging->UpdateClanPage(page);
 }
 
+bool TVNVORN_ClanEditScreenHandler::Update()
+{
+	// Return in any of the inputs (its commit state) sends.
+	if (!myWidgetsFlag || myHiddenFlag)
+		return true;
+	bool sendFlag = false;
+	for (QG_TextInput* input : {myMotto, myMessageOfTheDay, myHomepage})
+		if (input->GetInputState() == QG_Editable::INPUT_ENTER)
+		{
+			input->ResetInputState();
+			sendFlag = true;
+		}
+	if (sendFlag)
+		PrivSend();
+	return true;
+}
+
 bool TVNVORN_ClanEditScreenHandler::HandleEvent(QG_Event& anEvent)
 {
 	if (!myWidgetsFlag || myHiddenFlag)
@@ -137,10 +154,7 @@ bool TVNVORN_ClanEditScreenHandler::HandleEvent(QG_Event& anEvent)
 		return true;
 	}
 	TVNVORN_ClanPopUpScreenHandler* popUp = TVNVORN_ClanPopUpScreenHandler::GetInstance();
-	const bool enterFlag = (anEvent.myFlags & QG_Event::FLAG_ENTER)
-		&& (anEvent.myWidgetId == myMotto->GetId() || anEvent.myWidgetId == myMessageOfTheDay->GetId()
-			|| anEvent.myWidgetId == myHomepage->GetId());
-	if (locPressed(anEvent, myUpdateButton) || enterFlag)
+	if (locPressed(anEvent, myUpdateButton))
 		PrivSend();
 	else if (locPressed(anEvent, myOverviewTab) && popUp)
 		popUp->ShowOverview();

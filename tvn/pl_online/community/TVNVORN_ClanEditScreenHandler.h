@@ -35,7 +35,7 @@ public:
 
 	bool Activate() override;
 	bool Deactivate() override;
-	bool Update() override { return true; }
+	bool Update() override;
 	bool HandleEvent(QG_Event& anEvent) override;
 	void Hide(bool aHideFlag) override;
 	bool IsHidden() const { return myHiddenFlag; }

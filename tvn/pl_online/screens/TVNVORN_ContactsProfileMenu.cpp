@@ -229,13 +229,14 @@ void TVNVORN_ContactsScreenHandler::HandleContextMenuSelection(QG_ContextMenu& a
 		if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
 			chat->InviteToGang(command.myValue);
 		break;
+	case PROFILECOMMAND_GOTO_PROFILE:
+		TVNVORN_LadderScreen::OpenProfile(command.myValue);
+		break;
 	case PROFILECOMMAND_GOTO_CLAN:
 		TVNVORN_LadderScreen::OpenClan(command.myValue);
 		break;
-	case PROFILECOMMAND_GOTO_PROFILE:
 	case PROFILECOMMAND_CHALLENGE_CLAN:
-		// The profile pop-up and the clan match challenge are not part of
-		// the session yet.
+		// The clan match challenge is not part of the session yet.
 		QC_LOG("Profile command %u for %u: its screen is not part of the session yet", unsigned(command.myCommand),
 			unsigned(command.myValue));
 		break;

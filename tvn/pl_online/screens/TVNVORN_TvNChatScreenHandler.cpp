@@ -24,6 +24,7 @@
 #include "TVNVORN_ChatCreateRoomScreenHandler.h"
 #include "TVNVORN_ChatListingScreenHandler.h"
 #include "TVNVORN_ContactsScreenHandler.h"
+#include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_PlayerText.h"
 #include "TVNVORN_Template.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
@@ -791,8 +792,7 @@ void TVNVORN_TvNChatScreenHandler::PrivOpenProfile(u32 aProfileId, u32 aNow, s32
 	if (contacts && TVNVORN_ContactsScreenHandler::HasPendingMessagesFrom(aProfileId))
 		contacts->OpenConversation(aProfileId);
 	else
-		// The profile pop-up is not part of the session yet.
-		QC_LOG("TVNVORN_TvNChatScreenHandler: profile %u asked for", unsigned(aProfileId));
+		TVNVORN_LadderScreen::OpenProfile(aProfileId);
 }
 
 bool TVNVORN_TvNChatScreenHandler::HandleEvent(QG_Event& anEvent)

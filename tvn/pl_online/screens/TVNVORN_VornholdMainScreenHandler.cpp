@@ -57,6 +57,7 @@ namespace
 	}
 	const char* const locContactsGui = "VornholdContacts_WIP";
 	const char* const locBannerGui = "Vornhold_Banner";
+	const char* const locProfilePopUpGui = "VornholdProfilePOPUP_WIP";
 	const char* const locPageGuis[] = {"VornholdClanLadder_WIP", "VornholdProfileLadder_WIP", "VornholdFriendLadder_WIP"};
 	// The clan wars pages, in data that has them.
 	const char* const locClanWarsGuis[] = {"VornholdClanWars_Signup", "VornholdClanWars_Search"};
@@ -344,6 +345,9 @@ bool TVNVORN_VornholdMainScreenHandler::Activate()
 	for (const char* clanWars : locClanWarsGuis)
 		if (myManager && myManager->GetGuiById(s32(QC_HashString(clanWars))))
 			locActivate(myManager, clanWars);
+	// The profile pop-up keeps its GUI active, hidden, over the pages.
+	if (myManager && myManager->GetHandler(s32(QC_HashString(locProfilePopUpGui))))
+		locActivate(myManager, locProfilePopUpGui);
 	PrivListen(true);
 	Hide(true);
 	locActivate(myManager, locLogosGui);
@@ -504,6 +508,17 @@ void TVNVORN_VornholdMainScreenHandler::RestoreShownScreen()
 	ShowScreen(myHomeScreen.get());
 }
 
+void TVNVORN_VornholdMainScreenHandler::ShowBarPage(Bar aBar, const char* aPageButton)
+{
+	if (aBar >= BAR_COUNT)
+		return;
+	for (u32 bar = 0; bar < BAR_COUNT; ++bar)
+		if (bar != aBar)
+			locDeactivate(myManager, locBarGuis[bar]);
+	locActivate(myManager, locBarGuis[aBar]);
+	myBars[aBar]->PressPage(aPageButton);
+}
+
 void TVNVORN_VornholdMainScreenHandler::ShowRecruitAFriend()
 {
 	locActivate(myManager, locRecruitGui);
@@ -535,6 +550,11 @@ bool TVNVORN_VornholdMainScreenHandler::HandleEvent(QG_Event& anEvent)
 		PrivUnselectAllPages();
 		ShowScreen(TVNVORN_TvNChatScreenHandler::GetInstance());
 	}
+	else if (locPressed(anEvent, myProfileButton))
+	{
+		if (const QVH_Profile* own = locOwnProfile())
+			TVNVORN_LadderScreen::OpenProfile(own->myProfileId);
+	}
 	else if (locPressed(anEvent, myCreateClanButton) && TVNVORN_CreateClanScreenHandler::GetInstance())
 	{
 		PrivUnselectAllPages();
@@ -555,7 +575,6 @@ bool TVNVORN_VornholdMainScreenHandler::HandleEvent(QG_Event& anEvent)
 		if (own)
 			TVNVORN_LadderScreen::OpenClan(own->myClanId);
 	}
-	// The profile pop-up is a screen the session does not have yet.
 	return true;
 }
 

@@ -135,6 +135,9 @@ public:
 
 	// Makes aScreen the one page shown (null: none).
 	void ShowScreen(QG_IHideableScreen* aScreen);
+	// Switches to the bar aBar and shows its page of the button aPageButton
+	// (the profile pop-up's ladder button: the players' ladder).
+	void ShowBarPage(Bar aBar, const char* aPageButton);
 	// After a match: shown again with the page that was current.
 	void RestoreShownScreen();
 	void ShowRecruitAFriend();

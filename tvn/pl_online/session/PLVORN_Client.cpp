@@ -57,6 +57,7 @@
 #include "TVNVORN_FriendsLadderScreenHandler.h"
 #include "TVNVORN_ProfileFindScreenHandler.h"
 #include "TVNVORN_ProfileLadderScreenHandler.h"
+#include "TVNVORN_ProfilePopUpScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 #include "TVNVORN_HangOnTheLockScreenHandler.h"
 #include "TVNVORN_ServerListFilter.h"
@@ -351,6 +352,13 @@ bool PLVORN_Client::CreateAll()
 	myScreens.push_back(std::make_unique<TVNVORN_AbuseReportScreenHandler>(myManager));
 	myScreens.push_back(std::make_unique<TVNVORN_TvNChatScreenHandler>(myManager, this, myText, myText));
 	myScreens.push_back(std::make_unique<TVNVORN_JoinSameServerScreenHandler>(myManager, myText));
+	// The profile pop-up with its pages; every screen of screens/ opens it
+	// through the ladders' profile opener.
+	myScreens.push_back(std::make_unique<TVNVORN_ProfilePopUpScreenHandler>(myManager, this, myText, myText));
+	TVNVORN_LadderScreen::SetProfileOpener([](u32 aProfileId) {
+		if (TVNVORN_ProfilePopUpScreenHandler* popUp = TVNVORN_ProfilePopUpScreenHandler::GetInstance())
+			popUp->DisplayProfile(aProfileId);
+	});
 	// The group's leader is followed to his server once the server tracker
 	// has found it.
 	myGangFollow = std::make_unique<TVNVORN_GangFollow>(
@@ -458,6 +466,7 @@ void PLVORN_Client::DeleteAll()
 	TVNVORN_ServerListScreenHandler::SetJoinFunction(nullptr);
 	TVNVORN_ClanWarsMapLists::SetMapSource(nullptr);
 	TVNVORN_ClanOverviewScreenHandler::SetMessageAllOpener(nullptr);
+	TVNVORN_LadderScreen::SetProfileOpener(nullptr);
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	QVH_PCCCache::Destroy();
