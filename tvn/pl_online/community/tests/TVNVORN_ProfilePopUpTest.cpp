@@ -76,7 +76,7 @@ namespace
 		{
 			myFactory.RegisterKind<QG_Button>("PLP_Button");
 			myDrawer.myFonts = {"Small", "Big"};
-			myDrawer.myPrefabs = {"DialogBack", "ButtonUp", "ButtonInside", "ButtonDown", "ContextSelected"};
+			myDrawer.myPrefabs = {"DialogBack", "ButtonUp", "ButtonInside", "ButtonDown", "ContextSelected", "TitlePlate", "ContextBack"};
 			for (const char* types : {"launcher.zadiv", "onlinetext.zadiv"})
 				std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/types/") + types,
 					myFixture.myFolder.Path() + "/types/" + types);
@@ -102,6 +102,9 @@ namespace
 			ASSERT_FALSE(source.empty());
 			ASSERT_TRUE(myFixture.CompileSource("online_profile", source));
 			ASSERT_TRUE(myManager.LoadScript("online_profile.ice", false));
+			// The pop-up's guestbook and edit pages.
+			ASSERT_TRUE(myFixture.CompileSource("online_guestbook", TVNVORN_OnlineGuiSource("online_guestbook.zadiv")));
+			ASSERT_TRUE(myManager.LoadScript("online_guestbook.ice", false));
 			myOwn = QVH_Test::MakeProfile(u"Ansgar", OWN, OWN_CLAN, 1, 3, QVH_Profile::CLAN_RANK_LEADER);
 			ASSERT_NE(QVH_Messaging::Create(myOutgoing, &myOwn), nullptr);
 			ASSERT_NE(QVH_ServerTracker::Create(myTrackerOut), nullptr);
