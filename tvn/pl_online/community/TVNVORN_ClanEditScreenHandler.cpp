@@ -9,23 +9,13 @@
 #include "QG_Manager.h"
 #include "QVH_ClanPage.h"
 #include "QVH_Messaging.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_PlayerText.h"
 
 TVNVORN_ClanEditScreenHandler* TVNVORN_ClanEditScreenHandler::ourInstance = nullptr;
 
 namespace
 {
-	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
-	{
-		return aWidget && (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == aWidget->GetId();
-	}
-
-	void locSetTextFlag(bool aFlag)
-	{
-		if (PLP_UIHandler* input = PLP_UIHandler::GetInstance())
-			input->SetOnlineTextFlag(aFlag);
-	}
-
 	std::u16string locInput(const QG_TextInput* anInput)
 	{
 		return TVNVORN_PlayerText::Cut(anInput->GetText() ? anInput->GetText() : u"", TVNVORN_ClanEditScreenHandler::HOMEPAGE_LENGTH);
@@ -84,13 +74,13 @@ bool TVNVORN_ClanEditScreenHandler::Activate()
 
 bool TVNVORN_ClanEditScreenHandler::Deactivate()
 {
-	locSetTextFlag(false);
+	TVNVORN_SetOnlineTextFlag(false);
 	return true;
 }
 
 void TVNVORN_ClanEditScreenHandler::Hide(bool aHideFlag)
 {
-	locSetTextFlag(!aHideFlag);
+	TVNVORN_SetOnlineTextFlag(!aHideFlag);
 	myHiddenFlag = aHideFlag;
 	if (myWidgetsFlag)
 		myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
@@ -154,15 +144,15 @@ bool TVNVORN_ClanEditScreenHandler::HandleEvent(QG_Event& anEvent)
 		return true;
 	}
 	TVNVORN_ClanPopUpScreenHandler* popUp = TVNVORN_ClanPopUpScreenHandler::GetInstance();
-	if (locPressed(anEvent, myUpdateButton))
+	if (TVNVORN_IsPressed(anEvent, myUpdateButton))
 		PrivSend();
-	else if (locPressed(anEvent, myOverviewTab) && popUp)
+	else if (TVNVORN_IsPressed(anEvent, myOverviewTab) && popUp)
 		popUp->ShowOverview();
-	else if (locPressed(anEvent, myStatsTab) && popUp)
+	else if (TVNVORN_IsPressed(anEvent, myStatsTab) && popUp)
 		popUp->ShowStats();
-	else if (locPressed(anEvent, myGuestbookTab) && popUp)
+	else if (TVNVORN_IsPressed(anEvent, myGuestbookTab) && popUp)
 		popUp->ShowGuestbook();
-	else if (locPressed(anEvent, myMatchesTab) && popUp)
+	else if (TVNVORN_IsPressed(anEvent, myMatchesTab) && popUp)
 		popUp->ShowMatchLog();
 	return true;
 }

@@ -2,7 +2,6 @@
 
 #include "Ice.h"
 #include "PLP_UIHandler.h"
-#include "PLVORN_Client.h"
 #include "QC_Debug.h"
 #include "QG_Button.h"
 #include "QG_ContextMenu.h"
@@ -18,28 +17,9 @@
 #include "QVH_GuestbookRequest.h"
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
+#include "TVNVORN_CommunityPage.h"
 
 TVNVORN_ClanGuestbookScreenHandler* TVNVORN_ClanGuestbookScreenHandler::ourInstance = nullptr;
-
-namespace
-{
-	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
-	{
-		return aWidget && (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == aWidget->GetId();
-	}
-
-	const QVH_Profile* locOwnProfile()
-	{
-		QVH_Messaging* messaging = QVH_Messaging::GetInstance();
-		return messaging ? messaging->GetOwnProfile() : nullptr;
-	}
-
-	void locSetTextFlag(bool aFlag)
-	{
-		if (PLP_UIHandler* input = PLP_UIHandler::GetInstance())
-			input->SetOnlineTextFlag(aFlag);
-	}
-} // namespace
 
 TVNVORN_ClanGuestbookScreenHandler::TVNVORN_ClanGuestbookScreenHandler(
 	QG_Manager* aManager, PLVORN_Client* aSession, const Ice*, const Ice* aTexts)
@@ -98,7 +78,7 @@ bool TVNVORN_ClanGuestbookScreenHandler::Activate()
 		messaging->AddClanGuestbookListener(this);
 		myListeningFlag = true;
 	}
-	locSetTextFlag(true);
+	TVNVORN_SetOnlineTextFlag(true);
 	Hide(true);
 	myLines.SetReload(false);
 	return true;
@@ -110,26 +90,26 @@ bool TVNVORN_ClanGuestbookScreenHandler::Deactivate()
 		if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
 			messaging->RemoveClanGuestbookListener(this);
 	myListeningFlag = false;
-	locSetTextFlag(false);
+	TVNVORN_SetOnlineTextFlag(false);
 	return true;
 }
 
 bool TVNVORN_ClanGuestbookScreenHandler::PrivIsOwnClan() const
 {
-	const QVH_Profile* own = locOwnProfile();
+	const QVH_Profile* own = TVNVORN_LocalProfile();
 	return own && myClan.myClanId != 0 && own->myClanId == myClan.myClanId;
 }
 
 bool TVNVORN_ClanGuestbookScreenHandler::PrivIsOwner() const
 {
-	const QVH_Profile* own = locOwnProfile();
+	const QVH_Profile* own = TVNVORN_LocalProfile();
 	return PrivIsOwnClan() && (own->myClanRank == TVNVORN_ClanPopUpScreenHandler::RANK_LEADER
 								  || own->myClanRank == TVNVORN_ClanPopUpScreenHandler::RANK_OFFICER);
 }
 
 bool TVNVORN_ClanGuestbookScreenHandler::PrivIsLeader() const
 {
-	return PrivIsOwnClan() && locOwnProfile()->myClanRank == TVNVORN_ClanPopUpScreenHandler::RANK_LEADER;
+	return PrivIsOwnClan() && TVNVORN_LocalProfile()->myClanRank == TVNVORN_ClanPopUpScreenHandler::RANK_LEADER;
 }
 
 void TVNVORN_ClanGuestbookScreenHandler::PrivFocusInput()
@@ -140,7 +120,7 @@ void TVNVORN_ClanGuestbookScreenHandler::PrivFocusInput()
 
 void TVNVORN_ClanGuestbookScreenHandler::Hide(bool aHideFlag)
 {
-	locSetTextFlag(!aHideFlag);
+	TVNVORN_SetOnlineTextFlag(!aHideFlag);
 	myHiddenFlag = aHideFlag;
 	if (!myWidgetsFlag)
 		return;
@@ -196,28 +176,13 @@ void TVNVORN_ClanGuestbookScreenHandler::ReceiveClanGuestbook(const QVH_ClanGues
 
 void TVNVORN_ClanGuestbookScreenHandler::PrivPost()
 {
-	const QVH_Profile* own = locOwnProfile();
+	const QVH_Profile* own = TVNVORN_LocalProfile();
 	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
 	if (!myWidgetsFlag || !own || !messaging || myClan.myClanId == 0)
 		return;
 	std::u16string text;
-	switch (myLines.CheckPost(myInput->GetText(), !PrivIsOwnClan(), own->myProfileId, text))
-	{
-	case TVNVORN_GuestbookLines::PostCheck::OK:
-		break;
-	case TVNVORN_GuestbookLines::PostCheck::TOO_LONG:
-	{
-		const char16_t* message = Ice::GetMemberValueLocString(myTexts, "myClanStrings.GuestBookMsgTooLong", Ice::FAIL_SILENT);
-		const std::u16string shown = message ? message : u"";
-		if (myMessageShower)
-			myMessageShower(shown);
-		else if (mySession)
-			mySession->ShowMessageText(shown.c_str(), PLVORN_Client::MESSAGE_INFORMATION);
+	if (!myLines.TakePost(myInput->GetText(), !PrivIsOwnClan(), own->myProfileId, myTexts, "myClanStrings.GuestBookMsgTooLong", myMessageShower, mySession, text))
 		return;
-	}
-	default:
-		return;
-	}
 	QVH_GuestbookPost post;
 	post.myText = text.c_str();
 	post.myOwnerId = myClan.myClanId;
@@ -226,7 +191,7 @@ void TVNVORN_ClanGuestbookScreenHandler::PrivPost()
 		myLines.SetReload(true);
 	post.myRequestId = myLines.NextRequest();
 	messaging->PostClanGuestbookEntry(post);
-	myLines.AddLine(*own, u32(QVH_Clock::Get().GetSeconds()), text.c_str(), TVNVORN_GuestbookLines::OWN_NEW_LINE);
+	myLines.AddOwnPost(*own, text);
 	myInput->SetText(u"");
 	PrivFocusInput();
 }
@@ -269,35 +234,32 @@ bool TVNVORN_ClanGuestbookScreenHandler::HandleEvent(QG_Event& anEvent)
 	if (!myWidgetsFlag || myHiddenFlag)
 		return true;
 	TVNVORN_ClanPopUpScreenHandler* popUp = TVNVORN_ClanPopUpScreenHandler::GetInstance();
-	if (locPressed(anEvent, myStatsTab) && popUp)
+	if (TVNVORN_IsPressed(anEvent, myStatsTab) && popUp)
 		popUp->ShowStats();
-	else if (locPressed(anEvent, myOverviewTab) && popUp)
+	else if (TVNVORN_IsPressed(anEvent, myOverviewTab) && popUp)
 		popUp->ShowOverview();
-	else if (locPressed(anEvent, myMatchesTab) && popUp)
+	else if (TVNVORN_IsPressed(anEvent, myMatchesTab) && popUp)
 		popUp->ShowMatchLog();
-	else if (locPressed(anEvent, mySendButton))
+	else if (TVNVORN_IsPressed(anEvent, mySendButton))
 		PrivPost();
-	else if (locPressed(anEvent, myClearButton))
+	else if (TVNVORN_IsPressed(anEvent, myClearButton))
 		PrivDeleteSelected();
 	return true;
 }
 
 bool TVNVORN_ClanGuestbookScreenHandler::SetupContextMenu(QG_ContextMenu& aMenu)
 {
-	myMenuMessageId = 0;
-	if (!myWidgetsFlag || aMenu.myOwner != myList || !PrivIsOwner() || !myLines.GetSelectedMessageId(myMenuMessageId))
-		return true;
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, "myContextMenuStrings.RemoveAllByProfile", Ice::FAIL_SILENT);
-	(void)aMenu.AddItem(text ? text : u"", COMMAND_REMOVE_ALL_BY_PROFILE, true);
+	if (myWidgetsFlag && PrivIsOwner())
+		myLines.FillMenu(aMenu, myTexts);
 	return true;
 }
 
 void TVNVORN_ClanGuestbookScreenHandler::HandleContextMenuSelection(QG_ContextMenu& aMenu, s32 anEntry)
 {
 	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
-	if (!messaging || aMenu.GetEntryValue(anEntry) != COMMAND_REMOVE_ALL_BY_PROFILE || myMenuMessageId == 0 || !PrivIsOwner())
+	u32 messageId = 0;
+	if (!messaging || !PrivIsOwner() || !myLines.TakeMenuCommand(aMenu, anEntry, messageId))
 		return;
-	messaging->DeleteClanGuestbookEntry({myMenuMessageId, true});
-	myMenuMessageId = 0;
+	messaging->DeleteClanGuestbookEntry({messageId, true});
 	PrivRequest();
 }

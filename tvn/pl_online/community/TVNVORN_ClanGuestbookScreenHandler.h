@@ -36,9 +36,7 @@ class TVNVORN_ClanGuestbookScreenHandler : public QG_Handler,
 										   public TVNVORN_ClanPopUpScreenHandler::ClanSubscreen
 {
 public:
-	using MessageShower = std::function<void(const std::u16string&)>;
-	// The line menu's command: every post of the line's author.
-	static constexpr s32 COMMAND_REMOVE_ALL_BY_PROFILE = 23;
+	using MessageShower = TVNVORN_GuestbookLines::MessageShower;
 
 	TVNVORN_ClanGuestbookScreenHandler(QG_Manager* aManager, PLVORN_Client* aSession, const Ice* aData, const Ice* aTexts);
 	~TVNVORN_ClanGuestbookScreenHandler() override;
@@ -86,7 +84,6 @@ private:
 	TVNVORN_ClanPopUpScreenHandler::ClanInfo myClan;
 	TVNVORN_GuestbookLines myLines;
 	MessageShower myMessageShower;
-	u32 myMenuMessageId = 0;
 	bool myWidgetsFlag = false;
 	bool myHiddenFlag = true;
 	bool myListeningFlag = false;

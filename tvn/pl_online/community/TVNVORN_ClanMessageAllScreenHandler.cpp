@@ -9,20 +9,13 @@
 #include "QG_TextList.h"
 #include "QVH_Clock.h"
 #include "QVH_Messaging.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_GuestbookLines.h"
 #include "TVNVORN_PlayerText.h"
 
 #include <ctime>
 
 TVNVORN_ClanMessageAllScreenHandler* TVNVORN_ClanMessageAllScreenHandler::ourInstance = nullptr;
-
-namespace
-{
-	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
-	{
-		return aWidget && (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == aWidget->GetId();
-	}
-} // namespace
 
 TVNVORN_ClanMessageAllScreenHandler::TVNVORN_ClanMessageAllScreenHandler(QG_Manager* aManager, const Ice*, const Ice*)
 	: QG_Handler(aManager, "VornholdCLANDialog_WIP")
@@ -122,9 +115,9 @@ void TVNVORN_ClanMessageAllScreenHandler::PrivSend()
 
 bool TVNVORN_ClanMessageAllScreenHandler::HandleEvent(QG_Event& anEvent)
 {
-	if (locPressed(anEvent, myCloseButton))
+	if (TVNVORN_IsPressed(anEvent, myCloseButton))
 		Hide(true);
-	else if (locPressed(anEvent, mySendButton))
+	else if (TVNVORN_IsPressed(anEvent, mySendButton))
 		PrivSend();
 	return true;
 }

@@ -18,6 +18,7 @@
 #include "QVH_Profile.h"
 #include "TVNVORN_ClanWarsScore.h"
 #include "TVNVORN_ClanWarsSignupScreenHandler.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_PlayerText.h"
@@ -34,17 +35,6 @@ TVNVORN_ClanWarsScreenHandler::LobbyBusyQuery TVNVORN_ClanWarsScreenHandler::our
 
 namespace
 {
-	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
-	{
-		return aWidget && (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == aWidget->GetId();
-	}
-
-	const QVH_Profile* locOwnProfile()
-	{
-		QVH_Messaging* messaging = QVH_Messaging::GetInstance();
-		return messaging ? messaging->GetOwnProfile() : nullptr;
-	}
-
 	std::u16string locNumber(u64 aValue)
 	{
 		std::u16string text;
@@ -182,7 +172,7 @@ bool TVNVORN_ClanWarsScreenHandler::Deactivate()
 
 u32 TVNVORN_ClanWarsScreenHandler::PrivOwnRank() const
 {
-	const QVH_Profile* own = locOwnProfile();
+	const QVH_Profile* own = TVNVORN_LocalProfile();
 	return own && own->myClanId != 0 ? own->myClanRank : 0;
 }
 
@@ -329,7 +319,7 @@ void TVNVORN_ClanWarsScreenHandler::OnBriefClanInfoResponse(const QVH_ClanBriefI
 
 bool TVNVORN_ClanWarsScreenHandler::ReceiveProfileUpdate(const QVH_Profile& aProfile)
 {
-	const QVH_Profile* own = locOwnProfile();
+	const QVH_Profile* own = TVNVORN_LocalProfile();
 	if (own && aProfile.myProfileId == own->myProfileId)
 	{
 		const u32 rank = aProfile.myClanId != 0 ? aProfile.myClanRank : 0;
@@ -471,7 +461,7 @@ void TVNVORN_ClanWarsScreenHandler::PrivRefreshDetails()
 bool TVNVORN_ClanWarsScreenHandler::CanChallengeSelected() const
 {
 	const Entry* selected = PrivSelected();
-	const QVH_Profile* own = locOwnProfile();
+	const QVH_Profile* own = TVNVORN_LocalProfile();
 	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
 	if (!selected || !own || !messaging)
 		return false;
@@ -548,7 +538,7 @@ bool TVNVORN_ClanWarsScreenHandler::HandleEvent(QG_Event& anEvent)
 	{
 		mySearch.SanitisePlaces();
 		bool rebuildFlag = true;
-		if (locPressed(anEvent, mySignupButton))
+		if (TVNVORN_IsPressed(anEvent, mySignupButton))
 		{
 			rebuildFlag = false;
 			TVNVORN_ClanWarsSignupScreenHandler* signup = TVNVORN_ClanWarsSignupScreenHandler::GetInstance();
@@ -560,32 +550,32 @@ bool TVNVORN_ClanWarsScreenHandler::HandleEvent(QG_Event& anEvent)
 				signup->Hide(false);
 			}
 		}
-		else if (locPressed(anEvent, myRefreshButton))
+		else if (TVNVORN_IsPressed(anEvent, myRefreshButton))
 		{
 			rebuildFlag = false;
 			RequestListing(false);
 		}
-		else if (locPressed(anEvent, myMoveUpButton))
+		else if (TVNVORN_IsPressed(anEvent, myMoveUpButton))
 			maps.MoveSelected(-1);
-		else if (locPressed(anEvent, myMoveDownButton))
+		else if (TVNVORN_IsPressed(anEvent, myMoveDownButton))
 			maps.MoveSelected(1);
-		else if (locPressed(anEvent, myAddMapButton))
+		else if (TVNVORN_IsPressed(anEvent, myAddMapButton))
 			maps.AddSelected();
-		else if (locPressed(anEvent, myRemoveMapButton))
+		else if (TVNVORN_IsPressed(anEvent, myRemoveMapButton))
 			maps.RemoveSelected();
-		else if (locPressed(anEvent, myClearAllButton))
+		else if (TVNVORN_IsPressed(anEvent, myClearAllButton))
 			maps.Reset();
-		else if (locPressed(anEvent, myContactsButton) || locPressed(anEvent, myMapDetailsButton))
+		else if (TVNVORN_IsPressed(anEvent, myContactsButton) || TVNVORN_IsPressed(anEvent, myMapDetailsButton))
 		{
 			rebuildFlag = false;
-			PrivShowMapDetails(locPressed(anEvent, myMapDetailsButton));
+			PrivShowMapDetails(TVNVORN_IsPressed(anEvent, myMapDetailsButton));
 		}
-		else if (locPressed(anEvent, myChallengeButton))
+		else if (TVNVORN_IsPressed(anEvent, myChallengeButton))
 		{
 			rebuildFlag = false;
 			PrivChallengeSelected();
 		}
-		else if (locPressed(anEvent, myViewClanButton))
+		else if (TVNVORN_IsPressed(anEvent, myViewClanButton))
 		{
 			rebuildFlag = false;
 			if (const Entry* selected = PrivSelected())

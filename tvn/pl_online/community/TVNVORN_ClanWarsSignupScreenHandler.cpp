@@ -16,6 +16,7 @@
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
 #include "TVNVORN_ClanWarsScreenHandler.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_Template.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
@@ -23,20 +24,6 @@
 #include <string>
 
 TVNVORN_ClanWarsSignupScreenHandler* TVNVORN_ClanWarsSignupScreenHandler::ourInstance = nullptr;
-
-namespace
-{
-	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
-	{
-		return aWidget && (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == aWidget->GetId();
-	}
-
-	const QVH_Profile* locOwnProfile()
-	{
-		QVH_Messaging* messaging = QVH_Messaging::GetInstance();
-		return messaging ? messaging->GetOwnProfile() : nullptr;
-	}
-} // namespace
 
 TVNVORN_ClanWarsSignupScreenHandler::TVNVORN_ClanWarsSignupScreenHandler(
 	QG_Manager* aManager, PLVORN_Client* aSession, const Ice* aTexts)
@@ -139,7 +126,7 @@ void TVNVORN_ClanWarsSignupScreenHandler::Hide(bool aHideFlag)
 	}
 	mySearch.HideUnused(myProRulesLabel, myLadderLabel);
 	myAddButton->SetState(QG_Widget::STATE_DISABLED);
-	const QVH_Profile* own = locOwnProfile();
+	const QVH_Profile* own = TVNVORN_LocalProfile();
 	if (own)
 	{
 		QVH_CanPlayClanMatchRequest request;
@@ -156,7 +143,7 @@ void TVNVORN_ClanWarsSignupScreenHandler::Hide(bool aHideFlag)
 void TVNVORN_ClanWarsSignupScreenHandler::ReceiveCanPlayClanMatchRsp(const QVH_CanPlayClanMatchResponse& aResponse)
 {
 	PrivListen(false);
-	const QVH_Profile* own = locOwnProfile();
+	const QVH_Profile* own = TVNVORN_LocalProfile();
 	if (aResponse.myKind != CAN_PLAY_KIND || aResponse.myEntries.Count() == 0 || !own
 		|| aResponse.myEntries[0].myProfileId != own->myProfileId)
 		return;
@@ -189,7 +176,7 @@ void TVNVORN_ClanWarsSignupScreenHandler::OnQuestionResponse(s32 anAnswer, uintp
 
 void TVNVORN_ClanWarsSignupScreenHandler::PrivSignUp()
 {
-	const QVH_Profile* own = locOwnProfile();
+	const QVH_Profile* own = TVNVORN_LocalProfile();
 	if (!own || own->myClanId == 0 || (own->myClanRank != 1 && own->myClanRank != 2))
 		return;
 	const QVH_ClanColosseumSettings settings = mySearch.GetSettings();
@@ -248,7 +235,7 @@ bool TVNVORN_ClanWarsSignupScreenHandler::HandleEvent(QG_Event& anEvent)
 	if (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN)
 	{
 		mySearch.SanitisePlaces();
-		if (locPressed(anEvent, mySearchButton))
+		if (TVNVORN_IsPressed(anEvent, mySearchButton))
 		{
 			TVNVORN_ClanWarsScreenHandler* wars = TVNVORN_ClanWarsScreenHandler::GetInstance();
 			if (TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance())
@@ -259,19 +246,19 @@ bool TVNVORN_ClanWarsSignupScreenHandler::HandleEvent(QG_Event& anEvent)
 				wars->Hide(false);
 			}
 		}
-		else if (locPressed(anEvent, myAddMapButton))
+		else if (TVNVORN_IsPressed(anEvent, myAddMapButton))
 			maps.AddSelected();
-		else if (locPressed(anEvent, myRemoveMapButton))
+		else if (TVNVORN_IsPressed(anEvent, myRemoveMapButton))
 			maps.RemoveSelected();
-		else if (locPressed(anEvent, myClearAllButton))
+		else if (TVNVORN_IsPressed(anEvent, myClearAllButton))
 			maps.Reset();
-		else if (locPressed(anEvent, myMoveUpButton))
+		else if (TVNVORN_IsPressed(anEvent, myMoveUpButton))
 			maps.MoveSelected(-1);
-		else if (locPressed(anEvent, myMoveDownButton))
+		else if (TVNVORN_IsPressed(anEvent, myMoveDownButton))
 			maps.MoveSelected(1);
-		else if (locPressed(anEvent, myAddButton))
+		else if (TVNVORN_IsPressed(anEvent, myAddButton))
 			PrivSignUp();
-		else if (locPressed(anEvent, myRemoveButton) && mySignedUpFlag)
+		else if (TVNVORN_IsPressed(anEvent, myRemoveButton) && mySignedUpFlag)
 		{
 			if (TVNVORN_QuestionYesNo* question = TVNVORN_QuestionYesNo::GetInstance())
 				question->Ask(PrivText("myClanStrings.CWRemoveClanConfirmText"), this, 0, true);

@@ -1,9 +1,13 @@
 #include "TVNVORN_GuestbookLines.h"
 
+#include "PLVORN_Client.h"
+#include "QG_ContextMenu.h"
 #include "QG_TextList.h"
+#include "QVH_Clock.h"
 #include "QVH_GuestbookEntry.h"
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_PlayerText.h"
 
@@ -113,5 +117,41 @@ bool TVNVORN_GuestbookLines::GetSelectedMessageId(u32& anIdOut) const
 	if (row < 0 || row >= myList->GetItemCount() || myList->GetItemData(row) == OWN_NEW_LINE)
 		return false;
 	anIdOut = u32(myList->GetItemData(row));
+	return true;
+}
+
+bool TVNVORN_GuestbookLines::TakePost(const char16_t* anInput, bool aVisitorFlag, u32 aLocalProfileId, const Ice* aTexts,
+	const char* aTooLongKey, const MessageShower& aShower, PLVORN_Client* aSession, std::u16string& aTextOut) const
+{
+	const PostCheck check = CheckPost(anInput, aVisitorFlag, aLocalProfileId, aTextOut);
+	if (check == PostCheck::TOO_LONG)
+	{
+		const std::u16string message = TVNVORN_OnlineText(aTexts, aTooLongKey);
+		if (aShower)
+			aShower(message);
+		else if (aSession)
+			aSession->ShowMessageText(message.c_str(), PLVORN_Client::MESSAGE_INFORMATION);
+	}
+	return check == PostCheck::OK;
+}
+
+void TVNVORN_GuestbookLines::AddOwnPost(const QVH_Profile& aLocal, const std::u16string& aText)
+{
+	AddLine(aLocal, u32(QVH_Clock::Get().GetSeconds()), aText.c_str(), OWN_NEW_LINE);
+}
+
+void TVNVORN_GuestbookLines::FillMenu(QG_ContextMenu& aMenu, const Ice* aTexts)
+{
+	myMenuMessageId = 0;
+	if (aMenu.myOwner && myList && aMenu.myOwner == static_cast<QG_Widget*>(myList) && GetSelectedMessageId(myMenuMessageId))
+		(void)aMenu.AddItem(TVNVORN_OnlineText(aTexts, "myContextMenuStrings.RemoveAllByProfile"), COMMAND_REMOVE_ALL_BY_PROFILE, true);
+}
+
+bool TVNVORN_GuestbookLines::TakeMenuCommand(QG_ContextMenu& aMenu, s32 anEntry, u32& anIdOut)
+{
+	if (aMenu.GetEntryValue(anEntry) != COMMAND_REMOVE_ALL_BY_PROFILE || myMenuMessageId == 0)
+		return false;
+	anIdOut = myMenuMessageId;
+	myMenuMessageId = 0;
 	return true;
 }

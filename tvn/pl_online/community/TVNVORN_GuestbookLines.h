@@ -16,8 +16,12 @@
 #include "QC_Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+class Ice;
+class PLVORN_Client;
+class QG_ContextMenu;
 class QG_TextList;
 class QVH_GuestbookEntry;
 class QVH_Profile;
@@ -31,6 +35,10 @@ public:
 	static constexpr u32 VISITOR_POSTS = 3;
 	// The row data of a line the local player has just posted.
 	static constexpr intptr_t OWN_NEW_LINE = -1;
+	// The line menu's command: every post of the line's author.
+	static constexpr s32 COMMAND_REMOVE_ALL_BY_PROFILE = 23;
+	// Shows a message (the session's message dialog when null).
+	using MessageShower = std::function<void(const std::u16string&)>;
 
 	enum class PostCheck
 	{
@@ -56,8 +64,20 @@ public:
 	// aText trimmed, and whether it may be posted by aVisitorFlag's player;
 	// aTextOut takes what is sent (at most SENT_LENGTH characters).
 	PostCheck CheckPost(const char16_t* aText, bool aVisitorFlag, u32 aLocalProfileId, std::u16string& aTextOut) const;
+	// The input's text as a post of aLocalProfileId's: true, with what is
+	// sent, when it may go; a text too long shows aTooLongKey's text (of
+	// aTexts) through aShower, or aSession's message dialog without one.
+	bool TakePost(const char16_t* anInput, bool aVisitorFlag, u32 aLocalProfileId, const Ice* aTexts,
+		const char* aTooLongKey, const MessageShower& aShower, PLVORN_Client* aSession, std::u16string& aTextOut) const;
+	// The line of a post just sent, at once (it cannot be deleted).
+	void AddOwnPost(const QVH_Profile& aLocal, const std::u16string& aText);
 	// The message id of the selected line; false for none or a new own one.
 	bool GetSelectedMessageId(u32& anIdOut) const;
+	// The owner's menu on a line of the service's: one entry, every post of
+	// its author; the line's message id is kept for the command.
+	void FillMenu(QG_ContextMenu& aMenu, const Ice* aTexts);
+	// Whether entry anEntry of the menu is that command, with its id.
+	bool TakeMenuCommand(QG_ContextMenu& aMenu, s32 anEntry, u32& anIdOut);
 	u32 GetLastAuthorCount() const { return myAuthorCount; }
 
 	// The line a post shows as ("%.19s %s: %s").
@@ -69,5 +89,6 @@ private:
 	u32 myLastAuthors[VISITOR_POSTS] = {};
 	u32 myAuthorCount = 0;
 	u32 myRequestId = 0;
+	u32 myMenuMessageId = 0;
 	bool myReloadFlag = false;
 };

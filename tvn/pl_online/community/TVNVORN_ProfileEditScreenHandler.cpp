@@ -9,6 +9,7 @@
 #include "QG_Manager.h"
 #include "QVH_Messaging.h"
 #include "QVH_ProfileEditableVariablesProtocol.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_PlayerText.h"
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
 
@@ -16,17 +17,6 @@ TVNVORN_ProfileEditScreenHandler* TVNVORN_ProfileEditScreenHandler::ourInstance 
 
 namespace
 {
-	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
-	{
-		return aWidget && (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == aWidget->GetId();
-	}
-
-	void locSetTextFlag(bool aFlag)
-	{
-		if (PLP_UIHandler* input = PLP_UIHandler::GetInstance())
-			input->SetOnlineTextFlag(aFlag);
-	}
-
 	std::u16string locInput(const QG_TextInput* anInput)
 	{
 		return TVNVORN_PlayerText::Cut(anInput->GetText() ? anInput->GetText() : u"", TVNVORN_ProfileEditScreenHandler::TEXT_LENGTH);
@@ -74,14 +64,14 @@ bool TVNVORN_ProfileEditScreenHandler::Activate()
 {
 	if (!PrivInit())
 		return false;
-	locSetTextFlag(true);
+	TVNVORN_SetOnlineTextFlag(true);
 	Hide(true);
 	return true;
 }
 
 bool TVNVORN_ProfileEditScreenHandler::Deactivate()
 {
-	locSetTextFlag(false);
+	TVNVORN_SetOnlineTextFlag(false);
 	return true;
 }
 
@@ -96,7 +86,7 @@ void TVNVORN_ProfileEditScreenHandler::ShowEdit(const std::u16string& aHomepage,
 
 void TVNVORN_ProfileEditScreenHandler::Hide(bool aHideFlag)
 {
-	locSetTextFlag(!aHideFlag);
+	TVNVORN_SetOnlineTextFlag(!aHideFlag);
 	myHiddenFlag = aHideFlag;
 	if (!myWidgetsFlag)
 		return;
@@ -162,7 +152,7 @@ bool TVNVORN_ProfileEditScreenHandler::HandleEvent(QG_Event& anEvent)
 	}
 	if (myTabs.HandleEvent(anEvent))
 		return true;
-	if (locPressed(anEvent, myUpdateButton))
+	if (TVNVORN_IsPressed(anEvent, myUpdateButton))
 		PrivSend();
 	return true;
 }

@@ -2,7 +2,6 @@
 
 #include "Ice.h"
 #include "PLP_UIHandler.h"
-#include "PLVORN_Client.h"
 #include "QC_Debug.h"
 #include "QG_Button.h"
 #include "QG_ContextMenu.h"
@@ -17,29 +16,10 @@
 #include "QVH_GuestbookRequest.h"
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
 
 TVNVORN_ProfileGuestbookScreenHandler* TVNVORN_ProfileGuestbookScreenHandler::ourInstance = nullptr;
-
-namespace
-{
-	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
-	{
-		return aWidget && (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == aWidget->GetId();
-	}
-
-	const QVH_Profile* locOwnProfile()
-	{
-		QVH_Messaging* messaging = QVH_Messaging::GetInstance();
-		return messaging ? messaging->GetOwnProfile() : nullptr;
-	}
-
-	void locSetTextFlag(bool aFlag)
-	{
-		if (PLP_UIHandler* input = PLP_UIHandler::GetInstance())
-			input->SetOnlineTextFlag(aFlag);
-	}
-} // namespace
 
 TVNVORN_ProfileGuestbookScreenHandler::TVNVORN_ProfileGuestbookScreenHandler(
 	QG_Manager* aManager, PLVORN_Client* aSession, const Ice*, const Ice* aTexts)
@@ -93,7 +73,7 @@ bool TVNVORN_ProfileGuestbookScreenHandler::Activate()
 		messaging->AddProfileGuestbookListener(this);
 		myListeningFlag = true;
 	}
-	locSetTextFlag(true);
+	TVNVORN_SetOnlineTextFlag(true);
 	Hide(true);
 	myLines.SetReload(false);
 	return true;
@@ -105,13 +85,13 @@ bool TVNVORN_ProfileGuestbookScreenHandler::Deactivate()
 		if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
 			messaging->RemoveProfileGuestbookListener(this);
 	myListeningFlag = false;
-	locSetTextFlag(false);
+	TVNVORN_SetOnlineTextFlag(false);
 	return true;
 }
 
 bool TVNVORN_ProfileGuestbookScreenHandler::PrivIsOwn() const
 {
-	const QVH_Profile* own = locOwnProfile();
+	const QVH_Profile* own = TVNVORN_LocalProfile();
 	return own && myProfileId != 0 && own->myProfileId == myProfileId;
 }
 
@@ -136,7 +116,7 @@ void TVNVORN_ProfileGuestbookScreenHandler::RequestGuestbook(u32 aProfileId)
 
 void TVNVORN_ProfileGuestbookScreenHandler::Hide(bool aHideFlag)
 {
-	locSetTextFlag(!aHideFlag);
+	TVNVORN_SetOnlineTextFlag(!aHideFlag);
 	myHiddenFlag = aHideFlag;
 	if (!myWidgetsFlag)
 		return;
@@ -177,28 +157,13 @@ void TVNVORN_ProfileGuestbookScreenHandler::ReceiveProfileGuestbook(const QVH_Pr
 
 void TVNVORN_ProfileGuestbookScreenHandler::PrivPost()
 {
-	const QVH_Profile* own = locOwnProfile();
+	const QVH_Profile* own = TVNVORN_LocalProfile();
 	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
 	if (!myWidgetsFlag || !own || !messaging || myProfileId == 0 || myRefusedFlag)
 		return;
 	std::u16string text;
-	switch (myLines.CheckPost(myInput->GetText(), !PrivIsOwn(), own->myProfileId, text))
-	{
-	case TVNVORN_GuestbookLines::PostCheck::OK:
-		break;
-	case TVNVORN_GuestbookLines::PostCheck::TOO_LONG:
-	{
-		const char16_t* message = Ice::GetMemberValueLocString(myTexts, "myProfilePage.MessageTooLong", Ice::FAIL_SILENT);
-		const std::u16string shown = message ? message : u"";
-		if (myMessageShower)
-			myMessageShower(shown);
-		else if (mySession)
-			mySession->ShowMessageText(shown.c_str(), PLVORN_Client::MESSAGE_INFORMATION);
+	if (!myLines.TakePost(myInput->GetText(), !PrivIsOwn(), own->myProfileId, myTexts, "myProfilePage.MessageTooLong", myMessageShower, mySession, text))
 		return;
-	}
-	default:
-		return;
-	}
 	QVH_GuestbookPost post;
 	post.myText = text.c_str();
 	post.myOwnerId = myProfileId;
@@ -207,7 +172,7 @@ void TVNVORN_ProfileGuestbookScreenHandler::PrivPost()
 		myLines.SetReload(true);
 	post.myRequestId = myLines.NextRequest();
 	messaging->PostProfileGuestbookEntry(post);
-	myLines.AddLine(*own, u32(QVH_Clock::Get().GetSeconds()), text.c_str(), TVNVORN_GuestbookLines::OWN_NEW_LINE);
+	myLines.AddOwnPost(*own, text);
 	myInput->SetText(u"");
 	(void)myManager->SetFocusWidget(myInput);
 }
@@ -229,9 +194,9 @@ bool TVNVORN_ProfileGuestbookScreenHandler::HandleEvent(QG_Event& anEvent)
 		return true;
 	if (myTabs.HandleEvent(anEvent))
 		return true;
-	if (locPressed(anEvent, mySendButton))
+	if (TVNVORN_IsPressed(anEvent, mySendButton))
 		PrivPost();
-	else if (locPressed(anEvent, myClearButton))
+	else if (TVNVORN_IsPressed(anEvent, myClearButton))
 		PrivDeleteSelected();
 	return true;
 }
@@ -249,20 +214,17 @@ bool TVNVORN_ProfileGuestbookScreenHandler::Update()
 
 bool TVNVORN_ProfileGuestbookScreenHandler::SetupContextMenu(QG_ContextMenu& aMenu)
 {
-	myMenuMessageId = 0;
-	if (!myWidgetsFlag || aMenu.myOwner != myList || !PrivIsOwn() || !myLines.GetSelectedMessageId(myMenuMessageId))
-		return true;
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, "myContextMenuStrings.RemoveAllByProfile", Ice::FAIL_SILENT);
-	(void)aMenu.AddItem(text ? text : u"", COMMAND_REMOVE_ALL_BY_PROFILE, true);
+	if (myWidgetsFlag && PrivIsOwn())
+		myLines.FillMenu(aMenu, myTexts);
 	return true;
 }
 
 void TVNVORN_ProfileGuestbookScreenHandler::HandleContextMenuSelection(QG_ContextMenu& aMenu, s32 anEntry)
 {
 	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
-	if (!messaging || aMenu.GetEntryValue(anEntry) != COMMAND_REMOVE_ALL_BY_PROFILE || myMenuMessageId == 0 || !PrivIsOwn())
+	u32 messageId = 0;
+	if (!messaging || !PrivIsOwn() || !myLines.TakeMenuCommand(aMenu, anEntry, messageId))
 		return;
-	messaging->DeleteProfileGuestbookEntry({myMenuMessageId, true});
-	myMenuMessageId = 0;
+	messaging->DeleteProfileGuestbookEntry({messageId, true});
 	PrivGet();
 }

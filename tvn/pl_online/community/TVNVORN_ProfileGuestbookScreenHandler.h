@@ -34,8 +34,7 @@ class TVNVORN_ProfileGuestbookScreenHandler : public QG_Handler,
 											  public QVH_ProfileGuestbookProtocol::QVH_IProfileGuestbookListener
 {
 public:
-	using MessageShower = std::function<void(const std::u16string&)>;
-	static constexpr s32 COMMAND_REMOVE_ALL_BY_PROFILE = 23;
+	using MessageShower = TVNVORN_GuestbookLines::MessageShower;
 
 	TVNVORN_ProfileGuestbookScreenHandler(QG_Manager* aManager, PLVORN_Client* aSession, const Ice* aData, const Ice* aTexts);
 	~TVNVORN_ProfileGuestbookScreenHandler() override;
@@ -78,7 +77,6 @@ private:
 	TVNVORN_GuestbookLines myLines;
 	MessageShower myMessageShower;
 	u32 myProfileId = 0;
-	u32 myMenuMessageId = 0;
 	bool myRequestedFlag = false;
 	bool myRefusedFlag = false;
 	bool myWidgetsFlag = false;
