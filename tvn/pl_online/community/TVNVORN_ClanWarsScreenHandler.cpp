@@ -97,10 +97,7 @@ bool TVNVORN_ClanWarsScreenHandler::PrivInit()
 	const std::pair<QG_Button**, const char*> buttons[] = {{&mySearchButton, "myButton_Search"},
 		{&mySignupButton, "myButton_Signup"}, {&myContactsButton, "myButton_Contacts"},
 		{&myMapDetailsButton, "myButton_MapDetails"}, {&myChallengeButton, "myButton_Challenge"},
-		{&myRefreshButton, "myButton_Refresh"}, {&myMoveUpButton, "myButton_MoveUp"},
-		{&myMoveDownButton, "myButton_MoveDown"}, {&myClearAllButton, "myButton_ClearAll"},
-		{&myAddMapButton, "myButton_AddMap"}, {&myRemoveMapButton, "myButton_RemoveMap"},
-		{&myViewClanButton, "myButton_ViewClan"}};
+		{&myRefreshButton, "myButton_Refresh"}, {&myViewClanButton, "myButton_ViewClan"}};
 	for (const auto& [button, name] : buttons)
 		if (!(*button = myGui->GetWidget<QG_Button>(name, false)))
 		{
@@ -522,79 +519,22 @@ bool TVNVORN_ClanWarsScreenHandler::HandleEvent(QG_Event& anEvent)
 {
 	if (!myWidgetsFlag || myHiddenFlag)
 		return true;
-	TVNVORN_ClanWarsMapLists& maps = mySearch.GetMaps();
-	if (anEvent.myFlags & QG_Event::FLAG_TAB)
+	switch (mySearch.HandleEvent(anEvent, *myManager))
 	{
-		mySearch.SanitisePlaces();
-		mySearch.MoveFocus(*myManager);
+	case TVNVORN_ClanWarsSearch::Handled::DONE:
 		return true;
-	}
-	if (anEvent.myFlags & QG_Event::FLAG_ENTER)
-	{
-		mySearch.SanitisePlaces();
-		return true;
-	}
-	if (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN)
-	{
-		mySearch.SanitisePlaces();
-		bool rebuildFlag = true;
-		if (TVNVORN_IsPressed(anEvent, mySignupButton))
-		{
-			rebuildFlag = false;
-			TVNVORN_ClanWarsSignupScreenHandler* signup = TVNVORN_ClanWarsSignupScreenHandler::GetInstance();
-			if (TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance())
-				menu->ShowScreen(signup);
-			else if (signup)
-			{
-				Hide(true);
-				signup->Hide(false);
-			}
-		}
-		else if (TVNVORN_IsPressed(anEvent, myRefreshButton))
-		{
-			rebuildFlag = false;
-			RequestListing(false);
-		}
-		else if (TVNVORN_IsPressed(anEvent, myMoveUpButton))
-			maps.MoveSelected(-1);
-		else if (TVNVORN_IsPressed(anEvent, myMoveDownButton))
-			maps.MoveSelected(1);
-		else if (TVNVORN_IsPressed(anEvent, myAddMapButton))
-			maps.AddSelected();
-		else if (TVNVORN_IsPressed(anEvent, myRemoveMapButton))
-			maps.RemoveSelected();
-		else if (TVNVORN_IsPressed(anEvent, myClearAllButton))
-			maps.Reset();
-		else if (TVNVORN_IsPressed(anEvent, myContactsButton) || TVNVORN_IsPressed(anEvent, myMapDetailsButton))
-		{
-			rebuildFlag = false;
-			PrivShowMapDetails(TVNVORN_IsPressed(anEvent, myMapDetailsButton));
-		}
-		else if (TVNVORN_IsPressed(anEvent, myChallengeButton))
-		{
-			rebuildFlag = false;
-			PrivChallengeSelected();
-		}
-		else if (TVNVORN_IsPressed(anEvent, myViewClanButton))
-		{
-			rebuildFlag = false;
-			if (const Entry* selected = PrivSelected())
-				TVNVORN_LadderScreen::OpenClan(u32(selected->myEntry.myClanId));
-		}
-		else if (!mySearch.IsTeamSizeCombo(anEvent.myWidgetId))
-			rebuildFlag = false;
-		if (rebuildFlag)
-			PrivRebuild();
-		return true;
-	}
-	if ((anEvent.myFlags & QG_Event::FLAG_SELECTION_CHANGED) && mySearch.IsTeamSizeCombo(anEvent.myWidgetId))
-	{
+	case TVNVORN_ClanWarsSearch::Handled::MAPS_CHANGED:
 		PrivRebuild();
 		return true;
-	}
-	if (!(anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN))
+	case TVNVORN_ClanWarsSearch::Handled::PRESS:
+		PrivHandlePress(anEvent);
 		return true;
-	if (anEvent.myWidgetId == myList->GetId())
+	case TVNVORN_ClanWarsSearch::Handled::NOT_MINE:
+		break;
+	}
+	if ((anEvent.myFlags & QG_Event::FLAG_SELECTION_CHANGED) && mySearch.IsTeamSizeCombo(anEvent.myWidgetId))
+		PrivRebuild();
+	else if ((anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN) && anEvent.myWidgetId == myList->GetId())
 	{
 		PrivShowMapDetails(true);
 		PrivUpdateButtons();
@@ -605,10 +545,33 @@ bool TVNVORN_ClanWarsScreenHandler::HandleEvent(QG_Event& anEvent)
 			PrivChallengeSelected();
 		}
 	}
-	else if (anEvent.myWidgetId == maps.GetAvailable()->GetId() || anEvent.myWidgetId == maps.GetWantedList()->GetId())
-	{
-		if (maps.Click(anEvent.myWidgetId == maps.GetAvailable()->GetId() ? maps.GetAvailable() : maps.GetWantedList()))
-			PrivRebuild();
-	}
 	return true;
+}
+
+void TVNVORN_ClanWarsScreenHandler::PrivHandlePress(const QG_Event& anEvent)
+{
+	if (TVNVORN_IsPressed(anEvent, mySignupButton))
+	{
+		TVNVORN_ClanWarsSignupScreenHandler* signup = TVNVORN_ClanWarsSignupScreenHandler::GetInstance();
+		if (TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance())
+			menu->ShowScreen(signup);
+		else if (signup)
+		{
+			Hide(true);
+			signup->Hide(false);
+		}
+	}
+	else if (TVNVORN_IsPressed(anEvent, myRefreshButton))
+		RequestListing(false);
+	else if (TVNVORN_IsPressed(anEvent, myContactsButton) || TVNVORN_IsPressed(anEvent, myMapDetailsButton))
+		PrivShowMapDetails(TVNVORN_IsPressed(anEvent, myMapDetailsButton));
+	else if (TVNVORN_IsPressed(anEvent, myChallengeButton))
+		PrivChallengeSelected();
+	else if (TVNVORN_IsPressed(anEvent, myViewClanButton))
+	{
+		if (const Entry* selected = PrivSelected())
+			TVNVORN_LadderScreen::OpenClan(u32(selected->myEntry.myClanId));
+	}
+	else if (mySearch.IsTeamSizeCombo(anEvent.myWidgetId))
+		PrivRebuild();
 }

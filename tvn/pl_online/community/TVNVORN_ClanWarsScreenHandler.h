@@ -110,6 +110,7 @@ private:
 	void PrivUpdateButtons();
 	void PrivShowMapDetails(bool aMapDetailsFlag);
 	void PrivChallengeSelected();
+	void PrivHandlePress(const QG_Event& anEvent);
 	void PrivClanKnown(u32 aClanId);
 	bool PrivIsComplete(Entry& anEntry) const;
 	const Entry* PrivSelected() const;
@@ -123,11 +124,6 @@ private:
 	QG_Button* myMapDetailsButton = nullptr;
 	QG_Button* myChallengeButton = nullptr;
 	QG_Button* myRefreshButton = nullptr;
-	QG_Button* myMoveUpButton = nullptr;
-	QG_Button* myMoveDownButton = nullptr;
-	QG_Button* myClearAllButton = nullptr;
-	QG_Button* myAddMapButton = nullptr;
-	QG_Button* myRemoveMapButton = nullptr;
 	QG_Button* myViewClanButton = nullptr;
 	QG_TextList* myDetails = nullptr;
 	QG_Widget* myPicture = nullptr;

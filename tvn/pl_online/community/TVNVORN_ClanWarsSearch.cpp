@@ -2,12 +2,14 @@
 
 #include "Ice.h"
 #include "QC_Debug.h"
+#include "QG_Button.h"
 #include "QG_ComboBox.h"
 #include "QG_EditableText.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QG_TextList.h"
 #include "QVH_ClanColosseumSettings.h"
+#include "TVNVORN_CommunityPage.h"
 
 #include <string>
 #include <utility>
@@ -94,8 +96,50 @@ bool TVNVORN_ClanWarsSearch::Find(QG_Gui& aGui)
 			QC_LOG("Failed to find widget '%s'", name);
 			return false;
 		}
+	const std::pair<QG_Button**, const char*> buttons[] = {{&myAddMap, "myButton_AddMap"}, {&myRemoveMap, "myButton_RemoveMap"},
+		{&myMoveUp, "myButton_MoveUp"}, {&myMoveDown, "myButton_MoveDown"}, {&myClearAll, "myButton_ClearAll"}};
+	for (const auto& [button, name] : buttons)
+		if (!(*button = aGui.GetWidget<QG_Button>(name, false)))
+		{
+			QC_LOG("Failed to find widget '%s'", name);
+			return false;
+		}
 	myMaps.Bind(available, wanted, nullptr);
 	return true;
+}
+
+TVNVORN_ClanWarsSearch::Handled TVNVORN_ClanWarsSearch::HandleEvent(const QG_Event& anEvent, QG_Manager& aManager)
+{
+	if (anEvent.myFlags & (QG_Event::FLAG_TAB | QG_Event::FLAG_ENTER))
+	{
+		SanitisePlaces();
+		if (anEvent.myFlags & QG_Event::FLAG_TAB)
+			MoveFocus(aManager);
+		return Handled::DONE;
+	}
+	if (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN)
+	{
+		SanitisePlaces();
+		if (TVNVORN_IsPressed(anEvent, myAddMap))
+			myMaps.AddSelected();
+		else if (TVNVORN_IsPressed(anEvent, myRemoveMap))
+			myMaps.RemoveSelected();
+		else if (TVNVORN_IsPressed(anEvent, myClearAll))
+			myMaps.Reset();
+		else if (TVNVORN_IsPressed(anEvent, myMoveUp))
+			myMaps.MoveSelected(-1);
+		else if (TVNVORN_IsPressed(anEvent, myMoveDown))
+			myMaps.MoveSelected(1);
+		else
+			return Handled::PRESS;
+		return Handled::MAPS_CHANGED;
+	}
+	QG_TextList* available = myMaps.GetAvailable();
+	QG_TextList* wanted = myMaps.GetWantedList();
+	if (!(anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN) || !available || !wanted
+		|| (anEvent.myWidgetId != available->GetId() && anEvent.myWidgetId != wanted->GetId()))
+		return Handled::NOT_MINE;
+	return myMaps.Click(anEvent.myWidgetId == available->GetId() ? available : wanted) ? Handled::MAPS_CHANGED : Handled::DONE;
 }
 
 void TVNVORN_ClanWarsSearch::Setup(const Ice* aTexts)

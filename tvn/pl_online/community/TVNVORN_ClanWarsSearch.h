@@ -4,8 +4,11 @@
 // pro-rules list "myCombo_ProRules" (don't care -1, no 0, yes 1), the
 // ladder-place inputs "myTextInput_From" / "myTextInput_To" (digits only,
 // up to 5) with their labels, and the two map lists
-// (TVNVORN_ClanWarsMapLists). They read and write a clan's sign-up
-// settings (QVH_ClanColosseumSettings).
+// (TVNVORN_ClanWarsMapLists) with their buttons ("myButton_AddMap",
+// "myButton_RemoveMap", "myButton_MoveUp", "myButton_MoveDown",
+// "myButton_ClearAll"). They read and write a clan's sign-up settings
+// (QVH_ClanColosseumSettings), and take the events both pages handle
+// alike.
 //
 // The widgets belong to the page's GUI. Main thread only.
 #pragma once
@@ -14,7 +17,9 @@
 #include "TVNVORN_ClanWarsMapLists.h"
 
 class Ice;
+class QG_Button;
 class QG_ComboBox;
+class QG_Event;
 class QG_Gui;
 class QG_Manager;
 class QG_TextInput;
@@ -26,6 +31,15 @@ class TVNVORN_ClanWarsSearch
 public:
 	static constexpr s32 PLACE_INPUT_LENGTH = 5;
 	static constexpr u32 TEAM_SIZES = 5;
+
+	// What HandleEvent did with an event.
+	enum class Handled
+	{
+		NOT_MINE, // the page's (a click elsewhere)
+		DONE, // taken (Tab, Return, a click that moved nothing)
+		MAPS_CHANGED, // taken, and the wanted maps changed
+		PRESS, // another button's press, the place inputs sanitised first
+	};
 
 	// The team sizes with their text keys, in the list's order.
 	static u8 GetTeamSize(u32 anIndex);
@@ -46,6 +60,10 @@ public:
 	// The widgets' settings; a missing text reads -1, an empty one 0.
 	QVH_ClanColosseumSettings GetSettings() const;
 	void SetSettings(const QVH_ClanColosseumSettings& aSettings);
+	// Tab and Return sanitise the place inputs (Tab moves between them);
+	// every press sanitises them first; the map buttons and two quick
+	// clicks on a map edit the lists.
+	Handled HandleEvent(const QG_Event& anEvent, QG_Manager& aManager);
 	bool IsTeamSizeCombo(s32 aWidgetId) const;
 	bool IsPlaceInput(s32 aWidgetId) const;
 
@@ -62,5 +80,10 @@ private:
 	QG_TextInput* myTo = nullptr;
 	QG_Widget* myFromLabel = nullptr;
 	QG_Widget* myToLabel = nullptr;
+	QG_Button* myAddMap = nullptr;
+	QG_Button* myRemoveMap = nullptr;
+	QG_Button* myMoveUp = nullptr;
+	QG_Button* myMoveDown = nullptr;
+	QG_Button* myClearAll = nullptr;
 	TVNVORN_ClanWarsMapLists myMaps;
 };

@@ -59,9 +59,7 @@ bool TVNVORN_ClanWarsSignupScreenHandler::PrivInit()
 		const char* myName;
 	};
 	const Named buttons[] = {{&mySearchButton, "myButton_Search"}, {&myAddButton, "myButton_Add"},
-		{&myAddMapButton, "myButton_AddMap"}, {&myRemoveMapButton, "myButton_RemoveMap"},
-		{&myMoveUpButton, "myButton_MoveUp"}, {&myMoveDownButton, "myButton_MoveDown"},
-		{&myClearAllButton, "myButton_ClearAll"}, {&myRemoveButton, "myButton_Refresh02"}};
+		{&myRemoveButton, "myButton_Refresh02"}};
 	for (const Named& button : buttons)
 		if (!(*button.myButton = myGui->GetWidget<QG_Button>(button.myName, false)))
 		{
@@ -220,53 +218,25 @@ bool TVNVORN_ClanWarsSignupScreenHandler::HandleEvent(QG_Event& anEvent)
 {
 	if (!myWidgetsFlag || myHiddenFlag)
 		return true;
-	TVNVORN_ClanWarsMapLists& maps = mySearch.GetMaps();
-	if (anEvent.myFlags & QG_Event::FLAG_TAB)
-	{
-		mySearch.SanitisePlaces();
-		mySearch.MoveFocus(*myManager);
+	if (mySearch.HandleEvent(anEvent, *myManager) != TVNVORN_ClanWarsSearch::Handled::PRESS)
 		return true;
-	}
-	if (anEvent.myFlags & QG_Event::FLAG_ENTER)
+	if (TVNVORN_IsPressed(anEvent, mySearchButton))
 	{
-		mySearch.SanitisePlaces();
-		return true;
-	}
-	if (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN)
-	{
-		mySearch.SanitisePlaces();
-		if (TVNVORN_IsPressed(anEvent, mySearchButton))
+		TVNVORN_ClanWarsScreenHandler* wars = TVNVORN_ClanWarsScreenHandler::GetInstance();
+		if (TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance())
+			menu->ShowScreen(wars);
+		else if (wars)
 		{
-			TVNVORN_ClanWarsScreenHandler* wars = TVNVORN_ClanWarsScreenHandler::GetInstance();
-			if (TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance())
-				menu->ShowScreen(wars);
-			else if (wars)
-			{
-				Hide(true);
-				wars->Hide(false);
-			}
+			Hide(true);
+			wars->Hide(false);
 		}
-		else if (TVNVORN_IsPressed(anEvent, myAddMapButton))
-			maps.AddSelected();
-		else if (TVNVORN_IsPressed(anEvent, myRemoveMapButton))
-			maps.RemoveSelected();
-		else if (TVNVORN_IsPressed(anEvent, myClearAllButton))
-			maps.Reset();
-		else if (TVNVORN_IsPressed(anEvent, myMoveUpButton))
-			maps.MoveSelected(-1);
-		else if (TVNVORN_IsPressed(anEvent, myMoveDownButton))
-			maps.MoveSelected(1);
-		else if (TVNVORN_IsPressed(anEvent, myAddButton))
-			PrivSignUp();
-		else if (TVNVORN_IsPressed(anEvent, myRemoveButton) && mySignedUpFlag)
-		{
-			if (TVNVORN_QuestionYesNo* question = TVNVORN_QuestionYesNo::GetInstance())
-				question->Ask(PrivText("myClanStrings.CWRemoveClanConfirmText"), this, 0, true);
-		}
-		return true;
 	}
-	if ((anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN)
-		&& (anEvent.myWidgetId == maps.GetAvailable()->GetId() || anEvent.myWidgetId == maps.GetWantedList()->GetId()))
-		(void)maps.Click(anEvent.myWidgetId == maps.GetAvailable()->GetId() ? maps.GetAvailable() : maps.GetWantedList());
+	else if (TVNVORN_IsPressed(anEvent, myAddButton))
+		PrivSignUp();
+	else if (TVNVORN_IsPressed(anEvent, myRemoveButton) && mySignedUpFlag)
+	{
+		if (TVNVORN_QuestionYesNo* question = TVNVORN_QuestionYesNo::GetInstance())
+			question->Ask(PrivText("myClanStrings.CWRemoveClanConfirmText"), this, 0, true);
+	}
 	return true;
 }

@@ -74,11 +74,6 @@ private:
 	const Ice* myTexts;
 	QG_Button* mySearchButton = nullptr;
 	QG_Button* myAddButton = nullptr;
-	QG_Button* myAddMapButton = nullptr;
-	QG_Button* myRemoveMapButton = nullptr;
-	QG_Button* myMoveUpButton = nullptr;
-	QG_Button* myMoveDownButton = nullptr;
-	QG_Button* myClearAllButton = nullptr;
 	QG_Button* myRemoveButton = nullptr;
 	QG_Widget* myInfoLabel = nullptr;
 	QG_Widget* myLadderLabel = nullptr;
