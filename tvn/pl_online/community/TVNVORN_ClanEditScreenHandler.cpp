@@ -91,9 +91,10 @@ void TVNVORN_ClanEditScreenHandler::ReceiveClanInfo(const TVNVORN_ClanPopUpScree
 	myClan = aClan;
 	if (!myWidgetsFlag)
 		return;
-	myMotto->SetText(myClan.myMotto.c_str());
-	myMessageOfTheDay->SetText(myClan.myMessageOfTheDay.c_str());
-	myHomepage->SetText(myClan.myHomepage.c_str());
+	// The service's texts are shown without markup, as everywhere else.
+	myMotto->SetText(TVNVORN_PlayerText::Plain(myClan.myMotto.c_str()).c_str());
+	myMessageOfTheDay->SetText(TVNVORN_PlayerText::Plain(myClan.myMessageOfTheDay.c_str()).c_str());
+	myHomepage->SetText(TVNVORN_PlayerText::Plain(myClan.myHomepage.c_str()).c_str());
 	Hide(false);
 }
 
