@@ -14,14 +14,6 @@
 
 TVNVORN_ClanEditScreenHandler* TVNVORN_ClanEditScreenHandler::ourInstance = nullptr;
 
-namespace
-{
-	std::u16string locInput(const QG_TextInput* anInput)
-	{
-		return TVNVORN_PlayerText::Cut(anInput->GetText() ? anInput->GetText() : u"", TVNVORN_ClanEditScreenHandler::HOMEPAGE_LENGTH);
-	}
-} // namespace
-
 TVNVORN_ClanEditScreenHandler::TVNVORN_ClanEditScreenHandler(QG_Manager* aManager, PLVORN_Client*, const Ice*, const Ice*)
 	: QG_Handler(aManager, "VornholdClanEdit_WIP")
 {
@@ -104,9 +96,9 @@ void TVNVORN_ClanEditScreenHandler::PrivSend()
 	if (!messaging)
 		return;
 	QVH_ClanPage page;
-	page.myMotto.Assign(locInput(myMotto).c_str());
-	page.myMessageOfTheDay.Assign(locInput(myMessageOfTheDay).c_str());
-	page.myHomepage.Assign(locInput(myHomepage).c_str());
+	page.myMotto.Assign(TVNVORN_InputText(myMotto, HOMEPAGE_LENGTH).c_str());
+	page.myMessageOfTheDay.Assign(TVNVORN_InputText(myMessageOfTheDay, HOMEPAGE_LENGTH).c_str());
+	page.myHomepage.Assign(TVNVORN_InputText(myHomepage, HOMEPAGE_LENGTH).c_str());
 	const TVNVORN_ClanPopUpScreenHandler::ClanMember* week = myClan.GetPlayerOfTheWeek();
 	page.myPlayerOfTheWeek = week ? week->myProfileId : 0;
 	messaging->UpdateClanPage(page);

@@ -551,16 +551,7 @@ bool TVNVORN_ClanWarsScreenHandler::HandleEvent(QG_Event& anEvent)
 void TVNVORN_ClanWarsScreenHandler::PrivHandlePress(const QG_Event& anEvent)
 {
 	if (TVNVORN_IsPressed(anEvent, mySignupButton))
-	{
-		TVNVORN_ClanWarsSignupScreenHandler* signup = TVNVORN_ClanWarsSignupScreenHandler::GetInstance();
-		if (TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance())
-			menu->ShowScreen(signup);
-		else if (signup)
-		{
-			Hide(true);
-			signup->Hide(false);
-		}
-	}
+		TVNVORN_ShowMenuPage(this, TVNVORN_ClanWarsSignupScreenHandler::GetInstance());
 	else if (TVNVORN_IsPressed(anEvent, myRefreshButton))
 		RequestListing(false);
 	else if (TVNVORN_IsPressed(anEvent, myContactsButton) || TVNVORN_IsPressed(anEvent, myMapDetailsButton))

@@ -180,14 +180,7 @@ void TVNVORN_ClanWarsSignupScreenHandler::PrivSignUp()
 	const QVH_ClanColosseumSettings settings = mySearch.GetSettings();
 	QVH_Messaging::GetInstance()->RegisterClanColosseumEntry(settings);
 	TVNVORN_ClanWarsScreenHandler* wars = TVNVORN_ClanWarsScreenHandler::GetInstance();
-	if (TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance())
-		menu->ShowScreen(wars);
-	else
-	{
-		Hide(true);
-		if (wars)
-			wars->Hide(false);
-	}
+	TVNVORN_ShowMenuPage(this, wars);
 	if (wars)
 		wars->SetSearch(settings);
 	mySignedUpFlag = true;
@@ -221,16 +214,7 @@ bool TVNVORN_ClanWarsSignupScreenHandler::HandleEvent(QG_Event& anEvent)
 	if (mySearch.HandleEvent(anEvent, *myManager) != TVNVORN_ClanWarsSearch::Handled::PRESS)
 		return true;
 	if (TVNVORN_IsPressed(anEvent, mySearchButton))
-	{
-		TVNVORN_ClanWarsScreenHandler* wars = TVNVORN_ClanWarsScreenHandler::GetInstance();
-		if (TVNVORN_VornholdMainScreenHandler* menu = TVNVORN_VornholdMainScreenHandler::GetInstance())
-			menu->ShowScreen(wars);
-		else if (wars)
-		{
-			Hide(true);
-			wars->Hide(false);
-		}
-	}
+		TVNVORN_ShowMenuPage(this, TVNVORN_ClanWarsScreenHandler::GetInstance());
 	else if (TVNVORN_IsPressed(anEvent, myAddButton))
 		PrivSignUp();
 	else if (TVNVORN_IsPressed(anEvent, myRemoveButton) && mySignedUpFlag)

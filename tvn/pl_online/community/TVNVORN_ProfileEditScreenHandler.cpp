@@ -15,14 +15,6 @@
 
 TVNVORN_ProfileEditScreenHandler* TVNVORN_ProfileEditScreenHandler::ourInstance = nullptr;
 
-namespace
-{
-	std::u16string locInput(const QG_TextInput* anInput)
-	{
-		return TVNVORN_PlayerText::Cut(anInput->GetText() ? anInput->GetText() : u"", TVNVORN_ProfileEditScreenHandler::TEXT_LENGTH);
-	}
-} // namespace
-
 TVNVORN_ProfileEditScreenHandler::TVNVORN_ProfileEditScreenHandler(QG_Manager* aManager, PLVORN_Client*, const Ice*, const Ice*)
 	: QG_Handler(aManager, "VornholdProfileEdit_WIP")
 {
@@ -108,8 +100,8 @@ void TVNVORN_ProfileEditScreenHandler::Hide(bool aHideFlag)
 
 void TVNVORN_ProfileEditScreenHandler::PrivSend()
 {
-	myHomepage = locInput(myHomepageInput);
-	myMotto = locInput(myMottoInput);
+	myHomepage = TVNVORN_InputText(myHomepageInput, TEXT_LENGTH);
+	myMotto = TVNVORN_InputText(myMottoInput, TEXT_LENGTH);
 	if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
 	{
 		QVH_ProfileEditableVariablesProtocol::Editables editables;
