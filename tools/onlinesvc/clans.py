@@ -4,7 +4,9 @@ pages, invitations (sent to the invitee as an instant message 34 whose text
 is "|clan|<clan id>|<inviter>|<clan name>|") and the clan search.
 
 A connection becomes a player's with "clans_login"; the groups and the
-guestbooks (groups.py, guestbooks.py) relay by the same players.
+guestbooks (groups.py, guestbooks.py) relay by the same players. Only the
+clan's leader edits its page (45) and writes to every member (61); the
+service refuses anyone else's (logged "service refused N of profile P").
 
     {"op": "clans_login", "client": id, "id": p, "name": n, "clan": c,
      "clan_rank": r}                    the connection is player p's
@@ -235,11 +237,10 @@ class Clans:
         rank = self.clans.get(clan_id, {}).get("members", {}).get(me, 0)
         if number == 43:
             self.create(client, player, message)
+        elif number in (45, 61) and rank != 1:
+            # Only the leader edits the clan's page and writes to every member.
+            self.service.log("service refused %d of profile %d: not the clan's leader" % (number, me))
         elif number == 45:
-            # The clan page and its player of the week are the leader's.
-            if rank != 1:
-                self.service.log("service refused the clan page from %d (rank %d)" % (me, rank))
-                return
             clan = self.clans[clan_id]
             clan.update(motto=message["motto"], motd=message["motd"], homepage=message["homepage"],
                         potw=message["player_of_the_week"])
@@ -274,7 +275,7 @@ class Clans:
             if message["accept"] == 1 and message["clan"] in self.clans and not player.get("clan"):
                 self.set_member(message["clan"], me, 4)
                 self.tell_clan(message["clan"], me)
-        elif number == 61 and rank:
+        elif number == 61:
             # A player's text never forms a control text of the service.
             text = "|clms|" + message["text"].replace("|", "I")
             for member in sorted(self.clans[clan_id]["members"]):

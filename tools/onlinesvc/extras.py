@@ -10,9 +10,12 @@ players are those logged in with "clans_login" (clans.py).
     116 (language, map, tried mirrors)
                        -> 117 the next mirror of that map not tried, or map 0
     131 (server)       -> 132 (server, the scripted reservation)
-    134 (settings)     -> the player's clan signed up; every player who asked
-                          for a listing hears a 137 of id -1 with the entry
-    135                -> signed off
+    134 (settings)     -> the player's clan signed up, from its leader or an
+                          officer only; every player who asked for a listing
+                          hears a 137 of id -1 with the entry
+    135                -> signed off, from a leader or an officer of the
+                          clan or the entry's contact (who may have lost
+                          the rank since); others are refused (logged)
     136 (listing id)   -> 137 of every signed-up clan
     138                -> 139 the scripted weights
     133, 144           kept in the journal only
@@ -170,7 +173,9 @@ class Extras:
             push(me, [body(117, {"content": left[0] if left else [0, "", "", 0]})], "117")
         elif number == 131:
             push(me, [body(132, {"server": message["server"], "reservation": script["reservation"]})], "132")
-        elif number == 134 and player.get("clan"):
+        elif number in (134, 135) and not self.may_sign(registry, player, number):
+            self.service.log("service refused %d of profile %d: not the clan's leader or officer" % (number, me))
+        elif number == 134:
             entry = {"clan": player["clan"], "contact": me, "place": 0, "rating": script["rating"],
                      "pro": message["pro"], "from": message["from"], "to": message["to"], "team": message["team"],
                      "maps": [int(h) for h in message["maps"].split()]}
@@ -185,6 +190,14 @@ class Extras:
                                  "entries": [e for _, e in sorted(self.entries.items())]})], "137")
         elif number == 138:
             push(me, [body(139, {"weights": script["weights"]})], "139")
+
+    def may_sign(self, registry, player, number):
+        clan_id = player.get("clan", 0)
+        rank = registry.clans.get(clan_id, {}).get("members", {}).get(player["id"], 0)
+        if rank in (1, 2):
+            return True
+        entry = self.entries.get(clan_id)
+        return number == 135 and entry is not None and entry["contact"] == player["id"]
 
     async def op_script(self, request):
         return clans.take_script(self.script, request)

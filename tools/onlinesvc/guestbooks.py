@@ -8,6 +8,14 @@ clans.py); a post's text is kept to its first 127 characters.
     56/121 delete  -> the post, or (flag 1) every post of its author
     122 set texts  -> kept for the poster; 123 get -> 124
 
+The owner's rights are checked here, not trusted to the client: a post or
+a deletion without the right is refused (logged "service refused N of
+profile P: ...") and changes nothing.
+    - a visitor (not a member of the clan, not the owner of the profile)
+      whose posts are the book's last three posts in a row posts no more;
+    - a post's flag 1 only from the clan's leader or the profile's owner;
+    - deleting only by the clan's leader or officers or the profile's owner.
+
     {"op": "guestbooks_refuse", "owner": p, "refused": true}
                                    120 of player p's book says posting refused
     {"op": "guestbooks_state", "kind": "clan"|"profile", "owner": o}
@@ -80,6 +88,10 @@ class Guestbooks:
         if number in (53, 118):
             if kind == "profile" and message["owner"] in self.refused and message["owner"] != me:
                 return
+            refusal = self.post_refusal(registry, kind, message, me)
+            if refusal:
+                self.service.log("service refused %d of profile %d: %s" % (number, me, refusal))
+                return
             self.next_id += 1
             entry = [message["text"][:TEXT_LENGTH], int(time.time()), me, self.next_id]
             self.books.setdefault((kind, message["owner"]), []).append(entry)
@@ -92,17 +104,39 @@ class Guestbooks:
                                     "refused": 1 if message["owner"] in self.refused and message["owner"] != me else 0})
             registry.push(me, [answer], "%d" % (55 if number == 54 else 120))
         elif number in (56, 121):
-            for (book_kind, _), entries in self.books.items():
+            for (book_kind, owner), entries in self.books.items():
                 if book_kind != kind:
                     continue
                 post = next((e for e in entries if e[3] == message["message_id"]), None)
-                if post is not None:
-                    entries[:] = [e for e in entries if (e[2] != post[2] if message["flag"] else e is not post)]
+                if post is None:
+                    continue
+                if not self.is_owner(registry, kind, owner, me, (1, 2)):
+                    self.service.log("service refused %d of profile %d: not the book's owner" % (number, me))
+                    return
+                entries[:] = [e for e in entries if (e[2] != post[2] if message["flag"] else e is not post)]
         elif number == 122:
             self.texts[me] = (message["motto"], message["homepage"])
         elif number == 123:
             motto, homepage = self.texts.get(message["profile"], ("", ""))
             registry.push(me, [body(124, {"motto": motto, "homepage": homepage})], "124")
+
+    @staticmethod
+    def is_owner(registry, kind, owner, me, ranks):
+        """Whether player me owns the book: the profile itself, or a member
+        of the clan with one of the ranks."""
+        if kind == "profile":
+            return owner == me
+        return registry.clans.get(owner, {}).get("members", {}).get(me, 0) in ranks
+
+    def post_refusal(self, registry, kind, message, me):
+        owner = message["owner"]
+        if message["flag"] and not self.is_owner(registry, kind, owner, me, (1,)):
+            return "the post flag without the owner's right"
+        visitor = not self.is_owner(registry, kind, owner, me, (1, 2, 3, 4))
+        last = [e[2] for e in self.books.get((kind, owner), [])[-3:]]
+        if visitor and len(last) == 3 and all(author == me for author in last):
+            return "a visitor's fourth post in a row"
+        return ""
 
     async def op_refuse(self, request):
         owner = int(request["owner"])

@@ -161,7 +161,7 @@ TEST_F(QVH_CommunityServiceTest, ClanRankChangesWithoutTheRightAreRefused)
 	page.myMotto.Assign(u"Mine now");
 	page.myPlayerOfTheWeek = 2000;
 	brann.UpdateClanPage(page);
-	PumpUntilJournal("service refused the clan page from 2000 (rank 3)");
+	PumpUntilJournal("service refused 45 of profile 2000: not the clan's leader");
 	EXPECT_EQ(Field(R"({"op": "clans_state", "clan": 300})", "ranks"), ranks);
 	EXPECT_EQ(Field(R"({"op": "clans_state", "clan": 300})", "player_of_the_week"), "0");
 
@@ -175,7 +175,7 @@ TEST_F(QVH_CommunityServiceTest, ClanRankChangesWithoutTheRightAreRefused)
 			+ " from 2000 (rank 2)");
 	}
 	brann.UpdateClanPage(page);
-	PumpUntilJournal("service refused the clan page from 2000 (rank 2)");
+	PumpUntilJournal("service refused 45 of profile 2000: not the clan's leader");
 	EXPECT_EQ(Field(R"({"op": "clans_state", "clan": 300})", "ranks"), "1 2 3 3");
 	brann.SetClanRank(3000, 0);
 	ASSERT_TRUE(Pump([&] { return Field(R"({"op": "clans_state", "clan": 300})", "members") == "1000 2000 3001"; }));
@@ -432,7 +432,8 @@ TEST_F(QVH_CommunityServiceTest, GuestbookPostsAndProfileTextsRoundTrip)
 	alda.GetProfileGuestbook({9, 2000});
 	ASSERT_TRUE(PumpUntilHeard(*myAlda, "profile guestbook 9 refused (1)"));
 
-	// The clan's book: posted, read, one post removed.
+	// The clan's book: posted, read, one post removed by the clan's leader.
+	myService.Must(R"({"op": "clans_clan", "id": 100, "name": "Ravens", "leader": 1000})");
 	post.myText = u"For the clan";
 	post.myOwnerId = 100;
 	post.myOwnerFlag = 0;
@@ -460,6 +461,99 @@ TEST_F(QVH_CommunityServiceTest, GuestbookPostsAndProfileTextsRoundTrip)
 	PumpUntilJournal("client 2 sent 122 homepage= motto=");
 	alda.GetProfileEditables(2000);
 	ASSERT_TRUE(PumpUntilHeard(*myAlda, "texts motto= homepage="));
+}
+
+// The service checks the owner's and the leader's rights itself: each
+// request from a player without the right is refused and changes nothing.
+TEST_F(QVH_CommunityServiceTest, RequestsWithoutTheOwnersOrTheLeadersRightAreRefused)
+{
+	QVH_Messaging& alda = *myAlda->myMessaging;
+	QVH_Messaging& brann = *myBrann->myMessaging;
+	myService.Must(R"({"op": "clans_clan", "id": 300, "name": "Ravens", "leader": 1000})");
+	auto texts = [this](const char* aKind, u32 anOwner) {
+		return Field(R"({"op": "guestbooks_state", "kind": ")" + std::string(aKind) + R"(", "owner": )"
+				+ std::to_string(anOwner) + "}",
+			"texts");
+	};
+	struct Book
+	{
+		const char* myKind;
+		u32 myOwner;
+		u16 myPost;
+		u16 myDelete;
+		std::function<void(QVH_Messaging&, const QVH_GuestbookPost&)> myPoster;
+		std::function<void(QVH_Messaging&, const QVH_GuestbookDeletion&)> myDeleter;
+	};
+	const Book books[] = {
+		{"profile", 1000, 118, 121, [](QVH_Messaging& m, const QVH_GuestbookPost& p) { m.PostProfileGuestbookEntry(p); },
+			[](QVH_Messaging& m, const QVH_GuestbookDeletion& d) { m.DeleteProfileGuestbookEntry(d); }},
+		{"clan", 300, 53, 56, [](QVH_Messaging& m, const QVH_GuestbookPost& p) { m.PostClanGuestbookEntry(p); },
+			[](QVH_Messaging& m, const QVH_GuestbookDeletion& d) { m.DeleteClanGuestbookEntry(d); }},
+	};
+	for (const Book& book : books)
+	{
+		const std::string refused = "service refused " + std::to_string(book.myPost) + " of profile 2000: ";
+		QVH_GuestbookPost post;
+		post.myOwnerId = book.myOwner;
+		post.myRequestId = 1;
+		// A visitor: three posts in a row, the fourth refused.
+		for (const char16_t* text : {u"one", u"two", u"three", u"four"})
+		{
+			post.myText = text;
+			book.myPoster(brann, post);
+		}
+		PumpUntilJournal(refused + "a visitor's fourth post in a row");
+		EXPECT_EQ(texts(book.myKind, book.myOwner), "one~two~three") << book.myKind;
+		// The owner's flag from a visitor.
+		post.myText = u"flagged";
+		post.myOwnerFlag = 1;
+		book.myPoster(brann, post);
+		PumpUntilJournal(refused + "the post flag without the owner's right");
+		// The owner posts, and may post a fourth time in a row.
+		post.myOwnerFlag = 1;
+		for (const char16_t* text : {u"a", u"b", u"c", u"d"})
+		{
+			post.myText = text;
+			book.myPoster(alda, post);
+		}
+		PumpUntilJournal("client 1 sent " + std::to_string(book.myPost) + " flag=1 owner=" + std::to_string(book.myOwner)
+			+ " request=1 text=d");
+		ASSERT_TRUE(Pump([&] { return texts(book.myKind, book.myOwner) == "one~two~three~a~b~c~d"; })) << book.myKind;
+		// A visitor's deletion, one post or all of an author's.
+		const std::string ids = Field(R"({"op": "guestbooks_state", "kind": ")" + std::string(book.myKind)
+				+ R"(", "owner": )" + std::to_string(book.myOwner) + "}",
+			"ids");
+		const u32 first = u32(std::stoul(ids.substr(0, ids.find(' '))));
+		book.myDeleter(brann, {first, false});
+		book.myDeleter(brann, {first, true});
+		PumpUntilJournal("service refused " + std::to_string(book.myDelete) + " of profile 2000: not the book's owner");
+		EXPECT_EQ(texts(book.myKind, book.myOwner), "one~two~three~a~b~c~d") << book.myKind;
+		// The owner deletes every post of the visitor's.
+		book.myDeleter(alda, {first, true});
+		ASSERT_TRUE(Pump([&] { return texts(book.myKind, book.myOwner) == "a~b~c~d"; })) << book.myKind;
+	}
+
+	// A member who is not the leader edits no page, writes to nobody and
+	// signs up for no clan wars; the clan's officers may delete posts.
+	myService.Must(R"({"op": "clans_clan", "id": 301, "name": "Owls", "leader": 1000, "members": [2000]})");
+	QVH_ClanPage page;
+	page.myMotto.Assign(u"Taken over");
+	brann.UpdateClanPage(page);
+	PumpUntilJournal("service refused 45 of profile 2000: not the clan's leader");
+	EXPECT_EQ(Field(R"({"op": "clans_state", "clan": 301})", "motto"), "");
+	brann.MessageAllClanMembers(u"hello all");
+	PumpUntilJournal("service refused 61 of profile 2000: not the clan's leader");
+	QVH_ClanColosseumSettings settings;
+	brann.RegisterClanColosseumEntry(settings);
+	PumpUntilJournal("service refused 134 of profile 2000: not the clan's leader or officer");
+	brann.GetClanColosseumListing(nullptr, 21);
+	ASSERT_TRUE(PumpUntilHeard(*myBrann, "listing 21 rating 0:"));
+	alda.RegisterClanColosseumEntry(settings);
+	PumpUntilJournal("client 1 sent 134");
+	brann.UnregisterClanColosseumEntry();
+	PumpUntilJournal("service refused 135 of profile 2000: not the clan's leader or officer");
+	brann.GetClanColosseumListing(nullptr, 22);
+	ASSERT_TRUE(PumpUntilHeard(*myBrann, "listing 22 rating 0: clan 301 contact 1000 place 0 rating 0 pro 0 places 0-0 team 0 maps"));
 }
 
 TEST_F(QVH_CommunityServiceTest, ClanWarsBannersContentQueueAndMapReportsRoundTrip)

@@ -15,6 +15,8 @@
 #include "QVH_Profile.h"
 #include "QVH_ServerTracker.h"
 #include "TVNVORN_ClanLadderScreenHandler.h"
+#include "TVNVORN_ClanEditScreenHandler.h"
+#include "TVNVORN_ClanGuestbookScreenHandler.h"
 #include "TVNVORN_ClanMatchLogScreenHandler.h"
 #include "TVNVORN_ClanOverviewScreenHandler.h"
 #include "TVNVORN_ClanSearchScreenHandler.h"
@@ -131,8 +133,8 @@ TVNVORN_ClanPopUpScreenHandler::TVNVORN_ClanPopUpScreenHandler(
 	myViewedClan.Clear();
 	ourInstance = this;
 	PrivSetPage(PAGE_OVERVIEW, std::make_unique<TVNVORN_ClanOverviewScreenHandler>(aManager, aSession, aData, aTexts));
-	// The guestbook and the edit page are made by their own screens' code
-	// once it exists; until then their slots stay empty.
+	PrivSetPage(PAGE_GUESTBOOK, std::make_unique<TVNVORN_ClanGuestbookScreenHandler>(aManager, aSession, aData, aTexts));
+	PrivSetPage(PAGE_EDIT, std::make_unique<TVNVORN_ClanEditScreenHandler>(aManager, aSession, aData, aTexts));
 	PrivSetPage(PAGE_STATS, std::make_unique<TVNVORN_ClanStatsScreenHandler>(aManager, aSession, aData, aTexts));
 	PrivSetPage(PAGE_MATCH_LOG, std::make_unique<TVNVORN_ClanMatchLogScreenHandler>(aManager, aSession, aData, aTexts));
 	TVNVORN_LadderScreen::SetClanOpener([](u32 aClanId) {

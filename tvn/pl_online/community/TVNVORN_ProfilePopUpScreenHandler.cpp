@@ -18,6 +18,8 @@
 #include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_PlayerText.h"
 #include "TVNVORN_ProfileBadgesScreenHandler.h"
+#include "TVNVORN_ProfileEditScreenHandler.h"
+#include "TVNVORN_ProfileGuestbookScreenHandler.h"
 #include "TVNVORN_ProfileLadderScreenHandler.h"
 #include "TVNVORN_ProfileMedalsScreenHandler.h"
 #include "TVNVORN_ProfileStatsScreenHandler.h"
@@ -59,6 +61,13 @@ TVNVORN_ProfilePopUpScreenHandler::TVNVORN_ProfilePopUpScreenHandler(
 	myMedals = std::make_unique<TVNVORN_ProfileMedalsScreenHandler>(aManager, aData, aStrings);
 	myBadges = std::make_unique<TVNVORN_ProfileBadgesScreenHandler>(aManager, aData, aStrings);
 	myStats = std::make_unique<TVNVORN_ProfileStatsScreenHandler>(aManager, aSession, aData, aStrings);
+	auto guestbook = std::make_unique<TVNVORN_ProfileGuestbookScreenHandler>(aManager, aSession, aData, aStrings);
+	TVNVORN_ProfileGuestbookScreenHandler* book = guestbook.get();
+	SetGuestbookPage(std::move(guestbook), book, [book](u32 aProfileId) { book->RequestGuestbook(aProfileId); });
+	auto edit = std::make_unique<TVNVORN_ProfileEditScreenHandler>(aManager, aSession, aData, aStrings);
+	TVNVORN_ProfileEditScreenHandler* page = edit.get();
+	SetEditPage(std::move(edit), page,
+		[page](const std::u16string& aHomepage, const std::u16string& aMotto) { page->ShowEdit(aHomepage, aMotto); });
 }
 
 TVNVORN_ProfilePopUpScreenHandler::~TVNVORN_ProfilePopUpScreenHandler()
@@ -365,6 +374,13 @@ void TVNVORN_ProfilePopUpScreenHandler::PrivRefreshMottoAndHomepage()
 		TVNVORN_FillTemplate(locTemplates[4].c_str(), {{u"__PROFILEWEBPAGE__", myViewed.myHomepage.c_str()}}).c_str());
 	myMottoLabel->SetText(
 		TVNVORN_FillTemplate(locTemplates[3].c_str(), {{u"__MOTTO__", myViewed.myMotto.c_str()}}).c_str());
+}
+
+void TVNVORN_ProfilePopUpScreenHandler::RefreshMottoAndHomepage(const std::u16string& aHomepage, const std::u16string& aMotto)
+{
+	myViewed.myHomepage = locCut(aHomepage);
+	myViewed.myMotto = locCut(aMotto);
+	PrivRefreshMottoAndHomepage();
 }
 
 bool TVNVORN_ProfilePopUpScreenHandler::PrivIsOwn() const

@@ -109,6 +109,9 @@ public:
 	void RequestGuestbook();
 
 	const ViewedProfile& GetViewedProfile() const { return myViewed; }
+	// The viewed profile takes these texts (cut and cleaned as the
+	// service's are) and the header shows them at once (the edit page).
+	void RefreshMottoAndHomepage(const std::u16string& aHomepage, const std::u16string& aMotto);
 	bool IsHidden() const { return myHiddenFlag; }
 	// The star pictures 1 to 3 ("myMedals.myStarImage1" to 3), read at
 	// set-up; the decoration pages and pop-ups draw stars with them.

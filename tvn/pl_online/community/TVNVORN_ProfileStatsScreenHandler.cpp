@@ -169,6 +169,7 @@ void TVNVORN_ProfileStatsScreenHandler::Reset()
 {
 	myAwaitedProfileId = 0;
 	myStored = PlayerStats();
+	myStoredFlag = false;
 	myRequestedFlag = false;
 }
 
@@ -177,14 +178,14 @@ void TVNVORN_ProfileStatsScreenHandler::Hide(bool aHideFlag)
 	myHiddenFlag = aHideFlag;
 	if (myGui)
 		myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
-	if (!aHideFlag)
+	if (!aHideFlag && myStoredFlag)
 		ReceivePlayerStats(myStored);
 }
 
 void TVNVORN_ProfileStatsScreenHandler::ReceivePlayerStats(const PlayerStats& aStats)
 {
-	// A cleared record (profile id 0) is the service's "no statistics" only
-	// while it is awaited for a profile.
+	// A record with profile id 0 is the service's "no statistics" for the
+	// profile awaited.
 	if (myAwaitedProfileId == 0 || aStats.myValues[PROFILE_ID] != myAwaitedProfileId)
 	{
 		if (aStats.myValues[PROFILE_ID] != 0 || myAwaitedProfileId == 0)
@@ -192,6 +193,7 @@ void TVNVORN_ProfileStatsScreenHandler::ReceivePlayerStats(const PlayerStats& aS
 	}
 	if (&aStats != &myStored)
 		myStored = aStats;
+	myStoredFlag = true;
 	if (myHiddenFlag || !mySetUpFlag)
 		return;
 	if (aStats.myValues[PROFILE_ID] != 0)

@@ -76,6 +76,7 @@ private:
 	bool myRequestedFlag = false;
 	u32 myAwaitedProfileId = 0;
 	PlayerStats myStored;
+	bool myStoredFlag = false; // a record was received for the viewing
 
 	static TVNVORN_ProfileStatsScreenHandler* ourInstance;
 };

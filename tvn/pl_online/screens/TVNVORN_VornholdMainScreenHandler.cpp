@@ -59,6 +59,8 @@ namespace
 	const char* const locBannerGui = "Vornhold_Banner";
 	const char* const locProfilePopUpGui = "VornholdProfilePOPUP_WIP";
 	const char* const locPageGuis[] = {"VornholdClanLadder_WIP", "VornholdProfileLadder_WIP", "VornholdFriendLadder_WIP"};
+	// The clan wars pages, in data that has them.
+	const char* const locClanWarsGuis[] = {"VornholdClanWars_Signup", "VornholdClanWars_Search"};
 
 	bool locPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
 	{
@@ -340,6 +342,9 @@ bool TVNVORN_VornholdMainScreenHandler::Activate()
 	for (const char* servers : {"VornholdServersList_WIP", "VornholdServersFavorites_WIP"})
 		if (myManager && myManager->GetGuiById(s32(QC_HashString(servers))))
 			locActivate(myManager, servers);
+	for (const char* clanWars : locClanWarsGuis)
+		if (myManager && myManager->GetGuiById(s32(QC_HashString(clanWars))))
+			locActivate(myManager, clanWars);
 	// The profile pop-up keeps its GUI active, hidden, over the pages.
 	if (myManager && myManager->GetHandler(s32(QC_HashString(locProfilePopUpGui))))
 		locActivate(myManager, locProfilePopUpGui);
@@ -362,6 +367,8 @@ bool TVNVORN_VornholdMainScreenHandler::Deactivate()
 		locDeactivate(myManager, page);
 	for (const char* servers : {"VornholdServersList_WIP", "VornholdServersFavorites_WIP"})
 		locDeactivate(myManager, servers);
+	for (const char* clanWars : locClanWarsGuis)
+		locDeactivate(myManager, clanWars);
 	if (TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance())
 		notifications->RemoveNotifications(this);
 	for (Bar bar : {BAR_SERVERS, BAR_LEADERBOARDS, BAR_OPTIONS})
@@ -461,22 +468,36 @@ void TVNVORN_VornholdMainScreenHandler::ShowScreen(QG_IHideableScreen* aScreen)
 	TVNVORN_CreateClanScreenHandler* createClan = TVNVORN_CreateClanScreenHandler::GetInstance();
 	if (createClan && createClan != aScreen)
 		createClan->Hide(true);
+	for (QG_IHideableScreen* clanWars : {myClanWarsSignup, myClanWars})
+		if (clanWars && clanWars != aScreen)
+			clanWars->Hide(true);
 	if (aScreen)
 		aScreen->Hide(false);
 	if (aScreen && aScreen == TVNVORN_TvNChatScreenHandler::GetInstance())
 		PrivSelectButtons(myChatButton);
 	// The room list took the contacts panel down with it; beside any page
-	// but the chat's (where it is a tab) it is shown again.
+	// but the chat's (where it is a tab) and the clan wars list (which
+	// shows it on its contacts button) it is shown again.
 	TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance();
-	if (contacts && aScreen != TVNVORN_TvNChatScreenHandler::GetInstance() && locIsActive(myManager, locContactsGui))
+	if (contacts && aScreen != TVNVORN_TvNChatScreenHandler::GetInstance() && (!aScreen || aScreen != myClanWars)
+		&& locIsActive(myManager, locContactsGui))
 		contacts->Hide(false);
-	if (aScreen == myHomeScreen.get())
+	const bool clanWarsFlag = aScreen && (aScreen == myClanWarsSignup || aScreen == myClanWars);
+	if (aScreen == myHomeScreen.get() || clanWarsFlag)
 	{
 		for (Bar bar : {BAR_SERVERS, BAR_LEADERBOARDS, BAR_OPTIONS})
 			PrivSetBarActive(bar, false);
 		PrivSetBarActive(BAR_MAIN, true);
-		PrivSelectButtons(myHomeButton);
+		PrivSelectButtons(clanWarsFlag ? myClanWarsButton : myHomeButton);
 	}
+}
+
+void TVNVORN_VornholdMainScreenHandler::SetClanWarsPages(
+	QG_IHideableScreen* aSignup, QG_IHideableScreen* aWars, std::function<bool()> aSignedUp)
+{
+	myClanWarsSignup = aSignup;
+	myClanWars = aWars;
+	myClanWarsSignedUp = std::move(aSignedUp);
 }
 
 void TVNVORN_VornholdMainScreenHandler::RestoreShownScreen()
@@ -539,6 +560,14 @@ bool TVNVORN_VornholdMainScreenHandler::HandleEvent(QG_Event& anEvent)
 		PrivUnselectAllPages();
 		ShowScreen(TVNVORN_CreateClanScreenHandler::GetInstance());
 	}
+	else if (locPressed(anEvent, myClanWarsButton) && (myClanWarsSignup || myClanWars))
+	{
+		PrivUnselectAllPages();
+		const QVH_Profile* own = locOwnProfile();
+		const bool officerFlag = own && own->myClanId != 0 && (own->myClanRank == 1 || own->myClanRank == 2);
+		const bool signedUpFlag = myClanWarsSignedUp && myClanWarsSignedUp();
+		ShowScreen(officerFlag && !signedUpFlag && myClanWarsSignup ? myClanWarsSignup : myClanWars);
+	}
 	else if (locPressed(anEvent, myClanButton))
 	{
 		const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
@@ -546,7 +575,6 @@ bool TVNVORN_VornholdMainScreenHandler::HandleEvent(QG_Event& anEvent)
 		if (own)
 			TVNVORN_LadderScreen::OpenClan(own->myClanId);
 	}
-	// Clan wars are screens the session does not have yet.
 	return true;
 }
 

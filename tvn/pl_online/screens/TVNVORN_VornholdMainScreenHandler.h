@@ -28,6 +28,7 @@
 #include "TVNVORN_Notification.h"
 #include "TVNVORN_QuestionYesNo.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -140,6 +141,11 @@ public:
 	// After a match: shown again with the page that was current.
 	void RestoreShownScreen();
 	void ShowRecruitAFriend();
+	// The clan wars pages (the sign-up and the list of clans), which the
+	// session makes; aSignedUp tells whether the own clan is signed up.
+	// The clan wars button shows the sign-up to a leader or officer whose
+	// clan is not signed up, the list to everyone else.
+	void SetClanWarsPages(QG_IHideableScreen* aSignup, QG_IHideableScreen* aWars, std::function<bool()> aSignedUp);
 
 	TVNVORN_HomeScreenHandler* GetHomeScreen() { return myHomeScreen.get(); }
 	// The server list and the favourites (the servers bar's first and last
@@ -224,6 +230,9 @@ private:
 	std::unique_ptr<TVNVORN_ServerListScreenHandler> myServerList;
 	std::unique_ptr<TVNVORN_ServerListScreenHandler> myFavouritesList;
 	QG_IHideableScreen* myCurrentScreen = nullptr;
+	QG_IHideableScreen* myClanWarsSignup = nullptr;
+	QG_IHideableScreen* myClanWars = nullptr;
+	std::function<bool()> myClanWarsSignedUp;
 	std::unique_ptr<RecruitAFriendScreen> myRecruitAFriend;
 	std::unique_ptr<TVNVORN_CreateGameScreenHandler> myCreateGame;
 	std::unique_ptr<MenuScreen> myBars[BAR_COUNT];

@@ -50,6 +50,11 @@
 #include "TVNVORN_TvNLoginScreenHandler.h"
 #include "TVNVORN_ClanLadderScreenHandler.h"
 #include "TVNVORN_ClanSearchScreenHandler.h"
+#include "TVNVORN_ClanMessageAllScreenHandler.h"
+#include "TVNVORN_ClanOverviewScreenHandler.h"
+#include "TVNVORN_ClanWarsMapLists.h"
+#include "TVNVORN_ClanWarsScreenHandler.h"
+#include "TVNVORN_ClanWarsSignupScreenHandler.h"
 #include "TVNVORN_CreateClanScreenHandler.h"
 #include "TVNVORN_FriendsLadderScreenHandler.h"
 #include "TVNVORN_ProfileFindScreenHandler.h"
@@ -61,7 +66,9 @@
 #include "TVNVORN_ServerListScreenHandler.h"
 #include "QN_NetRequester.h"
 #include "QN_NetworkReport.h"
+#include "PLCO_MissionMetaInfo.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_MapList.h"
 
 #include <arpa/inet.h>
 
@@ -312,11 +319,31 @@ bool PLVORN_Client::CreateAll()
 	myScreens.push_back(std::make_unique<TVNVORN_ClanSearchScreenHandler>(myManager, this, myText));
 	myScreens.push_back(std::make_unique<TVNVORN_ProfileFindScreenHandler>(myManager, this, myText));
 	myScreens.push_back(std::make_unique<TVNVORN_CreateClanScreenHandler>(myManager, this, myText));
+	// The clan wars pages offer the application's local maps.
+	TVNVORN_ClanWarsMapLists::SetMapSource([maps = myLinks.myLocalMaps] {
+		std::vector<TVNVORN_ClanWarsMapLists::Map> local;
+		for (s32 at = 0; maps && at < maps->GetCount(); ++at)
+			if (const PLCO_MissionMetaInfo* map = maps->GetMap(at))
+				local.push_back({map->GetName() ? map->GetName() : u"", map->GetContentId()});
+		return local;
+	});
+	auto* clanWarsSignup = new TVNVORN_ClanWarsSignupScreenHandler(myManager, this, myText);
+	myScreens.push_back(std::unique_ptr<TVNVORN_ClanWarsSignupScreenHandler>(clanWarsSignup));
+	auto* clanWars = new TVNVORN_ClanWarsScreenHandler(myManager, this, myText);
+	myScreens.push_back(std::unique_ptr<TVNVORN_ClanWarsScreenHandler>(clanWars));
 	// The clan pop-up with its pages; every screen opens it through
 	// TVNVORN_LadderScreen::OpenClan.
 	myScreens.push_back(std::make_unique<TVNVORN_ClanPopUpScreenHandler>(myManager, this, myText, myText));
+	// The clan leader's message to every member, from the clan overview.
+	myScreens.push_back(std::make_unique<TVNVORN_ClanMessageAllScreenHandler>(myManager, myInfo, myText));
+	TVNVORN_ClanOverviewScreenHandler::SetMessageAllOpener([] {
+		if (TVNVORN_ClanMessageAllScreenHandler* dialog = TVNVORN_ClanMessageAllScreenHandler::GetInstance())
+			dialog->Hide(false);
+	});
 	// The menu takes the pages made before it.
-	myScreens.push_back(std::make_unique<TVNVORN_VornholdMainScreenHandler>(myManager, myText));
+	auto* menu = new TVNVORN_VornholdMainScreenHandler(myManager, myText);
+	myScreens.push_back(std::unique_ptr<TVNVORN_VornholdMainScreenHandler>(menu));
+	menu->SetClanWarsPages(clanWarsSignup, clanWars, [clanWarsSignup] { return clanWarsSignup->IsSignedUp(); });
 	myScreens.push_back(std::make_unique<TVNVORN_InstantMessageScreenHandler>(myManager, "VornholdIMDialog_WIP", false));
 	myScreens.push_back(std::make_unique<TVNVORN_InstantMessageScreenHandler>(myManager, "VornholdIM_Ingame_WIP", true));
 	myScreens.push_back(
@@ -443,6 +470,8 @@ void PLVORN_Client::DeleteAll()
 		myScreens.pop_back();
 	TVNVORN_BannerManager::Destroy();
 	TVNVORN_ServerListScreenHandler::SetJoinFunction(nullptr);
+	TVNVORN_ClanWarsMapLists::SetMapSource(nullptr);
+	TVNVORN_ClanOverviewScreenHandler::SetMessageAllOpener(nullptr);
 	TVNVORN_LadderScreen::SetProfileOpener(nullptr);
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);

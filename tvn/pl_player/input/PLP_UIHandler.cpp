@@ -1447,7 +1447,7 @@ bool PLP_UIHandler::PrivIsModal() const
 			return true;
 	}
 	// No question pop-up is ever open yet.
-	return IsScreenShown(locCamPosScreen) || myIngameMenuFlag || myChatTextActiveFlag;
+	return IsScreenShown(locCamPosScreen) || myIngameMenuFlag || myChatTextActiveFlag || myOnlineTextFlag != 0;
 }
 
 void PLP_UIHandler::HandleInput()

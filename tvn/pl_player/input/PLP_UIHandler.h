@@ -365,6 +365,10 @@ public:
 	// The chat panel's text entry (typed keys reach its input) ends or starts.
 	void SetChatInputOpen(bool anOpenFlag) { myChatInputOpenFlag = anOpenFlag; }
 	void SetInputSuspended(bool aFlag) { myInputSuspendedFlag = aFlag; }
+	// An online page that takes typed text (a guestbook, an edit page) is
+	// shown over the match: keys go to its input, not to the match.
+	void SetOnlineTextFlag(bool aFlag) { myOnlineTextFlag = aFlag ? 1 : 0; }
+	bool GetOnlineTextFlag() const { return myOnlineTextFlag != 0; }
 
 	// Match flags set by the view and the match-flow screens.
 	void SetTeamJoined() { myTeamJoinedFlag = true; }
@@ -680,6 +684,7 @@ private:
 	bool myChatInputOpenFlag = false;
 	std::u16string myChatText;
 	bool myChatTextActiveFlag = false;
+	u8 myOnlineTextFlag = 0;
 	bool myShowScoreFlag = false;
 	bool myScoreRequestedFlag = false;
 	bool myReinforcementsWereOpenFlag = false;
