@@ -355,7 +355,7 @@ bool PL_App::InitInitialGuis()
 	// The online session's screens, in data that has them.
 	const Ice* files = Ice::GetMember(myRoot, "myGuiFiles", Ice::FAIL_SILENT);
 	for (const char* member : {"Online", "OnlineMenu", "OnlineAccount", "OnlineChat", "OnlineContacts", "OnlineOptions",
-			 "OnlineCommunity", "OnlineServers", "OnlineJoinSame"})
+			 "OnlineCommunity", "OnlineServers", "OnlineJoinSame", "OnlineClanMatch"})
 		if (Ice::GetMemberValue(files, member, Ice::FAIL_SILENT) && !PrivLoadGuiFile(member))
 			return false;
 	return true;

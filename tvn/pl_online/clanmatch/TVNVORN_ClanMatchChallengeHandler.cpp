@@ -738,7 +738,9 @@ void TVNVORN_ClanMatchChallengeHandler::ClanChallengeRspReceived(const QVH_Match
 		if (!IsKnownFaction(aResponse.myFactionOne) || !IsKnownFaction(aResponse.myFactionTwo))
 			QC_LOG("clan match accepted with unknown factions %u, %u; keeping mine", unsigned(aResponse.myFactionOne),
 				unsigned(aResponse.myFactionTwo));
-		myChallengedId = aResponse.myChallengerId;
+		// The answer names the challenger; the leader who answered is the
+		// member the challenge went to.
+		const u32 answering = myChallengedId;
 		TVNVORN_MatchLobbyScreenHandler::MatchSetup setup;
 		setup.myMatchType = 1;
 		setup.SetMapHash(myMapHash);
@@ -748,7 +750,7 @@ void TVNVORN_ClanMatchChallengeHandler::ClanChallengeRspReceived(const QVH_Match
 		setup.myPlayersPerTeam = GetTeamSize();
 		setup.myFaction = myFactionOne;
 		setup.myOpponentFaction = myFactionTwo;
-		setup.myOpponentLeaderId = aResponse.myChallengerId;
+		setup.myOpponentLeaderId = answering;
 		setup.myOpponentClanId = myOpponentClanId;
 		setup.myOpponentClanName.Assign(myOpponentClanName.GetText());
 		setup.myProfileId = myProfileId;
@@ -756,7 +758,7 @@ void TVNVORN_ClanMatchChallengeHandler::ClanChallengeRspReceived(const QVH_Match
 		if (QVH_Messaging* messaging = locMessaging())
 			setup.myClanName.Assign(messaging->GetOwnClanName() ? messaging->GetOwnClanName() : u"");
 		setup.myHostIsMyClan = true;
-		const u32 boss = aResponse.myChallengerId;
+		const u32 boss = answering;
 		Hide(true);
 		PrivReset();
 		if (myLobby)

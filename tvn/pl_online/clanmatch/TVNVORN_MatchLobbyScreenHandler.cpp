@@ -25,6 +25,7 @@
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
 #include "QVH_ServerTracker.h"
+#include "QVH_TrackableServerFullInfo.h"
 #include "TVNO_FactionFlags.h"
 #include "TVNO_MapList.h"
 #include "TVNO_PresetTeamInfo.h"
@@ -163,11 +164,17 @@ TVNVORN_MatchLobbyScreenHandler::~TVNVORN_MatchLobbyScreenHandler()
 	}
 	if (QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance())
 		tracker->RemoveListener(this);
-	if (QVH_Chat* chat = QVH_Chat::GetInstance(); chat && !myRoomName.IsEmpty())
+	if (QVH_Chat* chat = PrivChat(); chat && !myRoomName.IsEmpty())
 		chat->LeaveRoom(myRoomName.GetText());
 	if (ourInstance == this)
 		ourInstance = nullptr;
 	myChallenge.reset();
+}
+
+QVH_Chat* TVNVORN_MatchLobbyScreenHandler::PrivChat() const
+{
+	// The session's chat: a process may hold other chats (a test's peers).
+	return mySession ? mySession->GetChat() : QVH_Chat::GetInstance();
 }
 
 std::u16string TVNVORN_MatchLobbyScreenHandler::PrivText(const char* aKey) const
@@ -307,13 +314,13 @@ void TVNVORN_MatchLobbyScreenHandler::JoinChatRoom(u32 aMatchId)
 	const std::u16string name = u"_clanmatchroom_" + locNumber(aMatchId);
 	std::u16string(name).copy(room, QVH_Chat::ROOM_NAME_CAPACITY - 1);
 	room[std::min<size_t>(name.size(), QVH_Chat::ROOM_NAME_CAPACITY - 1)] = 0;
-	if (QVH_Chat* chat = QVH_Chat::GetInstance())
+	if (QVH_Chat* chat = PrivChat())
 		chat->JoinRoom(room, nullptr, this);
 }
 
 void TVNVORN_MatchLobbyScreenHandler::LeaveChatRoom()
 {
-	if (QVH_Chat* chat = QVH_Chat::GetInstance(); chat && !myRoomName.IsEmpty())
+	if (QVH_Chat* chat = PrivChat(); chat && !myRoomName.IsEmpty())
 		chat->LeaveRoom(myRoomName.GetText());
 	myRoomName.Assign(u"");
 }
@@ -590,7 +597,7 @@ void TVNVORN_MatchLobbyScreenHandler::PrivSendAffiliation()
 
 void TVNVORN_MatchLobbyScreenHandler::PrivSendToRoom(const char16_t* aText)
 {
-	if (QVH_Chat* chat = QVH_Chat::GetInstance(); chat && !myRoomName.IsEmpty())
+	if (QVH_Chat* chat = PrivChat(); chat && !myRoomName.IsEmpty())
 		chat->SendMessageToRoom(aText, myRoomName.GetText());
 }
 
@@ -999,6 +1006,16 @@ bool TVNVORN_MatchLobbyScreenHandler::ReceiveMatchingServer(const ServerInfo& aS
 	WriteLastClanMatch(aServer);
 	PrivLeaveMatchLobby();
 	return false;
+}
+
+bool TVNVORN_MatchLobbyScreenHandler::ReceiveExtendedGameInfo(
+	const QVH_TrackableServerFullInfo& anInfo, const u8*, u32)
+{
+	if (anInfo.myServerId != mySetup.myServerId || !myIgnoreControlLinesFlag)
+		return true;
+	ServerInfo server;
+	server.SetFromFullInfo(anInfo);
+	return ReceiveMatchingServer(server);
 }
 
 void TVNVORN_MatchLobbyScreenHandler::WriteLastClanMatch(const ServerInfo& aServer) const

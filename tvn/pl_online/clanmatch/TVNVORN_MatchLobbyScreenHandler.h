@@ -43,6 +43,7 @@ class QG_Widget;
 class QG_TextInput;
 class QG_TextLabel;
 class QG_TextList;
+class QVH_Chat;
 class QVH_MatchInvite;
 class QVH_MatchInviteResponse;
 class QVH_MatchServerAck;
@@ -189,6 +190,8 @@ public:
 	bool ReceiveProfileUpdate(const QVH_Profile& aProfile) override;
 	// QVH_IServerTrackerListener
 	bool ReceiveMatchingServer(const ServerInfo& aServer) override;
+	// The tracker's answer to a server looked up by its id.
+	bool ReceiveExtendedGameInfo(const QVH_TrackableServerFullInfo& anInfo, const u8* aRadarBytes, u32 aByteCount) override;
 	// QVH_ICanPlayClanMatchListener
 	void ReceiveCanPlayClanMatchRsp(const QVH_CanPlayClanMatchResponse& aResponse) override;
 
@@ -224,6 +227,7 @@ private:
 	u32 PrivHostLeaderId() const;
 	u32 PrivRemainingMs() const;
 	std::u16string PrivText(const char* aKey) const;
+	QVH_Chat* PrivChat() const;
 
 	PLVORN_Client* mySession;
 	const Ice* myTexts;

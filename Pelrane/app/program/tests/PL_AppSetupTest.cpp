@@ -574,7 +574,7 @@ TEST_F(PL_AppSetupTest, TheInitialGuisLoadTheGuiFilesInOrder)
 	for (const std::string& line : lines)
 		if (line.find("loaded '") != std::string::npos)
 			loaded.push_back(line.substr(line.find("loaded '")));
-	ASSERT_EQ(12u, loaded.size()) << myLog.Joined();
+	ASSERT_EQ(13u, loaded.size()) << myLog.Joined();
 	EXPECT_NE(std::string::npos, loaded[0].find("frontend.ice"));
 	EXPECT_NE(std::string::npos, loaded[1].find("ingameslim.ice"));
 	EXPECT_NE(std::string::npos, loaded[2].find("klx.ice"));
@@ -587,6 +587,7 @@ TEST_F(PL_AppSetupTest, TheInitialGuisLoadTheGuiFilesInOrder)
 	EXPECT_NE(std::string::npos, loaded[9].find("online_community.ice"));
 	EXPECT_NE(std::string::npos, loaded[10].find("online_servers.ice"));
 	EXPECT_NE(std::string::npos, loaded[11].find("online_joinsame.ice"));
+	EXPECT_NE(std::string::npos, loaded[12].find("online_clanmatch.ice"));
 	QG_Manager* guis = myApp->GetGuiManager();
 	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("Menu_Main"))));
 	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("Ingame_Bar"))));
