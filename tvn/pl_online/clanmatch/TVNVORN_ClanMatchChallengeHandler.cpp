@@ -492,6 +492,7 @@ void TVNVORN_ClanMatchChallengeHandler::GameServerReserved(const QVH_GameServerR
 		return;
 	}
 	myMapHash = myListedMaps[size_t(myMapList->GetItemData(myMapList->GetSelectedIndex()))];
+	PrivTakeMapFactions();
 	myTimerFlag = true;
 	myTimerStart = QVH_Clock::Get().GetMilliseconds();
 	Hide(false);
@@ -521,6 +522,16 @@ void TVNVORN_ClanMatchChallengeHandler::PrivFillMapList()
 			PrivListMap(maps->GetMap(index)->GetContentId());
 	if (myMapList->GetItemCount() > 0)
 		(void)myMapList->SetSelectedIndex(0);
+}
+
+void TVNVORN_ClanMatchChallengeHandler::PrivTakeMapFactions()
+{
+	// The map's two sides; a map naming another team plays US against USSR.
+	const PLCO_MissionMetaInfo* map = TVNVORN_MatchLobbyScreenHandler::FindLocalMap(myMapHash);
+	const bool knownFlag = map && IsKnownFaction(u32(map->GetAllowedTeam1())) && IsKnownFaction(u32(map->GetAllowedTeam2()))
+		&& map->GetAllowedTeam1() != map->GetAllowedTeam2();
+	myFactionOne = knownFlag ? u8(map->GetAllowedTeam1()) : 1;
+	myFactionTwo = knownFlag ? u8(map->GetAllowedTeam2()) : 3;
 }
 
 void TVNVORN_ClanMatchChallengeHandler::PrivRefreshMapInfo()
@@ -1046,10 +1057,7 @@ bool TVNVORN_ClanMatchChallengeHandler::HandleEvent(QG_Event& anEvent)
 	else if ((anEvent.myFlags & QG_Event::FLAG_SELECTION_CHANGED) && anEvent.myWidgetId == myMapList->GetId()
 		&& myState == STATE_CHALLENGING)
 	{
-		// The maps carry no factions of their own: a map starts as US
-		// against USSR.
-		myFactionOne = 1;
-		myFactionTwo = 3;
+		PrivTakeMapFactions();
 		PrivRefreshMapInfo();
 	}
 	return true;

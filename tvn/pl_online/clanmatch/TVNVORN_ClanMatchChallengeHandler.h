@@ -164,6 +164,7 @@ private:
 	void PrivFillMapList();
 	void PrivListMap(u64 aHash);
 	void PrivRefreshMapInfo();
+	void PrivTakeMapFactions();
 	void PrivRefreshMemberCount();
 	void PrivShowError(const char* aKey, const char16_t* aNumber = nullptr);
 	void PrivDecline(const QVH_ClanMatchChallenge& aChallenge, u8 aCode, const char* aLogLine);

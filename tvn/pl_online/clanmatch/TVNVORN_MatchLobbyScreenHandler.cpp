@@ -442,6 +442,24 @@ std::u16string TVNVORN_MatchLobbyScreenHandler::RemoveMarkers(const std::u16stri
 	return TVNVORN_PlayerText::WithoutMarker(aText, locMarker);
 }
 
+bool TVNVORN_MatchLobbyScreenHandler::ReadHello(const std::u16string& aLine, u32& aClanIdOut)
+{
+	size_t at = std::char_traits<char16_t>::length(locHello);
+	return locStartsWith(aLine, locHello) && locReadNumber(aLine, at, aClanIdOut);
+}
+
+bool TVNVORN_MatchLobbyScreenHandler::ReadAffiliation(const std::u16string& aLine, u32& aTimeMsOut, std::vector<u32>& anIdsOut)
+{
+	anIdsOut.clear();
+	size_t at = std::char_traits<char16_t>::length(locAffiliation);
+	if (!locStartsWith(aLine, locAffiliation) || !locReadNumber(aLine, at, aTimeMsOut) || !locSkip(aLine, at, u':'))
+		return false;
+	u32 id = 0;
+	while (anIdsOut.size() < AFFILIATION_IDS && locReadNumber(aLine, at, id) && locSkip(aLine, at, u','))
+		anIdsOut.push_back(id);
+	return true;
+}
+
 u32 TVNVORN_MatchLobbyScreenHandler::PrivHostLeaderId() const
 {
 	if (myHostFlag)
@@ -517,9 +535,8 @@ bool TVNVORN_MatchLobbyScreenHandler::PrivCatchCookieText(const QVH_Profile& aSe
 
 void TVNVORN_MatchLobbyScreenHandler::PrivAddToRooster(const QVH_Profile& aSender, const std::u16string& aText)
 {
-	size_t at = std::char_traits<char16_t>::length(locHello);
 	u32 clanId = 0;
-	if (!locReadNumber(aText, at, clanId))
+	if (!ReadHello(aText, clanId))
 	{
 		QC_LOG("invalid control code from %u", unsigned(aSender.myProfileId));
 		return;
@@ -543,9 +560,9 @@ void TVNVORN_MatchLobbyScreenHandler::PrivAddToRooster(const QVH_Profile& aSende
 
 void TVNVORN_MatchLobbyScreenHandler::PrivParseAfilliationMsg(const std::u16string& aText)
 {
-	size_t at = std::char_traits<char16_t>::length(locAffiliation);
 	u32 timeMs = 0;
-	if (!locReadNumber(aText, at, timeMs) || !locSkip(aText, at, u':'))
+	std::vector<u32> ids;
+	if (!ReadAffiliation(aText, timeMs, ids))
 	{
 		QC_LOG("match lobby: unreadable affiliation line");
 		return;
@@ -557,11 +574,8 @@ void TVNVORN_MatchLobbyScreenHandler::PrivParseAfilliationMsg(const std::u16stri
 		myTimerFlag = true;
 	}
 	bool secondGroupFlag = false;
-	for (u32 read = 0; read < AFFILIATION_IDS; ++read)
+	for (const u32 id : ids)
 	{
-		u32 id = 0;
-		if (!locReadNumber(aText, at, id) || !locSkip(aText, at, u','))
-			break;
 		if (id == 0)
 		{
 			secondGroupFlag = true;

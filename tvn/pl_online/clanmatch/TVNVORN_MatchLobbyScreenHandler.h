@@ -156,6 +156,12 @@ public:
 	bool BuildTeamBlock(u8 aBlockOut[TEAM_BLOCK_BYTES]) const;
 	// aText without any "###LOBBY### ", however it is nested.
 	static std::u16string RemoveMarkers(const std::u16string& aText);
+	// The readers of another player's control lines: HELLO's clan id, and
+	// AFFIL's milliseconds and at most AFFILIATION_IDS ids (0 separating the
+	// hosting clan's from the other's). False when the line is not of that
+	// form.
+	static bool ReadHello(const std::u16string& aLine, u32& aClanIdOut);
+	static bool ReadAffiliation(const std::u16string& aLine, u32& aTimeMsOut, std::vector<u32>& anIdsOut);
 
 	TVNVORN_ClanMatchChallengeHandler* GetChallengeScreen() { return myChallenge.get(); }
 	const MatchSetup& GetSetup() const { return mySetup; }

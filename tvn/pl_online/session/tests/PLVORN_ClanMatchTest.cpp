@@ -63,6 +63,12 @@ namespace
 	using Lobby = TVNVORN_MatchLobbyScreenHandler;
 	using Challenge = TVNVORN_ClanMatchChallengeHandler;
 
+	std::u16string locWideNumber(u32 aValue)
+	{
+		const std::string text = std::to_string(aValue);
+		return std::u16string(text.begin(), text.end());
+	}
+
 	std::string locReadClanMatchTexts()
 	{
 		std::ifstream file(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv", std::ios::binary);
@@ -238,11 +244,10 @@ namespace
 		// A peer in the lobby's room, announced with its clan.
 		void EnterRoom(MatchPeer& aPeer, u32 aMatchId, u32 aClanToAnnounce)
 		{
-			aPeer.myRoom = u"_clanmatchroom_" + std::u16string(std::to_string(aMatchId).begin(), std::to_string(aMatchId).end());
+			aPeer.myRoom = u"_clanmatchroom_" + locWideNumber(aMatchId);
 			aPeer.myChat->JoinRoom(aPeer.myRoom.c_str(), nullptr, &aPeer.myHeard);
 			ASSERT_TRUE(Pump([&] { return aPeer.myHeard.Has("join " + Narrow(aPeer.myRoom.c_str()) + " 1"); }));
-			aPeer.Say(u"###LOBBY###  HELLO " + std::u16string(std::to_string(aClanToAnnounce).begin(),
-											std::to_string(aClanToAnnounce).end()));
+			aPeer.Say(u"###LOBBY###  HELLO " + locWideNumber(aClanToAnnounce));
 		}
 
 		bool Pump(const std::function<bool()>& aDone)
@@ -292,7 +297,7 @@ namespace
 		{
 			QVH_Profile profile;
 			profile.myProfileId = anId;
-			profile.myName.Assign((u"P" + std::u16string(std::to_string(anId).begin(), std::to_string(anId).end())).c_str());
+			profile.myName.Assign((u"P" + locWideNumber(anId)).c_str());
 			profile.myClanId = aClan;
 			profile.myClanRank = aClanRank;
 			profile.myOnlineStatus = anOnline;
@@ -502,6 +507,46 @@ TEST_F(PLVORN_ClanMatchTest, TypedLinesLoseEveryMarker)
 	{
 		SCOPED_TRACE(Narrow(entry.myTyped));
 		EXPECT_EQ(Lobby::RemoveMarkers(entry.myTyped), entry.mySent);
+	}
+}
+
+// The control lines' readers: a HELLO needs its number, an affiliation its
+// time and colon, and more than 17 ids keep the first 17.
+TEST_F(PLVORN_ClanMatchTest, ControlLinesAreReadWithinTheirBounds)
+{
+	u32 clan = 0;
+	EXPECT_TRUE(Lobby::ReadHello(u"###LOBBY###  HELLO 12", clan));
+	EXPECT_EQ(clan, 12u);
+	EXPECT_FALSE(Lobby::ReadHello(u"###LOBBY###  HELLO", clan));
+	EXPECT_FALSE(Lobby::ReadHello(u"###LOBBY###  HELLO x", clan));
+	std::u16string many = u"###LOBBY###  AFFIL 9000 : ";
+	for (u32 id = 1; id <= 20; ++id)
+		many += locWideNumber(id) + u",";
+	const struct
+	{
+		std::u16string myLine;
+		bool myReadFlag;
+		u32 myTime;
+		std::vector<u32> myIds;
+	} cases[] = {
+		{u"###LOBBY###  AFFIL 600000 : 7,8,0,9,", true, 600000, {7, 8, 0, 9}},
+		{u"###LOBBY###  AFFIL 5 : ", true, 5, {}},
+		{u"###LOBBY###  AFFIL 5 : 7,8", true, 5, {7}},
+		{u"###LOBBY###  AFFIL 5 7,8,", false, 5, {}},
+		{u"###LOBBY###  AFFIL : 7,", false, 0, {}},
+		{many, true, 9000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+	};
+	for (const auto& entry : cases)
+	{
+		SCOPED_TRACE(Narrow(entry.myLine.c_str()));
+		u32 time = 0;
+		std::vector<u32> ids;
+		EXPECT_EQ(Lobby::ReadAffiliation(entry.myLine, time, ids), entry.myReadFlag);
+		if (entry.myReadFlag)
+		{
+			EXPECT_EQ(time, entry.myTime);
+			EXPECT_EQ(ids, entry.myIds);
+		}
 	}
 }
 
