@@ -752,23 +752,8 @@ void TVNVORN_ClanMatchChallengeHandler::ClanChallengeRspReceived(const QVH_Match
 		// The answer names the challenger; the leader who answered is the
 		// member the challenge went to.
 		const u32 answering = myChallengedId;
-		TVNVORN_MatchLobbyScreenHandler::MatchSetup setup;
-		setup.myMatchType = 1;
-		setup.SetMapHash(myMapHash);
-		setup.myMatchId = myCookie;
-		setup.myServerId = myServerId;
-		setup.myPassword = aResponse.myFurtherValue;
-		setup.myPlayersPerTeam = GetTeamSize();
-		setup.myFaction = myFactionOne;
-		setup.myOpponentFaction = myFactionTwo;
-		setup.myOpponentLeaderId = answering;
-		setup.myOpponentClanId = myOpponentClanId;
-		setup.myOpponentClanName.Assign(myOpponentClanName.GetText());
-		setup.myProfileId = myProfileId;
-		setup.myClanId = myClanId;
-		if (QVH_Messaging* messaging = locMessaging())
-			setup.myClanName.Assign(messaging->GetOwnClanName() ? messaging->GetOwnClanName() : u"");
-		setup.myHostIsMyClan = true;
+		const TVNVORN_MatchLobbyScreenHandler::MatchSetup setup =
+			PrivMakeSetup(myCookie, aResponse.myFurtherValue, GetTeamSize(), answering, true);
 		const u32 boss = answering;
 		Hide(true);
 		PrivReset();
@@ -943,30 +928,8 @@ void TVNVORN_ClanMatchChallengeHandler::AcceptChallenge()
 		password);
 	if (messaging)
 		messaging->RemoveClanColosseumListener(this);
-	TVNVORN_MatchLobbyScreenHandler::MatchSetup setup;
-	setup.myMatchType = 1;
-	setup.SetMapHash(challenge.myMapHash);
-	setup.myMatchId = challenge.myCookie;
-	setup.myServerId = challenge.myServerId;
-	setup.myPassword = password;
-	setup.myPlayersPerTeam = challenge.myTeamSize;
-	setup.myFaction = challenge.myFactionTwo;
-	setup.myOpponentFaction = challenge.myFactionOne;
-	setup.myOpponentLeaderId = challenge.myChallengerId;
-	setup.myOpponentClanId = myAnswering->myClanId;
-	setup.myOpponentClanName.Assign(TVNVORN_PlayerText::Plain(challenge.myClanName.GetText()).substr(0, 31).c_str());
-	setup.myProfileId = myProfileId;
-	setup.myClanId = myClanId;
-	if (messaging)
-	{
-		setup.myClanName.Assign(messaging->GetOwnClanName() ? messaging->GetOwnClanName() : u"");
-		if (const QVH_Profile* own = messaging->GetOwnProfile())
-		{
-			setup.myProfileId = own->myProfileId;
-			setup.myClanId = own->myClanId;
-		}
-	}
-	setup.myHostIsMyClan = false;
+	const TVNVORN_MatchLobbyScreenHandler::MatchSetup setup =
+		PrivMakeSetup(challenge.myCookie, password, challenge.myTeamSize, challenge.myChallengerId, false);
 	PrivDeletePending(myAnswering);
 	Hide(true);
 	PrivReset();
@@ -976,6 +939,36 @@ void TVNVORN_ClanMatchChallengeHandler::AcceptChallenge()
 		myLobby->SetInfo(setup, challenge.myChallengerId, false);
 		myLobby->Hide(false);
 	}
+}
+
+TVNVORN_MatchLobbyScreenHandler::MatchSetup TVNVORN_ClanMatchChallengeHandler::PrivMakeSetup(
+	u32 aMatchId, u32 aPassword, u8 aTeamSize, u32 anOpponentLeaderId, bool aHostFlag) const
+{
+	TVNVORN_MatchLobbyScreenHandler::MatchSetup setup;
+	setup.myMatchType = 1;
+	setup.SetMapHash(myMapHash);
+	setup.myMatchId = aMatchId;
+	setup.myServerId = myServerId;
+	setup.myPassword = aPassword;
+	setup.myPlayersPerTeam = aTeamSize;
+	setup.myFaction = myFactionOne;
+	setup.myOpponentFaction = myFactionTwo;
+	setup.myOpponentLeaderId = anOpponentLeaderId;
+	setup.myOpponentClanId = myOpponentClanId;
+	setup.myOpponentClanName.Assign(myOpponentClanName.GetText());
+	setup.myProfileId = myProfileId;
+	setup.myClanId = myClanId;
+	if (QVH_Messaging* messaging = locMessaging())
+	{
+		setup.myClanName.Assign(messaging->GetOwnClanName() ? messaging->GetOwnClanName() : u"");
+		if (const QVH_Profile* own = messaging->GetOwnProfile())
+		{
+			setup.myProfileId = own->myProfileId;
+			setup.myClanId = own->myClanId;
+		}
+	}
+	setup.myHostIsMyClan = aHostFlag;
+	return setup;
 }
 
 void TVNVORN_ClanMatchChallengeHandler::PrivDeletePending(ReceivedChallenge* aChallenge)
@@ -1049,7 +1042,7 @@ bool TVNVORN_ClanMatchChallengeHandler::HandleEvent(QG_Event& anEvent)
 		PrivReset();
 		Hide(true);
 	}
-	else if (locPressed(anEvent, mySwitchButton))
+	else if (locPressed(anEvent, mySwitchButton) && myState == STATE_CHALLENGING)
 	{
 		std::swap(myFactionOne, myFactionTwo);
 		PrivRefreshMapInfo();

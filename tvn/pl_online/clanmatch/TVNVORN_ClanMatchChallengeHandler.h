@@ -28,6 +28,7 @@
 #include "QVH_IClanLadderListener.h"
 #include "QVH_IMatchChallengeListener.h"
 #include "QVH_IProfileListener.h"
+#include "TVNVORN_MatchLobbyScreenHandler.h"
 #include "TVNVORN_Notification.h"
 
 #include <memory>
@@ -165,6 +166,9 @@ private:
 	void PrivListMap(u64 aHash);
 	void PrivRefreshMapInfo();
 	void PrivTakeMapFactions();
+	// The lobby's set-up of the match this screen concluded.
+	TVNVORN_MatchLobbyScreenHandler::MatchSetup PrivMakeSetup(
+		u32 aMatchId, u32 aPassword, u8 aTeamSize, u32 anOpponentLeaderId, bool aHostFlag) const;
 	void PrivRefreshMemberCount();
 	void PrivShowError(const char* aKey, const char16_t* aNumber = nullptr);
 	void PrivDecline(const QVH_ClanMatchChallenge& aChallenge, u8 aCode, const char* aLogLine);

@@ -8,6 +8,7 @@
 #include "PL3D_RenderFrameFixture.h"
 
 #include "PLVORN_Client.h"
+#include "PLVORN_ClanMatchTestLogin.h"
 #include "TVNVORN_ClanMatchChallengeHandler.h"
 #include "TVNVORN_MatchLobbyScreenHandler.h"
 
@@ -116,19 +117,11 @@ namespace
 			ASSERT_TRUE(Pump([this] { return mySession->IsLoggedIn(); })) << myLog.Joined();
 			ASSERT_TRUE(
 				Pump([this] { return myService.Request(R"({"op": "journal"})").find("sent 106") != std::string::npos; }));
-			(void)myService.Must(
-				R"({"op": "social_login", "client": 1, "id": 7001, "name": "Tester", "clan": 1, "clan_rank": 1})");
-			(void)myService.Must(
-				R"({"op": "clans_login", "client": 1, "id": 7001, "name": "Tester", "clan": 1, "clan_rank": 1})");
-			(void)myService.Must(R"({"op": "messaging_send", "client": 1, "messages": [{"number": 106}]})");
+			PLVORN_LogInClanLeader(myService);
 			ASSERT_TRUE(Pump([this] { return myLog.Contains("Showing vornhold GUI's"); })) << myLog.Joined();
+			// The own record with its clan: the clan's name and members follow.
 			QVH_Messaging* messaging = QVH_Messaging::GetInstance();
-			QVH_Profile own = *messaging->GetOwnProfile();
-			own.myName.Assign(u"Tester");
-			own.myClanId = 1;
-			own.myClanRank = 1;
-			own.myOnlineStatus = 1;
-			messaging->SetUpdatedProfileInfo(own);
+			PLVORN_GiveOwnRecordItsClan(*messaging);
 			ASSERT_TRUE(Pump([&] { return std::u16string(messaging->GetOwnClanName()) == u"Red Fox"; })) << myLog.Joined();
 			for (const auto& [id, name, clan, rank] : {std::tuple{2000u, u"Brann", 2u, u8(1)},
 					 std::tuple{1000u, u"Alda", 1u, u8(3)}, std::tuple{3000u, u"Dagny", 2u, u8(3)}})

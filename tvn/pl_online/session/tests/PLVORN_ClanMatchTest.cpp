@@ -7,6 +7,7 @@
 // online_clanmatch.zadiv over the GUI tests' logging drawer, the texts the
 // demo's online text file. The scripted clock drives every time-out.
 #include "PLVORN_Client.h"
+#include "PLVORN_ClanMatchTestLogin.h"
 #include "PLVORN_TestProcessState.h"
 
 #include "Ice.h"
@@ -198,21 +199,11 @@ namespace
 			ASSERT_TRUE(Pump([this] {
 				return myService.Request(R"({"op": "journal"})").find("sent 106") != std::string::npos;
 			}));
-			(void)myService.Must(
-				R"({"op": "social_login", "client": 1, "id": 7001, "name": "Tester", "clan": 1, "clan_rank": 1})");
-			(void)myService.Must(
-				R"({"op": "clans_login", "client": 1, "id": 7001, "name": "Tester", "clan": 1, "clan_rank": 1})");
-			(void)myService.Must(R"({"op": "messaging_send", "client": 1, "messages": [{"number": 106}]})");
-			ASSERT_TRUE(Pump([this] { return myLog.Contains("Showing vornhold GUI's"); }));
-			// The own record with its clan, as the service pushes it: the
-			// clan's name and members follow.
+			PLVORN_LogInClanLeader(myService);
+			ASSERT_TRUE(Pump([this] { return myLog.Contains("Showing vornhold GUI's"); })) << myLog.Joined();
+			// The own record with its clan: the clan's name and members follow.
 			QVH_Messaging* messaging = QVH_Messaging::GetInstance();
-			QVH_Profile own = *messaging->GetOwnProfile();
-			own.myName.Assign(u"Tester");
-			own.myClanId = 1;
-			own.myClanRank = 1;
-			own.myOnlineStatus = 1;
-			messaging->SetUpdatedProfileInfo(own);
+			PLVORN_GiveOwnRecordItsClan(*messaging);
 			ASSERT_TRUE(Pump([&] { return std::u16string(messaging->GetOwnClanName()) == u"Red Fox"; })) << myLog.Joined();
 		}
 		MatchPeer& AddPeer(const char16_t* aName, u32 anId, u32 aClan, u32 aRank)
