@@ -43,11 +43,16 @@ namespace
 		return own ? own->myProfileId : 0;
 	}
 
-	// The match lobby and its clan and tournament matches are not part of
-	// the session yet: it counts as hidden and idle.
-	bool locIsLobbyShown() { return false; }
-	bool locIsPlayingClanTourMatch() { return false; }
+	TVNVORN_ContactsScreenHandler::ClanMatchLinks locClanMatch;
+
+	bool locIsLobbyShown() { return locClanMatch.myLobbyShown && locClanMatch.myLobbyShown(); }
+	bool locIsPlayingClanTourMatch() { return locClanMatch.myPlayingClanMatch && locClanMatch.myPlayingClanMatch(); }
 } // namespace
+
+void TVNVORN_ContactsScreenHandler::SetClanMatchLinks(ClanMatchLinks aLinks)
+{
+	locClanMatch = std::move(aLinks);
+}
 
 void TVNVORN_ContactsScreenHandler::ReadColours(const Ice* aLook)
 {
@@ -228,11 +233,16 @@ void TVNVORN_ContactsScreenHandler::HandleContextMenuSelection(QG_ContextMenu& a
 		if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
 			chat->InviteToGang(command.myValue);
 		break;
+	case PROFILECOMMAND_CHALLENGE_CLAN:
+		if (locClanMatch.myChallengeClan)
+		{
+			locClanMatch.myChallengeClan(command.myValue, command.myExtra);
+			break;
+		}
+		[[fallthrough]];
 	case PROFILECOMMAND_GOTO_PROFILE:
 	case PROFILECOMMAND_GOTO_CLAN:
-	case PROFILECOMMAND_CHALLENGE_CLAN:
-		// The profile and clan pop-ups and the clan match challenge are not
-		// part of the session yet.
+		// The profile and clan pop-ups are not part of the session yet.
 		QC_LOG("Profile command %u for %u: its screen is not part of the session yet", unsigned(command.myCommand),
 			unsigned(command.myValue));
 		break;

@@ -42,6 +42,7 @@
 #include "TVNVORN_OptionsNetworkHandler.h"
 #include "TVNVORN_OptionsScreenHandler.h"
 #include "TVNVORN_ManageProfiles.h"
+#include "TVNVORN_ClanMatchChallengeHandler.h"
 #include "TVNVORN_MatchLobbyScreenHandler.h"
 #include "TVNVORN_TvNCreateAccountScreenHandler.h"
 #include "TVNVORN_TvNChatScreenHandler.h"
@@ -325,6 +326,20 @@ bool PLVORN_Client::CreateAll()
 	// installed ones.
 	TVNVORN_MatchLobbyScreenHandler::SetLocalMaps(myLinks.myLocalMaps ? myLinks.myLocalMaps : myLinks.myMatchMaps);
 	myScreens.push_back(std::make_unique<TVNVORN_MatchLobbyScreenHandler>(myManager, this, myText));
+	TVNVORN_ContactsScreenHandler::ClanMatchLinks clanMatch;
+	clanMatch.myChallengeClan = [](u32 aClanId, u32 aProfileId) {
+		if (TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance())
+			lobby->GetChallengeScreen()->ChallengeClan(aClanId, aProfileId, false);
+	};
+	clanMatch.myLobbyShown = [] {
+		const TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance();
+		return lobby && !lobby->IsHidden();
+	};
+	clanMatch.myPlayingClanMatch = [] {
+		const TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance();
+		return lobby && lobby->IsPlayingClanTourMatch();
+	};
+	TVNVORN_ContactsScreenHandler::SetClanMatchLinks(std::move(clanMatch));
 	// The group's leader is followed to his server once the server tracker
 	// has found it.
 	myGangFollow = std::make_unique<TVNVORN_GangFollow>(

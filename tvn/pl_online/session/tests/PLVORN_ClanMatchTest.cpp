@@ -18,6 +18,7 @@
 #include "QC_Hash.h"
 #include "QC_Str.h"
 #include "QG_Button.h"
+#include "QG_ContextMenu.h"
 #include "QG_Event.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
@@ -39,9 +40,12 @@
 #include "QVH_TestPlayers.h"
 #include "QVH_TestService.h"
 #include "TestTempFolder.h"
+#include "TVNO_FactionFlags.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_MapList.h"
 #include "TVNVORN_ClanMatchChallengeHandler.h"
+#include "TVNVORN_ContactsScreenHandler.h"
+#include "TVNVORN_ProfileCommand.h"
 #include "TVNVORN_LastClanMatch.h"
 #include "TVNVORN_MatchLobbyScreenHandler.h"
 #include "TVNVORN_OnlineGuiSource.h"
@@ -295,11 +299,33 @@ namespace
 			QVH_Messaging::GetInstance()->AddProfileToCache(profile);
 			return profile;
 		}
+		// The profile menu's entry of the clan challenge for aProfileId; -1
+		// without one.
+		s32 ChallengeEntry(u32 aProfileId)
+		{
+			TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance();
+			QG_ContextMenu menu(nullptr);
+			contacts->FillProfileContextMenu(menu, aProfileId, true);
+			for (s32 at = 0; at < menu.myEntries.Count(); ++at)
+			{
+				const s32 value = menu.GetEntryValue(at);
+				if (value >= 0 && size_t(value) < contacts->GetCommands().size()
+					&& contacts->GetCommands()[size_t(value)].myCommand == PROFILECOMMAND_CHALLENGE_CLAN)
+					return at;
+			}
+			return -1;
+		}
 		// Tester challenges clan 2 and sends the challenge (to Brann, its
 		// leader); the brief and the page as the challenge left them.
 		void ChallengeBrann(MatchPeer& aBrann)
 		{
-			myChallenge->ChallengeClan(2, 0, false);
+			// Through the profile menu's command on Brann.
+			const s32 entry = ChallengeEntry(2000);
+			ASSERT_GE(entry, 0);
+			QG_ContextMenu menu(nullptr);
+			TVNVORN_ContactsScreenHandler::GetInstance()->FillProfileContextMenu(menu, 2000, true);
+			TVNVORN_ContactsScreenHandler::GetInstance()->HandleContextMenuSelection(menu, entry);
+			ASSERT_EQ(myChallenge->GetState(), Challenge::STATE_CHALLENGING);
 			ASSERT_TRUE(Pump([&] { return !myChallenge->IsHidden(); })) << myLog.Joined();
 			EXPECT_EQ(myChallenge->GetServerId(), 77u);
 			EXPECT_EQ(myChallenge->GetMapHash(), myMap);
@@ -388,6 +414,8 @@ TEST_F(PLVORN_ClanMatchTest, AChallengeAcceptedGathersBothTeamsAndSendsThemToThe
 	EXPECT_EQ(Narrow(challenge.myClanName.GetText()), "Red Fox");
 	EXPECT_TRUE(myLobby->IsHost());
 	EXPECT_EQ(myLobby->GetSetup().myPassword, 4242u);
+	// No second challenge while the lobby is shown.
+	EXPECT_LT(ChallengeEntry(2000), 0);
 	ASSERT_NO_FATAL_FAILURE(EnterRoom(dagny, challenge.myCookie, 2));
 	ASSERT_TRUE(Pump([&] { return StatusOf(3000) == Lobby::STATUS_IN_LOBBY; })) << myLog.Joined();
 	// The host's affiliation line lists both sides, its own clan first.
@@ -538,6 +566,35 @@ TEST_F(PLVORN_ClanMatchTest, ControlLinesAreReadWithinTheirBounds)
 			EXPECT_EQ(time, entry.myTime);
 			EXPECT_EQ(ids, entry.myIds);
 		}
+	}
+}
+
+// Faction bytes from the wire name a faction only when the game has it:
+// any other shows no flag and the name "unknown".
+TEST_F(PLVORN_ClanMatchTest, OnlyKnownFactionsHaveANameAndAFlag)
+{
+	const struct
+	{
+		u32 myFaction;
+		const char* myName;
+		const char* myFlag;
+	} cases[] = {
+		{1, "US", "gui/online/flag_us.tga"},
+		{2, "NATO", "gui/online/flag_nato.tga"},
+		{3, "USSR", "gui/online/flag_ussr.tga"},
+		{0, "unknown", nullptr},
+		{4, "unknown", nullptr},
+		{200, "unknown", nullptr},
+		{255, "unknown", nullptr},
+	};
+	for (const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.myFaction);
+		EXPECT_EQ(Narrow(Challenge::GetFactionName(entry.myFaction)), entry.myName);
+		const char* flag = TVNO_FactionFlags::GetPicture(entry.myFaction);
+		EXPECT_EQ(std::string(flag ? flag : "(none)"), std::string(entry.myFlag ? entry.myFlag : "(none)"));
+		if (flag)
+			EXPECT_TRUE(std::filesystem::exists(std::string(TVN_SOURCE_DIR "/data/") + flag)) << flag;
 	}
 }
 
