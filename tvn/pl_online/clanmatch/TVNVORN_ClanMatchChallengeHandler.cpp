@@ -307,7 +307,10 @@ void TVNVORN_ClanMatchChallengeHandler::PrivStopListening()
 		messaging->RemoveCanPlayClanMatchListener(this);
 		messaging->RemoveClanListener(this);
 		messaging->RemoveClanColosseumListener(this);
+		messaging->RemoveProfileListener(this);
 	}
+	if (QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance())
+		tracker->ClearClanLadderListener(this);
 }
 
 void TVNVORN_ClanMatchChallengeHandler::PrivLobbyLeavesRoom()
@@ -837,7 +840,8 @@ void TVNVORN_ClanMatchChallengeHandler::ClanChallengeReqReceived(const QVH_ClanM
 	QVH_Profile challenger;
 	if (messaging && messaging->GetProfile(aChallenge.myChallengerId, challenger))
 		record->myClanId = challenger.myClanId;
-	ReceivedChallenge* kept = record.get();
+	record->myNotificationId = ++myLastNotificationId;
+	const u32 notificationId = record->myNotificationId;
 	myPending.push_back(std::move(record));
 	if (TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance())
 	{
@@ -845,7 +849,7 @@ void TVNVORN_ClanMatchChallengeHandler::ClanChallengeReqReceived(const QVH_ClanM
 		const std::u16string text =
 			TVNVORN_FillTemplate(PrivText("myClanStrings.MatchChallengeRecv").c_str(), {{u"__CLANNAME__", clan.c_str()}});
 		notifications->AddNotification(text.c_str(), PrivText("myClanStrings.MatchChallengeRecvNotifBut").c_str(), this,
-			uintptr_t(kept), NOTIFICATION_TAG);
+			uintptr_t(notificationId), NOTIFICATION_TAG);
 	}
 }
 
@@ -853,7 +857,7 @@ void TVNVORN_ClanMatchChallengeHandler::OnNotification(uintptr_t aUserData, s32 
 {
 	ReceivedChallenge* challenge = nullptr;
 	for (const auto& pending : myPending)
-		if (uintptr_t(pending.get()) == aUserData)
+		if (uintptr_t(pending->myNotificationId) == aUserData)
 			challenge = pending.get();
 	if (!challenge)
 		return;

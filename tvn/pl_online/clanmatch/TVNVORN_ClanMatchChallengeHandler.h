@@ -78,6 +78,8 @@ public:
 		u32 myClanId = 0;
 		bool myCancelledFlag = false;
 		bool myMayPassOnFlag = false;
+		// Its notification's data: never the same for two records.
+		u32 myNotificationId = 0;
 	};
 	struct OpponentMember
 	{
@@ -205,6 +207,7 @@ private:
 	std::vector<OpponentMember> myOpponentMembers;
 	std::vector<std::unique_ptr<ReceivedChallenge>> myPending;
 	ReceivedChallenge* myAnswering = nullptr;
+	u32 myLastNotificationId = 0;
 	std::vector<u64> myListedMaps;
 	bool myTimerFlag = false;
 	u32 myTimerStart = 0;
