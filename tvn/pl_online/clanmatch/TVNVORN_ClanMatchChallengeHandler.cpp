@@ -4,6 +4,8 @@
 #include "PLCO_MissionMetaInfo.h"
 #include "PLVORN_Client.h"
 #include "QC_Debug.h"
+#include "QC_Str.h"
+#include "QC_StrConvert.h"
 #include "QG_Button.h"
 #include "QG_CheckBox.h"
 #include "QG_ComboBox.h"
@@ -71,10 +73,9 @@ namespace
 	{
 		char text[16];
 		std::snprintf(text, sizeof(text), "%d", int(aValue));
-		std::u16string wide;
-		for (const char* at = text; *at; ++at)
-			wide += char16_t(*at);
-		return wide;
+		QC_Str<char16_t> wide;
+		QC_AnsiToWide(wide, text);
+		return wide.GetText() ? wide.GetText() : u"";
 	}
 
 	bool locOnline(u32 aProfileId, QVH_Profile& aProfileOut)
@@ -552,9 +553,9 @@ void TVNVORN_ClanMatchChallengeHandler::PrivRefreshMapInfo()
 	}
 	myMapHash = map->GetContentId();
 	const std::u16string name = TVNVORN_PlayerText::Plain(map->GetName());
-	std::u16string mode;
-	for (const char* at = map->GetGameMode(); at && *at; ++at)
-		mode += char16_t(u8(*at));
+	QC_Str<char16_t> modeText;
+	QC_AnsiToWide(modeText, map->GetGameMode());
+	const std::u16string mode = modeText.GetText() ? modeText.GetText() : u"";
 	myMapName->SetText(TVNVORN_FillTemplate(locTemplates[TEMPLATE_MAP_NAME].c_str(), {{u"__MAPNAME__", name.c_str()}}).c_str());
 	myGameMode->SetText(TVNVORN_FillTemplate(locTemplates[TEMPLATE_GAME_MODE].c_str(), {{u"__GAMEMODE__", mode.c_str()}}).c_str());
 	myMatchLength->SetText(

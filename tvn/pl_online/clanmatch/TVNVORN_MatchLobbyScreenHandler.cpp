@@ -3,7 +3,10 @@
 #include "PLCO_FactionNames.h"
 #include "PLCO_MissionMetaInfo.h"
 #include "PLVORN_Client.h"
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
+#include "QC_Str.h"
+#include "QC_StrConvert.h"
 #include "QC_Hash.h"
 #include "QG_Button.h"
 #include "QG_ContextMenu.h"
@@ -80,10 +83,9 @@ namespace
 
 	std::u16string locWide(const char* aText)
 	{
-		std::u16string text;
-		for (const char* at = aText; at && *at; ++at)
-			text += char16_t(u8(*at));
-		return text;
+		QC_Str<char16_t> text;
+		QC_AnsiToWide(text, aText);
+		return text.GetText() ? text.GetText() : u"";
 	}
 
 	std::u16string locNumber(u32 aValue, const char* aFormat = "%u")
@@ -135,11 +137,6 @@ namespace
 		return aWidget && (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == aWidget->GetId();
 	}
 
-	void locWriteU32(u8* aBytes, u32 aValue)
-	{
-		for (u32 byte = 0; byte < 4; ++byte)
-			aBytes[byte] = u8(aValue >> (8 * byte));
-	}
 } // namespace
 
 TVNVORN_MatchLobbyScreenHandler::TVNVORN_MatchLobbyScreenHandler(
@@ -946,13 +943,10 @@ bool TVNVORN_MatchLobbyScreenHandler::BuildTeamBlock(u8 aBlockOut[TEAM_BLOCK_BYT
 	teams.myFirstTeam = s32(ownFirstFlag ? mySetup.myClanId : mySetup.myOpponentClanId);
 	teams.mySecondTeam = s32(ownFirstFlag ? mySetup.myOpponentClanId : mySetup.myClanId);
 	teams.ToDebug();
-	for (u32 entry = 0; entry < TVNO_PresetTeamInfo::ourNumEntries; ++entry)
-	{
-		locWriteU32(aBlockOut + entry * 8, teams.myEntries[entry].myProfileId);
-		locWriteU32(aBlockOut + entry * 8 + 4, u32(teams.myEntries[entry].myTeam));
-	}
-	locWriteU32(aBlockOut + 128, u32(teams.myFirstTeam));
-	locWriteU32(aBlockOut + 132, u32(teams.mySecondTeam));
+	QC_ByteWriter writer(aBlockOut, TEAM_BLOCK_BYTES);
+	for (const TVNO_PresetTeamInfo::Entry& entry : teams.myEntries)
+		(void)(writer.WriteU32LE(entry.myProfileId) && writer.WriteS32LE(entry.myTeam));
+	(void)(writer.WriteS32LE(teams.myFirstTeam) && writer.WriteS32LE(teams.mySecondTeam));
 	return allFlag;
 }
 

@@ -151,8 +151,15 @@ public:
 	bool ReadLastClanMatch(u32& aServerIdOut, u32& aPasswordOut) const;
 	void WriteLastClanMatch(const ServerInfo& aServer) const;
 
-	// Builds the 136-byte team block from the members in the lobby; false
-	// when more than TEAM_ENTRIES are in it (the rest are left out, logged).
+	// Builds the team block of the match set-up (message 71) from the
+	// members in the lobby, in list order; false when more than
+	// TEAM_ENTRIES are in it (the rest are left out, logged). Little-endian:
+	//
+	//   bytes      field            meaning
+	//   0 .. 127   16 x {u32, s32}  profile id and team (its faction index);
+	//                               unused entries (0, -1)
+	//   128 .. 131 s32              the clan id of the lower faction's team
+	//   132 .. 135 s32              the clan id of the other team
 	bool BuildTeamBlock(u8 aBlockOut[TEAM_BLOCK_BYTES]) const;
 	// aText without any "###LOBBY### ", however it is nested.
 	static std::u16string RemoveMarkers(const std::u16string& aText);

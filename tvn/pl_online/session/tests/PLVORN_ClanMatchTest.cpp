@@ -594,7 +594,9 @@ TEST_F(PLVORN_ClanMatchTest, OnlyKnownFactionsHaveANameAndAFlag)
 		const char* flag = TVNO_FactionFlags::GetPicture(entry.myFaction);
 		EXPECT_EQ(std::string(flag ? flag : "(none)"), std::string(entry.myFlag ? entry.myFlag : "(none)"));
 		if (flag)
+		{
 			EXPECT_TRUE(std::filesystem::exists(std::string(TVN_SOURCE_DIR "/data/") + flag)) << flag;
+		}
 	}
 }
 
