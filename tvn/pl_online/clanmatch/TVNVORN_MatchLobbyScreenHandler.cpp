@@ -1343,6 +1343,11 @@ bool TVNVORN_MatchLobbyScreenHandler::HandleEvent(QG_Event& anEvent)
 	else if (locPressed(anEvent, mySubmitButton)
 		|| ((anEvent.myFlags & QG_Event::FLAG_ENTER) && myManager->IsFocusWidget(myInput)))
 		PrivSubmitText();
+	else if ((anEvent.myFlags & QG_Event::FLAG_ESCAPE) && myManager->IsFocusWidget(myInput))
+	{
+		myInput->Clear();
+		(void)myManager->SetFocusWidget(myInput);
+	}
 	return true;
 }
 

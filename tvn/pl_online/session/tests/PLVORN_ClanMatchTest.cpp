@@ -815,3 +815,32 @@ TEST_F(PLVORN_ClanMatchTest, TheChallengedMemberGoingOfflineCancelsTheChallenge)
 	EXPECT_EQ(myChallenge->GetState(), Challenge::STATE_IDLE);
 	EXPECT_TRUE(myChallenge->IsHidden());
 }
+
+// A challenge passed on (7) goes to the next who may take it, here the
+// officer Dagny; five minutes after the reservation without a conclusion
+// the page gives up and the lobby leaves the match's room.
+TEST_F(PLVORN_ClanMatchTest, APassedOnChallengeGoesToTheNextOfficerAndTheReservationRunsOut)
+{
+	MatchPeer& brann = AddPeer(u"Brann", 2000, 2, 1);
+	MatchPeer& dagny = AddPeer(u"Dagny", 3000, 2, 2);
+	ASSERT_NO_FATAL_FAILURE(ChallengeBrann(brann));
+	const QVH_ClanMatchChallenge challenge = brann.myMatch.myChallenges[0];
+	EXPECT_EQ(challenge.myFurtherByte, 1u) << "Dagny remains: the challenge may be passed on";
+	QVH_MatchChallengeResponse passed;
+	passed.myCookie = challenge.myCookie;
+	passed.myChallengerId = challenge.myChallengerId;
+	passed.myServerId = challenge.myServerId;
+	passed.myCode = QVH_MatchChallengeResponse::PASSED_ON;
+	brann.myPlayer.myMessaging->RespondClanChallenge(passed);
+	ASSERT_TRUE(Pump([&] { return dagny.myMatch.myChallenges.size() == 1; })) << myLog.Joined();
+	EXPECT_EQ(dagny.myMatch.myChallenges[0].myChallengedId, 3000u);
+	EXPECT_EQ(dagny.myMatch.myChallenges[0].myCookie, challenge.myCookie);
+	EXPECT_EQ(myChallenge->GetChallengedId(), 3000u);
+	ASSERT_TRUE(Pump([&] { return *myLobby->GetRoomName() != 0; })) << myLog.Joined();
+
+	myClock.myMilliseconds += Challenge::RESERVATION_TIMEOUT_MS;
+	(void)myChallenge->Update();
+	EXPECT_TRUE(myChallenge->IsHidden());
+	EXPECT_EQ(myChallenge->GetState(), Challenge::STATE_IDLE);
+	EXPECT_EQ(*myLobby->GetRoomName(), 0);
+}
