@@ -389,6 +389,14 @@ bool PLVORN_Client::CreateAll()
 	return true;
 }
 
+void PLVORN_Client::SetInGame(bool aFlag)
+{
+	if (myInGameFlag && !aFlag)
+		if (TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance())
+			lobby->StoppedPlayingClanTourMatch();
+	myInGameFlag = aFlag;
+}
+
 bool PLVORN_Client::JoinServerAt(const char* anAddress, u16 aPort, u32 aSlotKey, const char* aPassword)
 {
 	PLVORN_LOG_ENTRY();

@@ -442,6 +442,10 @@ TEST_F(PLVORN_ClanMatchTest, AChallengeAcceptedGathersBothTeamsAndSendsThemToThe
 	EXPECT_FALSE(myLog.Contains("4242")) << "the password is logged";
 	EXPECT_TRUE(myLobby->IsIdle());
 	EXPECT_TRUE(myLobby->IsPlayingClanTourMatch());
+	// The match played and left ends the clan match.
+	mySession->SetInGame(true);
+	mySession->SetInGame(false);
+	EXPECT_FALSE(myLobby->IsPlayingClanTourMatch());
 
 	QC_Str<char> path;
 	ASSERT_TRUE(TVNVORN_LastClanMatch::GetPath(path));
