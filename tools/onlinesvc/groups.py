@@ -13,6 +13,22 @@ logged in with "clans_login" (clans.py) as a service would:
                                           who reads the answering player's id
     142 (kind, ids)                    -> 143 (kind, number, every id may
                                           play unless scripted)
+    71 (server, password, cookie,      -> 63 (0, cookie, positive) to the
+        136-byte team block)              sender: positive when the block
+                                          checks (below), unless scripted
+
+The team block of 71 is 16 entries {u32 profile id, s32 team} (unused
+(0, -1)) and the two clans' ids, the lower team's clan first. It checks
+when it is 136 bytes, every used entry names a distinct player logged in
+with "clans_login" whose team is 1, 2 or 3 and whose clan is the clan of
+his team's place (the lower team number first), the unused entries are
+(0, -1) and there are two teams.
+
+    {"op": "groups_setups"}             -> "setups": every 71 received, each
+                                           {"server", "password", "cookie",
+                                           "entries": [[id, team], ...],
+                                           "clans": [first, second],
+                                           "problem": "" or why it failed}
 
     {"op": "groups_script", "reservation": r, "granted": g, "server": s,
      "maps": [hashes], "refused": [ids], "shown": n}
@@ -31,6 +47,8 @@ Its messages for "messaging_send" (messaging.py) are encoded here too:
     143 "kind", "shown" (the number of the refusal texts), "entries":
         [[id, may play], ...], "count"
 """
+
+import struct
 
 import clans
 import messaging
@@ -127,7 +145,43 @@ def body(number, fields):
 class Groups:
     def __init__(self, service):
         self.service = service
-        self.script = {"reservation": 1, "granted": 1, "server": 77, "maps": [], "refused": [], "shown": 0}
+        self.script = {"reservation": 1, "granted": 1, "server": 77, "maps": [], "refused": [], "shown": 0,
+                       "setup_positive": None}
+        self.setups = []
+
+    def check_setup(self, message):
+        """The 71's team block read, and what is wrong with it ("" none)."""
+        data = bytes.fromhex(message.get("data", ""))
+        setup = {"server": message["first"], "password": message["second"], "cookie": message["third"],
+                 "entries": [], "clans": [], "problem": ""}
+        if len(data) != 136:
+            setup["problem"] = "block of %d bytes" % len(data)
+            return setup
+        words = struct.unpack("<16I16i", b"".join(data[i * 8:i * 8 + 4] for i in range(16))
+                              + b"".join(data[i * 8 + 4:i * 8 + 8] for i in range(16)))
+        ids, teams = words[:16], words[16:]
+        setup["clans"] = list(struct.unpack("<II", data[128:136]))
+        used = [(i, t) for i, t in zip(ids, teams) if i != 0]
+        setup["entries"] = [[i, t] for i, t in used]
+        problems = []
+        if any(i == 0 and t != -1 for i, t in zip(ids, teams)):
+            problems.append("unused entry with a team")
+        if len(set(i for i, _ in used)) != len(used):
+            problems.append("a player twice")
+        team_numbers = sorted(set(t for _, t in used))
+        if len(team_numbers) != 2 or any(t not in (1, 2, 3) for t in team_numbers):
+            problems.append("teams %s" % team_numbers)
+        else:
+            registry = self.service.clans
+            for ident, team in used:
+                player = registry.players.get(ident)
+                clan = setup["clans"][team_numbers.index(team)]
+                if player is None:
+                    problems.append("%d unknown" % ident)
+                elif int(player.get("clan", 0)) != clan:
+                    problems.append("%d of clan %s on the team of clan %d" % (ident, player.get("clan"), clan))
+        setup["problem"] = "; ".join(problems)
+        return setup
 
     def on_message(self, client, message):
         registry = self.service.clans
@@ -159,6 +213,13 @@ class Groups:
             push(message["invited"], [body(64, message)], "64")
         elif number == 65:
             push(message["profile"], [body(65, dict(message, profile=me))], "65")
+        elif number == 71:
+            setup = self.check_setup(message)
+            self.setups.append(setup)
+            positive = self.script["setup_positive"]
+            if positive is None:
+                positive = 0 if setup["problem"] else 1
+            push(me, [body(63, {"unused": 0, "cookie": message["third"], "positive": positive})], "63")
         elif number == 142:
             ids = [int(i) for i in message["ids"].split()]
             entries = [[i, 0 if i in self.script["refused"] else 1] for i in ids]
@@ -168,7 +229,11 @@ class Groups:
     async def op_script(self, request):
         return clans.take_script(self.script, request)
 
+    async def op_setups(self, request):
+        return {"setups": self.setups}
+
 
 def install(service):
     groups = Groups(service)
-    clans.register(service, OUT_DECODERS, ENCODERS, groups.on_message, {"groups_script": groups.op_script})
+    clans.register(service, OUT_DECODERS, ENCODERS, groups.on_message, {"groups_script": groups.op_script,
+                                                                 "groups_setups": groups.op_setups})

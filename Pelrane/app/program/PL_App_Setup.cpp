@@ -356,7 +356,7 @@ bool PL_App::InitInitialGuis()
 	const Ice* files = Ice::GetMember(myRoot, "myGuiFiles", Ice::FAIL_SILENT);
 	for (const char* member : {"Online", "OnlineMenu", "OnlineAccount", "OnlineChat", "OnlineContacts", "OnlineOptions",
 			 "OnlineCommunity", "OnlineServers", "OnlineJoinSame", "OnlineProfile", "OnlineClan", "OnlineClanWars",
-			 "OnlineGuestbook"})
+			 "OnlineGuestbook", "OnlineClanMatch"})
 		if (Ice::GetMemberValue(files, member, Ice::FAIL_SILENT) && !PrivLoadGuiFile(member))
 			return false;
 	return true;

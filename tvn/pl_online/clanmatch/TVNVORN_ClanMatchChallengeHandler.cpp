@@ -4,6 +4,8 @@
 #include "PLCO_MissionMetaInfo.h"
 #include "PLVORN_Client.h"
 #include "QC_Debug.h"
+#include "QC_Str.h"
+#include "QC_StrConvert.h"
 #include "QG_Button.h"
 #include "QG_CheckBox.h"
 #include "QG_ComboBox.h"
@@ -71,10 +73,9 @@ namespace
 	{
 		char text[16];
 		std::snprintf(text, sizeof(text), "%d", int(aValue));
-		std::u16string wide;
-		for (const char* at = text; *at; ++at)
-			wide += char16_t(*at);
-		return wide;
+		QC_Str<char16_t> wide;
+		QC_AnsiToWide(wide, text);
+		return wide.GetText() ? wide.GetText() : u"";
 	}
 
 	bool locOnline(u32 aProfileId, QVH_Profile& aProfileOut)
@@ -307,7 +308,10 @@ void TVNVORN_ClanMatchChallengeHandler::PrivStopListening()
 		messaging->RemoveCanPlayClanMatchListener(this);
 		messaging->RemoveClanListener(this);
 		messaging->RemoveClanColosseumListener(this);
+		messaging->RemoveProfileListener(this);
 	}
+	if (QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance())
+		tracker->ClearClanLadderListener(this);
 }
 
 void TVNVORN_ClanMatchChallengeHandler::PrivLobbyLeavesRoom()
@@ -492,6 +496,7 @@ void TVNVORN_ClanMatchChallengeHandler::GameServerReserved(const QVH_GameServerR
 		return;
 	}
 	myMapHash = myListedMaps[size_t(myMapList->GetItemData(myMapList->GetSelectedIndex()))];
+	PrivTakeMapFactions();
 	myTimerFlag = true;
 	myTimerStart = QVH_Clock::Get().GetMilliseconds();
 	Hide(false);
@@ -523,6 +528,16 @@ void TVNVORN_ClanMatchChallengeHandler::PrivFillMapList()
 		(void)myMapList->SetSelectedIndex(0);
 }
 
+void TVNVORN_ClanMatchChallengeHandler::PrivTakeMapFactions()
+{
+	// The map's two sides; a map naming another team plays US against USSR.
+	const PLCO_MissionMetaInfo* map = TVNVORN_MatchLobbyScreenHandler::FindLocalMap(myMapHash);
+	const bool knownFlag = map && IsKnownFaction(u32(map->GetAllowedTeam1())) && IsKnownFaction(u32(map->GetAllowedTeam2()))
+		&& map->GetAllowedTeam1() != map->GetAllowedTeam2();
+	myFactionOne = knownFlag ? u8(map->GetAllowedTeam1()) : 1;
+	myFactionTwo = knownFlag ? u8(map->GetAllowedTeam2()) : 3;
+}
+
 void TVNVORN_ClanMatchChallengeHandler::PrivRefreshMapInfo()
 {
 	if (!myInitFlag)
@@ -538,9 +553,9 @@ void TVNVORN_ClanMatchChallengeHandler::PrivRefreshMapInfo()
 	}
 	myMapHash = map->GetContentId();
 	const std::u16string name = TVNVORN_PlayerText::Plain(map->GetName());
-	std::u16string mode;
-	for (const char* at = map->GetGameMode(); at && *at; ++at)
-		mode += char16_t(u8(*at));
+	QC_Str<char16_t> modeText;
+	QC_AnsiToWide(modeText, map->GetGameMode());
+	const std::u16string mode = modeText.GetText() ? modeText.GetText() : u"";
 	myMapName->SetText(TVNVORN_FillTemplate(locTemplates[TEMPLATE_MAP_NAME].c_str(), {{u"__MAPNAME__", name.c_str()}}).c_str());
 	myGameMode->SetText(TVNVORN_FillTemplate(locTemplates[TEMPLATE_GAME_MODE].c_str(), {{u"__GAMEMODE__", mode.c_str()}}).c_str());
 	myMatchLength->SetText(
@@ -738,25 +753,12 @@ void TVNVORN_ClanMatchChallengeHandler::ClanChallengeRspReceived(const QVH_Match
 		if (!IsKnownFaction(aResponse.myFactionOne) || !IsKnownFaction(aResponse.myFactionTwo))
 			QC_LOG("clan match accepted with unknown factions %u, %u; keeping mine", unsigned(aResponse.myFactionOne),
 				unsigned(aResponse.myFactionTwo));
-		myChallengedId = aResponse.myChallengerId;
-		TVNVORN_MatchLobbyScreenHandler::MatchSetup setup;
-		setup.myMatchType = 1;
-		setup.SetMapHash(myMapHash);
-		setup.myMatchId = myCookie;
-		setup.myServerId = myServerId;
-		setup.myPassword = aResponse.myFurtherValue;
-		setup.myPlayersPerTeam = GetTeamSize();
-		setup.myFaction = myFactionOne;
-		setup.myOpponentFaction = myFactionTwo;
-		setup.myOpponentLeaderId = aResponse.myChallengerId;
-		setup.myOpponentClanId = myOpponentClanId;
-		setup.myOpponentClanName.Assign(myOpponentClanName.GetText());
-		setup.myProfileId = myProfileId;
-		setup.myClanId = myClanId;
-		if (QVH_Messaging* messaging = locMessaging())
-			setup.myClanName.Assign(messaging->GetOwnClanName() ? messaging->GetOwnClanName() : u"");
-		setup.myHostIsMyClan = true;
-		const u32 boss = aResponse.myChallengerId;
+		// The answer names the challenger; the leader who answered is the
+		// member the challenge went to.
+		const u32 answering = myChallengedId;
+		const TVNVORN_MatchLobbyScreenHandler::MatchSetup setup =
+			PrivMakeSetup(myCookie, aResponse.myFurtherValue, GetTeamSize(), answering, true);
+		const u32 boss = answering;
 		Hide(true);
 		PrivReset();
 		if (myLobby)
@@ -839,7 +841,8 @@ void TVNVORN_ClanMatchChallengeHandler::ClanChallengeReqReceived(const QVH_ClanM
 	QVH_Profile challenger;
 	if (messaging && messaging->GetProfile(aChallenge.myChallengerId, challenger))
 		record->myClanId = challenger.myClanId;
-	ReceivedChallenge* kept = record.get();
+	record->myNotificationId = ++myLastNotificationId;
+	const u32 notificationId = record->myNotificationId;
 	myPending.push_back(std::move(record));
 	if (TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance())
 	{
@@ -847,7 +850,7 @@ void TVNVORN_ClanMatchChallengeHandler::ClanChallengeReqReceived(const QVH_ClanM
 		const std::u16string text =
 			TVNVORN_FillTemplate(PrivText("myClanStrings.MatchChallengeRecv").c_str(), {{u"__CLANNAME__", clan.c_str()}});
 		notifications->AddNotification(text.c_str(), PrivText("myClanStrings.MatchChallengeRecvNotifBut").c_str(), this,
-			uintptr_t(kept), NOTIFICATION_TAG);
+			uintptr_t(notificationId), NOTIFICATION_TAG);
 	}
 }
 
@@ -855,7 +858,7 @@ void TVNVORN_ClanMatchChallengeHandler::OnNotification(uintptr_t aUserData, s32 
 {
 	ReceivedChallenge* challenge = nullptr;
 	for (const auto& pending : myPending)
-		if (uintptr_t(pending.get()) == aUserData)
+		if (uintptr_t(pending->myNotificationId) == aUserData)
 			challenge = pending.get();
 	if (!challenge)
 		return;
@@ -930,30 +933,8 @@ void TVNVORN_ClanMatchChallengeHandler::AcceptChallenge()
 		password);
 	if (messaging)
 		messaging->RemoveClanColosseumListener(this);
-	TVNVORN_MatchLobbyScreenHandler::MatchSetup setup;
-	setup.myMatchType = 1;
-	setup.SetMapHash(challenge.myMapHash);
-	setup.myMatchId = challenge.myCookie;
-	setup.myServerId = challenge.myServerId;
-	setup.myPassword = password;
-	setup.myPlayersPerTeam = challenge.myTeamSize;
-	setup.myFaction = challenge.myFactionTwo;
-	setup.myOpponentFaction = challenge.myFactionOne;
-	setup.myOpponentLeaderId = challenge.myChallengerId;
-	setup.myOpponentClanId = myAnswering->myClanId;
-	setup.myOpponentClanName.Assign(TVNVORN_PlayerText::Plain(challenge.myClanName.GetText()).substr(0, 31).c_str());
-	setup.myProfileId = myProfileId;
-	setup.myClanId = myClanId;
-	if (messaging)
-	{
-		setup.myClanName.Assign(messaging->GetOwnClanName() ? messaging->GetOwnClanName() : u"");
-		if (const QVH_Profile* own = messaging->GetOwnProfile())
-		{
-			setup.myProfileId = own->myProfileId;
-			setup.myClanId = own->myClanId;
-		}
-	}
-	setup.myHostIsMyClan = false;
+	const TVNVORN_MatchLobbyScreenHandler::MatchSetup setup =
+		PrivMakeSetup(challenge.myCookie, password, challenge.myTeamSize, challenge.myChallengerId, false);
 	PrivDeletePending(myAnswering);
 	Hide(true);
 	PrivReset();
@@ -963,6 +944,36 @@ void TVNVORN_ClanMatchChallengeHandler::AcceptChallenge()
 		myLobby->SetInfo(setup, challenge.myChallengerId, false);
 		myLobby->Hide(false);
 	}
+}
+
+TVNVORN_MatchLobbyScreenHandler::MatchSetup TVNVORN_ClanMatchChallengeHandler::PrivMakeSetup(
+	u32 aMatchId, u32 aPassword, u8 aTeamSize, u32 anOpponentLeaderId, bool aHostFlag) const
+{
+	TVNVORN_MatchLobbyScreenHandler::MatchSetup setup;
+	setup.myMatchType = 1;
+	setup.SetMapHash(myMapHash);
+	setup.myMatchId = aMatchId;
+	setup.myServerId = myServerId;
+	setup.myPassword = aPassword;
+	setup.myPlayersPerTeam = aTeamSize;
+	setup.myFaction = myFactionOne;
+	setup.myOpponentFaction = myFactionTwo;
+	setup.myOpponentLeaderId = anOpponentLeaderId;
+	setup.myOpponentClanId = myOpponentClanId;
+	setup.myOpponentClanName.Assign(myOpponentClanName.GetText());
+	setup.myProfileId = myProfileId;
+	setup.myClanId = myClanId;
+	if (QVH_Messaging* messaging = locMessaging())
+	{
+		setup.myClanName.Assign(messaging->GetOwnClanName() ? messaging->GetOwnClanName() : u"");
+		if (const QVH_Profile* own = messaging->GetOwnProfile())
+		{
+			setup.myProfileId = own->myProfileId;
+			setup.myClanId = own->myClanId;
+		}
+	}
+	setup.myHostIsMyClan = aHostFlag;
+	return setup;
 }
 
 void TVNVORN_ClanMatchChallengeHandler::PrivDeletePending(ReceivedChallenge* aChallenge)
@@ -1036,7 +1047,7 @@ bool TVNVORN_ClanMatchChallengeHandler::HandleEvent(QG_Event& anEvent)
 		PrivReset();
 		Hide(true);
 	}
-	else if (locPressed(anEvent, mySwitchButton))
+	else if (locPressed(anEvent, mySwitchButton) && myState == STATE_CHALLENGING)
 	{
 		std::swap(myFactionOne, myFactionTwo);
 		PrivRefreshMapInfo();
@@ -1044,10 +1055,7 @@ bool TVNVORN_ClanMatchChallengeHandler::HandleEvent(QG_Event& anEvent)
 	else if ((anEvent.myFlags & QG_Event::FLAG_SELECTION_CHANGED) && anEvent.myWidgetId == myMapList->GetId()
 		&& myState == STATE_CHALLENGING)
 	{
-		// The maps carry no factions of their own: a map starts as US
-		// against USSR.
-		myFactionOne = 1;
-		myFactionTwo = 3;
+		PrivTakeMapFactions();
 		PrivRefreshMapInfo();
 	}
 	return true;

@@ -28,6 +28,7 @@
 #include "QVH_IClanLadderListener.h"
 #include "QVH_IMatchChallengeListener.h"
 #include "QVH_IProfileListener.h"
+#include "TVNVORN_MatchLobbyScreenHandler.h"
 #include "TVNVORN_Notification.h"
 
 #include <memory>
@@ -77,6 +78,8 @@ public:
 		u32 myClanId = 0;
 		bool myCancelledFlag = false;
 		bool myMayPassOnFlag = false;
+		// Its notification's data: never the same for two records.
+		u32 myNotificationId = 0;
 	};
 	struct OpponentMember
 	{
@@ -164,6 +167,10 @@ private:
 	void PrivFillMapList();
 	void PrivListMap(u64 aHash);
 	void PrivRefreshMapInfo();
+	void PrivTakeMapFactions();
+	// The lobby's set-up of the match this screen concluded.
+	TVNVORN_MatchLobbyScreenHandler::MatchSetup PrivMakeSetup(
+		u32 aMatchId, u32 aPassword, u8 aTeamSize, u32 anOpponentLeaderId, bool aHostFlag) const;
 	void PrivRefreshMemberCount();
 	void PrivShowError(const char* aKey, const char16_t* aNumber = nullptr);
 	void PrivDecline(const QVH_ClanMatchChallenge& aChallenge, u8 aCode, const char* aLogLine);
@@ -200,6 +207,7 @@ private:
 	std::vector<OpponentMember> myOpponentMembers;
 	std::vector<std::unique_ptr<ReceivedChallenge>> myPending;
 	ReceivedChallenge* myAnswering = nullptr;
+	u32 myLastNotificationId = 0;
 	std::vector<u64> myListedMaps;
 	bool myTimerFlag = false;
 	u32 myTimerStart = 0;

@@ -3,7 +3,10 @@
 #include "PLCO_FactionNames.h"
 #include "PLCO_MissionMetaInfo.h"
 #include "PLVORN_Client.h"
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
+#include "QC_Str.h"
+#include "QC_StrConvert.h"
 #include "QC_Hash.h"
 #include "QG_Button.h"
 #include "QG_ContextMenu.h"
@@ -25,6 +28,7 @@
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
 #include "QVH_ServerTracker.h"
+#include "QVH_TrackableServerFullInfo.h"
 #include "TVNO_FactionFlags.h"
 #include "TVNO_MapList.h"
 #include "TVNO_PresetTeamInfo.h"
@@ -79,10 +83,9 @@ namespace
 
 	std::u16string locWide(const char* aText)
 	{
-		std::u16string text;
-		for (const char* at = aText; at && *at; ++at)
-			text += char16_t(u8(*at));
-		return text;
+		QC_Str<char16_t> text;
+		QC_AnsiToWide(text, aText);
+		return text.GetText() ? text.GetText() : u"";
 	}
 
 	std::u16string locNumber(u32 aValue, const char* aFormat = "%u")
@@ -134,11 +137,6 @@ namespace
 		return aWidget && (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == aWidget->GetId();
 	}
 
-	void locWriteU32(u8* aBytes, u32 aValue)
-	{
-		for (u32 byte = 0; byte < 4; ++byte)
-			aBytes[byte] = u8(aValue >> (8 * byte));
-	}
 } // namespace
 
 TVNVORN_MatchLobbyScreenHandler::TVNVORN_MatchLobbyScreenHandler(
@@ -163,11 +161,17 @@ TVNVORN_MatchLobbyScreenHandler::~TVNVORN_MatchLobbyScreenHandler()
 	}
 	if (QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance())
 		tracker->RemoveListener(this);
-	if (QVH_Chat* chat = QVH_Chat::GetInstance(); chat && !myRoomName.IsEmpty())
+	if (QVH_Chat* chat = PrivChat(); chat && !myRoomName.IsEmpty())
 		chat->LeaveRoom(myRoomName.GetText());
 	if (ourInstance == this)
 		ourInstance = nullptr;
 	myChallenge.reset();
+}
+
+QVH_Chat* TVNVORN_MatchLobbyScreenHandler::PrivChat() const
+{
+	// The session's chat: a process may hold other chats (a test's peers).
+	return mySession ? mySession->GetChat() : QVH_Chat::GetInstance();
 }
 
 std::u16string TVNVORN_MatchLobbyScreenHandler::PrivText(const char* aKey) const
@@ -307,13 +311,13 @@ void TVNVORN_MatchLobbyScreenHandler::JoinChatRoom(u32 aMatchId)
 	const std::u16string name = u"_clanmatchroom_" + locNumber(aMatchId);
 	std::u16string(name).copy(room, QVH_Chat::ROOM_NAME_CAPACITY - 1);
 	room[std::min<size_t>(name.size(), QVH_Chat::ROOM_NAME_CAPACITY - 1)] = 0;
-	if (QVH_Chat* chat = QVH_Chat::GetInstance())
+	if (QVH_Chat* chat = PrivChat())
 		chat->JoinRoom(room, nullptr, this);
 }
 
 void TVNVORN_MatchLobbyScreenHandler::LeaveChatRoom()
 {
-	if (QVH_Chat* chat = QVH_Chat::GetInstance(); chat && !myRoomName.IsEmpty())
+	if (QVH_Chat* chat = PrivChat(); chat && !myRoomName.IsEmpty())
 		chat->LeaveRoom(myRoomName.GetText());
 	myRoomName.Assign(u"");
 }
@@ -435,6 +439,24 @@ std::u16string TVNVORN_MatchLobbyScreenHandler::RemoveMarkers(const std::u16stri
 	return TVNVORN_PlayerText::WithoutMarker(aText, locMarker);
 }
 
+bool TVNVORN_MatchLobbyScreenHandler::ReadHello(const std::u16string& aLine, u32& aClanIdOut)
+{
+	size_t at = std::char_traits<char16_t>::length(locHello);
+	return locStartsWith(aLine, locHello) && locReadNumber(aLine, at, aClanIdOut);
+}
+
+bool TVNVORN_MatchLobbyScreenHandler::ReadAffiliation(const std::u16string& aLine, u32& aTimeMsOut, std::vector<u32>& anIdsOut)
+{
+	anIdsOut.clear();
+	size_t at = std::char_traits<char16_t>::length(locAffiliation);
+	if (!locStartsWith(aLine, locAffiliation) || !locReadNumber(aLine, at, aTimeMsOut) || !locSkip(aLine, at, u':'))
+		return false;
+	u32 id = 0;
+	while (anIdsOut.size() < AFFILIATION_IDS && locReadNumber(aLine, at, id) && locSkip(aLine, at, u','))
+		anIdsOut.push_back(id);
+	return true;
+}
+
 u32 TVNVORN_MatchLobbyScreenHandler::PrivHostLeaderId() const
 {
 	if (myHostFlag)
@@ -510,9 +532,8 @@ bool TVNVORN_MatchLobbyScreenHandler::PrivCatchCookieText(const QVH_Profile& aSe
 
 void TVNVORN_MatchLobbyScreenHandler::PrivAddToRooster(const QVH_Profile& aSender, const std::u16string& aText)
 {
-	size_t at = std::char_traits<char16_t>::length(locHello);
 	u32 clanId = 0;
-	if (!locReadNumber(aText, at, clanId))
+	if (!ReadHello(aText, clanId))
 	{
 		QC_LOG("invalid control code from %u", unsigned(aSender.myProfileId));
 		return;
@@ -536,9 +557,9 @@ void TVNVORN_MatchLobbyScreenHandler::PrivAddToRooster(const QVH_Profile& aSende
 
 void TVNVORN_MatchLobbyScreenHandler::PrivParseAfilliationMsg(const std::u16string& aText)
 {
-	size_t at = std::char_traits<char16_t>::length(locAffiliation);
 	u32 timeMs = 0;
-	if (!locReadNumber(aText, at, timeMs) || !locSkip(aText, at, u':'))
+	std::vector<u32> ids;
+	if (!ReadAffiliation(aText, timeMs, ids))
 	{
 		QC_LOG("match lobby: unreadable affiliation line");
 		return;
@@ -550,11 +571,8 @@ void TVNVORN_MatchLobbyScreenHandler::PrivParseAfilliationMsg(const std::u16stri
 		myTimerFlag = true;
 	}
 	bool secondGroupFlag = false;
-	for (u32 read = 0; read < AFFILIATION_IDS; ++read)
+	for (const u32 id : ids)
 	{
-		u32 id = 0;
-		if (!locReadNumber(aText, at, id) || !locSkip(aText, at, u','))
-			break;
 		if (id == 0)
 		{
 			secondGroupFlag = true;
@@ -590,7 +608,7 @@ void TVNVORN_MatchLobbyScreenHandler::PrivSendAffiliation()
 
 void TVNVORN_MatchLobbyScreenHandler::PrivSendToRoom(const char16_t* aText)
 {
-	if (QVH_Chat* chat = QVH_Chat::GetInstance(); chat && !myRoomName.IsEmpty())
+	if (QVH_Chat* chat = PrivChat(); chat && !myRoomName.IsEmpty())
 		chat->SendMessageToRoom(aText, myRoomName.GetText());
 }
 
@@ -925,13 +943,10 @@ bool TVNVORN_MatchLobbyScreenHandler::BuildTeamBlock(u8 aBlockOut[TEAM_BLOCK_BYT
 	teams.myFirstTeam = s32(ownFirstFlag ? mySetup.myClanId : mySetup.myOpponentClanId);
 	teams.mySecondTeam = s32(ownFirstFlag ? mySetup.myOpponentClanId : mySetup.myClanId);
 	teams.ToDebug();
-	for (u32 entry = 0; entry < TVNO_PresetTeamInfo::ourNumEntries; ++entry)
-	{
-		locWriteU32(aBlockOut + entry * 8, teams.myEntries[entry].myProfileId);
-		locWriteU32(aBlockOut + entry * 8 + 4, u32(teams.myEntries[entry].myTeam));
-	}
-	locWriteU32(aBlockOut + 128, u32(teams.myFirstTeam));
-	locWriteU32(aBlockOut + 132, u32(teams.mySecondTeam));
+	QC_ByteWriter writer(aBlockOut, TEAM_BLOCK_BYTES);
+	for (const TVNO_PresetTeamInfo::Entry& entry : teams.myEntries)
+		(void)(writer.WriteU32LE(entry.myProfileId) && writer.WriteS32LE(entry.myTeam));
+	(void)(writer.WriteS32LE(teams.myFirstTeam) && writer.WriteS32LE(teams.mySecondTeam));
 	return allFlag;
 }
 
@@ -999,6 +1014,16 @@ bool TVNVORN_MatchLobbyScreenHandler::ReceiveMatchingServer(const ServerInfo& aS
 	WriteLastClanMatch(aServer);
 	PrivLeaveMatchLobby();
 	return false;
+}
+
+bool TVNVORN_MatchLobbyScreenHandler::ReceiveExtendedGameInfo(
+	const QVH_TrackableServerFullInfo& anInfo, const u8*, u32)
+{
+	if (anInfo.myServerId != mySetup.myServerId || !myIgnoreControlLinesFlag)
+		return true;
+	ServerInfo server;
+	server.SetFromFullInfo(anInfo);
+	return ReceiveMatchingServer(server);
 }
 
 void TVNVORN_MatchLobbyScreenHandler::WriteLastClanMatch(const ServerInfo& aServer) const
@@ -1318,6 +1343,11 @@ bool TVNVORN_MatchLobbyScreenHandler::HandleEvent(QG_Event& anEvent)
 	else if (locPressed(anEvent, mySubmitButton)
 		|| ((anEvent.myFlags & QG_Event::FLAG_ENTER) && myManager->IsFocusWidget(myInput)))
 		PrivSubmitText();
+	else if ((anEvent.myFlags & QG_Event::FLAG_ESCAPE) && myManager->IsFocusWidget(myInput))
+	{
+		myInput->Clear();
+		(void)myManager->SetFocusWidget(myInput);
+	}
 	return true;
 }
 

@@ -43,6 +43,7 @@ class QG_Widget;
 class QG_TextInput;
 class QG_TextLabel;
 class QG_TextList;
+class QVH_Chat;
 class QVH_MatchInvite;
 class QVH_MatchInviteResponse;
 class QVH_MatchServerAck;
@@ -150,11 +151,24 @@ public:
 	bool ReadLastClanMatch(u32& aServerIdOut, u32& aPasswordOut) const;
 	void WriteLastClanMatch(const ServerInfo& aServer) const;
 
-	// Builds the 136-byte team block from the members in the lobby; false
-	// when more than TEAM_ENTRIES are in it (the rest are left out, logged).
+	// Builds the team block of the match set-up (message 71) from the
+	// members in the lobby, in list order; false when more than
+	// TEAM_ENTRIES are in it (the rest are left out, logged). Little-endian:
+	//
+	//   bytes      field            meaning
+	//   0 .. 127   16 x {u32, s32}  profile id and team (its faction index);
+	//                               unused entries (0, -1)
+	//   128 .. 131 s32              the clan id of the lower faction's team
+	//   132 .. 135 s32              the clan id of the other team
 	bool BuildTeamBlock(u8 aBlockOut[TEAM_BLOCK_BYTES]) const;
 	// aText without any "###LOBBY### ", however it is nested.
 	static std::u16string RemoveMarkers(const std::u16string& aText);
+	// The readers of another player's control lines: HELLO's clan id, and
+	// AFFIL's milliseconds and at most AFFILIATION_IDS ids (0 separating the
+	// hosting clan's from the other's). False when the line is not of that
+	// form.
+	static bool ReadHello(const std::u16string& aLine, u32& aClanIdOut);
+	static bool ReadAffiliation(const std::u16string& aLine, u32& aTimeMsOut, std::vector<u32>& anIdsOut);
 
 	TVNVORN_ClanMatchChallengeHandler* GetChallengeScreen() { return myChallenge.get(); }
 	const MatchSetup& GetSetup() const { return mySetup; }
@@ -189,6 +203,8 @@ public:
 	bool ReceiveProfileUpdate(const QVH_Profile& aProfile) override;
 	// QVH_IServerTrackerListener
 	bool ReceiveMatchingServer(const ServerInfo& aServer) override;
+	// The tracker's answer to a server looked up by its id.
+	bool ReceiveExtendedGameInfo(const QVH_TrackableServerFullInfo& anInfo, const u8* aRadarBytes, u32 aByteCount) override;
 	// QVH_ICanPlayClanMatchListener
 	void ReceiveCanPlayClanMatchRsp(const QVH_CanPlayClanMatchResponse& aResponse) override;
 
@@ -224,6 +240,7 @@ private:
 	u32 PrivHostLeaderId() const;
 	u32 PrivRemainingMs() const;
 	std::u16string PrivText(const char* aKey) const;
+	QVH_Chat* PrivChat() const;
 
 	PLVORN_Client* mySession;
 	const Ice* myTexts;

@@ -44,11 +44,16 @@ namespace
 		return own ? own->myProfileId : 0;
 	}
 
-	// The match lobby and its clan and tournament matches are not part of
-	// the session yet: it counts as hidden and idle.
-	bool locIsLobbyShown() { return false; }
-	bool locIsPlayingClanTourMatch() { return false; }
+	TVNVORN_ContactsScreenHandler::ClanMatchLinks locClanMatch;
+
+	bool locIsLobbyShown() { return locClanMatch.myLobbyShown && locClanMatch.myLobbyShown(); }
+	bool locIsPlayingClanTourMatch() { return locClanMatch.myPlayingClanMatch && locClanMatch.myPlayingClanMatch(); }
 } // namespace
+
+void TVNVORN_ContactsScreenHandler::SetClanMatchLinks(ClanMatchLinks aLinks)
+{
+	locClanMatch = std::move(aLinks);
+}
 
 void TVNVORN_ContactsScreenHandler::ReadColours(const Ice* aLook)
 {
@@ -224,16 +229,18 @@ void TVNVORN_ContactsScreenHandler::HandleContextMenuSelection(QG_ContextMenu& a
 		if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
 			chat->InviteToGang(command.myValue);
 		break;
+	case PROFILECOMMAND_CHALLENGE_CLAN:
+		if (locClanMatch.myChallengeClan)
+			locClanMatch.myChallengeClan(command.myValue, command.myExtra);
+		else
+			QC_LOG("Profile command %u for %u: no clan match challenge in this session", unsigned(command.myCommand),
+				unsigned(command.myValue));
+		break;
 	case PROFILECOMMAND_GOTO_PROFILE:
 		TVNVORN_LadderScreen::OpenProfile(command.myValue);
 		break;
 	case PROFILECOMMAND_GOTO_CLAN:
 		TVNVORN_LadderScreen::OpenClan(command.myValue);
-		break;
-	case PROFILECOMMAND_CHALLENGE_CLAN:
-		// The clan match challenge is not part of the session yet.
-		QC_LOG("Profile command %u for %u: its screen is not part of the session yet", unsigned(command.myCommand),
-			unsigned(command.myValue));
 		break;
 	default:
 		break;

@@ -104,6 +104,17 @@ public:
 	static std::u16string MakeColoredName(const QVH_Profile& aProfile);
 	// Reads the eleven colours of aLook's "myProfileColors".
 	static void ReadColours(const Ice* aLook);
+	// The clan match as the profile menu reaches it (the session sets the
+	// links; unset, the lobby counts as hidden and idle and nothing is
+	// challenged): the challenge of a clan through one of its members,
+	// whether the match lobby is shown, whether a clan match is played.
+	struct ClanMatchLinks
+	{
+		std::function<void(u32 aClanId, u32 aProfileId)> myChallengeClan;
+		std::function<bool()> myLobbyShown;
+		std::function<bool()> myPlayingClanMatch;
+	};
+	static void SetClanMatchLinks(ClanMatchLinks aLinks);
 	// The commands of the last menu filled (tests and the forwarding screens).
 	const std::vector<TVNVORN_ProfileCommandData>& GetCommands() const { return myCommands; }
 	// The server of the last JoinSameServer command (0 none).

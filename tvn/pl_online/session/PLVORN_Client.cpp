@@ -44,6 +44,7 @@
 #include "TVNVORN_OptionsScreenHandler.h"
 #include "TVNVORN_ManageProfiles.h"
 #include "TVNVORN_PlayerText.h"
+#include "TVNVORN_ClanMatchChallengeHandler.h"
 #include "TVNVORN_MatchLobbyScreenHandler.h"
 #include "TVNVORN_TvNCreateAccountScreenHandler.h"
 #include "TVNVORN_TvNChatScreenHandler.h"
@@ -365,6 +366,20 @@ bool PLVORN_Client::CreateAll()
 	// installed ones.
 	TVNVORN_MatchLobbyScreenHandler::SetLocalMaps(myLinks.myLocalMaps ? myLinks.myLocalMaps : myLinks.myMatchMaps);
 	myScreens.push_back(std::make_unique<TVNVORN_MatchLobbyScreenHandler>(myManager, this, myText));
+	TVNVORN_ContactsScreenHandler::ClanMatchLinks clanMatch;
+	clanMatch.myChallengeClan = [](u32 aClanId, u32 aProfileId) {
+		if (TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance())
+			lobby->GetChallengeScreen()->ChallengeClan(aClanId, aProfileId, false);
+	};
+	clanMatch.myLobbyShown = [] {
+		const TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance();
+		return lobby && !lobby->IsHidden();
+	};
+	clanMatch.myPlayingClanMatch = [] {
+		const TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance();
+		return lobby && lobby->IsPlayingClanTourMatch();
+	};
+	TVNVORN_ContactsScreenHandler::SetClanMatchLinks(std::move(clanMatch));
 	// The group's leader is followed to his server once the server tracker
 	// has found it.
 	myGangFollow = std::make_unique<TVNVORN_GangFollow>(
@@ -412,6 +427,14 @@ bool PLVORN_Client::CreateAll()
 		return JoinServer(aServer.myAddress, aServer.myGamePort, aServer.myServerName.GetText(), 0, true, nullptr, false);
 	});
 	return true;
+}
+
+void PLVORN_Client::SetInGame(bool aFlag)
+{
+	if (myInGameFlag && !aFlag)
+		if (TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance())
+			lobby->StoppedPlayingClanTourMatch();
+	myInGameFlag = aFlag;
 }
 
 bool PLVORN_Client::JoinServerAt(const char* anAddress, u16 aPort, u32 aSlotKey, const char* aPassword)

@@ -223,7 +223,8 @@ public:
 	u32 GetJoinCookie() const { return myJoinCookie; }
 
 	// The match's state, which keeps a requested disconnect waiting.
-	void SetInGame(bool aFlag) { myInGameFlag = aFlag; }
+	// Leaving a match also ends the clan match the lobby sent the player to.
+	void SetInGame(bool aFlag);
 	bool IsInGame() const { return myInGameFlag; }
 	// A map starts loading: map downloads pause unless the download setting
 	// lets them run.

@@ -574,7 +574,7 @@ TEST_F(PL_AppSetupTest, TheInitialGuisLoadTheGuiFilesInOrder)
 	for (const std::string& line : lines)
 		if (line.find("loaded '") != std::string::npos)
 			loaded.push_back(line.substr(line.find("loaded '")));
-	ASSERT_EQ(16u, loaded.size()) << myLog.Joined();
+	ASSERT_EQ(17u, loaded.size()) << myLog.Joined();
 	EXPECT_NE(std::string::npos, loaded[0].find("frontend.ice"));
 	EXPECT_NE(std::string::npos, loaded[1].find("ingameslim.ice"));
 	EXPECT_NE(std::string::npos, loaded[2].find("klx.ice"));
@@ -591,6 +591,7 @@ TEST_F(PL_AppSetupTest, TheInitialGuisLoadTheGuiFilesInOrder)
 	EXPECT_NE(std::string::npos, loaded[13].find("online_clan.ice"));
 	EXPECT_NE(std::string::npos, loaded[14].find("online_clanwars.ice"));
 	EXPECT_NE(std::string::npos, loaded[15].find("online_guestbook.ice"));
+	EXPECT_NE(std::string::npos, loaded[16].find("online_clanmatch.ice"));
 	QG_Manager* guis = myApp->GetGuiManager();
 	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("Menu_Main"))));
 	EXPECT_NE(nullptr, guis->GetGuiById(s32(QC_HashString("Ingame_Bar"))));

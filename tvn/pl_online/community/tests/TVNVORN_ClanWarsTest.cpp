@@ -286,7 +286,7 @@ TEST_F(TVNVORN_ClanWarsTest, TheSignUpWaitsForTheServiceToSayThePlayerMayPlay)
 	EXPECT_EQ(ButtonText(locSignupGui, "myButton_Add"), "Add clan");
 	AnswerCanPlay(false, 12);
 	EXPECT_EQ(State(locSignupGui, "myButton_Add"), QG_Widget::STATE_DISABLED);
-	EXPECT_EQ(myErrors, std::vector<std::string>{"You may not play clan matches yet (12)."});
+	EXPECT_EQ(myErrors, std::vector<std::string>{"You may not play clan matches for 12 more days."});
 	mySignup->Hide(false);
 	AnswerCanPlay(true);
 	EXPECT_EQ(State(locSignupGui, "myButton_Add"), QG_Widget::STATE_NORMAL);
