@@ -93,14 +93,14 @@ def join_listed_server(session):
             return 1
         for _ in range(10):
             frame()
-        keep(frame(), session.out, "online_join_list")
+        session.kept = [keep(frame(), session.out, "online_join_list")]
         click(at(FIRST_ROW))
         click(at(JOIN_BUTTON))
         if not until(lambda: "JoinServer()" in session.running.log(), "the Join button did not join through the session"):
             return 1
         for _ in range(5):
             frame()
-        keep(frame(), session.out, "online_join_missing_map")
+        session.kept.append(keep(frame(), session.out, "online_join_missing_map"))
         click(at(QUESTION_MIDDLE))
         last = os.path.join(session.scratch.user_folder(), "vornhold", "lastserver.qvh")
         if not until(lambda: os.path.exists(last), "no last-server file"):
@@ -125,6 +125,8 @@ def join_listed_server(session):
     if failures:
         return 1
     print("the listed server joined: the host approved the connection")
+    for picture in session.kept:
+        print("picture: " + picture)
     return 0
 
 
