@@ -32,8 +32,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from check_headless_login import printed_log, wait_journal  # noqa: E402
 from check_window_online_login import Service  # noqa: E402
-from tvn_process import Scratch, make_data, read_log, stop_process  # noqa: E402
+from tvn_process import Scratch, make_data, stop_process  # noqa: E402
 
 WEEK = 604800
 PLAYERS = [
@@ -51,15 +52,6 @@ CRASH_LOG = ("Torvane build 34.01\n"
 TOKENS = {7001: bytes(range(0x40, 0x58)), 7002: bytes(range(0x60, 0x78))}
 
 
-def wait_journal(service, text, limit, alive):
-    end = time.monotonic() + limit
-    while time.monotonic() < end and alive():
-        if text in service.journal():
-            return True
-        time.sleep(0.05)
-    return text in service.journal()
-
-
 def wait_log(path, text, limit, alive):
     end = time.monotonic() + limit
     while time.monotonic() < end and alive():
@@ -67,11 +59,6 @@ def wait_log(path, text, limit, alive):
             return True
         time.sleep(0.05)
     return text in printed_log(path)
-
-
-def printed_log(output_path):
-    with open(output_path, "rb") as printed:
-        return read_log(printed.read().decode("utf-8", "replace"))
 
 
 def in_order(journal, texts):
