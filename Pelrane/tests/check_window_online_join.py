@@ -9,8 +9,8 @@ game port).
 
 "tvn -playonline" logs in as in check_window_online_login.py. The online
 main menu's Servers button, then Join, shows the server list, which asks
-the service (176) and pings the server: its row comes. A click on the row
-and the Join button join it through the session; the map of the server's
+the service (176) and pings the server: its row comes. A double click on
+the row joins it through the session; the map of the server's
 cycle that is not here is asked about ("Missing maps", its name in the
 text), whose Join goes on: the last-server file
 holds "127.0.0.1", and the joining play mode connects to the host (the
@@ -41,13 +41,13 @@ CYCLE = 0x5151
 # The server's cycle names a map this computer lacks: the join asks about
 # it, and the question's Join goes on.
 MISSING_MAP = [0x5151AA, "Harbor East"]
-# The online main menu's Servers button, the servers bar's Join, the list's
-# first row and the Join button (data/gui/online_menu.zadiv,
-# online_servers.zadiv) on the 1024 x 768 screen.
+# The online main menu's Servers button, the servers bar's Join and the
+# list's first row (data/gui/online_menu.zadiv, online_servers.zadiv), and
+# the generic question's middle button (frontend.zadiv) on the 1024 x 768
+# screen.
 SERVERS_BUTTON = (24, 150, 180, 36)
 JOIN_PAGE_BUTTON = (36, 300, 168, 34)
 FIRST_ROW = (240, 176, 756, 18)
-JOIN_BUTTON = (832, 658, 164, 36)
 QUESTION_MIDDLE = (442, 440, 140, 40)
 
 
@@ -94,9 +94,17 @@ def join_listed_server(session):
         for _ in range(10):
             frame()
         session.kept = [keep(frame(), session.out, "online_join_list")]
-        click(at(FIRST_ROW))
-        click(at(JOIN_BUTTON))
-        if not until(lambda: "JoinServer()" in session.running.log(), "the Join button did not join through the session"):
+        # A double click on the row: each press and release a frame of its
+        # own, four frames from the first press to the second release, well
+        # within the half second.
+        pointer = session.pointer
+        pointer.move(*[int(round(v)) for v in at(FIRST_ROW)])
+        frame()
+        for down in (1, 0, 1, 0):
+            pointer.xt.XTestFakeButtonEvent(pointer.dpy, 1, down, 0)
+            pointer.x.XSync(pointer.dpy, 0)
+            frame()
+        if not until(lambda: "JoinServer()" in session.running.log(), "the double click did not join through the session"):
             return 1
         for _ in range(5):
             frame()
