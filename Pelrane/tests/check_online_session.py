@@ -20,6 +20,9 @@ Neither password nor the digest of the session token the service gave
 either player is in any log or file the programs wrote (their secret store
 is the desktop's secret service, no file), nor on their output.
 
+Each program reports its start (2) and its login (4) to the service's
+statistics host ("-statshost").
+
 Every wait is for a log line or the service's journal, bounded.
 
 usage: check_online_session.py <tvn> <data folder> <scratch folder>
@@ -86,12 +89,12 @@ class Player:
             with open(self.crash_log, "w") as crash:
                 crash.write(CRASH_LOG)
 
-    def start(self, program, service):
+    def start(self, program, service, stats_port):
         self.output = open(self.output_path, "wb")
         self.process = subprocess.Popen(
             [program, "-keepworkdir", "-debug", "-headless", "-nointro", "-frames", "100000000", "-playonline",
              "-vornholdhost", "127.0.0.1", "-vornholdport", str(service.port), "-vornholdemail",
-             self.spec["email"]],
+             self.spec["email"], "-statshost", "127.0.0.1:%d" % stats_port],
             cwd=self.folder, env=self.scratch.env(), stdin=subprocess.PIPE, stdout=self.output,
             stderr=subprocess.STDOUT)
         self.process.stdin.write((self.spec["password"] + "\n").encode())
@@ -208,10 +211,11 @@ def main():
     journal = []
     try:
         service.request(op="account_script", query=2, silent=1)
+        stats_port = service.request(op="stats_start", host="127.0.0.1", answer=True)["port"]
         now = int(time.time())
         # One after the other, so that the service numbers them 1 and 2.
         for player in players:
-            player.start(program, service)
+            player.start(program, service, stats_port)
             player.log_in(service)
         for player in players:
             player.answer_metrics(service, now)
@@ -223,6 +227,12 @@ def main():
         journal = service.journal().split("\n")
         for player in players:
             failures += report_problems(player, journal)
+        # Each program's statistics: its start and its login.
+        types = service.request(op="stats_events", count=2 * len(players) + 2, timeout=10)["types"].split()
+        for event, what in (("2", "start"), ("4", "login")):
+            if types.count(event) != len(players):
+                failures.append("the statistics host heard %d %s events, not one from each player: %r"
+                                % (types.count(event), what, types))
     except RuntimeError as error:
         failures.append(str(error))
         journal = service.journal().split("\n")
