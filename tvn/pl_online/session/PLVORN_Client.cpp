@@ -4,6 +4,7 @@
 #include "PLCO_Directory.h"
 #include "PLCO_OptionList.h"
 #include "PLVORN_ClientReports.h"
+#include "PLP_ScoreSheetHandler.h"
 #include "PL_JoinPasswordMPScreenHandler.h"
 #include "QC_Crash.h"
 #include "QF_File.h"
@@ -354,6 +355,7 @@ bool PLVORN_Client::CreateAll()
 			return JoinServer(aServer, aCookie, true, aPassword, false);
 		});
 	TVNVORN_ServerListScreenHandler::SetLocalMaps(myLinks.myMatchMaps);
+	PLP_ScoreSheetHandler::SetAddToFavorites([this] { AddCurrentServerToFavorites(); });
 	auto* automatch = new TVNVORN_AutomatchSlimSearchScreen(myManager, myText);
 	myScreens.push_back(std::unique_ptr<TVNVORN_AutomatchSlimSearchScreen>(automatch));
 	automatch->SetJoinFunction([this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
@@ -552,6 +554,13 @@ void PLVORN_Client::SetPasswordAndJoin(const char16_t* aPassword)
 	myJoinPendingFlag = true;
 }
 
+void PLVORN_Client::AddCurrentServerToFavorites()
+{
+	PLVORN_LOG_ENTRY();
+	if (myCurrentServer.myAddress != 0)
+		TVNVORN_ServerListScreenHandler::AddFavourite(myCurrentServer);
+}
+
 void PLVORN_Client::ServerFull()
 {
 	PLVORN_LOG_ENTRY();
@@ -664,6 +673,7 @@ void PLVORN_Client::DeleteAll()
 		myScreens.pop_back();
 	TVNVORN_BannerManager::Destroy();
 	TVNVORN_ServerListScreenHandler::SetJoinFunction(nullptr);
+	PLP_ScoreSheetHandler::SetAddToFavorites(nullptr);
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	QVH_PCCCache::Destroy();

@@ -239,6 +239,9 @@ public:
 	bool IsServerFull() const { return myServerFullFlag; }
 	// The server being played (the last join's).
 	const ServerInfo& GetCurrentServer() const { return myCurrentServer; }
+	// The server being played among the server list's favourites (the
+	// score sheet's button); nothing before a join.
+	void AddCurrentServerToFavorites();
 	bool IsJoinPostponed() const { return myPostponedJoinFlag; }
 	// "vornhold/lastserver.qvh" of the user folder, and writing it with the
 	// address (network byte order) as "%u.%u.%u.%u". False when it cannot

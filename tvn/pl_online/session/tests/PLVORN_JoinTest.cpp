@@ -21,11 +21,13 @@
 #include "QVH_TestMessages.h"
 #include "TVNO_GameSetup.h"
 #include "TVNVORN_GenericQuestion.h"
+#include "TVNVORN_ServerListScreenHandler.h"
 #include "TestTempFolder.h"
 #include "ZadivToIce.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -222,6 +224,13 @@ TEST_F(PLVORN_JoinTest, AJoinWritesTheLastServerAndHandsTheServerToTheJoinMode)
 		EXPECT_EQ(c.myCookie, mySettings.myOnlineJoin.mySlotCookie);
 		EXPECT_EQ(c.mySlotsAsked, mySettings.myOnlineJoin.mySlotCount);
 		EXPECT_EQ(31u, mySession->GetCurrentServer().myServerId);
+		// The score sheet's button: the server among the favourites, once by
+		// its name however often it is played.
+		mySession->AddCurrentServerToFavorites();
+		const auto& favourites = TVNVORN_ServerListScreenHandler::GetFavouriteServers();
+		EXPECT_EQ(1, std::count_if(favourites.begin(), favourites.end(), [](const auto& aFavourite) {
+			return std::u16string(aFavourite.myServer.myServerName.GetText()) == u"Harbor\\night";
+		}));
 		EXPECT_EQ(PLVORN_Client::UPDATE_START_MATCH, mySession->Update());
 		ASSERT_TRUE(mySession->ReactivateGuis());
 	}
