@@ -429,6 +429,8 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 	if (!myServerFactory.Receive())
 	{
 		myServerFactory.Disconnect();
+		if (mySetup.myOnlineSession && myServerFactory.GetDenial() == CONN_DENIED_SERVER_FULL)
+			mySetup.myOnlineSession->ServerFull();
 		if (mySetup.myOnlineSession)
 			mySetup.myOnlineSession->OnGameConnectionLost();
 		QC_ERROR("myServerFactory.Receive() failed");
