@@ -266,7 +266,8 @@ public:
 	// and notifications wait, the service hears the player plays, the chat
 	// rooms but the group's are left, a group's slots are handed to the
 	// members, map downloads pause unless the download setting lets them
-	// run. False: nothing (kept for the callers that end the loading).
+	// run. False leaves the loading state at once (as the update after
+	// SetMapLoadFinished does).
 	void SetIsLoadingMap(bool aFlag = true);
 	bool IsLoadingMap() const { return myLoadingMapFlag; }
 	void SetMapLoadFinished() { myMapLoadFinishedFlag = true; }
