@@ -10,8 +10,10 @@
 #               HOST=2: also a hosted harbor match that two tvn processes join, each
 #               keeping its replay, whose size is printed); fails when the steps' logs hold
 #               an error line (tools/check_run_logs.py); then a person's session in a
-#               window (tools/session/play_session.py) and the producer's session over
-#               the hosted match's replay (tools/session/producer_session.py)
+#               window (tools/session/play_session.py), the producer's session over
+#               the hosted match's replay (tools/session/producer_session.py), two
+#               players of the loopback online service and a server found and joined
+#               from the online screens in a window (its pictures named in the output)
 #   make play   build and start the program in a window on the user's display, as a
 #               person starts the game: the front end's main menu, the user's own
 #               options (resolution, keys) and documents folder
@@ -373,6 +375,14 @@ run: build
 	@/usr/bin/python3 tools/session/producer_session.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) $(TVN_REPLAY) \
 	  $(abspath $(BUILD_DIR))/testtmp/tvn_producer_session $(abspath $(BUILD_DIR))/producer_session \
 	  || { echo "the producer's session failed (see above)"; exit 1; }
+	@echo "== Two players of the loopback online service (tools/onlinesvc), each a headless tvn process: their logins in the service's journal, a crash report from one and a weekly system report from the other, no password or token in their files"
+	@/usr/bin/python3 Pelrane/tests/check_online_session.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) \
+	  $(abspath $(BUILD_DIR))/testtmp/tvn_online_session \
+	  || { echo "the online session failed (see above)"; exit 1; }
+	@echo "== Online in a window: tvn logs in to the loopback service under Xvfb, finds a second tvn hosting the harbor in the server list, answers the missing map's question and joins it; its pictures in $(BUILD_DIR)/online_join"
+	@/usr/bin/python3 Pelrane/tests/hold_game_port.py /usr/bin/python3 Pelrane/tests/check_window_online_join.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) \
+	  $(abspath $(BUILD_DIR))/testtmp/tvn_online_join $(abspath $(BUILD_DIR))/online_join \
+	  || { echo "the online join in the window failed (see above)"; exit 1; }
 
 # The program from the data folder, its working folder, as the launcher starts it.
 play: build

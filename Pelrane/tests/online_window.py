@@ -33,6 +33,8 @@ class OnlineSession:
         self.out = out
         self.failures = []
         self.running = self.pointer = self.peer = self.display = None
+        # The program's scratch folders (its user folder, its home).
+        self.scratch = None
 
     def frame(self):
         return self.running.frame(self.pointer)
@@ -104,6 +106,7 @@ def run_online(body):
     folder = prepare(data, os.path.join(scratch_root, "data"), scratch, out)
 
     session = OnlineSession(Service(), out)
+    session.scratch = scratch
     server, session.display = start_xvfb("%dx%dx24" % SCREEN)
     try:
         session.service.request(op="account_script", query=2, silent=1)

@@ -675,6 +675,11 @@ void QC_SetCrashLogName(const char* aName)
 	std::snprintf(ourCrashLogName, sizeof(ourCrashLogName), "%s", aName ? aName : "");
 }
 
+const char* QC_GetCrashLogName()
+{
+	return ourCrashLogName;
+}
+
 void QC_SetCrashLogHeader(const char* aHeader)
 {
 	std::snprintf(ourCrashLogHeader, sizeof(ourCrashLogHeader), "%s", aHeader ? aHeader : "");

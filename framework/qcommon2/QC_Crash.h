@@ -52,6 +52,9 @@ bool QC_SetCrashFolder(const char* aUserFolder);
 // The crash log's name and its header text (each cut to 255 characters).
 // Without a name no crash log is written.
 void QC_SetCrashLogName(const char* aName);
+// The crash log's name (empty without one); the next run's online session
+// reports the crash from it.
+const char* QC_GetCrashLogName();
 void QC_SetCrashLogHeader(const char* aHeader);
 // Adds aText to the crash log. The first write of a run replaces the file of
 // an earlier run and starts with the header and the build stamp; every write

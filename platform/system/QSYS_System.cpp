@@ -3,6 +3,7 @@
 #include "QC_Debug.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <atomic>
 #include <cerrno>
@@ -254,4 +255,21 @@ std::vector<QSYS_Display> QSYS_GetDisplays()
 	if (startedFlag)
 		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 	return displays;
+}
+
+QSYS_PointerButtons QSYS_GetPointerButtons()
+{
+	QSYS_PointerButtons buttons;
+	const char* name = std::getenv("DISPLAY");
+	if (!name || !name[0])
+		return buttons;
+	Display* display = XOpenDisplay(nullptr);
+	if (!display)
+		return buttons;
+	unsigned char map[256];
+	const int count = XGetPointerMapping(display, map, int(sizeof(map)));
+	XCloseDisplay(display);
+	buttons.myCount = count > 0 ? s32(count) : 0;
+	buttons.mySwappedFlag = count >= 3 && map[0] == 3 && map[2] == 1;
+	return buttons;
 }

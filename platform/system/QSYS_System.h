@@ -100,6 +100,16 @@ struct QSYS_Display
 // is not running); empty without a display.
 std::vector<QSYS_Display> QSYS_GetDisplays();
 
+// The pointer's buttons as the X server maps them: their count and whether
+// the first and third are swapped (a left-handed mapping). Without a display
+// (headless) or when the X server cannot be reached: 0 and false.
+struct QSYS_PointerButtons
+{
+	s32 myCount = 0;
+	bool mySwappedFlag = false;
+};
+QSYS_PointerButtons QSYS_GetPointerButtons();
+
 // A message box: SDL's message box when a display exists and aWindowFlag
 // allows one, and in every case the caption and text on standard error
 // (one line "<caption>: <text>"). An empty caption and text still give the

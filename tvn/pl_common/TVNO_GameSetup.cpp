@@ -82,6 +82,7 @@ void TVNO_GameSetup::Clear()
 	myJoinAddress[0] = 0;
 	myJoinPassword[0] = 0;
 	myPeerId = 0;
+	myOnlineJoin = OnlineJoin();
 	myShortText[0] = 0;
 	myAdminPassword[0] = 0;
 	myJoinInfo.myText[0] = 0;

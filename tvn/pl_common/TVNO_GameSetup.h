@@ -100,6 +100,22 @@ public:
 	u16 myHostPort;                                  // 48000          port of a hosted match (also the voice-chat server's)
 	u16 myJoinPort;                                  // 48000          port of the server to join
 	u32 myPeerId;                                    // 0              the host's profile id: a NAT-negotiated join (0: by address)
+	// The online join's own values, which the joining client's request
+	// carries (the online session fills them, the join mode reads them).
+	struct OnlineJoin
+	{
+		u32 mySlotCookie = 0;  // the slot reservation joined with (0: none); the request's gang id
+		u32 myProfileId = 0;   // the logged-in profile (0: not logged in)
+		u32 myRank = 0;
+		u32 myClanId = 0;
+		u8 myClanRank = 0;
+		u8 mySlotCount = 1;    // slots asked for: 0 with a cookie, else the group's size
+		u32 myServerId = 0;
+		u32 myModId = 0;
+		u32 myThirdServerWord = 0;
+		bool myServerTypeTwoFlag = false;
+	};
+	OnlineJoin myOnlineJoin;                         //                cleared by Clear, not copied
 	f32 myScriptedAPFactor;                          // 1.0       A
 	f32 myZoneTickAPFactor;                          // 1.0       A
 	f32 myUnitKilledAPFactor;                        // 1.0       A

@@ -115,6 +115,22 @@ bool PL_MultiPlayerJoinMode::Init()
 	myParameters.myServerAddress[sizeof(setup->myJoinAddress) - 1] = 0;
 	myParameters.myPort = setup->myJoinPort;
 	myParameters.myPeerId = setup->myPeerId;
+	// An online join's profile and its slots: a reserved slot is asked for
+	// as a group member (no slots, the cookie as the gang id). The values
+	// are taken once, so that a later join by address sends none of them.
+	const TVNO_GameSetup::OnlineJoin& online = setup->myOnlineJoin;
+	myParameters.myProfileId = online.myProfileId;
+	myParameters.myRank = online.myRank;
+	myParameters.myClanId = online.myClanId;
+	myParameters.myClanRank = online.myClanRank;
+	myParameters.mySlotCount = online.mySlotCookie != 0 ? 0 : (online.mySlotCount > 0 ? online.mySlotCount : 1);
+	myParameters.myGangId = online.mySlotCookie;
+	if (online.myProfileId != 0)
+		QC_LOG("PL_MultiPlayerJoinMode: online join of profile %u, %u slots, cookie %u, peer %u",
+			unsigned(online.myProfileId), unsigned(myParameters.mySlotCount), unsigned(online.mySlotCookie),
+			unsigned(setup->myPeerId));
+	setup->myOnlineJoin = TVNO_GameSetup::OnlineJoin();
+	setup->myPeerId = 0;
 	std::memcpy(myParameters.myPassword, setup->myJoinPassword, sizeof(setup->myJoinPassword));
 	myParameters.myPassword[TVNR_Handshake::ourPasswordChars - 1] = 0;
 	if (mySetup.myMessageLogFile && !(myMessageLog = std::fopen(mySetup.myMessageLogFile, "w")))
@@ -413,6 +429,8 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 	if (!myServerFactory.Receive())
 	{
 		myServerFactory.Disconnect();
+		if (mySetup.myOnlineSession && myServerFactory.GetDenial() == CONN_DENIED_SERVER_FULL)
+			mySetup.myOnlineSession->ServerFull();
 		if (mySetup.myOnlineSession)
 			mySetup.myOnlineSession->OnGameConnectionLost();
 		QC_ERROR("myServerFactory.Receive() failed");

@@ -735,6 +735,25 @@ bool PL_App::Update()
 		default:
 			break;
 		}
+		// Without a window no loading screen tells the session of the
+		// loading map: the frame clock does; the match's start ends it.
+		if (myOnlineSession->IsLoggedIn())
+		{
+			const bool loadingFlag = myFrameClock.IsMatchLoading();
+			if (loadingFlag && !myWindow)
+				myOnlineSession->SetIsLoadingMap();
+			else if (!loadingFlag && myOnlineSession->IsLoadingMap())
+				myOnlineSession->SetMapLoadFinished();
+		}
+		// The frame statistics the system report started.
+		if (PL3D_ClientMetrics::ourStartedFlag)
+		{
+			PL3D_MetricsFrame frame;
+			frame.myFrameTime = f32(QI_Time::ourRealElapsedTime.load());
+			frame.myLoadingEventFlag = myFrameClock.IsMatchLoading();
+			frame.myPlayingFlag = myFrameClock.IsMatchRunning();
+			PL3D_ClientMetrics::Update(frame);
+		}
 	}
 	PrivRecordStep("statistics");
 	QVH_StatsTracking* tracking = QVH_StatsTracking::GetInstance();

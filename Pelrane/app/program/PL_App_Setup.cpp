@@ -2,6 +2,7 @@
 
 #include "PLP_ChatManager.h"
 
+#include "PL3D_ClientMetrics.h"
 #include "PL3D_HardwareInfo.h"
 #include "PL3D_HardwareTests.h"
 #include "PLP_Player.h"
@@ -49,6 +50,9 @@
 #include "QR_Console.h"
 #include "QR_Error.h"
 #include "QR_Render.h"
+#include "QVH_ClientMetric.h"
+#include "QVH_Messaging.h"
+#include "TVNR_Handshake.h"
 #include "QR_RenderD3D.h"
 #include "QR_SdlAppWindow.h"
 #include "QS2_VoiceCapture.h"
@@ -399,6 +403,34 @@ PLVORN_Client* PL_App::PrivCreateOnlineSession()
 		return true;
 	};
 	links.myMatchMaps = &myMatchMaps;
+	// The client reports' view of the machine, and the graphics report the
+	// system report starts, sent through the logged-in messaging service.
+	PLVORN_Client::SetHardwareReader(
+		[](std::string& anAdapter, u32& aVideoMemoryMb, std::string& aVersion, std::string& aRendererSuffix) {
+			anAdapter = PL3D_HardwareInfo::ourInfo.myDescription;
+			const PL3D_Render* render = PL3D_Render::GetInstance();
+			aVideoMemoryMb = render ? render->GetMaxVideoMemory() >> 20 : 0;
+			char version[32];
+			std::snprintf(version, sizeof(version), "%d.%d.%d.%d", 1, s32(TVNR_Handshake::ourBuildNumber),
+				s32(TVNR_Handshake::ourMinorVersion), s32(TVNR_Handshake::ourProtocolVersion));
+			aVersion = version;
+			aRendererSuffix = QR_Render::ourRendererType == QR_RENDERER_D3D10 ? ", DX10"
+				: QR_Render::ourRendererType == QR_RENDERER_D3D9			   ? ", DX9"
+																				   : "";
+		});
+	PLVORN_Client::SetGraphicsReportStarter([] {
+		PL3D_ClientMetrics::ourSender = [](const PL3D_ClientMetric* aRecords, u32 aCount, s32 aContext) {
+			QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+			if (!messaging)
+				return false;
+			std::vector<QVH_ClientMetric> metrics;
+			for (u32 index = 0; index < aCount; ++index)
+				metrics.emplace_back(aRecords[index].myKey, aRecords[index].myValue);
+			messaging->UpdateClientMetrics(u8(aContext), metrics.data(), u32(metrics.size()));
+			return true;
+		};
+		PL3D_ClientMetrics::Start();
+	});
 	return PLVORN_Client::Create(myRoot, myGuiManager.get(), PLCO_OptionList::CreateInstance(), &myGameSetup, &links);
 }
 
@@ -450,6 +482,10 @@ bool PL_App::StartGlobalGui(const char* aGuiName, const char* aSubScreenName)
 		auto* play = dynamic_cast<PL_PlayState*>(myAppState.get());
 		PL_IPlayMode* mode = play ? play->GetPlayMode() : nullptr;
 		return mode && mode->TakeLoadingBriefing(aBriefing);
+	};
+	context.myOnlineMapLoading = [this] {
+		if (myOnlineSession && !myOfflineMatchFlag && myOnlineSession->IsLoggedIn())
+			myOnlineSession->SetIsLoadingMap();
 	};
 	context.myLocalPlayerName = [this] { return myJoinPlayerName.empty() ? std::u16string(u"PLAYER") : myJoinPlayerName; };
 	context.myBotOptions = &myBotOptions;

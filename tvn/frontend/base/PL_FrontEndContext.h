@@ -75,6 +75,9 @@ struct PL_FrontEndContext
 	// read: true once, with the briefing node (null: the mission has none);
 	// false before. Unset: the screen is set up without waiting.
 	std::function<bool(const Ice*& aBriefing)> myTakeLoadingBriefing;
+	// The online session hears each frame while a match's map loads
+	// (unset: no session).
+	std::function<void()> myOnlineMapLoading;
 
 	// Multiplayer screens: the bot options, the hostable maps, the name the
 	// local player uses in the next match, and the flag that keeps the

@@ -488,6 +488,8 @@ bool PL_LoadingScreenHandler::Update()
 {
 	if (!myIsRunningFlag || !myGauge)
 		return true;
+	if (!myLoadingCompleteFlag && myContext.myOnlineMapLoading)
+		myContext.myOnlineMapLoading();
 	// The match hands its briefing over once it has read its mission.
 	const Ice* briefing = nullptr;
 	if (myAwaitingBriefingFlag && myContext.myTakeLoadingBriefing(briefing))

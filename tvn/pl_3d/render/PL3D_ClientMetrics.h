@@ -4,9 +4,9 @@
 // keys beginning with "#" carry numbers ("%u").
 //
 // The records go through the online messaging service (ourSender, installed
-// by the online-service client when the player is logged in; null: nothing
-// is measured or sent). Start is called by that client after it has sent its
-// own machine metrics, Update once per frame by its update.
+// by the application when the online session has sent its system report;
+// null: nothing is measured or sent). Start is called then, Update once per
+// frame by the application's update.
 //
 // Main thread; the focus losses are counted by the window code.
 #pragma once

@@ -356,6 +356,22 @@ void TVNVORN_ServerListScreenHandler::PrivLoadFavourites()
 	ourFavouritesLoadedFlag = true;
 }
 
+void TVNVORN_ServerListScreenHandler::AddFavourite(const ServerInfo& aServer)
+{
+	const u32 key = QC_HashWideString(aServer.myServerName.GetText());
+	if (PrivFindFavourite(key) < 0)
+	{
+		Favourite favourite;
+		favourite.myKey = key;
+		favourite.myServer = aServer;
+		favourite.myKnownFlag = true;
+		ourFavourites.push_back(favourite);
+	}
+	PrivSaveFavourites();
+	if (ourFavouritesList && !ourFavouritesList->IsHidden())
+		(void)ourFavouritesList->OnNewListButton();
+}
+
 void TVNVORN_ServerListScreenHandler::PrivSaveFavourites()
 {
 	std::vector<u32> keys;
@@ -823,17 +839,7 @@ bool TVNVORN_ServerListScreenHandler::HandleEvent(QG_Event& anEvent)
 		}
 		else if (!myFavouritesFlag)
 		{
-			if (index < 0)
-			{
-				Favourite favourite;
-				favourite.myKey = key;
-				favourite.myServer = *server;
-				favourite.myKnownFlag = true;
-				ourFavourites.push_back(favourite);
-			}
-			PrivSaveFavourites();
-			if (ourFavouritesList && !ourFavouritesList->IsHidden())
-				(void)ourFavouritesList->OnNewListButton();
+			AddFavourite(*server);
 			myFavouriteButton->SetState(QG_Widget::STATE_DISABLED);
 		}
 	}

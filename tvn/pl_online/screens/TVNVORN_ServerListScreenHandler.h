@@ -71,6 +71,9 @@ public:
 	static TVNVORN_ServerListScreenHandler* GetServerList() { return ourServerList; }
 	static TVNVORN_ServerListScreenHandler* GetFavourites() { return ourFavouritesList; }
 	static const std::vector<Favourite>& GetFavouriteServers() { return ourFavourites; }
+	// aServer among the favourites (once, by its name) and the favourites
+	// file written, as the add-to-favourites button does.
+	static void AddFavourite(const ServerInfo& aServer);
 	static void SetJoinFunction(JoinFunction aJoin) { ourJoin = std::move(aJoin); }
 	// The maps a match may be played on (the application's; null: none is
 	// local).

@@ -3,6 +3,11 @@
 #include "Ice.h"
 #include "PLCO_Directory.h"
 #include "PLCO_OptionList.h"
+#include "PLVORN_ClientReports.h"
+#include "PLP_ScoreSheetHandler.h"
+#include "PL_JoinPasswordMPScreenHandler.h"
+#include "QC_Crash.h"
+#include "QF_File.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -64,6 +69,7 @@
 #include "TVNVORN_VornholdMainScreenHandler.h"
 #include "TVNVORN_WebText.h"
 #include "TVNVORN_HangOnTheLockScreenHandler.h"
+#include "TVNVORN_Template.h"
 #include "TVNVORN_ServerListScreenHandler.h"
 #include "QN_NetRequester.h"
 #include "QN_NetworkReport.h"
@@ -74,6 +80,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -160,6 +167,9 @@ PLVORN_Client* PLVORN_Client::ourInstance = nullptr;
 QC_StaticString<1024> PLVORN_Client::ourPendingWebAddress;
 QC_StaticString<1024> PLVORN_Client::ourPendingPatchFile;
 QC_StaticString<64> PLVORN_Client::ourPendingPatchDigest;
+PLVORN_Client::HardwareReader PLVORN_Client::ourHardwareReader;
+std::function<void()> PLVORN_Client::ourGraphicsReportStarter;
+std::function<u64()> PLVORN_Client::ourWallClock;
 
 PLVORN_Client* PLVORN_Client::Create(const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors,
 	TVNO_GameSetup* aPlaySettings, const TVNVORN_LoginLinks* aLinks)
@@ -402,14 +412,14 @@ bool PLVORN_Client::CreateAll()
 	myScreens.push_back(std::unique_ptr<TVNVORN_HangOnTheLockScreenHandler>(queue));
 	queue->SetJoinFunction(
 		[this](const QVH_IServerTrackerListener::ServerInfo& aServer, u32 aCookie, const char16_t* aPassword) {
-			return JoinServer(aServer.myAddress, aServer.myGamePort, aServer.myServerName.GetText(), aCookie, true,
-				aPassword, false);
+			return JoinServer(aServer, aCookie, true, aPassword, false);
 		});
 	TVNVORN_ServerListScreenHandler::SetLocalMaps(myLinks.myMatchMaps);
+	PLP_ScoreSheetHandler::SetAddToFavorites([this] { AddCurrentServerToFavorites(); });
 	auto* automatch = new TVNVORN_AutomatchSlimSearchScreen(myManager, myText);
 	myScreens.push_back(std::unique_ptr<TVNVORN_AutomatchSlimSearchScreen>(automatch));
 	automatch->SetJoinFunction([this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
-		return JoinServer(aServer.myAddress, aServer.myGamePort, aServer.myServerName.GetText(), 0, true, nullptr, false);
+		return JoinServer(aServer, 0, true, nullptr, false);
 	});
 	automatch->SetNoticeFunction([this](const char* aKey) { ShowMessage(aKey, MESSAGE_INFORMATION); });
 	// A listed server: every join is kept by the queue; a full dedicated
@@ -424,7 +434,7 @@ bool PLVORN_Client::CreateAll()
 			(void)lock->AskToJoinQueue();
 			return false;
 		}
-		return JoinServer(aServer.myAddress, aServer.myGamePort, aServer.myServerName.GetText(), 0, true, nullptr, false);
+		return JoinServer(aServer, 0, true, nullptr, false);
 	});
 	return true;
 }
@@ -458,29 +468,267 @@ bool PLVORN_Client::JoinServerAt(const char* anAddress, u16 aPort, u32 aSlotKey,
 bool PLVORN_Client::JoinServer(u32 anAddress, u16 aGamePort, const char16_t* aServerName, u32 aSlotCookie,
 	bool aGroupFlag, const char16_t* aPassword, bool aSkipMapCheck)
 {
+	ServerInfo server;
+	server.myAddress = anAddress;
+	server.myGamePort = aGamePort;
+	server.myServerName.Assign(aServerName ? aServerName : u"");
+	return JoinServer(server, aSlotCookie, aGroupFlag, aPassword, aSkipMapCheck);
+}
+
+bool PLVORN_Client::JoinServer(
+	const ServerInfo& aServer, u32 aSlotCookie, bool aGroupFlag, const char16_t* aPassword, bool aSkipMapCheck)
+{
 	PLVORN_LOG_ENTRY();
-	(void)aGroupFlag;
-	(void)aSkipMapCheck;
-	if (!myPlaySettings || anAddress == 0)
+	if (!myPlaySettings || aServer.myAddress == 0)
 		return false;
-	const u8* parts = reinterpret_cast<const u8*>(&anAddress);
-	std::snprintf(myPlaySettings->myJoinAddress, sizeof(myPlaySettings->myJoinAddress), "%u.%u.%u.%u", parts[0],
-		parts[1], parts[2], parts[3]);
-	myPlaySettings->myJoinPort = aGamePort;
-	myPlaySettings->myPlayType = TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_JOIN;
-	const std::u16string name = TVNVORN_PlayerText::Cell(aServerName);
-	const size_t nameRoom = sizeof(myPlaySettings->myGameName) / sizeof(char16_t) - 1;
-	const size_t nameLength = name.size() < nameRoom ? name.size() : nameRoom;
-	std::copy(name.begin(), name.begin() + std::ptrdiff_t(nameLength), myPlaySettings->myGameName);
-	myPlaySettings->myGameName[nameLength] = 0;
-	const std::u16string password(aPassword ? aPassword : u"");
-	const size_t passwordRoom = sizeof(myPlaySettings->myJoinPassword) / sizeof(char16_t) - 1;
-	const size_t passwordLength = password.size() < passwordRoom ? password.size() : passwordRoom;
-	std::copy(password.begin(), password.begin() + std::ptrdiff_t(passwordLength), myPlaySettings->myJoinPassword);
-	myPlaySettings->myJoinPassword[passwordLength] = 0;
-	myJoinCookie = aSlotCookie;
-	myJoinPendingFlag = true;
+	(void)WriteLastServerFile(aServer.myAddress);
+	TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance();
+	if (aServer.myModId != 0 && aServer.myModId != u32(myPlaySettings->myModId))
+	{
+		QC_LOG("PLVORN_Client::JoinServer: the server runs mod %u", unsigned(aServer.myModId));
+		if (questions)
+			questions->Ask(GetText("myContentStrings.MissingModDialogHeader"),
+				GetText("myContentStrings.MissingModDialogBody"), nullptr, TVNVORN_GenericQuestion::KIND_YES,
+				TVNVORN_GenericQuestion::KIND_NONE, TVNVORN_GenericQuestion::KIND_NO, this, QUESTION_MISSING_MOD, false);
+		return true;
+	}
+	if (!aSkipMapCheck)
+	{
+		const std::u16string missing = ListMissingMaps(aServer);
+		if (!missing.empty())
+		{
+			const std::u16string body = TVNVORN_FillTemplate(
+				GetText("myContentStrings.MissingMapDialogBody"), {{u"__REPLACE__", missing.c_str()}});
+			PrivStoreJoin(aServer, aSlotCookie, aGroupFlag, aPassword);
+			if (questions)
+				questions->Ask(GetText("myContentStrings.MissingMapDialogHeader"), body.c_str(), nullptr,
+					TVNVORN_GenericQuestion::KIND_FORUMS, TVNVORN_GenericQuestion::KIND_JOIN,
+					TVNVORN_GenericQuestion::KIND_CANCEL, this, QUESTION_MISSING_MAPS, false);
+			return true;
+		}
+	}
+	if (TVNVORN_HangOnTheLockScreenHandler* lock = TVNVORN_HangOnTheLockScreenHandler::GetInstance())
+		lock->SetLastJoinedServerDetails(aServer, aPassword);
+	myServerFullFlag = false;
+	// A match is running (or the online main menu is not shown over the
+	// front end): the join waits for the online screens' return.
+	const bool menuHiddenFlag = myManager && myManager->GetGuiById(s32(QC_HashString(locMainMenuGui)))
+		&& !PrivIsGuiActive(locMainMenuGui);
+	if (myInGameFlag || myLoadingMapFlag || menuHiddenFlag)
+	{
+		PrivStoreJoin(aServer, aSlotCookie, aGroupFlag, aPassword);
+		myPostponedJoinFlag = true;
+		QC_LOG("PLVORN_Client::JoinServer: postponed until the match ends");
+		return true;
+	}
+	myPostponedJoinFlag = false;
+	myMapLoadFinishedFlag = false;
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	if (aGroupFlag && aSlotCookie == 0 && messaging && messaging->HasGangMembers())
+	{
+		PrivStoreJoin(aServer, aSlotCookie, aGroupFlag, aPassword);
+		messaging->RequestExclusiveJoinRights(this);
+		return true;
+	}
+	PrivFillJoin(aServer, aSlotCookie, aPassword);
 	return true;
+}
+
+void PLVORN_Client::PrivStoreJoin(const ServerInfo& aServer, u32 aSlotCookie, bool aGroupFlag, const char16_t* aPassword)
+{
+	std::fill(myStoredJoin.myPassword.begin(), myStoredJoin.myPassword.end(), u'\0');
+	myStoredJoin.myServer = aServer;
+	myStoredJoin.mySlotCookie = aSlotCookie;
+	myStoredJoin.myGroupFlag = aGroupFlag;
+	myStoredJoin.myPassword.assign(aPassword ? aPassword : u"");
+}
+
+void PLVORN_Client::PrivFillJoin(const ServerInfo& aServer, u32 aSlotCookie, const char16_t* aPassword)
+{
+	myPlayedServerId = aServer.myServerId;
+	myCurrentServer = aServer;
+	if (TVNVORN_OptionsScreenHandler* options = TVNVORN_OptionsScreenHandler::GetInstance())
+	{
+		if (QVH_OnlineOptions* record = QVH_OnlineOptions::GetInstance())
+			QC_FixedText::Assign(record->myLastServerName, QVH_OnlineOptions::SERVER_NAME_LENGTH + 1,
+				aServer.myServerName.GetText());
+		(void)options->SaveOptions();
+	}
+	TVNO_GameSetup& join = *myPlaySettings;
+	join.myPlayType = TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_JOIN;
+	const u8* parts = reinterpret_cast<const u8*>(&aServer.myAddress);
+	std::snprintf(join.myJoinAddress, sizeof(join.myJoinAddress), "%u.%u.%u.%u", parts[0], parts[1], parts[2], parts[3]);
+	join.myJoinPort = aServer.myGamePort;
+	const std::u16string name = TVNVORN_PlayerText::Cell(aServer.myServerName.GetText());
+	const size_t nameRoom = sizeof(join.myGameName) / sizeof(char16_t) - 1;
+	const size_t nameLength = std::min(name.size(), nameRoom);
+	std::copy(name.begin(), name.begin() + std::ptrdiff_t(nameLength), join.myGameName);
+	join.myGameName[nameLength] = 0;
+	const std::u16string password(aPassword ? aPassword : u"");
+	const size_t passwordRoom = sizeof(join.myJoinPassword) / sizeof(char16_t) - 1;
+	const size_t passwordLength = std::min(password.size(), passwordRoom);
+	std::copy(password.begin(), password.begin() + std::ptrdiff_t(passwordLength), join.myJoinPassword);
+	join.myJoinPassword[passwordLength] = 0;
+	// The profile the host sees: the messaging service's own, else the
+	// login's copy.
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	const QVH_Profile* own = messaging ? messaging->GetOwnProfile() : nullptr;
+	if (!own)
+	{
+		QC_LOG("PLVORN_Client::GetCurrentProfile: Warning, fallback to old copy.");
+		own = &myProfile;
+	}
+	TVNO_GameSetup::OnlineJoin& online = join.myOnlineJoin;
+	online = TVNO_GameSetup::OnlineJoin();
+	online.mySlotCookie = aSlotCookie;
+	online.myProfileId = own->myProfileId;
+	online.myRank = own->myRank;
+	online.myClanId = own->myClanId;
+	online.myClanRank = own->myClanRank;
+	online.myServerId = aServer.myServerId;
+	online.myModId = aServer.myModId;
+	online.myThirdServerWord = aServer.myThirdServerWord;
+	online.myServerTypeTwoFlag = aServer.myServerType == 2;
+	const u32 groupSize = messaging ? messaging->GetGangSize() : 1;
+	online.mySlotCount = aSlotCookie != 0 ? 0 : u8(std::clamp<u32>(groupSize, 1, 255));
+	myGroupSlotsFlag = aSlotCookie == 0 && groupSize >= 2;
+	myJoinCookie = aSlotCookie;
+	if (aServer.HasFlag(ServerInfo::FLAG_PASSWORD) && aSlotCookie == 0 && password.empty())
+	{
+		QC_LOG("PLVORN_Client::JoinServer: the server asks for its password");
+		PrivActivateGui("MP_Password");
+		if (PL_JoinPasswordMPScreenHandler* prompt = PL_JoinPasswordMPScreenHandler::GetInstance())
+			prompt->SetOnlineJoin([this](const char16_t* aTyped) { SetPasswordAndJoin(aTyped); });
+		return;
+	}
+	PrivActivateGui("Connecting");
+	myJoinPendingFlag = true;
+}
+
+void PLVORN_Client::SetPasswordAndJoin(const char16_t* aPassword)
+{
+	PLVORN_LOG_ENTRY();
+	if (!myPlaySettings)
+		return;
+	const std::u16string password(aPassword ? aPassword : u"");
+	const size_t room = sizeof(myPlaySettings->myJoinPassword) / sizeof(char16_t) - 1;
+	const size_t length = std::min(password.size(), room);
+	std::copy(password.begin(), password.begin() + std::ptrdiff_t(length), myPlaySettings->myJoinPassword);
+	myPlaySettings->myJoinPassword[length] = 0;
+	if (TVNVORN_HangOnTheLockScreenHandler* lock = TVNVORN_HangOnTheLockScreenHandler::GetInstance())
+		lock->SetPassword(myPlaySettings->myJoinPassword);
+	PrivDeactivateGui("MP_Password");
+	PrivActivateGui("Connecting");
+	myJoinPendingFlag = true;
+}
+
+void PLVORN_Client::AddCurrentServerToFavorites()
+{
+	PLVORN_LOG_ENTRY();
+	if (myCurrentServer.myAddress != 0)
+		TVNVORN_ServerListScreenHandler::AddFavourite(myCurrentServer);
+}
+
+void PLVORN_Client::ServerFull()
+{
+	PLVORN_LOG_ENTRY();
+	myServerFullFlag = true;
+}
+
+std::string PLVORN_Client::GetLastServerFilePath()
+{
+	QC_Str<char> folder;
+	if (!PLCO_Directory::GetDocumentsPath(folder, "vornhold"))
+		return std::string();
+	return std::string(folder.GetText()) + "/lastserver.qvh";
+}
+
+bool PLVORN_Client::WriteLastServerFile(u32 anAddress)
+{
+	const std::string path = GetLastServerFilePath();
+	if (path.empty() || !QF_File::CreateFolderOf(path.c_str()))
+	{
+		QC_LOG("PLVORN_Client: no folder for the last server file");
+		return false;
+	}
+	std::FILE* file = std::fopen(path.c_str(), "wb");
+	const u8* parts = reinterpret_cast<const u8*>(&anAddress);
+	const bool writtenFlag = file && std::fprintf(file, "%u.%u.%u.%u\r\n", parts[0], parts[1], parts[2], parts[3]) > 0;
+	const bool closedFlag = file && std::fclose(file) == 0;
+	if (!writtenFlag || !closedFlag)
+		QC_LOG("PLVORN_Client: cannot write '%s'", path.c_str());
+	return writtenFlag && closedFlag;
+}
+
+std::u16string PLVORN_Client::ListMissingMaps(const ServerInfo& aServer)
+{
+	const QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance();
+	const QVH_ServerTracker::MapCycle* cycle = tracker ? tracker->GetMapCycle(aServer.myMapCycleHash) : nullptr;
+	std::u16string missing;
+	for (s32 index = 0; cycle && index < cycle->myMapHashes.Count(); ++index)
+	{
+		const u64 hash = cycle->myMapHashes[index];
+		if (TVNVORN_ServerListScreenHandler::GetLocalMapName(hash))
+			continue;
+		if (!missing.empty())
+			missing += u", ";
+		// Names come from other hosts: shown plain, as the server list does.
+		const char16_t* name = QVH_ServerTracker::GetMapName(hash);
+		if (name && name[0])
+			missing += TVNVORN_PlayerText::Cell(name);
+		else
+		{
+			char text[24];
+			std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(hash));
+			missing.append(text, text + std::strlen(text));
+		}
+	}
+	return missing;
+}
+
+void PLVORN_Client::OnQuestionResponseCookie(s32 aKind, uintptr_t aCookie)
+{
+	if (aKind == TVNVORN_GenericQuestion::KIND_YES && aCookie == QUESTION_MISSING_MOD)
+		PrivOpenServicePage("/from_ingame/redirect_missing_mod.php");
+	else if (aKind == TVNVORN_GenericQuestion::KIND_FORUMS && aCookie == QUESTION_MISSING_MAPS)
+		PrivOpenServicePage("/from_ingame/redirect_missing_map.php");
+	else if (aKind == TVNVORN_GenericQuestion::KIND_JOIN && aCookie == QUESTION_MISSING_MAPS)
+	{
+		const StoredJoin join = myStoredJoin;
+		(void)JoinServer(join.myServer, join.mySlotCookie, join.myGroupFlag, join.myPassword.c_str(), true);
+	}
+}
+
+void PLVORN_Client::PrivOpenServicePage(const char* aPath)
+{
+	const char* host = Ice::GetMemberValue(myText, "myConnect.webHost", Ice::FAIL_SILENT);
+	char address[512];
+	std::snprintf(address, sizeof(address), "http://%s%s?p1=%u&p2=%u&lang=%s", host ? host : "", aPath,
+		unsigned(myToken.GetWord(3)), unsigned(myToken.GetWord(2)), GetLanguageCode());
+	if (myLinks.myOpenWebPage)
+		myLinks.myOpenWebPage(address);
+	else
+		QC_LOG("PLVORN_Client: no browser for %s", aPath);
+}
+
+void PLVORN_Client::ReceiveExlusiveJoinRights(bool aGrantedFlag)
+{
+	if (!aGrantedFlag)
+	{
+		QC_LOG("PLVORN_Client::ReceiveExlusiveJoinRights: Cannot join a server since another gang member is trying to "
+			   "join a server.");
+		return;
+	}
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	if (messaging && messaging->AnyGangMemberPlaying())
+	{
+		HideConnecting();
+		PrivDeactivateGui("Connecting");
+		ShowMessage("myGangStrings.InfoGangDivided", MESSAGE_INFORMATION);
+		return;
+	}
+	const StoredJoin join = myStoredJoin;
+	(void)JoinServer(join.myServer, 0, false, join.myPassword.c_str(), true);
 }
 
 void PLVORN_Client::DeleteAll()
@@ -493,9 +741,7 @@ void PLVORN_Client::DeleteAll()
 		myScreens.pop_back();
 	TVNVORN_BannerManager::Destroy();
 	TVNVORN_ServerListScreenHandler::SetJoinFunction(nullptr);
-	TVNVORN_ClanWarsMapLists::SetMapSource(nullptr);
-	TVNVORN_ClanOverviewScreenHandler::SetMessageAllOpener(nullptr);
-	TVNVORN_LadderScreen::SetProfileOpener(nullptr);
+	PLP_ScoreSheetHandler::SetAddToFavorites(nullptr);
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	QVH_PCCCache::Destroy();
@@ -523,10 +769,7 @@ s32 PLVORN_Client::Update()
 		return UPDATE_DISCONNECTED;
 	}
 	if (myMapLoadFinishedFlag)
-	{
-		myMapLoadFinishedFlag = false;
-		myLoadingMapFlag = false;
-	}
+		PrivLeaveLoadingState();
 	if (myDisconnectRequestedFlag)
 	{
 		if (myInGameFlag || myLoadingMapFlag)
@@ -590,9 +833,17 @@ bool PLVORN_Client::ReactivateGuis()
 	PrivShowOnlineMainMenu();
 	myAutologinFlag = false;
 	myLoadingMapFlag = false;
+	myInGameFlag = false;
 	myPlayedServerId = 0;
 	if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
 		questions->SetSuspended(false);
+	// A join asked for while the match ran.
+	if (myPostponedJoinFlag)
+	{
+		myPostponedJoinFlag = false;
+		const StoredJoin join = myStoredJoin;
+		(void)JoinServer(join.myServer, join.mySlotCookie, join.myGroupFlag, join.myPassword.c_str(), true);
+	}
 	return true;
 }
 
@@ -629,9 +880,108 @@ void PLVORN_Client::Disconnect()
 
 void PLVORN_Client::SetIsLoadingMap(bool aFlag)
 {
-	myLoadingMapFlag = aFlag;
-	if (TVNVORN_OptionsScreenHandler* options = aFlag ? TVNVORN_OptionsScreenHandler::GetInstance() : nullptr)
+	if (!aFlag)
+	{
+		PrivLeaveLoadingState();
+		return;
+	}
+	myAutomatchPendingFlag = false;
+	if (myLoadingMapFlag)
+		return;
+	if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
+		questions->SetSuspended(true);
+	PrivDeactivateGui("Vornhold_Notification_WIP");
+	myInGameFlag = false;
+	if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
+	{
+		messaging->SetStatusPlaying(myPlayedServerId);
+		if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
+			chat->LeaveAllRooms();
+	}
+	myLoadingMapFlag = true;
+	if (myGroupSlotsFlag)
+	{
+		QC_LOG("PLVORN_Client::SetIsLoadingMap: Telling gangmates to join same server (I have allocated slots for "
+			   "them).");
+		if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
+			chat->TellGangToJoinServer(myPlayedServerId, myJoinCookie);
+		myGroupSlotsFlag = false;
+	}
+	if (TVNVORN_OptionsScreenHandler* options = TVNVORN_OptionsScreenHandler::GetInstance())
 		options->GetNetwork().Pause(true);
+}
+
+void PLVORN_Client::PrivLeaveLoadingState()
+{
+	myMapLoadFinishedFlag = false;
+	if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
+		questions->SetSuspended(false);
+	myLoadingMapFlag = false;
+	PrivActivateGui("VornholdContacts_Ingame_WIP");
+}
+
+// --- the client reports ----------------------------------------------------
+
+void PLVORN_Client::ReceiveClientMetrics(u8 aFailed, const QVH_ClientMetric* aMetrics, u32 aCount)
+{
+	PLVORN_LOG_ENTRY();
+	if (aFailed != 0)
+		return;
+	const u64 now = ourWallClock
+		? ourWallClock()
+		: u64(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+				  .count());
+	if (PLVORN_ClientReports::IsSystemReportDue(aMetrics, aCount, now))
+		PrivSendSystemReport(now);
+	else
+		QC_LOG("PLVORN_Client::ReceiveClientMetrics: the system report of this week was sent");
+	(void)SendCrashReport();
+}
+
+void PLVORN_Client::PrivSendSystemReport(u64 aNowSeconds)
+{
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	if (!messaging)
+		return;
+	const QVH_ClientMetric stamp("#qvh_time", std::to_string(aNowSeconds).c_str());
+	messaging->UpdateClientMetrics(PLVORN_ClientReports::CONTEXT_TIME, &stamp, 1);
+	std::vector<QVH_ClientMetric> login;
+	for (u32 index = 0; index < myMetricCount; ++index)
+		login.emplace_back(myMetrics[index].myKey.GetText(), myMetrics[index].myValue.GetText());
+	messaging->UpdateClientMetrics(PLVORN_ClientReports::CONTEXT_LOGIN, login.data(), u32(login.size()));
+	const std::vector<QVH_ClientMetric> system = PLVORN_ClientReports::BuildSystemMetrics();
+	messaging->UpdateClientMetrics(PLVORN_ClientReports::CONTEXT_SYSTEM, system.data(), u32(system.size()));
+	if (ourGraphicsReportStarter)
+		ourGraphicsReportStarter();
+}
+
+bool PLVORN_Client::SendCrashReport()
+{
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	const char* path = QC_GetCrashLogName();
+	if (myCrashReportSentFlag || !messaging || !path || !path[0])
+		return false;
+	PLVORN_ClientReports::Hardware hardware;
+	if (ourHardwareReader)
+		ourHardwareReader(hardware.myAdapterName, hardware.myVideoMemoryMb, hardware.myVersion, hardware.myRendererSuffix);
+	QC_MemoryStatus memory;
+	QC_GetMemoryStatus(memory);
+	hardware.myTotalPhysicalBytes = memory.myTotalPhysical;
+	hardware.myTotalVirtualBytes = memory.myTotalVirtual;
+	hardware.myOperatingSystem = QC_GetOSVersionText();
+	PLVORN_ClientReports::CrashReport report;
+	if (!PLVORN_ClientReports::BuildCrashReport(path, hardware, report))
+		return false;
+	myCrashReportSentFlag = true;
+	if (report.mySendFlag)
+	{
+		QC_LOG("PLVORN_Client::SendCrashReport: %u lines of the last crash", unsigned(report.myFilledCount));
+		messaging->UpdateClientMetrics(
+			PLVORN_ClientReports::CONTEXT_CRASH, report.myEntries, PLVORN_ClientReports::CRASH_ENTRY_COUNT);
+	}
+	if (std::remove(path) != 0)
+		QC_LOG("PLVORN_Client::SendCrashReport: cannot delete '%s'", path);
+	return report.mySendFlag;
 }
 
 void PLVORN_Client::PrivDisconnectOnUpdate()
@@ -1153,6 +1503,8 @@ void PLVORN_Client::PrivShowOnlineScreens()
 	}
 	PrivAddMetric("use_dhcp", network.myDhcpFlag ? "yes" : "no");
 	PrivAddMetric("if_name", network.myAdapterName.GetText());
+	if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
+		messaging->GetClientMetrics(this);
 }
 
 void PLVORN_Client::PrivAddMetric(const char* aKey, const char* aValue)
@@ -1216,6 +1568,11 @@ void PLVORN_Client::PrivDeactivateGui(const char* aName)
 {
 	if (myManager && aName)
 		(void)myManager->DeactivateGui(s32(QC_HashString(aName)));
+}
+
+bool PLVORN_Client::PrivIsGuiActive(const char* aName) const
+{
+	return myManager && aName && myManager->FindActiveGui(s32(QC_HashString(aName)));
 }
 
 void PLVORN_Client::ShowConnecting(const char* aKey)

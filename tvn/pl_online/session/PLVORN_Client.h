@@ -28,11 +28,18 @@
 // patch download dialog, the banner manager with its banner strip, the
 // online main menu (with its server list pages), the server queue, the
 // automatic match, the contacts, the conversations, the clan message
-// pop-up, the abuse report, the chat and the ladders. Not here yet: the
-// map check, password question and last-server file of a join, and the
-// client reports. The chat, the process-wide server tracker and the
-// content cache are made with the messaging service after a successful
-// login and go with it at a disconnect; a join stops the tracker's search.
+// pop-up, the abuse report, the chat and the ladders. The chat, the
+// process-wide server tracker and the content cache are made with the
+// messaging service after a successful login and go with it at a
+// disconnect; a join stops the tracker's search.
+//
+// A join (JoinServer) writes the last-server file, asks about a missing mod
+// or missing maps (the generic question, cookies 1 and 2), waits for a
+// running match to end, asks a group's exclusive join rights, fills the
+// application's join settings and asks for a server's password
+// ("MP_Password") or shows "Connecting"; the next update answers 2. After
+// the online screens showed, the stored client metrics decide the weekly
+// system report; the crash report of the previous run is sent once.
 //
 // Main thread only. Passwords are handed through, never logged; the new
 // account's is kept only until the service answers its creation.
@@ -41,11 +48,16 @@
 #include "QC_StaticString.h"
 #include "QC_Types.h"
 #include "QVH_AuthToken.h"
+#include "QVH_ClientMetric.h"
 #include "QVH_IAccountProxyCallbacks.h"
+#include "QVH_IGangExclusiveJoinServerRights.h"
+#include "QVH_IServerTrackerListener.h"
 #include "QVH_Profile.h"
 #include "QVH_VornholdNotifications.h"
+#include "TVNVORN_GenericQuestion.h"
 #include "TVNVORN_LoginLinks.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +79,9 @@ class TVNVORN_ManageProfiles;
 class TVNVORN_TvNCreateAccountScreenHandler;
 class TVNVORN_TvNLoginScreenHandler;
 
-class PLVORN_Client : public QVH_IAccountProxyCallbacks, public QVH_VornholdNotifications
+class PLVORN_Client : public QVH_IAccountProxyCallbacks, public QVH_VornholdNotifications,
+					  public QVH_ClientMetric::Listener, public QVH_IGangExclusiveJoinServerRights,
+					  public TVNVORN_GenericQuestion::GenericQuestionListener
 {
 public:
 	// Results of Update.
@@ -207,13 +221,43 @@ public:
 	// Following the group's leader onto his server (made with the screens).
 	TVNVORN_GangFollow* GetGangFollow() { return myGangFollow.get(); }
 
-	// A listed server into the play settings' join (its address in network
-	// byte order, its game port and name, the password when given); the
-	// next update answers 2. False without play settings or an address. The
-	// map check, the password question and the queue of a full server are
-	// not made here.
+	using ServerInfo = QVH_IServerTrackerListener::ServerInfo;
+	// Generic question cookies of the session's own questions.
+	static constexpr uintptr_t QUESTION_MISSING_MOD = 1;
+	static constexpr uintptr_t QUESTION_MISSING_MAPS = 2;
+
+	// Joins a listed server: aSlotCookie the slot reserved there (0: none),
+	// aGroupFlag whether the group comes along, aPassword the server's (null
+	// or empty: none), aSkipMapCheck after the missing maps were accepted.
+	// True when the join goes on (now, after a question, after the running
+	// match or after the group's rights); false without play settings or an
+	// address. The next update answers 2 once the join is filled.
+	bool JoinServer(const ServerInfo& aServer, u32 aSlotCookie, bool aGroupFlag, const char16_t* aPassword,
+		bool aSkipMapCheck);
+	// The same for a server known by its address (network byte order), game
+	// port and name only.
 	bool JoinServer(u32 anAddress, u16 aGamePort, const char16_t* aServerName, u32 aSlotCookie, bool aGroupFlag,
 		const char16_t* aPassword, bool aSkipMapCheck);
+	// The password prompt's answer: into the join settings and the server
+	// queue; the next update answers 2.
+	void SetPasswordAndJoin(const char16_t* aPassword);
+	// The joined server answered that it is full.
+	void ServerFull();
+	bool IsServerFull() const { return myServerFullFlag; }
+	// The server being played (the last join's).
+	const ServerInfo& GetCurrentServer() const { return myCurrentServer; }
+	// The server being played among the server list's favourites (the
+	// score sheet's button); nothing before a join.
+	void AddCurrentServerToFavorites();
+	bool IsJoinPostponed() const { return myPostponedJoinFlag; }
+	// "vornhold/lastserver.qvh" of the user folder, and writing it with the
+	// address (network byte order) as "%u.%u.%u.%u". False when it cannot
+	// be written (logged).
+	static std::string GetLastServerFilePath();
+	static bool WriteLastServerFile(u32 anAddress);
+	// The maps of the server's cycle (as the server tracker knows it) that
+	// are not here, their names separated by ", " (empty: none missing).
+	static std::u16string ListMissingMaps(const ServerInfo& aServer);
 	bool IsJoinPending() const { return myJoinPendingFlag; }
 	// A game hosted from the menu: the next update answers 2 as for a join.
 	void SetStartJoinPending() { myJoinPendingFlag = true; }
@@ -226,9 +270,14 @@ public:
 	// Leaving a match also ends the clan match the lobby sent the player to.
 	void SetInGame(bool aFlag);
 	bool IsInGame() const { return myInGameFlag; }
-	// A map starts loading: map downloads pause unless the download setting
-	// lets them run.
-	void SetIsLoadingMap(bool aFlag);
+	// Called each frame while a map loads (the loading screen's): questions
+	// and notifications wait, the service hears the player plays, the chat
+	// rooms but the group's are left, a group's slots are handed to the
+	// members, map downloads pause unless the download setting lets them
+	// run. False leaves the loading state at once (as the update after
+	// SetMapLoadFinished does).
+	void SetIsLoadingMap(bool aFlag = true);
+	bool IsLoadingMap() const { return myLoadingMapFlag; }
 	void SetMapLoadFinished() { myMapLoadFinishedFlag = true; }
 	void OnGameConnectionLost();
 
@@ -262,6 +311,29 @@ public:
 	void OnVornholdMaintenance() override;
 	// QVH_VornholdNotifications
 	void ReceiveNotification(u32 aCode) override;
+	// QVH_ClientMetric::Listener: the stored metrics (aFailed not 0: the
+	// request failed) decide the system report; the crash report follows.
+	void ReceiveClientMetrics(u8 aFailed, const QVH_ClientMetric* aMetrics, u32 aCount) override;
+	// QVH_IGangExclusiveJoinServerRights
+	void ReceiveExlusiveJoinRights(bool aGrantedFlag) override;
+	// TVNVORN_GenericQuestion::GenericQuestionListener
+	void OnQuestionResponse(s32 /*aKind*/) override {}
+	void OnQuestionResponseCookie(s32 aKind, uintptr_t aCookie) override;
+
+	// The crash log of the previous run as client metrics (context 5), once;
+	// the file is deleted. False when there is none or nothing was sent.
+	bool SendCrashReport();
+	// What the application tells of the machine for the reports: the
+	// graphics adapter and the renderer (set at start-up; null: nothing
+	// known), and the start of the graphics report and frame statistics
+	// after a system report.
+	using HardwareReader = std::function<void(std::string& aAdapterName, u32& aVideoMemoryMb, std::string& aVersion,
+		std::string& aRendererSuffix)>;
+	static void SetHardwareReader(HardwareReader aReader) { ourHardwareReader = std::move(aReader); }
+	static void SetGraphicsReportStarter(std::function<void()> aStarter) { ourGraphicsReportStarter = std::move(aStarter); }
+	// Seconds since 1970 the reports compare with (tests set a clock; null:
+	// the system's).
+	static void SetWallClock(std::function<u64()> aClock) { ourWallClock = std::move(aClock); }
 
 private:
 	PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_OptionList* anErrors, TVNO_GameSetup* aPlaySettings,
@@ -289,6 +361,14 @@ private:
 	bool PrivHasSelectedError() const;
 	void PrivActivateGui(const char* aName);
 	void PrivDeactivateGui(const char* aName);
+	bool PrivIsGuiActive(const char* aName) const;
+	// The join's last step: the join settings, then the password prompt or
+	// the connecting screen.
+	void PrivFillJoin(const ServerInfo& aServer, u32 aSlotCookie, const char16_t* aPassword);
+	void PrivStoreJoin(const ServerInfo& aServer, u32 aSlotCookie, bool aGroupFlag, const char16_t* aPassword);
+	void PrivLeaveLoadingState();
+	void PrivOpenServicePage(const char* aPath);
+	void PrivSendSystemReport(u64 aNowSeconds);
 
 	u32 myDisconnectReason = 0;
 	const Ice* myRoot = nullptr;
@@ -341,6 +421,23 @@ private:
 	bool myAutomatchPendingFlag = false;
 	bool myAutologinFlag = false;
 	u32 myPlayedServerId = 0;
+	// The join that waits for a question, the running match or the group.
+	struct StoredJoin
+	{
+		ServerInfo myServer;
+		u32 mySlotCookie = 0;
+		bool myGroupFlag = false;
+		std::u16string myPassword;
+	};
+	StoredJoin myStoredJoin;
+	ServerInfo myCurrentServer;
+	bool myPostponedJoinFlag = false;
+	bool myServerFullFlag = false;
+	bool myGroupSlotsFlag = false;
+	bool myCrashReportSentFlag = false;
+	static HardwareReader ourHardwareReader;
+	static std::function<void()> ourGraphicsReportStarter;
+	static std::function<u64()> ourWallClock;
 
 	static PLVORN_Client* ourInstance;
 	static QC_StaticString<1024> ourPendingWebAddress;

@@ -367,7 +367,13 @@ bool PLP_ScoreSheetHandler::HandleEvent(QG_Event& anEvent)
 			continue;
 		return true;
 	}
-	if (id == myMuteAll->GetId())
+	if (QG_Widget* favourite = myGui ? myGui->GetBaseWidget("myButton_AddToFavorites", true) : nullptr;
+		favourite && id == favourite->GetId())
+	{
+		if (ourAddToFavorites)
+			ourAddToFavorites();
+	}
+	else if (id == myMuteAll->GetId())
 	{
 		if (PLP_VoiceChat* voice = PLP_VoiceChat::GetCurrent())
 			voice->SetLocalVoiceFlag(!IsVoiceMuted());

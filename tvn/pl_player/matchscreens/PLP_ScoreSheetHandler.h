@@ -11,6 +11,8 @@
 // listed. Main thread only.
 #pragma once
 
+#include <functional>
+
 #include "QC_Types.h"
 #include "QG_Handler.h"
 
@@ -43,6 +45,10 @@ public:
 	bool Deactivate() override;
 	bool HandleEvent(QG_Event& anEvent) override;
 	bool Update() override;
+
+	// The "myButton_AddToFavorites" button's action: the online session puts
+	// the server being played among the favourites (null: nothing).
+	static void SetAddToFavorites(std::function<void()> anAction) { ourAddToFavorites = std::move(anAction); }
 
 	// True when the mute-all box is ticked.
 	bool IsVoiceMuted() const;
@@ -122,4 +128,6 @@ private:
 	QG_Widget* myLanInput = nullptr;
 	QG_Button* myLanOk = nullptr;
 	QG_Button* myLanCancel = nullptr;
+
+	static inline std::function<void()> ourAddToFavorites;
 };

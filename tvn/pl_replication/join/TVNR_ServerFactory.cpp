@@ -55,6 +55,7 @@ bool TVNR_ServerFactory::Connect(TVNR_JoinParameters* aParameters)
 		return false;
 	}
 	myParameters = aParameters;
+	myDenial = 0;
 	myServerAddress = aParameters->myServerAddress;
 	std::memcpy(myPassword, aParameters->myPassword, sizeof(myPassword));
 	myPassword[TVNR_Handshake::ourPasswordChars - 1] = 0;
@@ -301,6 +302,7 @@ bool TVNR_ServerFactory::ReceiveReliableConnected()
 		if (answer != denial.myId)
 			continue;
 		QC_LOG("%s", denial.myLog);
+		myDenial = denial.myId;
 		PrivAddError(denial.myCode, denial.myKey);
 		Disconnect();
 		return false;

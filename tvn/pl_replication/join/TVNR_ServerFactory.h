@@ -113,6 +113,8 @@ public:
 	State GetState() const { return myState; }
 	u32 GetConnectionSerial() const { return myConnectionSerial; }
 	const TVNR_Handshake::Approval& GetApproval() const { return myApproval; }
+	// The host's denial of the last connection (309 to 315; 0: none).
+	u16 GetDenial() const { return myDenial; }
 	PLR_RemoteServer* GetServerProxy() const { return myServerProxy; }
 
 private:
@@ -140,6 +142,7 @@ private:
 	const PLCO_UnitTypeSet* myUnitTypes = nullptr;
 	FILE* myMessageLog = nullptr;
 	u32 myConnectionSerial = 0;
+	u16 myDenial = 0;
 	QC_Str<char> myServerAddress;
 	State myState = NO_CONNECT;
 	f32 myConnectDeadline = -1.0f;

@@ -106,6 +106,9 @@ namespace
 			ASSERT_EQ(1u, myErrors.GetCount()) << c.myAnswer;
 			EXPECT_EQ(c.myCode, PLCO_OptionList::GetCurrent(&myErrors)->myCode) << c.myAnswer;
 			EXPECT_EQ(1, myLog.CountContaining(c.myLog)) << c.myAnswer;
+			// The denial is kept for the join (a full server: the online
+			// session hears it); a bogus answer is none.
+			EXPECT_EQ(c.myCode == 3 ? 0 : c.myAnswer, myFactory->GetDenial()) << c.myAnswer;
 			TearDown();
 			PLCO_OptionList::Clear(&myErrors);
 		}
