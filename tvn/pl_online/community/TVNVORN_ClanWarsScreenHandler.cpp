@@ -1,5 +1,7 @@
 #include "TVNVORN_ClanWarsScreenHandler.h"
 
+#include "TVNVORN_ClanMatchChallengeHandler.h"
+#include "TVNVORN_MatchLobbyScreenHandler.h"
 #include "Ice.h"
 #include "QC_Debug.h"
 #include "QG_Button.h"
@@ -466,7 +468,15 @@ bool TVNVORN_ClanWarsScreenHandler::CanChallengeSelected() const
 	QVH_Profile contact;
 	return u32(selected->myEntry.myClanId) != own->myClanId && (rank == 1 || rank == 2)
 		&& messaging->GetProfile(u32(selected->myEntry.myContactId), contact) && contact.myOnlineStatus == 1
-		&& !(ourLobbyBusy && ourLobbyBusy());
+		&& !PrivLobbyBusy();
+}
+
+bool TVNVORN_ClanWarsScreenHandler::PrivLobbyBusy()
+{
+	if (ourLobbyBusy)
+		return ourLobbyBusy();
+	const TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance();
+	return lobby && (lobby->IsPlayingClanTourMatch() || !lobby->IsHidden());
 }
 
 void TVNVORN_ClanWarsScreenHandler::PrivUpdateButtons()
@@ -482,8 +492,15 @@ void TVNVORN_ClanWarsScreenHandler::PrivChallengeSelected()
 	const Entry* selected = PrivSelected();
 	if (!selected || !CanChallengeSelected())
 		return;
+	TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance();
+	TVNVORN_ClanMatchChallengeHandler* challenge = lobby ? lobby->GetChallengeScreen() : nullptr;
 	if (ourChallenger)
 		ourChallenger(selected->myEntry);
+	else if (challenge)
+	{
+		challenge->ChallengeClan(u32(selected->myEntry.myClanId), u32(selected->myEntry.myContactId), true);
+		challenge->SetClanWarsSettings(selected->myEntry);
+	}
 	else
 		QC_LOG("clan wars: no clan match challenge to start");
 }

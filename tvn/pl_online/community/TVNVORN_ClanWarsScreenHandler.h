@@ -57,10 +57,10 @@ public:
 	};
 	// Starts a challenge of anEntry's clan through its contact, with the
 	// entry's settings (the clan match challenge's ChallengeClan, then its
-	// SetClanWarsSettings); set by the session.
+	// SetClanWarsSettings) by default; tests may replace it.
 	using Challenger = std::function<void(const QVH_ClanColosseumEntry& anEntry)>;
 	// Whether the match lobby is taken (set up for a clan or tournament
-	// match, or shown); set by the session.
+	// match, or shown) by default; tests may replace it.
 	using LobbyBusyQuery = std::function<bool()>;
 	static void SetChallenger(Challenger aChallenger) { ourChallenger = std::move(aChallenger); }
 	static void SetLobbyBusyQuery(LobbyBusyQuery aQuery) { ourLobbyBusy = std::move(aQuery); }
@@ -145,6 +145,9 @@ private:
 	bool myListeningFlag = false;
 
 	static TVNVORN_ClanWarsScreenHandler* ourInstance;
+	// Whether the match lobby is taken: a clan or tournament match is
+	// played or the lobby is shown (tests may replace it).
+	static bool PrivLobbyBusy();
 	static Challenger ourChallenger;
 	static LobbyBusyQuery ourLobbyBusy;
 };

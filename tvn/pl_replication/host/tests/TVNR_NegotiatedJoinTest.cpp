@@ -138,14 +138,16 @@ namespace
 			Joiner& joiner = JoinByPeerId();
 			ASSERT_TRUE(Run([&] { return joiner.myFactory->GetState() == TVNR_ServerFactory::CONNECTED || joiner.myFailedFlag; }))
 				<< myLines.Lines().size();
-			EXPECT_FALSE(joiner.myFailedFlag);
+			EXPECT_FALSE(joiner.myFailedFlag) << myLines.Joined();
 			EXPECT_EQ(0u, joiner.myErrors.GetCount());
 			EXPECT_EQ(0u, myHost->GetNumNATAttempts());
 			std::vector<std::string> active = States("ACTIVE ");
 			ASSERT_FALSE(active.empty());
 			EXPECT_EQ("IDLE -> ACTIVE_GET_ENDPOINTS", active.front());
 			EXPECT_TRUE(std::find(active.begin(), active.end(), testCase.myLastActiveTry) != active.end());
-			EXPECT_EQ("CONNECTION_COMPLETED -> IDLE", States("PASSIVE").back());
+			const std::vector<std::string> passive = States("PASSIVE");
+			ASSERT_FALSE(passive.empty());
+			EXPECT_EQ("CONNECTION_COMPLETED -> IDLE", passive.back());
 			EXPECT_TRUE(myLines.Contains("TVNR_ServerFactory::Connect(): connecting NAT Negotiated to peer id 2000..."));
 			myClients.clear();
 			ASSERT_TRUE(Run([&] { return myHost->GetNumClients() == 0; }));
