@@ -38,8 +38,6 @@ const char* const locGui = "VornholdProfilePOPUP_WIP";
 // The five label templates, in the order of the labels: name, rank, ladder,
 // motto, homepage.
 std::u16string locTemplates[5];
-// The player-ladder request ids of the pop-up (the first is 1).
-u32 locLadderRequests = 0;
 
 std::u16string locCut(const std::u16string& aText)
 {
@@ -279,7 +277,7 @@ void TVNVORN_ProfilePopUpScreenHandler::DisplayProfile(u32 aProfileId)
 		return;
 	}
 	tracker->RemovePlayerLadderListener(this);
-	myLadderRequestId = ++locLadderRequests;
+	myLadderRequestId = QVH_ServerTracker::NextPlayerLadderRequestId();
 	tracker->GetPlayerLadder(this, 0, myLadderRequestId, aProfileId, 1);
 	ShowMedals();
 	QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
