@@ -361,6 +361,7 @@ bool TVNVORN_VornholdMainScreenHandler::Deactivate()
 		locDeactivate(myManager, page);
 	for (const char* servers : {"VornholdServersList_WIP", "VornholdServersFavorites_WIP"})
 		locDeactivate(myManager, servers);
+	locDeactivate(myManager, locProfilePopUpGui);
 	if (TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance())
 		notifications->RemoveNotifications(this);
 	for (Bar bar : {BAR_SERVERS, BAR_LEADERBOARDS, BAR_OPTIONS})

@@ -322,6 +322,15 @@ TEST_F(TVNVORN_ProfilePopUpTest, OnlyTheLatestRequestsTextsAreTaken)
 	Editables(u"stray", u"stray");
 	EXPECT_EQ("Motto: Brid's motto", locLabelText(myGui.Widget(locPopUp, "myText_MOTTO")));
 	EXPECT_EQ(1, log.CountContaining("editable texts nobody here asked for"));
+	// Closed before its texts came: their late answer is still the earlier
+	// profile's.
+	myPopUp->DisplayProfile(LONER);
+	myGui.Press(*myPopUp, locPopUp, "myButton_Close");
+	myPopUp->DisplayProfile(OTHER);
+	Editables(u"Cadoc, late", u"");
+	EXPECT_EQ("Brid's motto", TVNVORN_Narrow(myPopUp->GetViewedProfile().myMotto));
+	Editables(u"Brid again", u"");
+	EXPECT_EQ("Brid again", TVNVORN_Narrow(myPopUp->GetViewedProfile().myMotto));
 }
 
 // The display asks for the editable texts, the ladder place, the medals (the
