@@ -77,13 +77,7 @@ namespace
 			myFactory.RegisterKind<QG_Button>("PLP_Button");
 			myDrawer.myFonts = {"Small", "Big"};
 			myDrawer.myPrefabs = {"DialogBack", "ButtonUp", "ButtonInside", "ButtonDown", "ContextSelected"};
-			for (const char* types : {"launcher.zadiv", "onlinetext.zadiv"})
-				std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/types/") + types,
-					myFixture.myFolder.Path() + "/types/" + types);
-			std::ifstream file(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv");
-			std::stringstream text;
-			text << file.rdbuf();
-			ASSERT_TRUE(myFixture.CompileSource("vornholdtext", text.str()));
+			ASSERT_TRUE(TVNVORN_CompileOnlineTexts(myFixture));
 			myTextFile = Ice::Create("vornholdtext.ice");
 			myTexts = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
 			ASSERT_NE(myTexts, nullptr);
@@ -180,26 +174,15 @@ namespace
 			}
 			return id;
 		}
-		// A frame of the pointer resting over aName of aGui (no press).
+		// A frame of the pointer resting over aName of aGui (no press), and a
+		// left button going down over it.
 		void Hover(QG_Handler& aHandler, const char* aGui, const char* aName)
 		{
-			QG_Widget* widget = myGui.Widget(aGui, aName);
-			ASSERT_NE(widget, nullptr) << aName;
-			QG_Event event(&myManager, nullptr);
-			event.SetGuiId(s32(QC_HashString(aGui)));
-			event.myWidgetId = widget->GetId();
-			event.myFlags = QG_Event::FLAG_POINTER_OVER;
-			EXPECT_TRUE(aHandler.HandleEvent(event));
+			myGui.Send(aHandler, aGui, aName, QG_Event::FLAG_POINTER_OVER);
 		}
 		void MouseDown(QG_Handler& aHandler, const char* aGui, const char* aName)
 		{
-			QG_Widget* widget = myGui.Widget(aGui, aName);
-			ASSERT_NE(widget, nullptr) << aName;
-			QG_Event event(&myManager, nullptr);
-			event.SetGuiId(s32(QC_HashString(aGui)));
-			event.myWidgetId = widget->GetId();
-			event.myFlags = QG_Event::FLAG_POINTER_OVER | QG_Event::FLAG_BUTTON_DOWN;
-			EXPECT_TRUE(aHandler.HandleEvent(event));
+			myGui.Send(aHandler, aGui, aName, QG_Event::FLAG_POINTER_OVER | QG_Event::FLAG_BUTTON_DOWN);
 		}
 		// The texture a widget shows, "" for none.
 		std::string Image(const char* aGui, const char* aName)
