@@ -414,11 +414,15 @@ TEST_F(PLVORN_MainMenuTest, TheOptionsBarsLastPageShowsTheOnlineOptions)
 // fill it over the session's master connection.
 TEST_F(PLVORN_MainMenuTest, TheProfileButtonShowsTheOwnProfileAsTheServiceAnswers)
 {
-	std::string profile = locReadMenuSource(TVN_SOURCE_DIR "/data/gui/online_profile.zadiv");
-	const size_t skin = profile.find("\tmySkinFile");
-	profile.erase(skin, profile.find('\n', skin) + 1 - skin);
-	ASSERT_TRUE(myFixture.CompileSource("online_profile", profile));
-	ASSERT_TRUE(myManager.LoadScript("online_profile.ice", false));
+	// The pop-up's GUIs and the ladders' (its ladder button's page).
+	for (const char* name : {"online_profile", "online_community"})
+	{
+		std::string source = locReadMenuSource((std::string(TVN_SOURCE_DIR "/data/gui/") + name + ".zadiv").c_str());
+		const size_t skin = source.find("\tmySkinFile");
+		source.erase(skin, source.find('\n', skin) + 1 - skin);
+		ASSERT_TRUE(myFixture.CompileSource(name, source));
+		ASSERT_TRUE(myManager.LoadScript((std::string(name) + ".ice").c_str(), false));
+	}
 	// Medal 1 gold with two stars (level 3, stars 2 in the high bits).
 	// (The service's control requests are one line each.)
 	(void)myService.Must(R"({"op": "ladders_script", "ladder": [[900, "Ada", 12], [800, "Tester", 7001]], )"
@@ -452,4 +456,15 @@ TEST_F(PLVORN_MainMenuTest, TheProfileButtonShowsTheOwnProfileAsTheServiceAnswer
 	const std::string requests = myService.Request(R"({"op": "ladders_requests"})");
 	EXPECT_NE(requests.find("183:0,7001,1,"), std::string::npos) << requests;
 	EXPECT_NE(requests.find("197:7001"), std::string::npos) << requests;
+
+	// The ladder button: the leaderboards bar with the players' ladder
+	// around the player.
+	event.SetGuiId(popUp->GetGuiId());
+	event.myWidgetId = Widget("VornholdProfilePOPUP_WIP", "myButton_ViewLadderPos")->GetId();
+	EXPECT_TRUE(popUp->HandleEvent(event));
+	EXPECT_TRUE(popUp->IsHidden());
+	EXPECT_TRUE(IsActive("Menu_VornholdLeaderboards_WIP"));
+	ASSERT_TRUE(Pump([this] {
+		return myService.Request(R"({"op": "ladders_requests"})").find("183:0,7001,100,") != std::string::npos;
+	})) << myService.Request(R"({"op": "ladders_requests"})");
 }
