@@ -5,7 +5,8 @@ what the test scripts.
     183 (first place, profile, places, request id)
                         -> 184 kind 1 (first place, request id, total, the
                            scores), 184 kind 2 with the profiles in chunks
-                           of "chunk", 184 kind 3
+                           of "chunk", 184 kind 3; first place 0 with a
+                           listed profile: the places from the profile's
     185 (request id, profile ids) -> 186 each asked friend's score
     191                 -> 192 the winning streaks
     187 (first place, clan)  -> 188 (first place, total), a 189 a clan, 190
@@ -161,8 +162,16 @@ class Ladders:
 
         if number == 183:
             ladder = s["ladder"]
-            body(184, {"kind": 1, "first": message["first"], "request": message["request"],
-                       "total": s["total"] or len(ladder), "scores": [e[0] for e in ladder]})
+            total = s["total"] or len(ladder)
+            first = message["first"]
+            # First place 0 asks for the page around the profile: it starts
+            # at the profile's place (the profile pop-up's one place).
+            at = next((i for i, e in enumerate(ladder) if e[2] == message["profile"]), None)
+            if first == 0 and message["profile"] and at is not None:
+                first = at + 1
+                ladder = ladder[at:at + max(1, message["places"])]
+            body(184, {"kind": 1, "first": first, "request": message["request"],
+                       "total": total, "scores": [e[0] for e in ladder]})
             chunk = max(1, int(s["chunk"]))
             for at in range(0, len(ladder), chunk):
                 body(184, {"kind": 2, "profiles": [[e[1], e[2]] for e in ladder[at:at + chunk]]})

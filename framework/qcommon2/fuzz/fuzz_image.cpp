@@ -2,7 +2,9 @@
 // given by TVN_FUZZ_IMAGE_EXTENSION (one target per loader). Loads them as
 // they are and, for the headerless formats, with a size taken from the first
 // bytes, at each depth the loaders convert to. Built only with -DTVN_FUZZ=ON
-// (make fuzz).
+// (make fuzz). Seeds: the image fixtures of that format and, for DDS, the
+// online data's default player and clan pictures, files of the kind players
+// and clans upload as their pictures.
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
 

@@ -1,6 +1,5 @@
 #include "TVNVORN_ProfileBadgesScreenHandler.h"
 
-#include "QC_Debug.h"
 #include "QVH_ServerTracker.h"
 #include "TVNVORN_ProfileBadgePopUpScreenHandler.h"
 
@@ -46,16 +45,8 @@ void TVNVORN_ProfileBadgesScreenHandler::RequestBadges(u32 aProfileId)
 
 void TVNVORN_ProfileBadgesScreenHandler::ReceivePlayerBadges(const DecorationList& aList)
 {
-	if (aList.myEntries.size() != size_t(BADGES))
-	{
-		QC_LOG("incorrect number of badges from server");
+	if (!PrivIsAwaited(aList, BADGES, myAwaitedProfileId, "incorrect number of badges from server"))
 		return;
-	}
-	if (aList.myId != myAwaitedProfileId || myAwaitedProfileId == 0)
-	{
-		QC_LOG("got data for wrong profile back");
-		return;
-	}
 	TVNVORN_MedalRecord::TakeLevels(myRecords, 0, aList);
 	myAwaitedProfileId = 0;
 	PrivReceived();

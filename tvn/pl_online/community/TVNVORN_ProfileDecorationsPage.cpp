@@ -99,6 +99,22 @@ void TVNVORN_ProfileDecorationsPage::Hide(bool aHideFlag)
 	myHiddenFlag = aHideFlag;
 }
 
+bool TVNVORN_ProfileDecorationsPage::PrivIsAwaited(
+	const DecorationList& aList, s32 aCount, u32 anAwaited, const char* aCountError)
+{
+	if (aList.myEntries.size() != size_t(aCount))
+	{
+		QC_LOG("%s", aCountError);
+		return false;
+	}
+	if (aList.myId != anAwaited || anAwaited == 0)
+	{
+		QC_LOG("got data for wrong profile back");
+		return false;
+	}
+	return true;
+}
+
 void TVNVORN_ProfileDecorationsPage::PrivReceived()
 {
 	if (myHiddenFlag)

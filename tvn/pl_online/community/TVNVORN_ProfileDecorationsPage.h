@@ -64,6 +64,9 @@ public:
 protected:
 	// The pop-up a press on a plate shows its record in (set by the kind).
 	virtual TVNVORN_DecorationPopUpScreenHandler* PrivPopUp() = 0;
+	// An answer of aCount entries for anAwaited (not 0); else false, logged
+	// with aCountError or "got data for wrong profile back".
+	static bool PrivIsAwaited(const DecorationList& aList, s32 aCount, u32 anAwaited, const char* aCountError);
 	// Draws the decorations when shown; the profile pop-up then hides its
 	// pages and shows this one, unless it is hidden.
 	void PrivReceived();

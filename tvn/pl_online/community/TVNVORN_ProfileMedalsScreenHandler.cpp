@@ -1,6 +1,5 @@
 #include "TVNVORN_ProfileMedalsScreenHandler.h"
 
-#include "QC_Debug.h"
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
 #include "QVH_ServerTracker.h"
@@ -61,16 +60,8 @@ void TVNVORN_ProfileMedalsScreenHandler::RequestMedals(u32 aProfileId)
 
 void TVNVORN_ProfileMedalsScreenHandler::ReceivePlayerMedals(const DecorationList& aList)
 {
-	if (aList.myEntries.size() != size_t(PLAYER_MEDALS))
-	{
-		QC_LOG("incorrect number of medals from server");
+	if (!PrivIsAwaited(aList, PLAYER_MEDALS, myAwaitedProfileId, "incorrect number of medals from server"))
 		return;
-	}
-	if (aList.myId != myAwaitedProfileId || myAwaitedProfileId == 0)
-	{
-		QC_LOG("got data for wrong profile back");
-		return;
-	}
 	TVNVORN_MedalRecord::TakeLevels(myRecords, 0, aList);
 	myAwaitedProfileId = 0;
 	PrivReceived();
@@ -78,16 +69,8 @@ void TVNVORN_ProfileMedalsScreenHandler::ReceivePlayerMedals(const DecorationLis
 
 void TVNVORN_ProfileMedalsScreenHandler::ReceiveClanMedals(const DecorationList& aList)
 {
-	if (aList.myEntries.size() != size_t(CLAN_MEDALS))
-	{
-		QC_LOG("incorrect number of medals from server");
+	if (!PrivIsAwaited(aList, CLAN_MEDALS, myAwaitedClanId, "incorrect number of medals from server"))
 		return;
-	}
-	if (aList.myId != myAwaitedClanId || myAwaitedClanId == 0)
-	{
-		QC_LOG("got data for wrong profile back");
-		return;
-	}
 	TVNVORN_MedalRecord::TakeLevels(myRecords, size_t(PLAYER_MEDALS), aList);
 	myAwaitedClanId = 0;
 }

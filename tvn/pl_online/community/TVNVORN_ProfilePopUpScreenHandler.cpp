@@ -39,8 +39,6 @@ const char* const locGui = "VornholdProfilePOPUP_WIP";
 // The five label templates, in the order of the labels: name, rank, ladder,
 // motto, homepage.
 std::u16string locTemplates[5];
-// The player-ladder request ids of the pop-up (the first is 1).
-u32 locLadderRequests = 0;
 
 std::u16string locCut(const std::u16string& aText)
 {
@@ -172,6 +170,18 @@ bool TVNVORN_ProfilePopUpScreenHandler::Activate()
 			 static_cast<QG_Handler*>(myStats.get()), myGuestbook.get(), myEdit.get()})
 		if (successFlag && page && !myManager->FindActiveGui(page->GetGuiId()))
 			successFlag = myManager->ActivateGui(page->GetGuiId(), QG_Event::NoGuiId());
+	// The pop-up hears every answer to its requests, also while its GUI is
+	// down, so that its count of them stays right; a new messaging service
+	// owes it none.
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	if (!messaging)
+		return false;
+	if (messaging != myListenedMessaging)
+	{
+		myEditablesPending = 0;
+		myListenedMessaging = messaging;
+	}
+	myMessaging = messaging;
 	myMessaging->RemoveProfileEditablesListener(this);
 	myMessaging->AddProfileEditablesListener(this);
 	Hide(true);
@@ -184,8 +194,6 @@ bool TVNVORN_ProfilePopUpScreenHandler::Deactivate()
 			 static_cast<QG_Handler*>(myStats.get()), myGuestbook.get(), myEdit.get()})
 		if (page && myManager->FindActiveGui(page->GetGuiId()))
 			(void)myManager->DeactivateGui(page->GetGuiId());
-	if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
-		messaging->RemoveProfileEditablesListener(this);
 	return true;
 }
 
@@ -256,14 +264,16 @@ void TVNVORN_ProfilePopUpScreenHandler::DisplayProfile(u32 aProfileId)
 	for (const char* search : {"VornholdProfilesFind_WIP", "VornholdClanFind_WIP"})
 		if (myManager->FindActiveGui(s32(QC_HashString(search))))
 			(void)myManager->DeactivateGui(s32(QC_HashString(search)));
+	// The answer names no profile: only the latest request's is taken. The
+	// pop-up's GUI is up first, so that it listens for the answer.
+	Hide(false);
 	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
 	if (messaging)
 	{
-		// The answer names no profile: only the latest request's is taken.
 		messaging->GetProfileEditables(aProfileId);
-		++myEditablesPending;
+		if (messaging == myListenedMessaging)
+			++myEditablesPending;
 	}
-	Hide(false);
 	myViewed.myProfileId = 0;
 	myViewed.myClanId = 0;
 	myViewed.myLadderPosition = -1;
@@ -287,7 +297,7 @@ void TVNVORN_ProfilePopUpScreenHandler::DisplayProfile(u32 aProfileId)
 		return;
 	}
 	tracker->RemovePlayerLadderListener(this);
-	myLadderRequestId = ++locLadderRequests;
+	myLadderRequestId = QVH_ServerTracker::NextPlayerLadderRequestId();
 	tracker->GetPlayerLadder(this, 0, myLadderRequestId, aProfileId, 1);
 	ShowMedals();
 	QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
@@ -479,7 +489,9 @@ void TVNVORN_ProfilePopUpScreenHandler::Hide(bool aHideFlag)
 
 bool TVNVORN_ProfilePopUpScreenHandler::Update()
 {
-	if (PLP_UIHandler* ui = PLP_UIHandler::GetInstance())
+	// The world under a shown pop-up does not take the mouse; a hidden one
+	// leaves it to the match.
+	if (PLP_UIHandler* ui = PLP_UIHandler::GetInstance(); ui && !myHiddenFlag)
 		ui->CaptureMouse();
 	if (myViewed.myRefreshPendingFlag && myViewed.myProfileId != 0 && myViewed.myLadderPosition != -1
 		&& myViewed.myEditablesReceivedFlag)

@@ -207,8 +207,10 @@ private:
 	std::function<void(const std::u16string&, const std::u16string&)> myEditOpen;
 
 	u32 myLadderRequestId = 0;
-	// Editable-text requests sent and not yet answered.
+	// Editable-text requests sent and not yet answered, of the messaging
+	// service the pop-up listens to (compared, never used).
 	u32 myEditablesPending = 0;
+	const QVH_Messaging* myListenedMessaging = nullptr;
 	ViewedProfile myViewed;
 
 	static TVNVORN_ProfilePopUpScreenHandler* ourInstance;

@@ -369,6 +369,7 @@ bool TVNVORN_VornholdMainScreenHandler::Deactivate()
 		locDeactivate(myManager, servers);
 	for (const char* clanWars : locClanWarsGuis)
 		locDeactivate(myManager, clanWars);
+	locDeactivate(myManager, locProfilePopUpGui);
 	if (TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance())
 		notifications->RemoveNotifications(this);
 	for (Bar bar : {BAR_SERVERS, BAR_LEADERBOARDS, BAR_OPTIONS})
@@ -552,8 +553,17 @@ bool TVNVORN_VornholdMainScreenHandler::HandleEvent(QG_Event& anEvent)
 	}
 	else if (locPressed(anEvent, myProfileButton))
 	{
-		if (const QVH_Profile* own = locOwnProfile())
+		// The pop-up shows what the profile cache holds: the own record is
+		// put there first when it is not.
+		QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		const QVH_Profile* own = locOwnProfile();
+		QVH_Profile cached;
+		if (messaging && own && own->myProfileId != 0)
+		{
+			if (!messaging->GetProfile(own->myProfileId, cached))
+				messaging->AddProfileToCache(*own);
 			TVNVORN_LadderScreen::OpenProfile(own->myProfileId);
+		}
 	}
 	else if (locPressed(anEvent, myCreateClanButton) && TVNVORN_CreateClanScreenHandler::GetInstance())
 	{

@@ -77,14 +77,8 @@ namespace
 			myFactory.RegisterKind<QG_Button>("PLP_Button");
 			myDrawer.myFonts = {"Small", "Big"};
 			myDrawer.myPrefabs = {"DialogBack", "ButtonUp", "ButtonInside", "ButtonDown", "ContextSelected", "TitlePlate", "ContextBack"};
-			for (const char* types : {"launcher.zadiv", "onlinetext.zadiv"})
-				std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/types/") + types,
-					myFixture.myFolder.Path() + "/types/" + types);
-			std::ifstream file(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv");
-			std::stringstream text;
-			text << file.rdbuf();
-			ASSERT_TRUE(myFixture.CompileSource("vornholdtext", text.str()));
-			myTextFile = Ice::Create("vornholdtext.ice");
+			myTextFile = TVNVORN_CompileOnlineTexts(myFixture);
+			ASSERT_NE(myTextFile, nullptr);
 			myTexts = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
 			ASSERT_NE(myTexts, nullptr);
 			// The decorations' pictures as the drawer knows them.
@@ -183,26 +177,15 @@ namespace
 			}
 			return id;
 		}
-		// A frame of the pointer resting over aName of aGui (no press).
+		// A frame of the pointer resting over aName of aGui (no press), and a
+		// left button going down over it.
 		void Hover(QG_Handler& aHandler, const char* aGui, const char* aName)
 		{
-			QG_Widget* widget = myGui.Widget(aGui, aName);
-			ASSERT_NE(widget, nullptr) << aName;
-			QG_Event event(&myManager, nullptr);
-			event.SetGuiId(s32(QC_HashString(aGui)));
-			event.myWidgetId = widget->GetId();
-			event.myFlags = QG_Event::FLAG_POINTER_OVER;
-			EXPECT_TRUE(aHandler.HandleEvent(event));
+			myGui.Send(aHandler, aGui, aName, QG_Event::FLAG_POINTER_OVER);
 		}
 		void MouseDown(QG_Handler& aHandler, const char* aGui, const char* aName)
 		{
-			QG_Widget* widget = myGui.Widget(aGui, aName);
-			ASSERT_NE(widget, nullptr) << aName;
-			QG_Event event(&myManager, nullptr);
-			event.SetGuiId(s32(QC_HashString(aGui)));
-			event.myWidgetId = widget->GetId();
-			event.myFlags = QG_Event::FLAG_POINTER_OVER | QG_Event::FLAG_BUTTON_DOWN;
-			EXPECT_TRUE(aHandler.HandleEvent(event));
+			myGui.Send(aHandler, aGui, aName, QG_Event::FLAG_POINTER_OVER | QG_Event::FLAG_BUTTON_DOWN);
 		}
 		// The texture a widget shows, "" for none.
 		std::string Image(const char* aGui, const char* aName)
@@ -325,6 +308,15 @@ TEST_F(TVNVORN_ProfilePopUpTest, OnlyTheLatestRequestsTextsAreTaken)
 	Editables(u"stray", u"stray");
 	EXPECT_EQ("Motto: Brid's motto", locLabelText(myGui.Widget(locPopUp, "myText_MOTTO")));
 	EXPECT_EQ(1, log.CountContaining("editable texts nobody here asked for"));
+	// Closed before its texts came: their late answer is still the earlier
+	// profile's.
+	myPopUp->DisplayProfile(LONER);
+	myGui.Press(*myPopUp, locPopUp, "myButton_Close");
+	myPopUp->DisplayProfile(OTHER);
+	Editables(u"Cadoc, late", u"");
+	EXPECT_EQ("Brid's motto", TVNVORN_Narrow(myPopUp->GetViewedProfile().myMotto));
+	Editables(u"Brid again", u"");
+	EXPECT_EQ("Brid again", TVNVORN_Narrow(myPopUp->GetViewedProfile().myMotto));
 }
 
 // The display asks for the editable texts, the ladder place, the medals (the

@@ -1,6 +1,7 @@
 // The online screens' tests drive the GUIs of a manager by name: activate
 // one, ask whether it is active, find a widget, press a button as the GUI's
-// input pass reports a press to the handler; TVNVORN_Narrow reads a text.
+// input pass reports a press to the handler (or send another event of a
+// widget); TVNVORN_Narrow reads a text.
 #pragma once
 
 #include "QC_Hash.h"
@@ -28,12 +29,18 @@ struct TVNVORN_GuiDriver
 	}
 	void Press(QG_Handler& aHandler, const char* aGui, const char* aName)
 	{
+		Send(aHandler, aGui, aName, QG_Event::FLAG_PRESS_TAKEN);
+	}
+	// An event of aName with aFlags (the pointer resting over it:
+	// FLAG_POINTER_OVER; a button going down: FLAG_BUTTON_DOWN).
+	void Send(QG_Handler& aHandler, const char* aGui, const char* aName, u32 aFlags)
+	{
 		QG_Widget* widget = Widget(aGui, aName);
 		ASSERT_NE(widget, nullptr) << aName;
 		QG_Event event(&myManager, nullptr);
 		event.SetGuiId(s32(QC_HashString(aGui)));
 		event.myWidgetId = widget->GetId();
-		event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+		event.myFlags = aFlags;
 		EXPECT_TRUE(aHandler.HandleEvent(event));
 	}
 

@@ -32,7 +32,8 @@ inline Ice* TVNVORN_CompileOnlineTexts(QG_FixtureFolder& aFixture)
 {
 	for (const char* types : {"launcher.zadiv", "onlinetext.zadiv"})
 		std::filesystem::copy_file(
-			std::string(TVN_SOURCE_DIR "/data/types/") + types, aFixture.myFolder.Path() + "/types/" + types);
+			std::string(TVN_SOURCE_DIR "/data/types/") + types, aFixture.myFolder.Path() + "/types/" + types,
+			std::filesystem::copy_options::overwrite_existing);
 	std::ifstream file(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv");
 	std::stringstream text;
 	text << file.rdbuf();

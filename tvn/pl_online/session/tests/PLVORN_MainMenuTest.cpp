@@ -40,6 +40,8 @@
 #include "QG_MultiColumnTextList.h"
 #include "TVNVORN_Notification.h"
 #include "TVNVORN_OptionsScreenHandler.h"
+#include "TVNVORN_ProfileMedalsScreenHandler.h"
+#include "TVNVORN_ProfilePopUpScreenHandler.h"
 #include "TVNVORN_QuestionYesNo.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 #include "ZadivToIce.h"
@@ -468,4 +470,64 @@ TEST_F(PLVORN_MainMenuTest, AClanOpenedFromAnyScreenIsFilledFromTheService)
 						  + std::to_string(token.GetWord(3)) + "&p2=" + std::to_string(token.GetWord(2)) + "&lang=EN"});
 	popUp->Close();
 	EXPECT_TRUE(popUp->IsHidden());
+}
+
+// The menu's profile button opens the profile pop-up on the own profile;
+// the service's answers (the ladder place, the medals, the editable texts)
+// fill it over the session's master connection.
+TEST_F(PLVORN_MainMenuTest, TheProfileButtonShowsTheOwnProfileAsTheServiceAnswers)
+{
+	// The pop-up's GUIs and the ladders' (its ladder button's page).
+	for (const char* name : {"online_profile", "online_community"})
+	{
+		std::string source = locReadMenuSource((std::string(TVN_SOURCE_DIR "/data/gui/") + name + ".zadiv").c_str());
+		const size_t skin = source.find("\tmySkinFile");
+		source.erase(skin, source.find('\n', skin) + 1 - skin);
+		ASSERT_TRUE(myFixture.CompileSource(name, source));
+		ASSERT_TRUE(myManager.LoadScript((std::string(name) + ".ice").c_str(), false));
+	}
+	// Medal 1 gold with two stars (level 3, stars 2 in the high bits).
+	// (The service's control requests are one line each.)
+	(void)myService.Must(R"({"op": "ladders_script", "ladder": [[900, "Ada", 12], [800, "Tester", 7001]], )"
+						 R"("medals": [19, "0b"], "clan_medals": [8, ""], "badges": [14, ""]})");
+	LogIn();
+	// The player as the service's community side knows him (it answers his
+	// profile texts).
+	(void)myService.Must(R"({"op": "clans_login", "client": 1, "id": 7001, "name": "Tester", "clan": 0})");
+	TVNVORN_ProfilePopUpScreenHandler* popUp = TVNVORN_ProfilePopUpScreenHandler::GetInstance();
+	ASSERT_NE(popUp, nullptr);
+	EXPECT_TRUE(IsActive("VornholdProfilePOPUP_WIP"));
+	EXPECT_TRUE(popUp->IsHidden());
+	QG_Event event(&myManager, nullptr);
+	event.SetGuiId(s32(QC_HashString("Menu_and_Background_KLX")));
+	event.myWidgetId = Widget("Menu_and_Background_KLX", "myButton_Profile")->GetId();
+	event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
+	EXPECT_TRUE(TVNVORN_VornholdMainScreenHandler::GetInstance()->HandleEvent(event));
+	EXPECT_FALSE(popUp->IsHidden());
+	ASSERT_TRUE(Pump([popUp] {
+		(void)popUp->Update();
+		return !popUp->GetViewedProfile().myRefreshPendingFlag
+			&& popUp->GetMedalsPage()->GetRecords()[0].myLevel == 3;
+	})) << myService.Request(R"({"op": "journal"})");
+	EXPECT_EQ(7001u, popUp->GetViewedProfile().myProfileId);
+	EXPECT_EQ(2, popUp->GetViewedProfile().myLadderPosition);
+	EXPECT_EQ(2, popUp->GetMedalsPage()->GetRecords()[0].myStars);
+	EXPECT_EQ(u"Ladder position: 2",
+		std::u16string(static_cast<QG_TextLabel*>(Widget("VornholdProfilePOPUP_WIP", "myText_Ladder"))->GetText()));
+	EXPECT_EQ(0, popUp->GetWidgetState("myButton_Edit")) << "the own profile, everything in";
+	EXPECT_EQ(2, popUp->GetWidgetState("myButton_FriendAdd"));
+	const std::string requests = myService.Request(R"({"op": "ladders_requests"})");
+	EXPECT_NE(requests.find("183:0,7001,1,"), std::string::npos) << requests;
+	EXPECT_NE(requests.find("197:7001"), std::string::npos) << requests;
+
+	// The ladder button: the leaderboards bar with the players' ladder
+	// around the player.
+	event.SetGuiId(popUp->GetGuiId());
+	event.myWidgetId = Widget("VornholdProfilePOPUP_WIP", "myButton_ViewLadderPos")->GetId();
+	EXPECT_TRUE(popUp->HandleEvent(event));
+	EXPECT_TRUE(popUp->IsHidden());
+	EXPECT_TRUE(IsActive("Menu_VornholdLeaderboards_WIP"));
+	ASSERT_TRUE(Pump([this] {
+		return myService.Request(R"({"op": "ladders_requests"})").find("183:0,7001,100,") != std::string::npos;
+	})) << myService.Request(R"({"op": "ladders_requests"})");
 }
