@@ -74,7 +74,7 @@ void TVNVORN_ClanEditScreenHandler::Hide(bool aHideFlag)
 {
 	TVNVORN_SetOnlineTextFlag(!aHideFlag);
 	myHiddenFlag = aHideFlag;
-	if (myWidgetsFlag)
+	if (myWidgetsFlag && myGui)
 		myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
 }
 

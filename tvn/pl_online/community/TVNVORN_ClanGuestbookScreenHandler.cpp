@@ -122,7 +122,7 @@ void TVNVORN_ClanGuestbookScreenHandler::Hide(bool aHideFlag)
 {
 	TVNVORN_SetOnlineTextFlag(!aHideFlag);
 	myHiddenFlag = aHideFlag;
-	if (!myWidgetsFlag)
+	if (!myWidgetsFlag || !myGui)
 		return;
 	if (aHideFlag)
 	{

@@ -178,7 +178,7 @@ u32 TVNVORN_ClanWarsScreenHandler::PrivOwnRank() const
 void TVNVORN_ClanWarsScreenHandler::Hide(bool aHideFlag)
 {
 	myHiddenFlag = aHideFlag;
-	if (!myWidgetsFlag)
+	if (!myWidgetsFlag || !myGui)
 		return;
 	myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
 	if (aHideFlag)

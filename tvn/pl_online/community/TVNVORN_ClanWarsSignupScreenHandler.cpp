@@ -111,7 +111,7 @@ void TVNVORN_ClanWarsSignupScreenHandler::PrivListen(bool aFlag)
 void TVNVORN_ClanWarsSignupScreenHandler::Hide(bool aHideFlag)
 {
 	myHiddenFlag = aHideFlag;
-	if (!myWidgetsFlag)
+	if (!myWidgetsFlag || !myGui)
 		return;
 	myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
 	if (aHideFlag)

@@ -80,7 +80,7 @@ void TVNVORN_ProfileEditScreenHandler::Hide(bool aHideFlag)
 {
 	TVNVORN_SetOnlineTextFlag(!aHideFlag);
 	myHiddenFlag = aHideFlag;
-	if (!myWidgetsFlag)
+	if (!myWidgetsFlag || !myGui)
 		return;
 	myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
 	if (aHideFlag)

@@ -118,7 +118,7 @@ void TVNVORN_ProfileGuestbookScreenHandler::Hide(bool aHideFlag)
 {
 	TVNVORN_SetOnlineTextFlag(!aHideFlag);
 	myHiddenFlag = aHideFlag;
-	if (!myWidgetsFlag)
+	if (!myWidgetsFlag || !myGui)
 		return;
 	if (aHideFlag)
 	{

@@ -61,7 +61,7 @@ TEST_F(TVNVORN_ClanPopUpGlTest, TheOverviewShowsTheEightMedalsWithTheirStars)
 	QG_Factory factory;
 	factory.RegisterDefaultKinds();
 	auto manager = std::make_unique<QG_Manager>(factory);
-	for (const char* file : {"gui/online_clan.ice", "gui/online_profile.ice"})
+	for (const char* file : {"gui/online_clan.ice", "gui/online_profile.ice", "gui/online_guestbook.ice"})
 		ASSERT_TRUE(manager->LoadScript(file, false)) << file << log.Joined();
 	const Ice* info = Ice::GetMember(directory->GetDataRoot(), "myVornholdInfo", Ice::FAIL_LOG);
 	Ice* textFile = Ice::Create(Ice::GetMemberValue(info, "myVornholdTextFile", Ice::FAIL_LOG));

@@ -85,7 +85,7 @@ namespace
 			myTexts = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
 			ASSERT_NE(myTexts, nullptr);
 			// The medal pop-up's GUI is the profile pop-up's file's.
-			for (const char* gui : {"online_clan", "online_profile"})
+			for (const char* gui : {"online_clan", "online_profile", "online_guestbook"})
 			{
 				const std::string source = TVNVORN_OnlineGuiSource((std::string(gui) + ".zadiv").c_str());
 				ASSERT_FALSE(source.empty()) << gui;

@@ -47,7 +47,8 @@ TEST(TVNVORN_ProfileGlTest, TheMedalsPageIsDrawn)
 	QG_Factory factory;
 	factory.RegisterDefaultKinds();
 	auto manager = std::make_unique<QG_Manager>(factory);
-	ASSERT_TRUE(manager->LoadScript("gui/online_profile.ice", false)) << log.Joined();
+	for (const char* file : {"gui/online_profile.ice", "gui/online_guestbook.ice"})
+		ASSERT_TRUE(manager->LoadScript(file, false)) << file << log.Joined();
 	const Ice* info = Ice::GetMember(directory->GetDataRoot(), "myVornholdInfo", Ice::FAIL_LOG);
 	Ice* textFile = Ice::Create(Ice::GetMemberValue(info, "myVornholdTextFile", Ice::FAIL_LOG));
 	const Ice* texts = Ice::GetMember(textFile, "myVornholdText", Ice::FAIL_LOG);

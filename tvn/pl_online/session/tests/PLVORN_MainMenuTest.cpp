@@ -421,7 +421,7 @@ TEST_F(PLVORN_MainMenuTest, TheOptionsBarsLastPageShowsTheOnlineOptions)
 // the same way when their tabs are chosen.
 TEST_F(PLVORN_MainMenuTest, AClanOpenedFromAnyScreenIsFilledFromTheService)
 {
-	for (const char* gui : {"online_clan", "online_profile"})
+	for (const char* gui : {"online_clan", "online_profile", "online_guestbook"})
 	{
 		std::string source = locReadMenuSource(std::string(TVN_SOURCE_DIR "/data/gui/") + gui + ".zadiv");
 		const size_t skin = source.find("\tmySkinFile");
@@ -478,7 +478,7 @@ TEST_F(PLVORN_MainMenuTest, AClanOpenedFromAnyScreenIsFilledFromTheService)
 TEST_F(PLVORN_MainMenuTest, TheProfileButtonShowsTheOwnProfileAsTheServiceAnswers)
 {
 	// The pop-up's GUIs and the ladders' (its ladder button's page).
-	for (const char* name : {"online_profile", "online_community"})
+	for (const char* name : {"online_profile", "online_community", "online_guestbook"})
 	{
 		std::string source = locReadMenuSource((std::string(TVN_SOURCE_DIR "/data/gui/") + name + ".zadiv").c_str());
 		const size_t skin = source.find("\tmySkinFile");
