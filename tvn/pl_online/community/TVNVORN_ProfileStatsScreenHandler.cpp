@@ -8,6 +8,7 @@
 #include "QG_Widget.h"
 #include "QVH_Messaging.h"
 #include "QVH_ServerTracker.h"
+#include "TVNVORN_ClanStatsScreenHandler.h"
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
 
 #include <cstdio>
@@ -92,18 +93,6 @@ TVNVORN_ProfileStatsScreenHandler::~TVNVORN_ProfileStatsScreenHandler()
 		tracker->ClearStatsListener(this);
 	if (ourInstance == this)
 		ourInstance = nullptr;
-}
-
-std::u16string TVNVORN_ProfileStatsScreenHandler::DurationText(u32 aSeconds)
-{
-	u32 hours = aSeconds / 3600;
-	const u32 minutes = aSeconds / 60 % 60;
-	const u32 seconds = aSeconds % 60;
-	if (hours > 1000000)
-		hours = 1000000;
-	char text[32];
-	std::snprintf(text, sizeof(text), "%02u:%02u:%02u", unsigned(hours), unsigned(minutes), unsigned(seconds));
-	return locWiden(text);
 }
 
 const char16_t* TVNVORN_ProfileStatsScreenHandler::PrivText(const char* aKey) const
@@ -244,7 +233,7 @@ void TVNVORN_ProfileStatsScreenHandler::PrivFill(const PlayerStats& aStats)
 	add(myMatches, "myProfilePageStats.currentWinningStreak", number(s32(v[CURRENT_STREAK])));
 	add(myMatches, "myProfilePageStats.currentLadderPosition", number(s32(v[LADDER_POSITION])));
 	const u32 sides = v[TIME_USA] + v[TIME_USSR] + v[TIME_NATO];
-	add(myMatches, "myProfilePageStats.avgMatchLength", DurationText(sides / played));
+	add(myMatches, "myProfilePageStats.avgMatchLength", TVNVORN_ClanStatsScreenHandler::DurationText(sides / played));
 	add(myMatches, "myProfilePageStats.numberOfDominationMatchesWon", number(s32(v[DOMINATION_WON])));
 	add(myMatches, "myProfilePageStats.numberOfDominationMatchesLost",
 		number(s32(v[DOMINATION_PLAYED] - v[DOMINATION_WON])));
@@ -287,7 +276,7 @@ void TVNVORN_ProfileStatsScreenHandler::PrivFill(const PlayerStats& aStats)
 		{"myProfilePageStats.timePlayedAsArmor", TIME_ARMOR},
 		{"myProfilePageStats.timePlayedAsSupport", TIME_SUPPORT}};
 	for (const auto& [key, index] : times)
-		add(myMisc, key, DurationText(v[index]));
+		add(myMisc, key, TVNVORN_ClanStatsScreenHandler::DurationText(v[index]));
 }
 
 bool TVNVORN_ProfileStatsScreenHandler::HandleEvent(QG_Event& anEvent)

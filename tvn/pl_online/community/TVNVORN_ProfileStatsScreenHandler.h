@@ -43,9 +43,6 @@ public:
 	bool IsHidden() const { return myHiddenFlag; }
 	u32 GetAwaitedProfileId() const { return myAwaitedProfileId; }
 
-	// "HH:MM:SS" of aSeconds (hours up to 1000000).
-	static std::u16string DurationText(u32 aSeconds);
-
 	bool Activate() override;
 	bool Deactivate() override { return true; }
 	bool Update() override { return true; }

@@ -11,6 +11,7 @@
 #include "TVNVORN_ProfileMedalPopUpScreenHandler.h"
 #include "TVNVORN_ProfileMedalsScreenHandler.h"
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
+#include "TVNVORN_ClanStatsScreenHandler.h"
 #include "TVNVORN_ProfileStatsScreenHandler.h"
 
 #include "Ice.h"
@@ -501,5 +502,5 @@ TEST(TVNVORN_ProfileStatsDurationTest, SecondsAreShownAsHoursMinutesSeconds)
 	const std::pair<u32, const char*> cases[] = {{0, "00:00:00"}, {59, "00:00:59"}, {61, "00:01:01"},
 		{3725, "01:02:05"}, {0xFFFFFFFFu, "1000000:28:15"}};
 	for (const auto& [seconds, text] : cases)
-		EXPECT_EQ(text, TVNVORN_Narrow(TVNVORN_ProfileStatsScreenHandler::DurationText(seconds))) << seconds;
+		EXPECT_EQ(text, TVNVORN_Narrow(TVNVORN_ClanStatsScreenHandler::DurationText(seconds))) << seconds;
 }
