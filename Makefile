@@ -371,7 +371,7 @@ run: build
 	@/usr/bin/python3 tools/session/play_session.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) \
 	  $(abspath $(BUILD_DIR))/testtmp/tvn_session $(abspath $(BUILD_DIR))/session \
 	  || { echo "the session in the window failed (see above)"; exit 1; }
-	@echo "== The producer's session (tools/session/producer_session.py): the hosted match's replay in the producer's control room, tvn at 1280 x 720 in a window under Xvfb with the broadcast on a second monitor, driven through the X server only: the camera array and the mirror view by their buttons, a squad clicked and the follow button, a command point's camera, the statistics, a stroke on the canvas, recorded with its sound by the record button and frame by frame by the frame recording; ffprobe prints the recordings; its pictures in $(BUILD_DIR)/producer_session"
+	@echo "== The producer's session (tools/session/producer_session.py): the hosted match's replay in the producer's control room, tvn at 1280 x 720 in a window under Xvfb with the broadcast on a second monitor, driven through the X server only: a command point's camera from the camera array, the mirror view by its button, a walking man clicked and the follow button (two captures with the camera going with him), the camera array again, the statistics, a stroke on the canvas, recorded with its sound by the record button and frame by frame by the frame recording; ffprobe prints the recordings; its pictures in $(BUILD_DIR)/producer_session"
 	@/usr/bin/python3 tools/session/producer_session.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) $(TVN_REPLAY) \
 	  $(abspath $(BUILD_DIR))/testtmp/tvn_producer_session $(abspath $(BUILD_DIR))/producer_session \
 	  || { echo "the producer's session failed (see above)"; exit 1; }

@@ -15,19 +15,22 @@ frame the program draws. Then, each step by the producer's buttons (the
 
 1. the record button starts the producer's recording of the broadcast
    picture with its sound ("Videos/Video0001.avi" of the documents);
-2. the mirror view's button (the camera array hidden);
-3. a click under a squad's mark picks its man, and the button "Stick
-   camera on selected unit" turns the camera to it and follows it (not done
-   yet: the clicks pick no unit in the replay's mirror view; the step names
-   the clicks it tried, and the session goes on);
-4. the camera array's button shows it again, and a command point's picture
-   in it clicked moves the broadcast camera there;
-5. the statistics on the local screen and on the broadcast (their buttons),
+2. a command point's picture in the camera array (shown from the start)
+   clicked moves the broadcast camera there;
+3. the mirror view's button (the camera array hidden);
+4. a unit followed: the replay played on (fast forward) until the world
+   icons over the men show in the picture; a click on the icon of a man
+   who walks picks his squad, and the button "Stick camera on selected
+   unit" (lit while it follows) sticks the broadcast camera to him: two
+   captures some frames apart, the button lit, show the ground sliding
+   under him as the camera goes with him; the same button lets him go;
+5. the camera array's button shows it again;
+6. the statistics on the local screen and on the broadcast (their buttons),
    the domination bar and the miniature strategic map left on;
-6. the statistics hidden, the drawing on the broadcast, the pencil, and a
+7. the statistics hidden, the drawing on the broadcast, the pencil, and a
    stroke drawn on the canvas;
-7. the replay played on for some seconds, the second screen fed each frame;
-8. the record button again ends the recording, and the window's close ends
+8. the replay played on for some seconds, the second screen fed each frame;
+9. the record button again ends the recording, and the window's close ends
    the program (which finishes the frame recording).
 
 Every step writes the program's own capture of its frame (GRAB_SCREENSHOT)
@@ -70,16 +73,33 @@ NORMAL_SPEED, FAST_FORWARD, RECORD = 24, 25, 32
 # The camera array's first row: 4 x 4 cells over the screen; the second
 # cell shows the first command point.
 COMMAND_POINT_CELL = (WIDTH * 3 // 8, HEIGHT // 8)
-# The squads' marks over their men in the mirror view: their colour, the
-# cells their pixels are gathered in, how far under a mark a click lands,
-# and the most marks tried; the frames the camera is given to turn to a followed unit, and the share
-# of the world view that changes when it does.
-MARK_COLOUR = (30, 44, 64)
-MARK_CELL = 48
-MARK_BELOW = 8
-MAX_CLICKS = 4
+# The world icons over the men in the mirror view: the blue of their
+# squares, the cells their pixels are gathered in, the least pixels an icon
+# has, and the most icons tried; the part of the picture they are looked for
+# in (below the domination bar, above the bar and the replay's controls).
+ICON_COLOUR = (47, 75, 140)
+ICON_CELL = 40
+ICON_PIXELS = 12
+MAX_CLICKS = 6
+WORLD_TOP, WORLD_BOTTOM = 40, 590
+# How long the replay is played on (fast forward) at most for men to show,
+# in rounds of frames; the frames between the two pictures that tell the
+# men who walk; the frames the camera is given to reach a followed man, and
+# between the two captures that show it going with him (at fast forward),
+# at most FOLLOW_TRIES times; the least the ground must slide (pixels) under
+# the followed man while the follow button stays lit (a camera that
+# follows no one stands still over the replay).
+SEARCH_ROUNDS, SEARCH_FRAMES = 10, 30
+WALK_FRAMES = 6
 FOLLOW_FRAMES = 20
-MOVED_SHARE = 0.3
+FOLLOW_GAP = 24
+FOLLOW_TRIES = 3
+GROUND_SHIFT = 4
+# The picture's part the slide is measured in (rows, columns): the ground
+# along the bottom of the world view.
+GROUND_BAND = (slice(450, 590), slice(220, WIDTH))
+# The follow button's on look: orange (red well above blue) over its cell.
+FOLLOW_LIT_PIXELS = 100
 # A frame waits for its capture at most this long; the replay's loading.
 FRAME_LIMIT = 60.0
 LOAD_LIMIT = 300.0
@@ -221,6 +241,15 @@ class Producer:
         self.pointer.button(1, False)
         self.frames(4)
 
+    def keep(self, capture, name):
+        """A capture of the program kept as PNG; its name printed."""
+        from PIL import Image
+        self.number += 1
+        path = os.path.join(self.args.out, "%02d_%s.png" % (self.number, name))
+        with Image.open(capture) as picture:
+            picture.convert("RGB").save(path)
+        print("  shot: %s" % os.path.basename(path))
+
     def shot(self, name):
         """The program's capture and the X screen (both windows) as PNG;
         their names printed."""
@@ -291,56 +320,106 @@ def point_camera(s, x):
     return "the first command point's picture in the camera array clicked: the broadcast camera moved there"
 
 
-def world_changed(first, second):
-    """The share of the world view's pixels (below the camera array's first
-    row, above the bar) that differ between two captures."""
+def picture(path, mode="RGB"):
     import numpy
     from PIL import Image
-    views = []
-    for path in (first, second):
-        with Image.open(path) as picture:
-            views.append(numpy.asarray(picture.convert("RGB"), dtype=numpy.int16)[HEIGHT // 6:HEIGHT * 5 // 6])
-    return float((numpy.abs(views[0] - views[1]) > 24).any(axis=2).mean())
+    with Image.open(path) as image:
+        return numpy.asarray(image.convert(mode), dtype=numpy.int32)
 
 
-def squad_marks(path):
-    """Where to click the squads the capture shows: the squads' marks are
-    rows of dark blue squares (MARK_COLOUR) over their men; the window
-    pixels just under each mark's middle, the largest marks first."""
+def unit_icons(path):
+    """The world icons over the men in a capture: the middles of the blue
+    squares' clusters (ICON_COLOUR), the largest first."""
     import numpy
-    from PIL import Image
-    with Image.open(path) as picture:
-        pixels = numpy.asarray(picture.convert("RGB"), dtype=numpy.int16)
-    top, bottom, left = HEIGHT // 7, HEIGHT * 4 // 5, WIDTH // 8
-    area = pixels[top:bottom, left:]
-    found = (numpy.abs(area - numpy.array(MARK_COLOUR)) <= 6).all(axis=2)
+    found = (numpy.abs(picture(path)[WORLD_TOP:WORLD_BOTTOM] - numpy.array(ICON_COLOUR)) <= 10).all(axis=2)
+    # Not the miniature strategic map in the lower left corner.
+    found[HEIGHT * 7 // 10 - WORLD_TOP:, :WIDTH // 6] = False
     rows, columns = numpy.nonzero(found)
-    marks = {}
+    icons = {}
     for row, column in zip(rows, columns):
-        marks.setdefault((row // MARK_CELL, column // MARK_CELL), []).append((row, column))
-    ranked = sorted(marks.values(), key=len, reverse=True)[:MAX_CLICKS]
-    return [(int(numpy.mean([c for _, c in mark])) + left, int(numpy.max([r for r, _ in mark])) + top + MARK_BELOW)
-            for mark in ranked]
+        icons.setdefault((row // ICON_CELL, column // ICON_CELL), []).append((row, column))
+    ranked = sorted((icon for icon in icons.values() if len(icon) >= ICON_PIXELS), key=len, reverse=True)
+    return [(int(numpy.mean([c for _, c in icon])), int(numpy.mean([r for r, _ in icon])) + WORLD_TOP) for icon in ranked]
+
+
+def walkers(before, after):
+    """The icons of the later capture, those that moved most since the
+    earlier one first (each matched with the nearest earlier icon)."""
+    earlier = unit_icons(before)
+
+    def moved(icon):
+        return min((abs(icon[0] - e[0]) + abs(icon[1] - e[1]) for e in earlier), default=0)
+    return sorted(unit_icons(after), key=moved, reverse=True)
+
+
+def slide(first, second, part):
+    """How far (pixels, x and y) a part of the picture moved between two
+    captures: the peak of the phase correlation of its grey pictures."""
+    import numpy
+    views = [picture(path, "L")[part].astype(numpy.float64) for path in (first, second)]
+    views = [view - view.mean() for view in views]
+    product = numpy.fft.fft2(views[0]) * numpy.conj(numpy.fft.fft2(views[1]))
+    correlation = numpy.abs(numpy.fft.ifft2(product / (numpy.abs(product) + 1e-9)))
+    row, column = numpy.unravel_index(int(numpy.argmax(correlation)), correlation.shape)
+    height, width = correlation.shape
+    return (int(column - width if column > width // 2 else column), int(row - height if row > height // 2 else row))
+
+
+def follow_lit(path):
+    """The follow button shows its on look: the camera follows a unit."""
+    left = BAR_LEFT + BAR_BUTTON * FOLLOW_UNIT
+    cell = picture(path)[BAR_Y - 10:BAR_Y + 10, left:left + BAR_BUTTON]
+    return int(((cell[:, :, 0] - cell[:, :, 2]) > 80).sum()) >= FOLLOW_LIT_PIXELS
 
 
 def follow(s, x):
-    """A click on a unit picks it (a box takes only the local player's own
-    units, and a replay's producer owns none); the follow button then turns
-    the camera to it, which changes most of the world view. The squads'
-    marks the capture shows are tried in turn."""
-    candidates = squad_marks(s.frame())
-    for pixel in candidates:
+    """A click on a man's world icon picks his squad (a box takes only the
+    local player's own units, and a replay's producer owns none); the follow
+    button then sticks the broadcast camera to the squad's first man. The
+    replay plays on until men show; the icons that move (men walking) are
+    tried first. The camera goes with its man when, between two captures
+    some frames apart, both with the follow button lit, the ground slides
+    under him."""
+    icons = []
+    for _ in range(SEARCH_ROUNDS):
         before = s.frame()
+        s.frames(WALK_FRAMES)
+        icons = walkers(before, s.frame())
+        if icons:
+            break
+        s.click(button(FAST_FORWARD), SEARCH_FRAMES)
+        s.click(button(NORMAL_SPEED), 2)
+    if not icons:
+        s.shot("no_unit_shown")
+        return "not done: no man showed in the picture in %d rounds of %d frames" % (SEARCH_ROUNDS, SEARCH_FRAMES)
+    tried = []
+    for pixel in icons[:MAX_CLICKS]:
+        tried.append(pixel)
         s.click(pixel, 2)
         s.click(button(FOLLOW_UNIT), FOLLOW_FRAMES)
-        share = world_changed(before, s.frame())
-        if share >= MOVED_SHARE:
-            s.shot("unit_followed")
-            return "the unit at %d, %d clicked, the follow button: the camera turned to it (%.0f %% of the " \
-                "world view changed)" % (pixel[0], pixel[1], 100.0 * share)
+        if not follow_lit(s.frame()):
+            continue
+        for _ in range(FOLLOW_TRIES):
+            first = s.frame()
+            s.click(button(FAST_FORWARD), FOLLOW_GAP)
+            s.click(button(NORMAL_SPEED), 2)
+            second = s.frame()
+            if not (follow_lit(first) and follow_lit(second)):
+                break
+            ground = slide(first, second, GROUND_BAND)
+            if max(map(abs, ground)) >= GROUND_SHIFT:
+                s.keep(first, "unit_followed")
+                s.keep(second, "unit_followed_later")
+                s.click(button(FOLLOW_UNIT), 4)
+                return "the man at %d, %d clicked and the follow button: the camera went with him (between two " \
+                    "captures %d frames apart, the follow button lit, the ground slid %d, %d pixels under him); " \
+                    "the button let him go again" % (pixel[0], pixel[1], FOLLOW_GAP + 8, ground[0], ground[1])
+        # A man who stands still: the button lets him go before the next
+        # one is clicked.
+        if follow_lit(s.frame()):
+            s.click(button(FOLLOW_UNIT), 4)
     s.shot("no_unit_followed")
-    return "not done: no click of %s (under the squads' marks) picked a unit the follow button could follow" % (
-        candidates,)
+    return "not done: no click of %s (on the men's icons) gave a camera that went with its man" % (tried,)
 
 
 def statistics(s, x):
@@ -387,8 +466,8 @@ def finish(s, x):
 
 
 STEPS = [("the replay in the producer's control room", load), ("the producer's recording started", record),
-         ("the mirror view", mirror), ("a unit followed", follow), ("the camera array", camera_array),
-         ("a broadcast camera of the camera array", point_camera),
+         ("a broadcast camera of the camera array", point_camera), ("the mirror view", mirror),
+         ("a unit followed", follow), ("the camera array", camera_array),
          ("the statistics lines and overlay", statistics), ("a stroke on the canvas", drawing),
          ("the replay played on, the second screen fed", play_on), ("the recordings finished", finish)]
 

@@ -649,17 +649,22 @@ void TVNP_ProducerGuiHandler::ClearCanvas()
 
 bool TVNP_ProducerGuiHandler::FollowSelectedUnit()
 {
+	// The main camera sticks to the first living unit of the first selected
+	// squad and moves with it until the button lets it go (a flight to the
+	// unit's place would leave it behind as soon as the unit moves).
 	PLP_UnitSelection* selection = myView.GetUnitSelection();
-	PLP_Unit* unit = selection ? selection->GetFirstUnit() : nullptr;
-	PLP_UIHandler* ui = PLP_UIHandler::GetInstance();
-	if (unit && ui)
+	const PLP_Unit* unit = selection ? selection->GetFirstUnit() : nullptr;
+	PLP_CameraManager* cameras = myView.GetCameraManager();
+	PLP_TvnCamera* camera = cameras ? cameras->GetMainCamera() : nullptr;
+	if (!camera)
+		return false;
+	if (unit)
 	{
-		ui->FocusCameraOnUnit(unit->myId);
-		return true;
+		camera->FollowUnit(unit->myId);
+		if (camera->GetFollowedUnit() == s32(unit->myId))
+			return true;
 	}
-	if (PLP_CameraManager* cameras = myView.GetCameraManager())
-		if (PLP_TvnCamera* camera = cameras->GetMainCamera())
-			camera->StopFollowing();
+	camera->StopFollowing();
 	return false;
 }
 

@@ -2,10 +2,19 @@
 // hosted match whose humans spectate or play, on a joined client and with
 // values that are not finite; the commands the destructor leaves; the team
 // filter's kinds; the drawing cycle; the domination bar's percentages; the
-// title line as a file name; the round and end screens over the broadcast.
+// title line as a file name; the round and end screens over the broadcast;
+// the follow command and button with the main camera on a walking unit.
 #include "TVNP_ProducerScreenTestSupport.h"
 
 #include "PLCO_Directory.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
+#include "PLP_CameraManager.h"
+#include "PLP_SquadContainer.h"
+#include "PLP_TvnCamera.h"
+#include "PLP_Unit.h"
+#include "PLP_UnitContainer.h"
+#include "PLP_UnitSelection.h"
 #include "QC_Hash.h"
 #include "TVNP_ProducerCanvas.h"
 #include "QF_File.h"
@@ -13,6 +22,7 @@
 #include "QG_Manager.h"
 #include "QG_Widget.h"
 #include "TV3D_VideoRecorder.h"
+#include "TVNO_StateManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -345,4 +355,122 @@ TEST_F(TVNP_ProducerGuiHandlerTest, TheBroadcastDrawsTheRoundAndEndScreensThatAr
 	myScreen->SetAssaultBarNoDraw(false);
 	manager->Draw();
 	EXPECT_EQ(widgets[3]->myDraws, 1);
+}
+
+namespace
+{
+	// The producer's screens over a loaded view (its cameras and its unit
+	// selection) with the game's unit types: a computer player's squad on the
+	// harbor to follow.
+	class TVNP_ProducerFollowTest : public TVNP_ProducerGuiHandlerTest
+	{
+	protected:
+		void SetUp() override
+		{
+			TVNP_ProducerGuiHandlerTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			myTypes = PLCO_UnitTypeSet::Create(const_cast<PLCO_MissionInfo*>(ourMission), nullptr, nullptr, true);
+			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
+			// The units' states, as the game loads them.
+			ASSERT_TRUE(TVNO_StateManager::Create(ourMission->GetUnitStatesFile())) << myLog.Joined();
+			myStatesFlag = true;
+			myBarHandler.reset();
+			myScreen.reset();
+			PLP_Player& view = MakeView(true, false, nullptr, myTypes);
+			PLP_PlayerTestAccess::SetGame(view, &myGame);
+			myTable->GetPlayer(0)->Set(1, 0, u"Producer", "", PLCO_PlayerInfoTable::PLAYER_HUMAN, 0, -1, false);
+			myTable->GetPlayer(0)->mySpectatorFlag = 1;
+			myTable->GetPlayer(1)->Set(1, 2, u"Bot", "", PLCO_PlayerInfoTable::PLAYER_AI, 0, -1, false);
+			ASSERT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+			ASSERT_NE(view.GetCameraManager(), nullptr);
+			ASSERT_NE(view.GetUnitSelection(), nullptr);
+			MakeScreens();
+		}
+		void TearDown() override
+		{
+			myBarHandler.reset();
+			myScreen.reset();
+			myView.reset();
+			if (myStatesFlag)
+				TVNO_StateManager::Destroy();
+			if (myTypes)
+				PLCO_UnitTypeSet::Destroy(myTypes);
+			myTypes = nullptr;
+			TVNP_ProducerGuiHandlerTest::TearDown();
+		}
+		// A rifleman of the computer player (slot 1, team 2) in aSquad at
+		// (x, z) on the ground.
+		void Create(u16 anId, s32 aSquad, f32 anX, f32 aZ)
+		{
+			const PLCO_UnitType* rifles = myTypes->GetUnitTypeByName("pierRifles");
+			ASSERT_NE(rifles, nullptr);
+			const f32 y = Camera().GetGround(anX, aZ);
+			ASSERT_TRUE(myView->UnitCreate(0, 1, 2, anId, rifles->GetIndex(), anX, y, aZ, 0.0f, rifles->GetHealth(), 2, 0.0f, 1,
+				aSquad, -1, 255, false, 0))
+				<< myLog.Joined();
+		}
+		PLP_TvnCamera& Camera() const { return *myView->GetCameraManager()->GetMainCamera(); }
+		// Frames of the view's cameras: the unit table copied, the cameras
+		// moved by a twentieth of a second of the game and of the clock.
+		void Frames(s32 aCount)
+		{
+			for (s32 i = 0; i < aCount; ++i)
+			{
+				QI_Time::ourElapsedTime = 0.05f;
+				QI_Time::ourRealElapsedTime = 0.05;
+				myView->UpdateCameras();
+			}
+			QI_Time::ourElapsedTime = 0.0f;
+			QI_Time::ourRealElapsedTime = 0.0;
+		}
+
+		PLCO_UnitTypeSet* myTypes = nullptr;
+		bool myStatesFlag = false;
+	};
+}
+
+// The follow button sticks the main camera to the first selected squad's
+// first unit, which it then keeps in the same place of the picture while
+// the unit walks; pressed again it lets the unit go. Nothing selected,
+// nothing is followed.
+TEST_F(TVNP_ProducerFollowTest, TheMainCameraMovesWithTheSelectedSquadsUnit)
+{
+	Create(20, 7, 600.0f, 600.0f);
+	Create(21, 7, 604.0f, 600.0f);
+	PLP_TvnCamera& camera = Camera();
+	camera.SetPitchAndHeading(0.9f, 0.0f);
+	camera.SetPosition(QC_Vector3f(400.0f, camera.GetGround(400.0f, 400.0f) + 60.0f, 400.0f), false, false, false);
+	Frames(1);
+
+	EXPECT_FALSE(myScreen->FollowSelectedUnit()) << "nothing is selected";
+	EXPECT_EQ(camera.GetFollowedUnit(), -1);
+
+	PLP_UnitSelection& selection = *myView->GetUnitSelection();
+	selection.SelectSquad(myView->GetSquads().GetSquad(7), false, false);
+	ASSERT_TRUE(myScreen->FollowSelectedUnit());
+	EXPECT_EQ(camera.GetFollowedUnit(), 20);
+	Frames(20);
+	const QC_Vector3f start = camera.GetPosition();
+	EXPECT_LT(std::hypot(start.x - 600.0f, start.z - 600.0f), 120.0f) << "the camera went to the unit";
+
+	// The unit walks 30 m east and 20 m north; the camera comes along.
+	PLP_Unit& unit = *myView->GetUnitTable().GetUnit(20);
+	unit.SetPosition(QC_Vector3f(630.0f, camera.GetGround(630.0f, 620.0f), 620.0f));
+	Frames(60);
+	EXPECT_EQ(camera.GetFollowedUnit(), 20);
+	const QC_Vector3f moved = camera.GetPosition();
+	EXPECT_NEAR(moved.x - start.x, 30.0f, 1.0f);
+	EXPECT_NEAR(moved.z - start.z, 20.0f, 1.0f);
+
+	// The button: following, it lets go; then it follows again.
+	Click(4);
+	EXPECT_EQ(camera.GetFollowedUnit(), -1);
+	Click(4);
+	EXPECT_EQ(camera.GetFollowedUnit(), 20);
+
+	// With the selection emptied the command lets the unit go too.
+	selection.Clear();
+	EXPECT_FALSE(myScreen->FollowSelectedUnit());
+	EXPECT_EQ(camera.GetFollowedUnit(), -1);
 }
