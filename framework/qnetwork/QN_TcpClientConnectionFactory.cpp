@@ -5,6 +5,7 @@
 #include "QN_TcpConnection.h"
 #include "QN_TcpSocket.h"
 
+#include <netinet/in.h>
 #include <new>
 
 QN_TcpClientConnectionFactory::QN_TcpClientConnectionFactory()
@@ -44,7 +45,11 @@ bool QN_TcpClientConnectionFactory::AttemptConnection(const char* aHost, u16 aPo
 		QC_LOG("failed to create myConnectingSocket");
 		return false;
 	}
-	if (mySharePortFlag && !myConnectingSocket->SharePort())
+	// A shared port is bound before the connect: a port the connect picks by
+	// itself may also be handed to other programs' connects (to other
+	// destinations), and then nobody binds it again. A bound port is the
+	// socket's own, shared only with sockets that share it too.
+	if (mySharePortFlag && (!myConnectingSocket->SharePort() || !myConnectingSocket->Bind(htonl(INADDR_ANY), 0, false)))
 	{
 		CancelConnection();
 		myFailedFlag = true;

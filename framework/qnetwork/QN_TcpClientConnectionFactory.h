@@ -23,8 +23,9 @@ public:
 	bool HasFailed() const { return myFailedFlag; }
 	// Deletes the connecting socket (a graceful close).
 	void CancelConnection() override;
-	// The sockets of later attempts share their port (QN_TcpSocket::SharePort),
-	// so that other sockets may bind the endpoint a connection leaves from.
+	// The sockets of later attempts share their port (QN_TcpSocket::SharePort)
+	// and bind it before they connect, so that other sockets may bind the
+	// endpoint a connection leaves from.
 	void SetPortSharing(bool aShareFlag) { mySharePortFlag = aShareFlag; }
 	// A new connection owning aSocket, or null.
 	virtual QN_Connection* CreateConnectionObject(QN_TcpSocket* aSocket);

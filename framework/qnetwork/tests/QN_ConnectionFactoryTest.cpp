@@ -4,9 +4,15 @@
 #include "QN_Connection.h"
 #include "QN_HostNamesTest.h"
 #include "QN_Resolver.h"
+#include "QN_TcpSocket.h"
 #include "QN_TestSupport.h"
 
 #include <gtest/gtest.h>
+
+// Linux headers give it from 6.3 on; older kernels refuse the option.
+#ifndef IP_LOCAL_PORT_RANGE
+#define IP_LOCAL_PORT_RANGE 51
+#endif
 
 using namespace QN_Test;
 
@@ -117,6 +123,41 @@ namespace
 			EXPECT_EQ(before + 1, myLog.CountContaining("QN_TcpClientConnectionFactory::AwaitConnection(): no connecting socket"))
 				<< hosts[i];
 		}
+	}
+
+	TEST_F(QN_ConnectionFactories, ASharedPortCanBeBoundAgainWhileOtherConnectsGoElsewhere)
+	{
+		myClient.SetPortSharing(true);
+		ASSERT_TRUE(myClient.CreateConnection("127.0.0.1", myPort));
+		QN_Connection* client = nullptr;
+		QN_Connection* server = nullptr;
+		ConnectBoth(client, server);
+		sockaddr_in local = {};
+		ASSERT_TRUE(client->GetLocalAddress(local));
+		// Another program's connect to another destination, held to the
+		// connection's port: the system would give it that port when the
+		// connect had picked the port by itself.
+		u16 otherPort = 0;
+		const int other = ListenLoopback(otherPort);
+		const int stranger = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		const u32 range = u32(ntohs(local.sin_port)) * 0x10001u;
+		if (setsockopt(stranger, IPPROTO_IP, IP_LOCAL_PORT_RANGE, &range, sizeof(range)) == 0)
+		{
+			sockaddr_in destination = {};
+			destination.sin_family = AF_INET;
+			destination.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+			destination.sin_port = htons(otherPort);
+			(void)connect(stranger, reinterpret_cast<sockaddr*>(&destination), sizeof(destination));
+		}
+		QN_TcpSocket* again = QN_TcpSocket::Create(false);
+		ASSERT_NE(nullptr, again);
+		EXPECT_TRUE(again->SharePort() && again->Bind(htonl(INADDR_LOOPBACK), local.sin_port, false));
+		EXPECT_EQ(0, myLog.CountContaining("WSAEADDRINUSE"));
+		delete again;
+		close(stranger);
+		close(other);
+		QN_Connection::CloseAndDelete(client);
+		QN_Connection::CloseAndDelete(server);
 	}
 
 	TEST_F(QN_ConnectionFactories, ListeningOnAPortInUseFailsAndLeavesTheFactoryIdle)

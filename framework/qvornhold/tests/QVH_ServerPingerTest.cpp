@@ -153,8 +153,10 @@ TEST_F(QVH_ServerPingerTest, TheRateComesFromTheOptionsAndTheOptionWithinItsBoun
 
 TEST_F(QVH_ServerPingerTest, WithoutListenersNothingIsSentAndConsecutivePingsGoToOtherAddresses)
 {
-	const u16 first = FakeServer("normal");
-	const u16 second = FakeServer("normal", "127.0.0.2");
+	// Both hold their answers: an answer that came back before the counts
+	// below are read would take its ping out of the outstanding ones.
+	const u16 first = FakeServer("normal", "127.0.0.1", "", true);
+	const u16 second = FakeServer("normal", "127.0.0.2", "", true);
 	myTracker->AddPinger(PingAddressOf("127.0.0.1"), first, false);
 	myTracker->PrivHandlePingers();
 	EXPECT_FALSE(myTracker->HasPingSocket());
@@ -188,6 +190,8 @@ TEST_F(QVH_ServerPingerTest, WithoutListenersNothingIsSentAndConsecutivePingsGoT
 			pings.push_back(line.find(firstText) != std::string::npos ? "A" : "B");
 	}
 	EXPECT_EQ(pings, (std::vector<std::string>{"A", "B", "A", "A"}));
+	Release(first, 3);
+	Release(second, 1);
 	ASSERT_TRUE(Step([&] { return myHeard.myServers.size() == 4; }));
 	EXPECT_EQ(PingsOf(second), "168:7");
 }
