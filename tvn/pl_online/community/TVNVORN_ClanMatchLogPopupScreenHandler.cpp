@@ -17,6 +17,7 @@
 #include "QVH_ServerTracker.h"
 #include "TVNO_RoleManager.h"
 #include "TVNVORN_ClanStatsScreenHandler.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_PlayerText.h"
 #include "TVNVORN_Template.h"
@@ -90,8 +91,7 @@ TVNVORN_ClanMatchLogPopupScreenHandler::~TVNVORN_ClanMatchLogPopupScreenHandler(
 
 const char16_t* TVNVORN_ClanMatchLogPopupScreenHandler::PrivText(const char* aKey) const
 {
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
+	return TVNVORN_OnlineText(myTexts, aKey);
 }
 
 bool TVNVORN_ClanMatchLogPopupScreenHandler::PrivInit()

@@ -11,6 +11,7 @@
 #include "QVH_ServerTracker.h"
 #include "TVNVORN_ClanMatchLogPopupScreenHandler.h"
 #include "TVNVORN_ClanStatsScreenHandler.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_PlayerText.h"
 
 #include <string>
@@ -49,8 +50,7 @@ TVNVORN_ClanMatchLogScreenHandler::~TVNVORN_ClanMatchLogScreenHandler()
 
 const char16_t* TVNVORN_ClanMatchLogScreenHandler::PrivText(const char* aKey) const
 {
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
+	return TVNVORN_OnlineText(myTexts, aKey);
 }
 
 bool TVNVORN_ClanMatchLogScreenHandler::PrivInit()

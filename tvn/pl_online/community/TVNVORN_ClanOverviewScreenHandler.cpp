@@ -14,6 +14,7 @@
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
 #include "QVH_ServerTracker.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_PlayerText.h"
@@ -78,8 +79,7 @@ TVNVORN_ClanOverviewScreenHandler::~TVNVORN_ClanOverviewScreenHandler()
 
 const char16_t* TVNVORN_ClanOverviewScreenHandler::PrivText(const char* aKey) const
 {
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
+	return TVNVORN_OnlineText(myTexts, aKey);
 }
 
 bool TVNVORN_ClanOverviewScreenHandler::PrivInit()

@@ -22,6 +22,7 @@
 #include "TVNVORN_ClanSearchScreenHandler.h"
 #include "TVNVORN_ClanMatchChallengeHandler.h"
 #include "TVNVORN_ClanStatsScreenHandler.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_MatchLobbyScreenHandler.h"
 #include "TVNVORN_PlayerText.h"
@@ -173,8 +174,7 @@ TVNVORN_ClanPopUpScreenHandler::~TVNVORN_ClanPopUpScreenHandler()
 
 const char16_t* TVNVORN_ClanPopUpScreenHandler::PrivText(const char* aKey) const
 {
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
+	return TVNVORN_OnlineText(myTexts, aKey);
 }
 
 bool TVNVORN_ClanPopUpScreenHandler::PrivInit()

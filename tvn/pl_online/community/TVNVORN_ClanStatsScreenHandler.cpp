@@ -7,6 +7,7 @@
 #include "QG_Gui.h"
 #include "QG_MultiColumnTextList.h"
 #include "QVH_ServerTracker.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_LadderScreen.h"
 
 #include <cstdio>
@@ -129,8 +130,7 @@ TVNVORN_ClanStatsScreenHandler::~TVNVORN_ClanStatsScreenHandler()
 
 const char16_t* TVNVORN_ClanStatsScreenHandler::PrivText(const char* aKey) const
 {
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
+	return TVNVORN_OnlineText(myTexts, aKey);
 }
 
 bool TVNVORN_ClanStatsScreenHandler::PrivInit()

@@ -86,8 +86,7 @@ TVNVORN_ClanWarsScreenHandler::~TVNVORN_ClanWarsScreenHandler()
 
 const char16_t* TVNVORN_ClanWarsScreenHandler::PrivText(const char* aKey) const
 {
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
+	return TVNVORN_OnlineText(myTexts, aKey);
 }
 
 bool TVNVORN_ClanWarsScreenHandler::PrivInit()
@@ -96,30 +95,19 @@ bool TVNVORN_ClanWarsScreenHandler::PrivInit()
 		return true;
 	if (!myGui)
 		return false;
-	const std::pair<QG_Button**, const char*> buttons[] = {{&mySearchButton, "myButton_Search"},
-		{&mySignupButton, "myButton_Signup"}, {&myContactsButton, "myButton_Contacts"},
-		{&myMapDetailsButton, "myButton_MapDetails"}, {&myChallengeButton, "myButton_Challenge"},
-		{&myRefreshButton, "myButton_Refresh"}, {&myViewClanButton, "myButton_ViewClan"}};
-	for (const auto& [button, name] : buttons)
-		if (!(*button = myGui->GetWidget<QG_Button>(name, false)))
-		{
-			QC_LOG("Failed to find widget '%s'", name);
-			return false;
-		}
-	myDetails = myGui->GetWidget<QG_TextList>("myTextList_Details", false);
-	myPicture = myGui->GetWidget<QG_Widget>("myPlate_ClanPicture", false);
-	myList = myGui->GetWidget<QG_MultiColumnTextList>("myMultiColumnTextList_ClanList", false);
-	myLadderLabel = myGui->GetWidget<QG_Widget>("myTextLabel_LadderPos", false);
-	myProRulesLabel = myGui->GetWidget<QG_Widget>("myTextLabel_ProRules", false);
-	const std::pair<const void*, const char*> others[] = {{myDetails, "myTextList_Details"},
-		{myPicture, "myPlate_ClanPicture"}, {myList, "myMultiColumnTextList_ClanList"},
-		{myLadderLabel, "myTextLabel_LadderPos"}, {myProRulesLabel, "myTextLabel_ProRules"}};
-	for (const auto& [widget, name] : others)
-		if (!widget)
-		{
-			QC_LOG("Failed to find widget '%s'", name);
-			return false;
-		}
+	if (!TVNVORN_FindWidget(myGui, mySearchButton, "myButton_Search")
+		|| !TVNVORN_FindWidget(myGui, mySignupButton, "myButton_Signup")
+		|| !TVNVORN_FindWidget(myGui, myContactsButton, "myButton_Contacts")
+		|| !TVNVORN_FindWidget(myGui, myMapDetailsButton, "myButton_MapDetails")
+		|| !TVNVORN_FindWidget(myGui, myChallengeButton, "myButton_Challenge")
+		|| !TVNVORN_FindWidget(myGui, myRefreshButton, "myButton_Refresh")
+		|| !TVNVORN_FindWidget(myGui, myViewClanButton, "myButton_ViewClan")
+		|| !TVNVORN_FindWidget(myGui, myDetails, "myTextList_Details")
+		|| !TVNVORN_FindWidget(myGui, myPicture, "myPlate_ClanPicture")
+		|| !TVNVORN_FindWidget(myGui, myList, "myMultiColumnTextList_ClanList")
+		|| !TVNVORN_FindWidget(myGui, myLadderLabel, "myTextLabel_LadderPos")
+		|| !TVNVORN_FindWidget(myGui, myProRulesLabel, "myTextLabel_ProRules"))
+		return false;
 	if (!mySearch.Find(*myGui))
 		return false;
 	myList->SetColumnType(0, QG_MultiColumnTextList::COLUMN_TEXT, QG_MultiColumnTextList::ALIGN_RIGHT_MARGIN);

@@ -43,8 +43,7 @@ TVNVORN_ClanWarsSignupScreenHandler::~TVNVORN_ClanWarsSignupScreenHandler()
 
 const char16_t* TVNVORN_ClanWarsSignupScreenHandler::PrivText(const char* aKey) const
 {
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
+	return TVNVORN_OnlineText(myTexts, aKey);
 }
 
 bool TVNVORN_ClanWarsSignupScreenHandler::PrivInit()
@@ -53,27 +52,12 @@ bool TVNVORN_ClanWarsSignupScreenHandler::PrivInit()
 		return true;
 	if (!myGui)
 		return false;
-	struct Named
-	{
-		QG_Button** myButton;
-		const char* myName;
-	};
-	const Named buttons[] = {{&mySearchButton, "myButton_Search"}, {&myAddButton, "myButton_Add"},
-		{&myRemoveButton, "myButton_Refresh02"}};
-	for (const Named& button : buttons)
-		if (!(*button.myButton = myGui->GetWidget<QG_Button>(button.myName, false)))
-		{
-			QC_LOG("Failed to find widget '%s'", button.myName);
-			return false;
-		}
-	const std::pair<QG_Widget**, const char*> labels[] = {{&myInfoLabel, "myTextLabel_Info01"},
-		{&myLadderLabel, "myTextLabel_LadderPos"}, {&myProRulesLabel, "myTextLabel_ProRules"}};
-	for (const auto& [label, name] : labels)
-		if (!(*label = myGui->GetWidget<QG_Widget>(name, false)))
-		{
-			QC_LOG("Failed to find widget '%s'", name);
-			return false;
-		}
+	if (!TVNVORN_FindWidget(myGui, mySearchButton, "myButton_Search") || !TVNVORN_FindWidget(myGui, myAddButton, "myButton_Add")
+		|| !TVNVORN_FindWidget(myGui, myRemoveButton, "myButton_Refresh02")
+		|| !TVNVORN_FindWidget(myGui, myInfoLabel, "myTextLabel_Info01")
+		|| !TVNVORN_FindWidget(myGui, myLadderLabel, "myTextLabel_LadderPos")
+		|| !TVNVORN_FindWidget(myGui, myProRulesLabel, "myTextLabel_ProRules"))
+		return false;
 	if (!mySearch.Find(*myGui))
 		return false;
 	mySearch.Setup(myTexts);

@@ -15,6 +15,7 @@
 #include "QVH_PCCCache.h"
 #include "QVH_Profile.h"
 #include "QVH_ServerTracker.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_PlayerText.h"
 #include "TVNVORN_ProfileBadgesScreenHandler.h"
@@ -102,8 +103,7 @@ void TVNVORN_ProfilePopUpScreenHandler::SetEditPage(std::unique_ptr<QG_Handler> 
 
 const char16_t* TVNVORN_ProfilePopUpScreenHandler::PrivText(const char* aKey) const
 {
-	const char16_t* text = Ice::GetMemberValueLocString(myStrings, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
+	return TVNVORN_OnlineText(myStrings, aKey);
 }
 
 bool TVNVORN_ProfilePopUpScreenHandler::PrivSetUp()

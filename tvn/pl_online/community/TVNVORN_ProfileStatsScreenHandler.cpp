@@ -9,6 +9,7 @@
 #include "QVH_Messaging.h"
 #include "QVH_ServerTracker.h"
 #include "TVNVORN_ClanStatsScreenHandler.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
 
 #include <cstdio>
@@ -97,8 +98,7 @@ TVNVORN_ProfileStatsScreenHandler::~TVNVORN_ProfileStatsScreenHandler()
 
 const char16_t* TVNVORN_ProfileStatsScreenHandler::PrivText(const char* aKey) const
 {
-	const char16_t* text = Ice::GetMemberValueLocString(myStrings, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
+	return TVNVORN_OnlineText(myStrings, aKey);
 }
 
 bool TVNVORN_ProfileStatsScreenHandler::PrivSetUp()
