@@ -48,11 +48,6 @@ TVNVORN_ClanMatchLogScreenHandler::~TVNVORN_ClanMatchLogScreenHandler()
 		ourInstance = nullptr;
 }
 
-const char16_t* TVNVORN_ClanMatchLogScreenHandler::PrivText(const char* aKey) const
-{
-	return TVNVORN_OnlineText(myTexts, aKey);
-}
-
 bool TVNVORN_ClanMatchLogScreenHandler::PrivInit()
 {
 	if (myWidgetsFlag)
@@ -125,7 +120,7 @@ void TVNVORN_ClanMatchLogScreenHandler::ReceiveClanMatchListing(const QVH_ClanMa
 		myList->Clear();
 		myClearOnAnswerFlag = false;
 	}
-	const std::u16string deleted = PrivText("myClanMatchLogStrings.clanDeleted");
+	const std::u16string deleted = TVNVORN_OnlineText(myTexts, "myClanMatchLogStrings.clanDeleted");
 	auto clanName = [messaging, &deleted](u32 aClanId) {
 		QC_StaticLocString<QVH_Messaging::CLAN_NAME_CAPACITY> name;
 		if (!messaging || !messaging->GetClanName(aClanId, name))

@@ -128,11 +128,6 @@ TVNVORN_ClanStatsScreenHandler::~TVNVORN_ClanStatsScreenHandler()
 		ourInstance = nullptr;
 }
 
-const char16_t* TVNVORN_ClanStatsScreenHandler::PrivText(const char* aKey) const
-{
-	return TVNVORN_OnlineText(myTexts, aKey);
-}
-
 bool TVNVORN_ClanStatsScreenHandler::PrivInit()
 {
 	if (myWidgetsFlag)
@@ -219,7 +214,7 @@ void TVNVORN_ClanStatsScreenHandler::ReceiveClanStats(const ClanStats& aStats)
 
 void TVNVORN_ClanStatsScreenHandler::PrivAdd(QG_MultiColumnTextList* aList, const char* aKey, const std::u16string& aValue)
 {
-	const std::u16string row = PrivText(aKey) + std::u16string(u"\\") + aValue;
+	const std::u16string row = TVNVORN_OnlineText(myTexts, aKey) + std::u16string(u"\\") + aValue;
 	(void)aList->AddItem(0, 0, row.c_str());
 }
 

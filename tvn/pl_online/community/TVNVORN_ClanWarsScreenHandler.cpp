@@ -84,11 +84,6 @@ TVNVORN_ClanWarsScreenHandler::~TVNVORN_ClanWarsScreenHandler()
 		ourInstance = nullptr;
 }
 
-const char16_t* TVNVORN_ClanWarsScreenHandler::PrivText(const char* aKey) const
-{
-	return TVNVORN_OnlineText(myTexts, aKey);
-}
-
 bool TVNVORN_ClanWarsScreenHandler::PrivInit()
 {
 	if (myWidgetsFlag)
@@ -276,14 +271,17 @@ void TVNVORN_ClanWarsScreenHandler::ReceiveClanColosseumListing(const QVH_ClanCo
 	PrivRebuild();
 }
 
-void TVNVORN_ClanWarsScreenHandler::PrivClanKnown(u32 aClanId)
+void TVNVORN_ClanWarsScreenHandler::PrivShowWaiting(
+	const std::function<bool(const Entry&)>& aMatch, const std::function<void(Entry&)>& aMoved)
 {
 	bool movedFlag = false;
 	for (size_t at = 0; at < myWaiting.size();)
 	{
-		if (u32(myWaiting[at].myEntry.myClanId) == aClanId && PrivIsComplete(myWaiting[at]))
+		if (aMatch(myWaiting[at]) && PrivIsComplete(myWaiting[at]))
 		{
 			myShown.push_back(myWaiting[at]);
+			if (aMoved)
+				aMoved(myShown.back());
 			myWaiting.erase(myWaiting.begin() + s64(at));
 			movedFlag = true;
 		}
@@ -292,6 +290,11 @@ void TVNVORN_ClanWarsScreenHandler::PrivClanKnown(u32 aClanId)
 	}
 	if (movedFlag)
 		PrivRebuild();
+}
+
+void TVNVORN_ClanWarsScreenHandler::PrivClanKnown(u32 aClanId)
+{
+	PrivShowWaiting([aClanId](const Entry& anEntry) { return u32(anEntry.myEntry.myClanId) == aClanId; });
 }
 
 void TVNVORN_ClanWarsScreenHandler::OnFullClanInfoResponse(const QVH_ClanInfo& anInfo)
@@ -329,21 +332,9 @@ bool TVNVORN_ClanWarsScreenHandler::ReceiveProfileUpdate(const QVH_Profile& aPro
 	const u32 id = aProfile.myProfileId;
 	if (aProfile.myOnlineStatus != 0)
 	{
-		bool movedFlag = false;
-		for (size_t at = 0; at < myWaiting.size();)
-		{
-			if (u32(myWaiting[at].myEntry.myContactId) == id && PrivIsComplete(myWaiting[at]))
-			{
-				myWaiting[at].myOfflineFlag = aProfile.myOnlineStatus != 1;
-				myShown.push_back(myWaiting[at]);
-				myWaiting.erase(myWaiting.begin() + s64(at));
-				movedFlag = true;
-			}
-			else
-				++at;
-		}
-		if (movedFlag)
-			PrivRebuild();
+		const bool offlineFlag = aProfile.myOnlineStatus != 1;
+		PrivShowWaiting([id](const Entry& anEntry) { return u32(anEntry.myEntry.myContactId) == id; },
+			[offlineFlag](Entry& anEntry) { anEntry.myOfflineFlag = offlineFlag; });
 		return true;
 	}
 	for (size_t at = 0; at < myShown.size(); ++at)
@@ -435,10 +426,10 @@ void TVNVORN_ClanWarsScreenHandler::PrivRefreshDetails()
 		return;
 	const QVH_ClanColosseumSettings& settings = selected->myEntry.mySettings;
 	const char* sizeKey = TVNVORN_ClanWarsSearch::FindTeamSizeKey(settings.myTeamSize);
-	const std::u16string sizeText = sizeKey ? PrivText(sizeKey) : u"__REPLACE__";
+	const std::u16string sizeText = sizeKey ? TVNVORN_OnlineText(myTexts, sizeKey) : u"__REPLACE__";
 	(void)myDetails->AddItem(0, 0,
-		TVNVORN_FillTemplate(PrivText("myClanStrings.CWNumPlayers"), {{u"__REPLACE__", sizeText.c_str()}}).c_str());
-	(void)myDetails->AddItem(0, 0, PrivText("myClanStrings.CWMaps"));
+		TVNVORN_FillTemplate(TVNVORN_OnlineText(myTexts, "myClanStrings.CWNumPlayers"), {{u"__REPLACE__", sizeText.c_str()}}).c_str());
+	(void)myDetails->AddItem(0, 0, TVNVORN_OnlineText(myTexts, "myClanStrings.CWMaps"));
 	const std::vector<u64> wanted = locMaps(settings);
 	for (const TVNVORN_ClanWarsMapLists::Map& map : TVNVORN_ClanWarsMapLists::GetLocalMaps())
 		if (wanted.empty() || std::find(wanted.begin(), wanted.end(), map.myHash) != wanted.end())
@@ -503,8 +494,8 @@ bool TVNVORN_ClanWarsScreenHandler::SetupContextMenu(QG_ContextMenu& aMenu)
 {
 	if (!myWidgetsFlag || aMenu.myOwner != myList || !PrivSelected())
 		return true;
-	(void)aMenu.AddItem(PrivText("myContextMenuStrings.GotoProfile"), COMMAND_PROFILE, true);
-	(void)aMenu.AddItem(PrivText("myContextMenuStrings.GotoClan"), COMMAND_CLAN, true);
+	(void)aMenu.AddItem(TVNVORN_OnlineText(myTexts, "myContextMenuStrings.GotoProfile"), COMMAND_PROFILE, true);
+	(void)aMenu.AddItem(TVNVORN_OnlineText(myTexts, "myContextMenuStrings.GotoClan"), COMMAND_CLAN, true);
 	return true;
 }
 

@@ -41,11 +41,6 @@ TVNVORN_ClanWarsSignupScreenHandler::~TVNVORN_ClanWarsSignupScreenHandler()
 		ourInstance = nullptr;
 }
 
-const char16_t* TVNVORN_ClanWarsSignupScreenHandler::PrivText(const char* aKey) const
-{
-	return TVNVORN_OnlineText(myTexts, aKey);
-}
-
 bool TVNVORN_ClanWarsSignupScreenHandler::PrivInit()
 {
 	if (myWidgetsFlag)
@@ -100,7 +95,7 @@ void TVNVORN_ClanWarsSignupScreenHandler::Hide(bool aHideFlag)
 	myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
 	if (aHideFlag)
 		return;
-	myAddButton->SetText(PrivText(mySignedUpFlag ? "myClanStrings.CWUpdateClan" : "myClanStrings.CWAddClan"));
+	myAddButton->SetText(TVNVORN_OnlineText(myTexts, mySignedUpFlag ? "myClanStrings.CWUpdateClan" : "myClanStrings.CWAddClan"));
 	if (!mySignedUpFlag)
 	{
 		myInfoLabel->SetState(QG_Widget::STATE_HIDDEN);
@@ -138,7 +133,8 @@ void TVNVORN_ClanWarsSignupScreenHandler::ReceiveCanPlayClanMatchRsp(const QVH_C
 	std::u16string number;
 	for (char digit : std::to_string(aResponse.myNumber))
 		number.push_back(char16_t(digit));
-	PrivShowError(TVNVORN_FillTemplate(PrivText("myClanStrings.AntiSmurfYouCantPlay"), {{u"__REPLACE__", number.c_str()}}));
+	PrivShowError(
+		TVNVORN_FillTemplate(TVNVORN_OnlineText(myTexts, "myClanStrings.AntiSmurfYouCantPlay"), {{u"__REPLACE__", number.c_str()}}));
 }
 
 void TVNVORN_ClanWarsSignupScreenHandler::PrivShowError(const std::u16string& aText)
@@ -168,7 +164,7 @@ void TVNVORN_ClanWarsSignupScreenHandler::PrivSignUp()
 	if (wars)
 		wars->SetSearch(settings);
 	mySignedUpFlag = true;
-	myAddButton->SetText(PrivText("myClanStrings.CWUpdateClan"));
+	myAddButton->SetText(TVNVORN_OnlineText(myTexts, "myClanStrings.CWUpdateClan"));
 }
 
 void TVNVORN_ClanWarsSignupScreenHandler::PrivTakeOff(bool aSendFlag)
@@ -183,7 +179,7 @@ void TVNVORN_ClanWarsSignupScreenHandler::PrivTakeOff(bool aSendFlag)
 		return;
 	myInfoLabel->SetState(QG_Widget::STATE_HIDDEN);
 	myRemoveButton->SetState(QG_Widget::STATE_DISABLED);
-	myAddButton->SetText(PrivText("myClanStrings.CWAddClan"));
+	myAddButton->SetText(TVNVORN_OnlineText(myTexts, "myClanStrings.CWAddClan"));
 }
 
 void TVNVORN_ClanWarsSignupScreenHandler::ForgetEntry()
@@ -204,7 +200,7 @@ bool TVNVORN_ClanWarsSignupScreenHandler::HandleEvent(QG_Event& anEvent)
 	else if (TVNVORN_IsPressed(anEvent, myRemoveButton) && mySignedUpFlag)
 	{
 		if (TVNVORN_QuestionYesNo* question = TVNVORN_QuestionYesNo::GetInstance())
-			question->Ask(PrivText("myClanStrings.CWRemoveClanConfirmText"), this, 0, true);
+			question->Ask(TVNVORN_OnlineText(myTexts, "myClanStrings.CWRemoveClanConfirmText"), this, 0, true);
 	}
 	return true;
 }

@@ -101,11 +101,6 @@ void TVNVORN_ProfilePopUpScreenHandler::SetEditPage(std::unique_ptr<QG_Handler> 
 	myEditOpen = std::move(anOpen);
 }
 
-const char16_t* TVNVORN_ProfilePopUpScreenHandler::PrivText(const char* aKey) const
-{
-	return TVNVORN_OnlineText(myStrings, aKey);
-}
-
 bool TVNVORN_ProfilePopUpScreenHandler::PrivSetUp()
 {
 	if (mySetUpFlag)
@@ -574,7 +569,7 @@ bool TVNVORN_ProfilePopUpScreenHandler::HandleEvent(QG_Event& anEvent)
 	if ((anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN) && anEvent.myWidgetId == myPicture->GetId())
 	{
 		if (TVNVORN_QuestionYesNo* question = TVNVORN_QuestionYesNo::GetInstance())
-			question->Ask(PrivText("myProfilePage.GoToProfilePageQuestion"), this, 0, true);
+			question->Ask(TVNVORN_OnlineText(myStrings, "myProfilePage.GoToProfilePageQuestion"), this, 0, true);
 		return true;
 	}
 	if (!(anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN))

@@ -96,11 +96,6 @@ TVNVORN_ProfileStatsScreenHandler::~TVNVORN_ProfileStatsScreenHandler()
 		ourInstance = nullptr;
 }
 
-const char16_t* TVNVORN_ProfileStatsScreenHandler::PrivText(const char* aKey) const
-{
-	return TVNVORN_OnlineText(myStrings, aKey);
-}
-
 bool TVNVORN_ProfileStatsScreenHandler::PrivSetUp()
 {
 	if (mySetUpFlag)
@@ -199,7 +194,7 @@ void TVNVORN_ProfileStatsScreenHandler::PrivFill(const PlayerStats& aStats)
 	const u32* v = aStats.myValues;
 	const u32 played = v[MATCHES] != 0 ? v[MATCHES] : 1;
 	auto add = [this](QG_MultiColumnTextList* aList, const char* aKey, const std::u16string& aValue) {
-		std::u16string row = PrivText(aKey);
+		std::u16string row = TVNVORN_OnlineText(myStrings, aKey);
 		row += u"\\";
 		row += aValue;
 		(void)aList->AddItem(0, 0, row.c_str());
