@@ -7,6 +7,7 @@
 #include "TVNVORN_OnlineGlTest.h"
 
 #include "PLVORN_Client.h"
+#include "PLVORN_TestProcessState.h"
 #include "TVNVORN_TvNChatScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 
@@ -49,37 +50,23 @@ namespace
 			ASSERT_TRUE(myService.IsRunning());
 			myZone.Set("TZ", "UTC");
 			tzset();
-			myRuntime.Set("XDG_RUNTIME_DIR", myHome.Path());
 			ASSERT_NO_FATAL_FAILURE(
 				OpenStage({"gui/online.ice", "gui/online_menu.ice", "gui/online_chat.ice", "gui/online_contacts.ice"}));
 
-			mySavedCompression = QN_Message::GetCompression();
-			mySavedTypeChecking = QN_Message::GetTypeChecking();
-			QN_Message::SetTypeChecking(false);
-			QN_Message::SetCompression(true);
 			// 20:15 UTC, the lines' time of day.
 			myClock.mySeconds = 1767225600 + 20 * 3600 + 15 * 60;
-			QVH_Clock::Set(&myClock);
-			QVH_AccountProxy::SetComputerName("testhost");
-			mySavedSettings = QVH_OnlineSettings::Get();
+			myProcess.Enter(myHome.Path(), myClock, myService.GetPort());
 			mySession.reset(PLVORN_Client::Create(myDirectory->GetDataRoot(), myManager.get(), &myErrors, nullptr));
 			ASSERT_NE(mySession, nullptr) << myLog.Joined();
 			// The data's account hosts give way to the test service's.
-			QVH_OnlineSettings::Get().myPrimaryHost.Assign("127.0.0.1");
-			QVH_OnlineSettings::Get().myBackupHost.Assign("127.0.0.1");
-			QVH_OnlineSettings::Get().myPort = myService.GetPort();
+			myProcess.PointAtService(myService.GetPort());
 		}
 		void TearDown() override
 		{
 			mySession.reset();
-			QVH_OnlineSettings::Get() = mySavedSettings;
-			QVH_AccountProxy::SetComputerName(nullptr);
-			QVH_Clock::Set(nullptr);
-			QN_Message::SetTypeChecking(mySavedTypeChecking);
-			QN_Message::SetCompression(mySavedCompression);
+			myProcess.Leave();
 			CloseStage();
 			myZone.Restore();
-			myRuntime.Restore();
 			tzset();
 		}
 		bool Pump(const std::function<bool()>& aDone)
@@ -89,11 +76,8 @@ namespace
 
 		QVH_TestService myService;
 		TVNVORN_SavedEnv myZone;
-		TVNVORN_SavedEnv myRuntime;
-		bool mySavedCompression = false;
-		bool mySavedTypeChecking = false;
 		QVH_TestClock myClock;
-		QVH_OnlineSettings mySavedSettings;
+		PLVORN_TestProcessState myProcess;
 		PLCO_OptionList myErrors;
 		std::unique_ptr<PLVORN_Client> mySession;
 	};

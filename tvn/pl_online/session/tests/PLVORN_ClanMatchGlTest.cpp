@@ -9,6 +9,7 @@
 
 #include "PLVORN_Client.h"
 #include "PLVORN_ClanMatchTestLogin.h"
+#include "PLVORN_TestProcessState.h"
 #include "TVNVORN_ClanMatchChallengeHandler.h"
 #include "TVNVORN_MatchLobbyScreenHandler.h"
 
@@ -50,26 +51,17 @@ namespace
 		void SetUp() override
 		{
 			ASSERT_TRUE(myService.IsRunning());
-			myRuntime.Set("XDG_RUNTIME_DIR", myHome.Path());
 			ASSERT_NO_FATAL_FAILURE(OpenStage({"gui/online.ice", "gui/online_menu.ice", "gui/online_clanmatch.ice"}));
 			PLCO_MissionMetaInfo* harbor = myMaps.FindOrAddMap("maps/harbor/harbor.ice");
 			ASSERT_NE(nullptr, harbor) << myLog.Joined();
 			myMap = harbor->GetContentId();
 
-			mySavedCompression = QN_Message::GetCompression();
-			mySavedTypeChecking = QN_Message::GetTypeChecking();
-			QN_Message::SetTypeChecking(false);
-			QN_Message::SetCompression(true);
 			myClock.mySeconds = 1767225600;
-			QVH_Clock::Set(&myClock);
-			QVH_AccountProxy::SetComputerName("testhost");
-			mySavedSettings = QVH_OnlineSettings::Get();
+			myProcess.Enter(myHome.Path(), myClock, myService.GetPort());
 			mySession.reset(PLVORN_Client::Create(myDirectory->GetDataRoot(), myManager.get(), &myErrors, nullptr));
 			ASSERT_NE(mySession, nullptr) << myLog.Joined();
 			TVNVORN_MatchLobbyScreenHandler::SetLocalMaps(&myMaps);
-			QVH_OnlineSettings::Get().myPrimaryHost.Assign("127.0.0.1");
-			QVH_OnlineSettings::Get().myBackupHost.Assign("127.0.0.1");
-			QVH_OnlineSettings::Get().myPort = myService.GetPort();
+			myProcess.PointAtService(myService.GetPort());
 			(void)myService.Must(
 				R"({"op": "clans_clan", "id": 1, "name": "Red Fox", "tag": "RF", "leader": 7001, "members": [1000]})");
 			(void)myService.Must(
@@ -81,13 +73,8 @@ namespace
 			mySession.reset();
 			TVNVORN_MatchLobbyScreenHandler::SetLocalMaps(nullptr);
 			myMaps.ReleaseMaps();
-			QVH_OnlineSettings::Get() = mySavedSettings;
-			QVH_AccountProxy::SetComputerName(nullptr);
-			QVH_Clock::Set(nullptr);
-			QN_Message::SetTypeChecking(mySavedTypeChecking);
-			QN_Message::SetCompression(mySavedCompression);
+			myProcess.Leave();
 			CloseStage();
-			myRuntime.Restore();
 		}
 		void LogIn()
 		{
@@ -119,11 +106,8 @@ namespace
 		}
 
 		QVH_TestService myService;
-		TVNVORN_SavedEnv myRuntime;
-		bool mySavedCompression = false;
-		bool mySavedTypeChecking = false;
 		QVH_TestClock myClock;
-		QVH_OnlineSettings mySavedSettings;
+		PLVORN_TestProcessState myProcess;
 		PLCO_OptionList myErrors;
 		std::unique_ptr<PLVORN_Client> mySession;
 		TVNO_MapList myMaps;
