@@ -151,17 +151,7 @@ namespace
 			auto* label = dynamic_cast<QG_TextLabel*>(myGuis.Widget(aGui, aName));
 			return label && label->GetText() ? TVNVORN_Narrow(label->GetText()) : "";
 		}
-		static std::vector<std::string> Rows(QG_TextList* aList)
-		{
-			std::vector<std::string> rows;
-			for (s32 row = 0; row < aList->GetItemCount(); ++row)
-			{
-				QC_Str<char16_t> text;
-				(void)aList->GetItemText(row, text);
-				rows.push_back(TVNVORN_Narrow(text.GetText()));
-			}
-			return rows;
-		}
+		static std::vector<std::string> Rows(QG_TextList* aList) { return TVNVORN_Rows(aList); }
 		std::vector<u8> TrackerSent() { return Sent(myTrackerOut); }
 		std::vector<u8> MessagingSent() { return Sent(myOutgoing); }
 		// The pop-up on aClanId with its members answered and its medals.

@@ -131,15 +131,7 @@ namespace
 		}
 		std::vector<std::string> Rows(const char* aGui, const char* aList)
 		{
-			auto* list = static_cast<QG_TextList*>(myGuis.Widget(aGui, aList));
-			std::vector<std::string> rows;
-			for (s32 row = 0; list && row < list->GetItemCount(); ++row)
-			{
-				QC_Str<char16_t> text;
-				(void)list->GetItemText(row, text);
-				rows.push_back(TVNVORN_Narrow(text.GetText()));
-			}
-			return rows;
+			return TVNVORN_Rows(static_cast<QG_TextList*>(myGuis.Widget(aGui, aList)));
 		}
 		s32 State(const char* aGui, const char* aName) { return myGuis.Widget(aGui, aName)->GetState(); }
 		std::string ButtonText(const char* aGui, const char* aName)

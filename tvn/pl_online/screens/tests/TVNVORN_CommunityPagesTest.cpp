@@ -139,17 +139,7 @@ namespace
 			return label && label->GetText() ? TVNVORN_Narrow(label->GetText()) : "";
 		}
 		s32 State(const char* aGui, const char* aName) { return Widget(aGui, aName)->GetState(); }
-		std::vector<std::string> Rows(QG_MultiColumnTextList* aList)
-		{
-			std::vector<std::string> rows;
-			for (s32 row = 0; row < aList->GetItemCount(); ++row)
-			{
-				QC_Str<char16_t> text;
-				(void)aList->GetItemText(row, text);
-				rows.push_back(TVNVORN_Narrow(text.GetText()));
-			}
-			return rows;
-		}
+		std::vector<std::string> Rows(QG_MultiColumnTextList* aList) { return TVNVORN_Rows(aList); }
 		// The clan ladder's places aFirst .. aFirst + aCount - 1 of aTotal.
 		void ClanPage(u32 aFirst, u32 aCount, u32 aTotal)
 		{

@@ -155,15 +155,7 @@ namespace
 		}
 		std::vector<std::string> Lines(const char* aGui, const char* aList)
 		{
-			std::vector<std::string> lines;
-			auto* list = static_cast<QG_TextList*>(Widget(aGui, aList));
-			for (s32 row = 0; list && row < list->GetItemCount(); ++row)
-			{
-				QC_Str<char16_t> text;
-				(void)list->GetItemText(row, text);
-				lines.push_back(TVNVORN_Narrow(text.GetText()));
-			}
-			return lines;
+			return TVNVORN_Rows(static_cast<QG_TextList*>(Widget(aGui, aList)));
 		}
 		s32 RowOf(u32 aProfileId)
 		{
