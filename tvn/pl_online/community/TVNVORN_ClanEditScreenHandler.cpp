@@ -32,23 +32,14 @@ bool TVNVORN_ClanEditScreenHandler::PrivInit()
 		return true;
 	if (!myGui)
 		return false;
-	const std::pair<QG_TextInput**, const char*> inputs[] = {{&myMotto, "myTextInput_ClanMotto"},
-		{&myMessageOfTheDay, "myTextInput_Motd"}, {&myHomepage, "myTextInput_HomepageLink"}};
-	for (const auto& [input, name] : inputs)
-		if (!(*input = myGui->GetWidget<QG_TextInput>(name, false)))
-		{
-			QC_LOG("Failed to find widget '%s'", name);
-			return false;
-		}
-	const std::pair<QG_Button**, const char*> buttons[] = {{&myUpdateButton, "myButton_Update"},
-		{&myOverviewTab, "myTab_Overview"}, {&myStatsTab, "myTab_Stats"}, {&myGuestbookTab, "myTab_Guestbook"},
-		{&myMatchesTab, "myTab_Matches"}};
-	for (const auto& [button, name] : buttons)
-		if (!(*button = myGui->GetWidget<QG_Button>(name, false)))
-		{
-			QC_LOG("Failed to find widget '%s'", name);
-			return false;
-		}
+	if (!TVNVORN_FindWidget(myGui, myMotto, "myTextInput_ClanMotto")
+		|| !TVNVORN_FindWidget(myGui, myMessageOfTheDay, "myTextInput_Motd")
+		|| !TVNVORN_FindWidget(myGui, myHomepage, "myTextInput_HomepageLink")
+		|| !TVNVORN_FindWidget(myGui, myUpdateButton, "myButton_Update")
+		|| !TVNVORN_FindWidget(myGui, myOverviewTab, "myTab_Overview") || !TVNVORN_FindWidget(myGui, myStatsTab, "myTab_Stats")
+		|| !TVNVORN_FindWidget(myGui, myGuestbookTab, "myTab_Guestbook")
+		|| !TVNVORN_FindWidget(myGui, myMatchesTab, "myTab_Matches"))
+		return false;
 	myMotto->SetMaxLength(MOTTO_LENGTH);
 	myMessageOfTheDay->SetMaxLength(MOTTO_LENGTH);
 	myHomepage->SetMaxLength(HOMEPAGE_LENGTH);
@@ -109,14 +100,7 @@ bool TVNVORN_ClanEditScreenHandler::Update()
 	// Return in any of the inputs (its commit state) sends.
 	if (!myWidgetsFlag || myHiddenFlag)
 		return true;
-	bool sendFlag = false;
-	for (QG_TextInput* input : {myMotto, myMessageOfTheDay, myHomepage})
-		if (input->GetInputState() == QG_Editable::INPUT_ENTER)
-		{
-			input->ResetInputState();
-			sendFlag = true;
-		}
-	if (sendFlag)
+	if (TVNVORN_TakeReturn({myMotto, myMessageOfTheDay, myHomepage}))
 		PrivSend();
 	return true;
 }
@@ -127,13 +111,7 @@ bool TVNVORN_ClanEditScreenHandler::HandleEvent(QG_Event& anEvent)
 		return true;
 	if (anEvent.myFlags & QG_Event::FLAG_TAB)
 	{
-		QG_TextInput* const order[] = {myMotto, myMessageOfTheDay, myHomepage};
-		for (u32 at = 0; at < 3; ++at)
-			if (order[at]->HasFocus())
-			{
-				(void)myManager->SetFocusWidget(order[(at + 1) % 3]);
-				break;
-			}
+		TVNVORN_FocusNextInput(myManager, {myMotto, myMessageOfTheDay, myHomepage});
 		return true;
 	}
 	TVNVORN_ClanPopUpScreenHandler* popUp = TVNVORN_ClanPopUpScreenHandler::GetInstance();

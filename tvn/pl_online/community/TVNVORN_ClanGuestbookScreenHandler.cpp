@@ -45,24 +45,13 @@ bool TVNVORN_ClanGuestbookScreenHandler::PrivInit()
 		return true;
 	if (!myGui)
 		return false;
-	const std::pair<QG_Button**, const char*> buttons[] = {{&myOverviewTab, "myTab_Overview"}, {&myStatsTab, "myTab_Stats"},
-		{&myMatchesTab, "myTab_Matches"}, {&mySendButton, "myButton_Send"}};
-	for (const auto& [button, name] : buttons)
-		if (!(*button = myGui->GetWidget<QG_Button>(name, false)))
-		{
-			QC_LOG("Failed to find widget '%s'", name);
-			return false;
-		}
-	myList = myGui->GetWidget<QG_TextList>("myTextList_ChatText", false);
-	myClearButton = myList ? myGui->GetWidget<QG_Button>("myButton_ClearPosts", false) : nullptr;
-	myInput = myClearButton ? myGui->GetWidget<QG_TextInput>("myTextInput_MessageInput", false) : nullptr;
-	myClearPlate = myInput ? myGui->GetWidget<QG_Widget>("myPlate_ButtonBG01", false) : nullptr;
-	if (!myClearPlate)
-	{
-		QC_LOG("Failed to find widget '%s'", !myList ? "myTextList_ChatText" : !myClearButton ? "myButton_ClearPosts"
-				: !myInput ? "myTextInput_MessageInput" : "myPlate_ButtonBG01");
+	if (!TVNVORN_FindWidget(myGui, myOverviewTab, "myTab_Overview") || !TVNVORN_FindWidget(myGui, myStatsTab, "myTab_Stats")
+		|| !TVNVORN_FindWidget(myGui, myMatchesTab, "myTab_Matches") || !TVNVORN_FindWidget(myGui, mySendButton, "myButton_Send")
+		|| !TVNVORN_FindWidget(myGui, myList, "myTextList_ChatText")
+		|| !TVNVORN_FindWidget(myGui, myClearButton, "myButton_ClearPosts")
+		|| !TVNVORN_FindWidget(myGui, myInput, "myTextInput_MessageInput")
+		|| !TVNVORN_FindWidget(myGui, myClearPlate, "myPlate_ButtonBG01"))
 		return false;
-	}
 	myInput->SetMaxLength(s32(TVNVORN_GuestbookLines::SENT_LENGTH));
 	myLines.Bind(myList);
 	myWidgetsFlag = true;
@@ -127,9 +116,7 @@ void TVNVORN_ClanGuestbookScreenHandler::Hide(bool aHideFlag)
 	if (aHideFlag)
 	{
 		myGui->SetAllWidgetsState(QG_Widget::STATE_HIDDEN);
-		if (myInput->HasFocus())
-			myInput->DropFocus();
-		myInput->SetText(u"");
+		TVNVORN_ClearInput(myInput);
 		return;
 	}
 	myGui->SetAllWidgetsState(QG_Widget::STATE_NORMAL);

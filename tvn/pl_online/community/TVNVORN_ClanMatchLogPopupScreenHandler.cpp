@@ -17,6 +17,7 @@
 #include "QVH_ServerTracker.h"
 #include "TVNO_RoleManager.h"
 #include "TVNVORN_ClanStatsScreenHandler.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_PlayerText.h"
 #include "TVNVORN_Template.h"
@@ -86,12 +87,6 @@ TVNVORN_ClanMatchLogPopupScreenHandler::~TVNVORN_ClanMatchLogPopupScreenHandler(
 		tracker->RemoveClanMatchHistoryListener(this);
 	if (ourInstance == this)
 		ourInstance = nullptr;
-}
-
-const char16_t* TVNVORN_ClanMatchLogPopupScreenHandler::PrivText(const char* aKey) const
-{
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
 }
 
 bool TVNVORN_ClanMatchLogPopupScreenHandler::PrivInit()
@@ -188,7 +183,7 @@ std::u16string TVNVORN_ClanMatchLogPopupScreenHandler::PrivClanName(u32 aClanId)
 	const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
 	QC_StaticLocString<QVH_Messaging::CLAN_NAME_CAPACITY> name;
 	if (!messaging || !messaging->GetClanName(aClanId, name))
-		return PrivText("myClanMatchLogStrings.clanDeleted");
+		return TVNVORN_OnlineText(myTexts, "myClanMatchLogStrings.clanDeleted");
 	return TVNVORN_PlayerText::Plain(name.GetText());
 }
 
@@ -266,17 +261,19 @@ void TVNVORN_ClanMatchLogPopupScreenHandler::PrivAddSummary(
 	const Details& aDetails, const std::u16string& aWinner, const std::u16string& aLoser)
 {
 	auto line = [this](const char* aKey, const std::u16string& aValue) {
-		PrivLine(TVNVORN_FillTemplate(PrivText(aKey), {{u"__REPLACE__", aValue.c_str()}}));
+		PrivLine(TVNVORN_FillTemplate(TVNVORN_OnlineText(myTexts, aKey), {{u"__REPLACE__", aValue.c_str()}}));
 	};
 	auto clanLine = [this](const char* aKey, const std::u16string& aClan, const std::u16string& aValue) {
-		PrivLine(TVNVORN_FillTemplate(PrivText(aKey), {{u"__CLAN__", aClan.c_str()}, {u"__REPLACE__", aValue.c_str()}}));
+		PrivLine(TVNVORN_FillTemplate(
+			TVNVORN_OnlineText(myTexts, aKey), {{u"__CLAN__", aClan.c_str()}, {u"__REPLACE__", aValue.c_str()}}));
 	};
 	line("myClanMatchLogStrings.datePlayed", TVNVORN_ClanStatsScreenHandler::DateText(aDetails.myDatePlayed));
 	line("myClanMatchLogStrings.map", TVNVORN_PlayerText::Plain(aDetails.myMapName.GetText()));
 	const char* const modes[] = {"myClanMatchLogStrings.gameModeDomination", "myClanMatchLogStrings.gameModeAssault",
 		"myClanMatchLogStrings.gameModeTugOfWar"};
 	line("myClanMatchLogStrings.gameMode",
-		PrivText(aDetails.myGameMode < std::size(modes) ? modes[aDetails.myGameMode] : "myClanMatchLogStrings.gameModeUnknown"));
+		TVNVORN_OnlineText(myTexts,
+			aDetails.myGameMode < std::size(modes) ? modes[aDetails.myGameMode] : "myClanMatchLogStrings.gameModeUnknown"));
 	line("myClanMatchLogStrings.gameTime", locTwoDigits(aDetails.myGameTime / 60) + u":" + locTwoDigits(aDetails.myGameTime % 60));
 	line("myClanMatchLogStrings.winner", aWinner);
 	line("myClanMatchLogStrings.loser", aLoser);
@@ -297,7 +294,7 @@ void TVNVORN_ClanMatchLogPopupScreenHandler::PrivAddSummary(
 			const std::u16string points = TVNVORN_LadderScreen::Number(aPoints);
 			const std::u16string minutes = locTwoDigits(aTime / 60);
 			const std::u16string seconds = locTwoDigits(aTime % 60);
-			PrivLine(TVNVORN_FillTemplate(PrivText("myClanMatchLogStrings.assaultiness"),
+			PrivLine(TVNVORN_FillTemplate(TVNVORN_OnlineText(myTexts, "myClanMatchLogStrings.assaultiness"),
 				{{u"__CLAN__", aClan.c_str()}, {u"__NUMCOMMANDPOINTS__", points.c_str()}, {u"__MINUTES__", minutes.c_str()},
 					{u"__SECONDS__", seconds.c_str()}}));
 		};
@@ -309,7 +306,7 @@ void TVNVORN_ClanMatchLogPopupScreenHandler::PrivAddSummary(
 	{
 		const std::u16string lines = TVNVORN_LadderScreen::Number(aDetails.myWinnerLines);
 		const std::u16string points = TVNVORN_LadderScreen::Number(aDetails.myWinnerPerimeterPoints);
-		PrivLine(TVNVORN_FillTemplate(PrivText("myClanMatchLogStrings.tugOfWariness"),
+		PrivLine(TVNVORN_FillTemplate(TVNVORN_OnlineText(myTexts, "myClanMatchLogStrings.tugOfWariness"),
 			{{u"__CLAN__", aWinner.c_str()}, {u"__NUMLINES__", lines.c_str()}, {u"__NUMPERIMITERPOINTS__", points.c_str()}}));
 		break;
 	}

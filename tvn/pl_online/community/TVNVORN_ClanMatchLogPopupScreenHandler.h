@@ -74,7 +74,6 @@ private:
 		const std::u16string& aLoser);
 	void PrivLine(const std::u16string& aText);
 	std::u16string PrivClanName(u32 aClanId) const;
-	const char16_t* PrivText(const char* aKey) const;
 
 	PLVORN_Client* mySession;
 	const Ice* myTexts;

@@ -11,6 +11,7 @@
 #include "QVH_ServerTracker.h"
 #include "TVNVORN_ClanMatchLogPopupScreenHandler.h"
 #include "TVNVORN_ClanStatsScreenHandler.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_PlayerText.h"
 
 #include <string>
@@ -45,12 +46,6 @@ TVNVORN_ClanMatchLogScreenHandler::~TVNVORN_ClanMatchLogScreenHandler()
 	myDetails.reset();
 	if (ourInstance == this)
 		ourInstance = nullptr;
-}
-
-const char16_t* TVNVORN_ClanMatchLogScreenHandler::PrivText(const char* aKey) const
-{
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
 }
 
 bool TVNVORN_ClanMatchLogScreenHandler::PrivInit()
@@ -125,7 +120,7 @@ void TVNVORN_ClanMatchLogScreenHandler::ReceiveClanMatchListing(const QVH_ClanMa
 		myList->Clear();
 		myClearOnAnswerFlag = false;
 	}
-	const std::u16string deleted = PrivText("myClanMatchLogStrings.clanDeleted");
+	const std::u16string deleted = TVNVORN_OnlineText(myTexts, "myClanMatchLogStrings.clanDeleted");
 	auto clanName = [messaging, &deleted](u32 aClanId) {
 		QC_StaticLocString<QVH_Messaging::CLAN_NAME_CAPACITY> name;
 		if (!messaging || !messaging->GetClanName(aClanId, name))

@@ -58,7 +58,6 @@ public:
 
 private:
 	bool PrivInit();
-	const char16_t* PrivText(const char* aKey) const;
 
 	PLVORN_Client* mySession;
 	const Ice* myTexts;

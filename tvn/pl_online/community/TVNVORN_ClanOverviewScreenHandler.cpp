@@ -14,6 +14,7 @@
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
 #include "QVH_ServerTracker.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_PlayerText.h"
@@ -74,12 +75,6 @@ TVNVORN_ClanOverviewScreenHandler::~TVNVORN_ClanOverviewScreenHandler()
 	TVNVORN_ProfileMedalPopUpScreenHandler::DestroyInstance();
 	if (ourInstance == this)
 		ourInstance = nullptr;
-}
-
-const char16_t* TVNVORN_ClanOverviewScreenHandler::PrivText(const char* aKey) const
-{
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
 }
 
 bool TVNVORN_ClanOverviewScreenHandler::PrivInit()
@@ -247,7 +242,7 @@ void TVNVORN_ClanOverviewScreenHandler::PrivFillRoster()
 		return;
 	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
 	auto addHeading = [this](const char* aKey) {
-		(void)myRoster->AddItem(0, 0, (std::u16string(u"\\") + PrivText(aKey)).c_str());
+		(void)myRoster->AddItem(0, 0, (std::u16string(u"\\") + TVNVORN_OnlineText(myTexts, aKey)).c_str());
 	};
 	auto addMember = [this, messaging](const ClanPopUp::ClanMember& aMember) {
 		QVH_Profile profile;
@@ -329,7 +324,7 @@ void TVNVORN_ClanOverviewScreenHandler::PrivAddCommand(
 	command.myProfileId = aProfileId;
 	command.myValue = aValue;
 	myCommands.push_back(command);
-	(void)aMenu.AddItem(PrivText(aKey), COMMAND_VALUE_BASE + s32(myCommands.size() - 1), true);
+	(void)aMenu.AddItem(TVNVORN_OnlineText(myTexts, aKey), COMMAND_VALUE_BASE + s32(myCommands.size() - 1), true);
 }
 
 void TVNVORN_ClanOverviewScreenHandler::PrivAddMemberCommands(QG_ContextMenu& aMenu, u32 aProfileId)

@@ -104,7 +104,6 @@ private:
 	// The member commands for aProfileId's row.
 	void PrivAddMemberCommands(QG_ContextMenu& aMenu, u32 aProfileId);
 	void PrivAddCommand(QG_ContextMenu& aMenu, const char* aKey, u32 aCode, u32 aProfileId, u32 aValue);
-	const char16_t* PrivText(const char* aKey) const;
 
 	PLVORN_Client* mySession;
 	const Ice* myData;

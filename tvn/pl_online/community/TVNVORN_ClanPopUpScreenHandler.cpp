@@ -22,6 +22,7 @@
 #include "TVNVORN_ClanSearchScreenHandler.h"
 #include "TVNVORN_ClanMatchChallengeHandler.h"
 #include "TVNVORN_ClanStatsScreenHandler.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_MatchLobbyScreenHandler.h"
 #include "TVNVORN_PlayerText.h"
@@ -169,12 +170,6 @@ TVNVORN_ClanPopUpScreenHandler::~TVNVORN_ClanPopUpScreenHandler()
 		slot.myHandler.reset();
 	if (ourInstance == this)
 		ourInstance = nullptr;
-}
-
-const char16_t* TVNVORN_ClanPopUpScreenHandler::PrivText(const char* aKey) const
-{
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
 }
 
 bool TVNVORN_ClanPopUpScreenHandler::PrivInit()
@@ -474,7 +469,7 @@ void TVNVORN_ClanPopUpScreenHandler::PrivRefreshTexts()
 		if (HasOfficerOnline(myViewedClan))
 			myChallengeButton->SetState(QG_Widget::STATE_NORMAL);
 		else
-			myChallengeButton->SetToolTip(PrivText("myClanStrings.noOfficerOnline"));
+			myChallengeButton->SetToolTip(TVNVORN_OnlineText(myTexts, "myClanStrings.noOfficerOnline"));
 	}
 	if (own->myOnlineStatus != 1)
 		myLadderButton->SetState(QG_Widget::STATE_DISABLED);
@@ -604,7 +599,7 @@ bool TVNVORN_ClanPopUpScreenHandler::HandleEvent(QG_Event& anEvent)
 	{
 		if (TVNVORN_GenericQuestion* question = TVNVORN_GenericQuestion::GetInstance())
 		{
-			const char16_t* text = PrivText("myClanStrings.ConfirmLeaveQuestion");
+			const char16_t* text = TVNVORN_OnlineText(myTexts, "myClanStrings.ConfirmLeaveQuestion");
 			question->Ask(text, text, nullptr, TVNVORN_GenericQuestion::KIND_YES, TVNVORN_GenericQuestion::KIND_NONE,
 				TVNVORN_GenericQuestion::KIND_NO, this, 0, false);
 		}
@@ -614,7 +609,7 @@ bool TVNVORN_ClanPopUpScreenHandler::HandleEvent(QG_Event& anEvent)
 	else if (myPicture && (anEvent.myFlags & (QG_Event::FLAG_BUTTON_DOWN << 0)) && anEvent.myWidgetId == myPicture->GetId())
 	{
 		if (TVNVORN_QuestionYesNo* question = TVNVORN_QuestionYesNo::GetInstance())
-			question->Ask(PrivText("myClanStrings.GoToClanPageQuestion"), this, 0, true);
+			question->Ask(TVNVORN_OnlineText(myTexts, "myClanStrings.GoToClanPageQuestion"), this, 0, true);
 	}
 	return true;
 }

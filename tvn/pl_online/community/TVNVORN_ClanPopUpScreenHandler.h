@@ -201,7 +201,6 @@ private:
 	void PrivSetPicture(const char* aFileName);
 	void PrivSetState(QG_Widget* aWidget, s32 aState);
 	bool PrivIsOwnClan() const;
-	const char16_t* PrivText(const char* aKey) const;
 
 	PLVORN_Client* mySession;
 	const Ice* myData;

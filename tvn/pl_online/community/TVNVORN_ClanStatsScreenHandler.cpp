@@ -7,6 +7,7 @@
 #include "QG_Gui.h"
 #include "QG_MultiColumnTextList.h"
 #include "QVH_ServerTracker.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_LadderScreen.h"
 
 #include <cstdio>
@@ -127,12 +128,6 @@ TVNVORN_ClanStatsScreenHandler::~TVNVORN_ClanStatsScreenHandler()
 		ourInstance = nullptr;
 }
 
-const char16_t* TVNVORN_ClanStatsScreenHandler::PrivText(const char* aKey) const
-{
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
-}
-
 bool TVNVORN_ClanStatsScreenHandler::PrivInit()
 {
 	if (myWidgetsFlag)
@@ -219,7 +214,7 @@ void TVNVORN_ClanStatsScreenHandler::ReceiveClanStats(const ClanStats& aStats)
 
 void TVNVORN_ClanStatsScreenHandler::PrivAdd(QG_MultiColumnTextList* aList, const char* aKey, const std::u16string& aValue)
 {
-	const std::u16string row = PrivText(aKey) + std::u16string(u"\\") + aValue;
+	const std::u16string row = TVNVORN_OnlineText(myTexts, aKey) + std::u16string(u"\\") + aValue;
 	(void)aList->AddItem(0, 0, row.c_str());
 }
 

@@ -60,7 +60,6 @@ private:
 	bool PrivInit();
 	void PrivFill(const ClanStats& aStats);
 	void PrivAdd(QG_MultiColumnTextList* aList, const char* aKey, const std::u16string& aValue);
-	const char16_t* PrivText(const char* aKey) const;
 
 	PLVORN_Client* mySession;
 	const Ice* myTexts;

@@ -84,42 +84,25 @@ TVNVORN_ClanWarsScreenHandler::~TVNVORN_ClanWarsScreenHandler()
 		ourInstance = nullptr;
 }
 
-const char16_t* TVNVORN_ClanWarsScreenHandler::PrivText(const char* aKey) const
-{
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
-}
-
 bool TVNVORN_ClanWarsScreenHandler::PrivInit()
 {
 	if (myWidgetsFlag)
 		return true;
 	if (!myGui)
 		return false;
-	const std::pair<QG_Button**, const char*> buttons[] = {{&mySearchButton, "myButton_Search"},
-		{&mySignupButton, "myButton_Signup"}, {&myContactsButton, "myButton_Contacts"},
-		{&myMapDetailsButton, "myButton_MapDetails"}, {&myChallengeButton, "myButton_Challenge"},
-		{&myRefreshButton, "myButton_Refresh"}, {&myViewClanButton, "myButton_ViewClan"}};
-	for (const auto& [button, name] : buttons)
-		if (!(*button = myGui->GetWidget<QG_Button>(name, false)))
-		{
-			QC_LOG("Failed to find widget '%s'", name);
-			return false;
-		}
-	myDetails = myGui->GetWidget<QG_TextList>("myTextList_Details", false);
-	myPicture = myGui->GetWidget<QG_Widget>("myPlate_ClanPicture", false);
-	myList = myGui->GetWidget<QG_MultiColumnTextList>("myMultiColumnTextList_ClanList", false);
-	myLadderLabel = myGui->GetWidget<QG_Widget>("myTextLabel_LadderPos", false);
-	myProRulesLabel = myGui->GetWidget<QG_Widget>("myTextLabel_ProRules", false);
-	const std::pair<const void*, const char*> others[] = {{myDetails, "myTextList_Details"},
-		{myPicture, "myPlate_ClanPicture"}, {myList, "myMultiColumnTextList_ClanList"},
-		{myLadderLabel, "myTextLabel_LadderPos"}, {myProRulesLabel, "myTextLabel_ProRules"}};
-	for (const auto& [widget, name] : others)
-		if (!widget)
-		{
-			QC_LOG("Failed to find widget '%s'", name);
-			return false;
-		}
+	if (!TVNVORN_FindWidget(myGui, mySearchButton, "myButton_Search")
+		|| !TVNVORN_FindWidget(myGui, mySignupButton, "myButton_Signup")
+		|| !TVNVORN_FindWidget(myGui, myContactsButton, "myButton_Contacts")
+		|| !TVNVORN_FindWidget(myGui, myMapDetailsButton, "myButton_MapDetails")
+		|| !TVNVORN_FindWidget(myGui, myChallengeButton, "myButton_Challenge")
+		|| !TVNVORN_FindWidget(myGui, myRefreshButton, "myButton_Refresh")
+		|| !TVNVORN_FindWidget(myGui, myViewClanButton, "myButton_ViewClan")
+		|| !TVNVORN_FindWidget(myGui, myDetails, "myTextList_Details")
+		|| !TVNVORN_FindWidget(myGui, myPicture, "myPlate_ClanPicture")
+		|| !TVNVORN_FindWidget(myGui, myList, "myMultiColumnTextList_ClanList")
+		|| !TVNVORN_FindWidget(myGui, myLadderLabel, "myTextLabel_LadderPos")
+		|| !TVNVORN_FindWidget(myGui, myProRulesLabel, "myTextLabel_ProRules"))
+		return false;
 	if (!mySearch.Find(*myGui))
 		return false;
 	myList->SetColumnType(0, QG_MultiColumnTextList::COLUMN_TEXT, QG_MultiColumnTextList::ALIGN_RIGHT_MARGIN);
@@ -288,14 +271,17 @@ void TVNVORN_ClanWarsScreenHandler::ReceiveClanColosseumListing(const QVH_ClanCo
 	PrivRebuild();
 }
 
-void TVNVORN_ClanWarsScreenHandler::PrivClanKnown(u32 aClanId)
+void TVNVORN_ClanWarsScreenHandler::PrivShowWaiting(
+	const std::function<bool(const Entry&)>& aMatch, const std::function<void(Entry&)>& aMoved)
 {
 	bool movedFlag = false;
 	for (size_t at = 0; at < myWaiting.size();)
 	{
-		if (u32(myWaiting[at].myEntry.myClanId) == aClanId && PrivIsComplete(myWaiting[at]))
+		if (aMatch(myWaiting[at]) && PrivIsComplete(myWaiting[at]))
 		{
 			myShown.push_back(myWaiting[at]);
+			if (aMoved)
+				aMoved(myShown.back());
 			myWaiting.erase(myWaiting.begin() + s64(at));
 			movedFlag = true;
 		}
@@ -304,6 +290,11 @@ void TVNVORN_ClanWarsScreenHandler::PrivClanKnown(u32 aClanId)
 	}
 	if (movedFlag)
 		PrivRebuild();
+}
+
+void TVNVORN_ClanWarsScreenHandler::PrivClanKnown(u32 aClanId)
+{
+	PrivShowWaiting([aClanId](const Entry& anEntry) { return u32(anEntry.myEntry.myClanId) == aClanId; });
 }
 
 void TVNVORN_ClanWarsScreenHandler::OnFullClanInfoResponse(const QVH_ClanInfo& anInfo)
@@ -341,21 +332,9 @@ bool TVNVORN_ClanWarsScreenHandler::ReceiveProfileUpdate(const QVH_Profile& aPro
 	const u32 id = aProfile.myProfileId;
 	if (aProfile.myOnlineStatus != 0)
 	{
-		bool movedFlag = false;
-		for (size_t at = 0; at < myWaiting.size();)
-		{
-			if (u32(myWaiting[at].myEntry.myContactId) == id && PrivIsComplete(myWaiting[at]))
-			{
-				myWaiting[at].myOfflineFlag = aProfile.myOnlineStatus != 1;
-				myShown.push_back(myWaiting[at]);
-				myWaiting.erase(myWaiting.begin() + s64(at));
-				movedFlag = true;
-			}
-			else
-				++at;
-		}
-		if (movedFlag)
-			PrivRebuild();
+		const bool offlineFlag = aProfile.myOnlineStatus != 1;
+		PrivShowWaiting([id](const Entry& anEntry) { return u32(anEntry.myEntry.myContactId) == id; },
+			[offlineFlag](Entry& anEntry) { anEntry.myOfflineFlag = offlineFlag; });
 		return true;
 	}
 	for (size_t at = 0; at < myShown.size(); ++at)
@@ -447,10 +426,10 @@ void TVNVORN_ClanWarsScreenHandler::PrivRefreshDetails()
 		return;
 	const QVH_ClanColosseumSettings& settings = selected->myEntry.mySettings;
 	const char* sizeKey = TVNVORN_ClanWarsSearch::FindTeamSizeKey(settings.myTeamSize);
-	const std::u16string sizeText = sizeKey ? PrivText(sizeKey) : u"__REPLACE__";
+	const std::u16string sizeText = sizeKey ? TVNVORN_OnlineText(myTexts, sizeKey) : u"__REPLACE__";
 	(void)myDetails->AddItem(0, 0,
-		TVNVORN_FillTemplate(PrivText("myClanStrings.CWNumPlayers"), {{u"__REPLACE__", sizeText.c_str()}}).c_str());
-	(void)myDetails->AddItem(0, 0, PrivText("myClanStrings.CWMaps"));
+		TVNVORN_FillTemplate(TVNVORN_OnlineText(myTexts, "myClanStrings.CWNumPlayers"), {{u"__REPLACE__", sizeText.c_str()}}).c_str());
+	(void)myDetails->AddItem(0, 0, TVNVORN_OnlineText(myTexts, "myClanStrings.CWMaps"));
 	const std::vector<u64> wanted = locMaps(settings);
 	for (const TVNVORN_ClanWarsMapLists::Map& map : TVNVORN_ClanWarsMapLists::GetLocalMaps())
 		if (wanted.empty() || std::find(wanted.begin(), wanted.end(), map.myHash) != wanted.end())
@@ -515,8 +494,8 @@ bool TVNVORN_ClanWarsScreenHandler::SetupContextMenu(QG_ContextMenu& aMenu)
 {
 	if (!myWidgetsFlag || aMenu.myOwner != myList || !PrivSelected())
 		return true;
-	(void)aMenu.AddItem(PrivText("myContextMenuStrings.GotoProfile"), COMMAND_PROFILE, true);
-	(void)aMenu.AddItem(PrivText("myContextMenuStrings.GotoClan"), COMMAND_CLAN, true);
+	(void)aMenu.AddItem(TVNVORN_OnlineText(myTexts, "myContextMenuStrings.GotoProfile"), COMMAND_PROFILE, true);
+	(void)aMenu.AddItem(TVNVORN_OnlineText(myTexts, "myContextMenuStrings.GotoClan"), COMMAND_CLAN, true);
 	return true;
 }
 

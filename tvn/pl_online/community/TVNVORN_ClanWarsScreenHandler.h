@@ -103,7 +103,6 @@ public:
 
 private:
 	bool PrivInit();
-	const char16_t* PrivText(const char* aKey) const;
 	void PrivListen(bool aFlag);
 	void PrivRebuild();
 	void PrivRefreshDetails();
@@ -112,6 +111,10 @@ private:
 	void PrivChallengeSelected();
 	void PrivHandlePress(const QG_Event& anEvent);
 	void PrivClanKnown(u32 aClanId);
+	// The waiting entries aMatch picks that are complete now move to the
+	// shown ones (aMoved, when set, adjusts each moved one); the list is
+	// rebuilt when any moved.
+	void PrivShowWaiting(const std::function<bool(const Entry&)>& aMatch, const std::function<void(Entry&)>& aMoved = nullptr);
 	bool PrivIsComplete(Entry& anEntry) const;
 	const Entry* PrivSelected() const;
 	u32 PrivOwnRank() const;

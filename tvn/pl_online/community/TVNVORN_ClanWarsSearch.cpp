@@ -39,12 +39,6 @@ namespace
 		{1, "myClanStrings.UseProRulesYes"},
 	};
 
-	const char16_t* locText(const Ice* aTexts, const char* aKey)
-	{
-		const char16_t* text = Ice::GetMemberValueLocString(aTexts, aKey, Ice::FAIL_SILENT);
-		return text ? text : u"";
-	}
-
 	// A missing text -1, an empty one 0, else its leading digits.
 	s32 locPlace(const QG_TextInput* anInput)
 	{
@@ -144,12 +138,12 @@ TVNVORN_ClanWarsSearch::Handled TVNVORN_ClanWarsSearch::HandleEvent(const QG_Eve
 
 void TVNVORN_ClanWarsSearch::Setup(const Ice* aTexts)
 {
-	myMaps.Bind(myMaps.GetAvailable(), myMaps.GetWantedList(), locText(aTexts, "myClanStrings.DontCare"));
+	myMaps.Bind(myMaps.GetAvailable(), myMaps.GetWantedList(), TVNVORN_OnlineText(aTexts, "myClanStrings.DontCare"));
 	for (const TeamSize& size : locTeamSizes)
-		myTeamSizes->AddItem(locText(aTexts, size.myKey), size.mySize);
+		myTeamSizes->AddItem(TVNVORN_OnlineText(aTexts, size.myKey), size.mySize);
 	(void)myTeamSizes->SetSelectedIndex(0);
 	for (const ProRule& rule : locProRules)
-		myProRules->AddItem(locText(aTexts, rule.myKey), rule.myValue);
+		myProRules->AddItem(TVNVORN_OnlineText(aTexts, rule.myKey), rule.myValue);
 	(void)myProRules->SetSelectedIndex(0);
 	for (QG_TextInput* input : {myFrom, myTo})
 	{

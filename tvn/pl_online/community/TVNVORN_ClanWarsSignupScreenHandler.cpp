@@ -41,39 +41,18 @@ TVNVORN_ClanWarsSignupScreenHandler::~TVNVORN_ClanWarsSignupScreenHandler()
 		ourInstance = nullptr;
 }
 
-const char16_t* TVNVORN_ClanWarsSignupScreenHandler::PrivText(const char* aKey) const
-{
-	const char16_t* text = Ice::GetMemberValueLocString(myTexts, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
-}
-
 bool TVNVORN_ClanWarsSignupScreenHandler::PrivInit()
 {
 	if (myWidgetsFlag)
 		return true;
 	if (!myGui)
 		return false;
-	struct Named
-	{
-		QG_Button** myButton;
-		const char* myName;
-	};
-	const Named buttons[] = {{&mySearchButton, "myButton_Search"}, {&myAddButton, "myButton_Add"},
-		{&myRemoveButton, "myButton_Refresh02"}};
-	for (const Named& button : buttons)
-		if (!(*button.myButton = myGui->GetWidget<QG_Button>(button.myName, false)))
-		{
-			QC_LOG("Failed to find widget '%s'", button.myName);
-			return false;
-		}
-	const std::pair<QG_Widget**, const char*> labels[] = {{&myInfoLabel, "myTextLabel_Info01"},
-		{&myLadderLabel, "myTextLabel_LadderPos"}, {&myProRulesLabel, "myTextLabel_ProRules"}};
-	for (const auto& [label, name] : labels)
-		if (!(*label = myGui->GetWidget<QG_Widget>(name, false)))
-		{
-			QC_LOG("Failed to find widget '%s'", name);
-			return false;
-		}
+	if (!TVNVORN_FindWidget(myGui, mySearchButton, "myButton_Search") || !TVNVORN_FindWidget(myGui, myAddButton, "myButton_Add")
+		|| !TVNVORN_FindWidget(myGui, myRemoveButton, "myButton_Refresh02")
+		|| !TVNVORN_FindWidget(myGui, myInfoLabel, "myTextLabel_Info01")
+		|| !TVNVORN_FindWidget(myGui, myLadderLabel, "myTextLabel_LadderPos")
+		|| !TVNVORN_FindWidget(myGui, myProRulesLabel, "myTextLabel_ProRules"))
+		return false;
 	if (!mySearch.Find(*myGui))
 		return false;
 	mySearch.Setup(myTexts);
@@ -116,7 +95,7 @@ void TVNVORN_ClanWarsSignupScreenHandler::Hide(bool aHideFlag)
 	myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
 	if (aHideFlag)
 		return;
-	myAddButton->SetText(PrivText(mySignedUpFlag ? "myClanStrings.CWUpdateClan" : "myClanStrings.CWAddClan"));
+	myAddButton->SetText(TVNVORN_OnlineText(myTexts, mySignedUpFlag ? "myClanStrings.CWUpdateClan" : "myClanStrings.CWAddClan"));
 	if (!mySignedUpFlag)
 	{
 		myInfoLabel->SetState(QG_Widget::STATE_HIDDEN);
@@ -154,7 +133,8 @@ void TVNVORN_ClanWarsSignupScreenHandler::ReceiveCanPlayClanMatchRsp(const QVH_C
 	std::u16string number;
 	for (char digit : std::to_string(aResponse.myNumber))
 		number.push_back(char16_t(digit));
-	PrivShowError(TVNVORN_FillTemplate(PrivText("myClanStrings.AntiSmurfYouCantPlay"), {{u"__REPLACE__", number.c_str()}}));
+	PrivShowError(
+		TVNVORN_FillTemplate(TVNVORN_OnlineText(myTexts, "myClanStrings.AntiSmurfYouCantPlay"), {{u"__REPLACE__", number.c_str()}}));
 }
 
 void TVNVORN_ClanWarsSignupScreenHandler::PrivShowError(const std::u16string& aText)
@@ -184,7 +164,7 @@ void TVNVORN_ClanWarsSignupScreenHandler::PrivSignUp()
 	if (wars)
 		wars->SetSearch(settings);
 	mySignedUpFlag = true;
-	myAddButton->SetText(PrivText("myClanStrings.CWUpdateClan"));
+	myAddButton->SetText(TVNVORN_OnlineText(myTexts, "myClanStrings.CWUpdateClan"));
 }
 
 void TVNVORN_ClanWarsSignupScreenHandler::PrivTakeOff(bool aSendFlag)
@@ -199,7 +179,7 @@ void TVNVORN_ClanWarsSignupScreenHandler::PrivTakeOff(bool aSendFlag)
 		return;
 	myInfoLabel->SetState(QG_Widget::STATE_HIDDEN);
 	myRemoveButton->SetState(QG_Widget::STATE_DISABLED);
-	myAddButton->SetText(PrivText("myClanStrings.CWAddClan"));
+	myAddButton->SetText(TVNVORN_OnlineText(myTexts, "myClanStrings.CWAddClan"));
 }
 
 void TVNVORN_ClanWarsSignupScreenHandler::ForgetEntry()
@@ -220,7 +200,7 @@ bool TVNVORN_ClanWarsSignupScreenHandler::HandleEvent(QG_Event& anEvent)
 	else if (TVNVORN_IsPressed(anEvent, myRemoveButton) && mySignedUpFlag)
 	{
 		if (TVNVORN_QuestionYesNo* question = TVNVORN_QuestionYesNo::GetInstance())
-			question->Ask(PrivText("myClanStrings.CWRemoveClanConfirmText"), this, 0, true);
+			question->Ask(TVNVORN_OnlineText(myTexts, "myClanStrings.CWRemoveClanConfirmText"), this, 0, true);
 	}
 	return true;
 }

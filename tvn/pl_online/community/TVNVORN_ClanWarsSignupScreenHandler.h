@@ -64,7 +64,6 @@ public:
 
 private:
 	bool PrivInit();
-	const char16_t* PrivText(const char* aKey) const;
 	void PrivSignUp();
 	void PrivTakeOff(bool aSendFlag);
 	void PrivShowError(const std::u16string& aText);

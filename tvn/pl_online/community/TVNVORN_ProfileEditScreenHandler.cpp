@@ -33,16 +33,11 @@ bool TVNVORN_ProfileEditScreenHandler::PrivInit()
 		return true;
 	if (!myGui)
 		return false;
-	myUpdateButton = myGui->GetWidget<QG_Button>("myButton_Update", false);
-	myHomepageInput = myUpdateButton ? myGui->GetWidget<QG_TextInput>("myTextInput_HomepageLink", false) : nullptr;
-	myMottoInput = myHomepageInput ? myGui->GetWidget<QG_TextInput>("myTextInput_ClanMotto", false) : nullptr;
-	myEditButton = myMottoInput ? myGui->GetWidget<QG_Button>("myButton_Edit", false) : nullptr;
-	if (!myEditButton)
-	{
-		QC_LOG("Failed to find widget '%s'", !myUpdateButton ? "myButton_Update" : !myHomepageInput ? "myTextInput_HomepageLink"
-				: !myMottoInput ? "myTextInput_ClanMotto" : "myButton_Edit");
+	if (!TVNVORN_FindWidget(myGui, myUpdateButton, "myButton_Update")
+		|| !TVNVORN_FindWidget(myGui, myHomepageInput, "myTextInput_HomepageLink")
+		|| !TVNVORN_FindWidget(myGui, myMottoInput, "myTextInput_ClanMotto")
+		|| !TVNVORN_FindWidget(myGui, myEditButton, "myButton_Edit"))
 		return false;
-	}
 	using Page = TVNVORN_ProfileTabs::Page;
 	if (!myTabs.Find(myGui, {Page::MEDALS, Page::BADGES, Page::STATS, Page::GUESTBOOK}))
 		return false;
@@ -86,11 +81,7 @@ void TVNVORN_ProfileEditScreenHandler::Hide(bool aHideFlag)
 	if (aHideFlag)
 	{
 		for (QG_TextInput* input : {myHomepageInput, myMottoInput})
-		{
-			if (input->HasFocus())
-				input->DropFocus();
-			input->SetText(u"");
-		}
+			TVNVORN_ClearInput(input);
 		return;
 	}
 	(void)myManager->SetFocusWidget(myMottoInput);
@@ -118,14 +109,7 @@ bool TVNVORN_ProfileEditScreenHandler::Update()
 {
 	if (!myWidgetsFlag || myHiddenFlag)
 		return true;
-	bool sendFlag = false;
-	for (QG_TextInput* input : {myHomepageInput, myMottoInput})
-		if (input->GetInputState() == QG_Editable::INPUT_ENTER)
-		{
-			input->ResetInputState();
-			sendFlag = true;
-		}
-	if (sendFlag)
+	if (TVNVORN_TakeReturn({myHomepageInput, myMottoInput}))
 		PrivSend();
 	return true;
 }
@@ -136,10 +120,7 @@ bool TVNVORN_ProfileEditScreenHandler::HandleEvent(QG_Event& anEvent)
 		return true;
 	if (anEvent.myFlags & QG_Event::FLAG_TAB)
 	{
-		if (myMottoInput->HasFocus())
-			(void)myManager->SetFocusWidget(myHomepageInput);
-		else if (myHomepageInput->HasFocus())
-			(void)myManager->SetFocusWidget(myMottoInput);
+		TVNVORN_FocusNextInput(myManager, {myMottoInput, myHomepageInput});
 		return true;
 	}
 	if (myTabs.HandleEvent(anEvent))

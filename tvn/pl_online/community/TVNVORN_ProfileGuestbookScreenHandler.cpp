@@ -48,16 +48,11 @@ bool TVNVORN_ProfileGuestbookScreenHandler::PrivInit()
 	using Page = TVNVORN_ProfileTabs::Page;
 	if (!myTabs.Find(myGui, {Page::MEDALS, Page::BADGES, Page::STATS, Page::GUESTBOOK}))
 		return false;
-	myInput = myGui->GetWidget<QG_TextInput>("myTextInput_MessageInput", false);
-	mySendButton = myInput ? myGui->GetWidget<QG_Button>("myButton_Send", false) : nullptr;
-	myList = mySendButton ? myGui->GetWidget<QG_TextList>("myTextList_ChatText", false) : nullptr;
-	myClearButton = myList ? myGui->GetWidget<QG_Button>("myButton_ClearPosts", false) : nullptr;
-	if (!myClearButton)
-	{
-		QC_LOG("Failed to find widget '%s'", !myInput ? "myTextInput_MessageInput" : !mySendButton ? "myButton_Send"
-				: !myList ? "myTextList_ChatText" : "myButton_ClearPosts");
+	if (!TVNVORN_FindWidget(myGui, myInput, "myTextInput_MessageInput")
+		|| !TVNVORN_FindWidget(myGui, mySendButton, "myButton_Send")
+		|| !TVNVORN_FindWidget(myGui, myList, "myTextList_ChatText")
+		|| !TVNVORN_FindWidget(myGui, myClearButton, "myButton_ClearPosts"))
 		return false;
-	}
 	myInput->SetMaxLength(s32(TVNVORN_GuestbookLines::SENT_LENGTH));
 	myLines.Bind(myList);
 	myWidgetsFlag = true;
@@ -124,9 +119,7 @@ void TVNVORN_ProfileGuestbookScreenHandler::Hide(bool aHideFlag)
 	{
 		myRequestedFlag = false;
 		myGui->SetAllWidgetsState(QG_Widget::STATE_HIDDEN);
-		if (myInput->HasFocus())
-			myInput->DropFocus();
-		myInput->SetText(u"");
+		TVNVORN_ClearInput(myInput);
 		return;
 	}
 	// Shown by its tab's press without the hover before it: ask now.

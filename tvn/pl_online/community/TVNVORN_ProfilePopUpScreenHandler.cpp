@@ -15,6 +15,7 @@
 #include "QVH_PCCCache.h"
 #include "QVH_Profile.h"
 #include "QVH_ServerTracker.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_PlayerText.h"
 #include "TVNVORN_ProfileBadgesScreenHandler.h"
@@ -98,12 +99,6 @@ void TVNVORN_ProfilePopUpScreenHandler::SetEditPage(std::unique_ptr<QG_Handler> 
 	myEdit = std::move(aHandler);
 	myEditScreen = aScreen;
 	myEditOpen = std::move(anOpen);
-}
-
-const char16_t* TVNVORN_ProfilePopUpScreenHandler::PrivText(const char* aKey) const
-{
-	const char16_t* text = Ice::GetMemberValueLocString(myStrings, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
 }
 
 bool TVNVORN_ProfilePopUpScreenHandler::PrivSetUp()
@@ -574,7 +569,7 @@ bool TVNVORN_ProfilePopUpScreenHandler::HandleEvent(QG_Event& anEvent)
 	if ((anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN) && anEvent.myWidgetId == myPicture->GetId())
 	{
 		if (TVNVORN_QuestionYesNo* question = TVNVORN_QuestionYesNo::GetInstance())
-			question->Ask(PrivText("myProfilePage.GoToProfilePageQuestion"), this, 0, true);
+			question->Ask(TVNVORN_OnlineText(myStrings, "myProfilePage.GoToProfilePageQuestion"), this, 0, true);
 		return true;
 	}
 	if (!(anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN))

@@ -165,7 +165,6 @@ private:
 	void PrivOpenProfilePage();
 	void PrivSetState(QG_Widget* aWidget, s32 aState);
 	bool PrivIsOwn() const;
-	const char16_t* PrivText(const char* aKey) const;
 
 	PLVORN_Client* mySession;
 	const Ice* myData;

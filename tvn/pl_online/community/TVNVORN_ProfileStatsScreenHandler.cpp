@@ -9,6 +9,7 @@
 #include "QVH_Messaging.h"
 #include "QVH_ServerTracker.h"
 #include "TVNVORN_ClanStatsScreenHandler.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
 
 #include <cstdio>
@@ -93,12 +94,6 @@ TVNVORN_ProfileStatsScreenHandler::~TVNVORN_ProfileStatsScreenHandler()
 		tracker->ClearStatsListener(this);
 	if (ourInstance == this)
 		ourInstance = nullptr;
-}
-
-const char16_t* TVNVORN_ProfileStatsScreenHandler::PrivText(const char* aKey) const
-{
-	const char16_t* text = Ice::GetMemberValueLocString(myStrings, aKey, Ice::FAIL_SILENT);
-	return text ? text : u"";
 }
 
 bool TVNVORN_ProfileStatsScreenHandler::PrivSetUp()
@@ -199,7 +194,7 @@ void TVNVORN_ProfileStatsScreenHandler::PrivFill(const PlayerStats& aStats)
 	const u32* v = aStats.myValues;
 	const u32 played = v[MATCHES] != 0 ? v[MATCHES] : 1;
 	auto add = [this](QG_MultiColumnTextList* aList, const char* aKey, const std::u16string& aValue) {
-		std::u16string row = PrivText(aKey);
+		std::u16string row = TVNVORN_OnlineText(myStrings, aKey);
 		row += u"\\";
 		row += aValue;
 		(void)aList->AddItem(0, 0, row.c_str());

@@ -58,7 +58,6 @@ private:
 	bool PrivSetUp();
 	void PrivFill(const PlayerStats& aStats);
 	void PrivClearLists();
-	const char16_t* PrivText(const char* aKey) const;
 
 	PLVORN_Client* mySession;
 	const Ice* myData;

@@ -3,7 +3,7 @@
 // clan: the header with its buttons, the overview with the roster and the
 // eight clan medals at every level with their stars. With TVN_GOLDEN_FOLDER
 // set the frame goes there for check_golden_images.py.
-#include "PL3D_RenderFrameFixture.h"
+#include "TVNVORN_OnlineGlTest.h"
 
 #include "TVNVORN_ClanOverviewScreenHandler.h"
 #include "TVNVORN_ClanPopUpScreenHandler.h"
@@ -34,47 +34,32 @@
 
 namespace
 {
-	// Goes back to the test's folder however the case ends.
-	class TVNVORN_ClanPopUpGlTest : public ::testing::Test
+	class TVNVORN_ClanPopUpGlTest : public TVNVORN_OnlineGlTest
 	{
 	protected:
-		void TearDown() override { std::filesystem::current_path(myOldFolder); }
+		void TearDown() override
+		{
+			QVH_ServerTracker::Destroy();
+			QVH_Messaging::Destroy();
+			CloseStage();
+		}
 
-		std::filesystem::path myOldFolder = std::filesystem::current_path();
+		QN_WriteMessage myOutgoing{4096};
+		QN_WriteMessage myTrackerOut{4096};
+		QVH_Profile myOwn;
 	};
 } // namespace
 
 TEST_F(TVNVORN_ClanPopUpGlTest, TheOverviewShowsTheEightMedalsWithTheirStars)
 {
-	LogCapture log;
-	TestTempFolder folder;
-	TestTempFolder home;
-	PLCO_CopyDemoSources(folder.Path());
-	std::filesystem::current_path(folder.Path());
-	ASSERT_TRUE(QC_ImageFactory::Create());
-	PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-	ASSERT_NE(nullptr, directory) << log.Joined();
-	PLCO_GameOptions options;
-	ASSERT_NO_FATAL_FAILURE(CreateGlEngine(options, home)) << log.Joined();
-	QG_GuiDrawer::SetInstance(nullptr);
-	ASSERT_NE(nullptr, QG_GuiDrawer::Create("gui/skins/demo.ice")) << log.Joined();
-	QG_Factory factory;
-	factory.RegisterDefaultKinds();
-	auto manager = std::make_unique<QG_Manager>(factory);
-	for (const char* file : {"gui/online_clan.ice", "gui/online_profile.ice", "gui/online_guestbook.ice"})
-		ASSERT_TRUE(manager->LoadScript(file, false)) << file << log.Joined();
-	const Ice* info = Ice::GetMember(directory->GetDataRoot(), "myVornholdInfo", Ice::FAIL_LOG);
-	Ice* textFile = Ice::Create(Ice::GetMemberValue(info, "myVornholdTextFile", Ice::FAIL_LOG));
-	const Ice* texts = Ice::GetMember(textFile, "myVornholdText", Ice::FAIL_LOG);
-	ASSERT_NE(texts, nullptr) << log.Joined();
+	ASSERT_NO_FATAL_FAILURE(OpenStage({"gui/online_clan.ice", "gui/online_profile.ice", "gui/online_guestbook.ice"}));
+	ASSERT_NO_FATAL_FAILURE(LoadTexts());
 
-	QN_WriteMessage outgoing{4096};
-	QN_WriteMessage trackerOut{4096};
-	QVH_Profile own = QVH_Test::MakeProfile(u"Sturmvogel", 7001, 40, 1, 5, 1);
-	ASSERT_NE(QVH_Messaging::Create(outgoing, &own), nullptr);
-	ASSERT_NE(QVH_ServerTracker::Create(trackerOut), nullptr);
+	myOwn = QVH_Test::MakeProfile(u"Sturmvogel", 7001, 40, 1, 5, 1);
+	ASSERT_NE(QVH_Messaging::Create(myOutgoing, &myOwn), nullptr);
+	ASSERT_NE(QVH_ServerTracker::Create(myTrackerOut), nullptr);
 	{
-		TVNVORN_ClanPopUpScreenHandler popUp(manager.get(), nullptr, texts, texts);
+		TVNVORN_ClanPopUpScreenHandler popUp(myManager.get(), nullptr, myTexts, myTexts);
 		popUp.DisplayClan(40);
 		QVH_ClanInfo clan;
 		clan.myClanId = 40;
@@ -99,20 +84,7 @@ TEST_F(TVNVORN_ClanPopUpGlTest, TheOverviewShowsTheEightMedalsWithTheirStars)
 			medals.myEntries.push_back({u8(at % 4), u8(at % 4)});
 		auto* overview = static_cast<TVNVORN_ClanOverviewScreenHandler*>(popUp.GetPage(TVNVORN_ClanPopUpScreenHandler::PAGE_OVERVIEW));
 		overview->ReceiveClanMedals(medals);
-		ASSERT_FALSE(overview->IsHidden()) << log.Joined();
-		manager->Draw();
-		const std::vector<u32> frame = PL3D_RenderFrameTest::DrawFrameOf(*PL3D_Render::GetInstance(), "online_clan_overview", log);
-		s32 lit = 0;
-		for (const u32 pixel : frame)
-			lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
-		EXPECT_GT(lit, 640 * 480 / 4);
+		ASSERT_FALSE(overview->IsHidden()) << myLog.Joined();
+		EXPECT_GT(Lit(Drawn("online_clan_overview")), 640 * 480 / 4);
 	}
-	QVH_ServerTracker::Destroy();
-	QVH_Messaging::Destroy();
-	Ice::DeleteOwned(&textFile);
-	manager.reset();
-	QG_GuiDrawer::Destroy();
-	DestroyGlEngine();
-	PLCO_DataDirectory::Destroy();
-	QC_ImageFactory::Destroy();
 }

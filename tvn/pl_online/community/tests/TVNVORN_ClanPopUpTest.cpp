@@ -9,9 +9,8 @@
 #include "TVNVORN_ClanOverviewScreenHandler.h"
 #include "TVNVORN_ClanPopUpScreenHandler.h"
 #include "TVNVORN_ClanStatsScreenHandler.h"
-#include "TVNVORN_GuiDriver.h"
+#include "TVNVORN_OnlineGuiTest.h"
 #include "TVNVORN_LadderScreen.h"
-#include "TVNVORN_OnlineGuiSource.h"
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
 
 #include "Ice.h"
@@ -66,32 +65,22 @@ namespace
 		return "gui/online/decorations/star_" + std::to_string(aStar) + ".tga";
 	}
 
-	class TVNVORN_ClanPopUpTest : public QG_GuiTestBase
+	class TVNVORN_ClanPopUpTest : public TVNVORN_OnlineGuiTest
 	{
 	protected:
 		void SetUp() override
 		{
-			myFactory.RegisterKind<QG_Button>("PLP_Button");
-			myDrawer.myFonts = {"Small", "Big"};
-			myDrawer.myPrefabs = {"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown", "ContextSelected"};
+			ASSERT_NO_FATAL_FAILURE(
+				SetUpOnline({"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown", "ContextSelected"}));
 			myDrawer.myTextures = {"gui/online/decorations/default_clan.dds"};
 			for (u32 star = 1; star <= 3; ++star)
 				myDrawer.myTextures.push_back(locStarImage(star));
 			for (u32 medal = 20; medal <= 27; ++medal)
 				for (u32 level = 0; level < 4; ++level)
 					myDrawer.myTextures.push_back(locMedalImage(medal, level));
-			QVH_Clock::Set(&myClock);
-			myTextFile = TVNVORN_CompileOnlineTexts(myFixture);
-			myTexts = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
-			ASSERT_NE(myTexts, nullptr);
 			// The medal pop-up's GUI is the profile pop-up's file's.
 			for (const char* gui : {"online_clan", "online_profile", "online_guestbook"})
-			{
-				const std::string source = TVNVORN_OnlineGuiSource((std::string(gui) + ".zadiv").c_str());
-				ASSERT_FALSE(source.empty()) << gui;
-				ASSERT_TRUE(myFixture.CompileSource(gui, source)) << gui;
-				ASSERT_TRUE(myManager.LoadScript((std::string(gui) + ".ice").c_str(), false)) << gui;
-			}
+				ASSERT_NO_FATAL_FAILURE(LoadOnlineGui(gui));
 			myOwn = QVH_Test::MakeProfile(u"Ansgar", 77, locViewedClan, 1, 3, PopUp::RANK_LEADER);
 			ASSERT_NE(QVH_Messaging::Create(myOutgoing, &myOwn), nullptr);
 			ASSERT_NE(QVH_ServerTracker::Create(myTrackerOut), nullptr);
@@ -108,8 +97,7 @@ namespace
 			myPopUp.reset();
 			QVH_ServerTracker::Destroy();
 			QVH_Messaging::Destroy();
-			Ice::DeleteOwned(&myTextFile);
-			QVH_Clock::Set(nullptr);
+			TearDownOnline();
 		}
 
 		// The clan's members into the profile cache, and its full answer.
@@ -163,29 +151,9 @@ namespace
 			auto* label = dynamic_cast<QG_TextLabel*>(myGuis.Widget(aGui, aName));
 			return label && label->GetText() ? TVNVORN_Narrow(label->GetText()) : "";
 		}
-		static std::vector<std::string> Rows(QG_TextList* aList)
-		{
-			std::vector<std::string> rows;
-			for (s32 row = 0; row < aList->GetItemCount(); ++row)
-			{
-				QC_Str<char16_t> text;
-				(void)aList->GetItemText(row, text);
-				rows.push_back(TVNVORN_Narrow(text.GetText()));
-			}
-			return rows;
-		}
-		std::vector<u8> TrackerSent()
-		{
-			std::vector<u8> bytes = QVH_Test::PayloadsOf(QVH_Test::BytesOf(myTrackerOut));
-			myTrackerOut.Clear();
-			return bytes;
-		}
-		std::vector<u8> MessagingSent()
-		{
-			std::vector<u8> bytes = QVH_Test::PayloadsOf(QVH_Test::BytesOf(myOutgoing));
-			myOutgoing.Clear();
-			return bytes;
-		}
+		static std::vector<std::string> Rows(QG_TextList* aList) { return TVNVORN_Rows(aList); }
+		std::vector<u8> TrackerSent() { return Sent(myTrackerOut); }
+		std::vector<u8> MessagingSent() { return Sent(myOutgoing); }
 		// The pop-up on aClanId with its members answered and its medals.
 		void Open(u32 aClanId, const std::vector<QVH_Profile>& aMembers, u32 aPlayerOfTheWeek = 0)
 		{
@@ -218,16 +186,6 @@ namespace
 		}
 
 		LogCapture myLog;
-		QVH_TestClock myClock;
-		QVH_Test::BareValues myBare;
-		QG_FixtureFolder myFixture;
-		QG_Manager myManager{myFactory};
-		TVNVORN_GuiDriver myGuis{myManager};
-		Ice* myTextFile = nullptr;
-		const Ice* myTexts = nullptr;
-		QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
-		QN_WriteMessage myTrackerOut{QVH_Test::CAPACITY};
-		QVH_Profile myOwn;
 		std::unique_ptr<PopUp> myPopUp;
 		Overview* myOverview = nullptr;
 		TVNVORN_ClanStatsScreenHandler* myStats = nullptr;

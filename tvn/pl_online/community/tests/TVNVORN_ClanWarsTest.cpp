@@ -8,9 +8,8 @@
 #include "TVNVORN_ClanWarsScore.h"
 #include "TVNVORN_ClanWarsScreenHandler.h"
 #include "TVNVORN_ClanWarsSignupScreenHandler.h"
-#include "TVNVORN_GuiDriver.h"
+#include "TVNVORN_OnlineGuiTest.h"
 #include "TVNVORN_LadderScreen.h"
-#include "TVNVORN_OnlineGuiSource.h"
 #include "TVNVORN_QuestionYesNo.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 
@@ -55,30 +54,14 @@ namespace
 	const u64 locCove = 0x2222000000000002ull;
 	const u64 locFjord = 0x3333000000000003ull;
 
-	class TVNVORN_ClanWarsTest : public QG_GuiTestBase
+	class TVNVORN_ClanWarsTest : public TVNVORN_OnlineGuiTest
 	{
 	protected:
 		void SetUp() override
 		{
-			myFactory.RegisterKind<QG_Button>("PLP_Button");
-			myDrawer.myFonts = {"Small", "Big"};
-			myDrawer.myPrefabs = {"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown", "ContextSelected",
-				"ContextBack"};
-			QVH_Clock::Set(&myClock);
-			for (const char* types : {"launcher.zadiv", "onlinetext.zadiv"})
-				std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/types/") + types,
-					myFixture.myFolder.Path() + "/types/" + types);
-			std::ifstream file(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv");
-			std::stringstream text;
-			text << file.rdbuf();
-			ASSERT_TRUE(myFixture.CompileSource("vornholdtext", text.str()));
-			myTextFile = Ice::Create("vornholdtext.ice");
-			myTexts = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
-			ASSERT_NE(myTexts, nullptr);
-			const std::string source = TVNVORN_OnlineGuiSource("online_clanwars.zadiv");
-			ASSERT_FALSE(source.empty());
-			ASSERT_TRUE(myFixture.CompileSource("online_clanwars", source));
-			ASSERT_TRUE(myManager.LoadScript("online_clanwars.ice", false));
+			ASSERT_NO_FATAL_FAILURE(SetUpOnline({"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown",
+				"ContextSelected", "ContextBack"}));
+			ASSERT_NO_FATAL_FAILURE(LoadOnlineGui("online_clanwars"));
 			TVNVORN_ClanWarsMapLists::SetMapSource([] {
 				return std::vector<TVNVORN_ClanWarsMapLists::Map>{
 					{u"Harbor", locHarbor}, {u"Cove", locCove}, {u"Fjord", locFjord}};
@@ -110,16 +93,10 @@ namespace
 			myWars.reset();
 			mySignup.reset();
 			QVH_Messaging::Destroy();
-			Ice::DeleteOwned(&myTextFile);
-			QVH_Clock::Set(nullptr);
+			TearDownOnline();
 		}
 
-		std::vector<u8> MessagingSent()
-		{
-			std::vector<u8> bytes = QVH_Test::PayloadsOf(QVH_Test::BytesOf(myOutgoing));
-			myOutgoing.Clear();
-			return bytes;
-		}
+		std::vector<u8> MessagingSent() { return Sent(myOutgoing); }
 		// The message numbers of what was sent, in order, as far as they
 		// are known here (142 and 136 carry fields of known length).
 		static u16 Number(const std::vector<u8>& aBytes) { return aBytes.size() >= 2 ? u16(aBytes[0] | (aBytes[1] << 8)) : 0; }
@@ -154,15 +131,7 @@ namespace
 		}
 		std::vector<std::string> Rows(const char* aGui, const char* aList)
 		{
-			auto* list = static_cast<QG_TextList*>(myGuis.Widget(aGui, aList));
-			std::vector<std::string> rows;
-			for (s32 row = 0; list && row < list->GetItemCount(); ++row)
-			{
-				QC_Str<char16_t> text;
-				(void)list->GetItemText(row, text);
-				rows.push_back(TVNVORN_Narrow(text.GetText()));
-			}
-			return rows;
+			return TVNVORN_Rows(static_cast<QG_TextList*>(myGuis.Widget(aGui, aList)));
 		}
 		s32 State(const char* aGui, const char* aName) { return myGuis.Widget(aGui, aName)->GetState(); }
 		std::string ButtonText(const char* aGui, const char* aName)
@@ -208,15 +177,6 @@ namespace
 			return static_cast<QG_MultiColumnTextList*>(myGuis.Widget(locWarsGui, "myMultiColumnTextList_ClanList"));
 		}
 
-		QVH_TestClock myClock;
-		QVH_Test::BareValues myBare;
-		QG_FixtureFolder myFixture;
-		QG_Manager myManager{myFactory};
-		TVNVORN_GuiDriver myGuis{myManager};
-		Ice* myTextFile = nullptr;
-		const Ice* myTexts = nullptr;
-		QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
-		QVH_Profile myOwn;
 		QVH_Messaging* myMessaging = nullptr;
 		std::unique_ptr<TVNVORN_ClanWarsSignupScreenHandler> mySignup;
 		std::unique_ptr<TVNVORN_ClanWarsScreenHandler> myWars;

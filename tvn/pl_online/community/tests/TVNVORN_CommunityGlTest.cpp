@@ -5,7 +5,7 @@
 // selected one ready to be challenged; the profile pop-up on its guestbook
 // with another player's line "<#F00>x</>" shown as the plain text "x".
 // With TVN_GOLDEN_FOLDER set the frames go there for check_golden_images.py.
-#include "PL3D_RenderFrameFixture.h"
+#include "TVNVORN_OnlineGlTest.h"
 
 #include "TVNVORN_ClanWarsMapLists.h"
 #include "TVNVORN_ClanWarsScreenHandler.h"
@@ -45,35 +45,16 @@
 
 namespace
 {
-	class TVNVORN_CommunityGlTest : public ::testing::Test
+	class TVNVORN_CommunityGlTest : public TVNVORN_OnlineGlTest
 	{
 	protected:
 		void SetUp() override
 		{
-			myOldFolder = std::filesystem::current_path();
-			PLCO_CopyDemoSources(myFolder.Path());
-			std::filesystem::current_path(myFolder.Path());
-			const char* zone = std::getenv("TZ");
-			mySavedZone = zone ? zone : "";
-			setenv("TZ", "UTC", 1);
+			myZone.Set("TZ", "UTC");
 			tzset();
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			ASSERT_NE(nullptr, directory) << myLog.Joined();
-			ASSERT_NO_FATAL_FAILURE(CreateGlEngine(myOptions, myHome)) << myLog.Joined();
-			QG_GuiDrawer::SetInstance(nullptr);
-			ASSERT_NE(nullptr, QG_GuiDrawer::Create("gui/skins/demo.ice")) << myLog.Joined();
-			myFactory.RegisterDefaultKinds();
-			myManager = std::make_unique<QG_Manager>(myFactory);
-			for (const char* gui : {"gui/online.ice", "gui/online_menu.ice", "gui/online_contacts.ice", "gui/online_clanwars.ice",
-					 "gui/online_profile.ice", "gui/online_guestbook.ice"})
-				ASSERT_TRUE(myManager->LoadScript(gui, false)) << gui << myLog.Joined();
-			myInfo = Ice::GetMember(directory->GetDataRoot(), "myVornholdInfo", Ice::FAIL_LOG);
-			const char* file = Ice::GetMemberValue(myInfo, "myVornholdTextFile", Ice::FAIL_LOG);
-			ASSERT_NE(file, nullptr);
-			myTextFile = Ice::Create(file);
-			myTexts = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
-			ASSERT_NE(myTexts, nullptr) << myLog.Joined();
+			ASSERT_NO_FATAL_FAILURE(OpenStage({"gui/online.ice", "gui/online_menu.ice", "gui/online_contacts.ice",
+				"gui/online_clanwars.ice", "gui/online_profile.ice", "gui/online_guestbook.ice"}));
+			ASSERT_NO_FATAL_FAILURE(LoadTexts());
 			// A leader of clan 31.
 			myOwn = QVH_Test::MakeProfile(u"Sturmvogel", 7001, 31, 1, 3, 1);
 			ASSERT_NE(QVH_Messaging::Create(myOutgoing, &myOwn), nullptr);
@@ -89,41 +70,18 @@ namespace
 			TVNVORN_ClanWarsScreenHandler::SetChallenger(nullptr);
 			QVH_ServerTracker::Destroy();
 			QVH_Messaging::Destroy();
-			Ice::DeleteOwned(&myTextFile);
-			myManager.reset();
-			QG_GuiDrawer::Destroy();
-			DestroyGlEngine();
-			PLCO_DataDirectory::Destroy();
-			QC_ImageFactory::Destroy();
-			std::filesystem::current_path(myOldFolder);
-			if (mySavedZone.empty())
-				unsetenv("TZ");
-			else
-				setenv("TZ", mySavedZone.c_str(), 1);
+			CloseStage();
+			myZone.Restore();
 			tzset();
 		}
 		std::vector<u32> Draw(const char* aGoldenName)
 		{
-			myManager->Draw();
-			const std::vector<u32> frame = PL3D_RenderFrameTest::DrawFrameOf(*PL3D_Render::GetInstance(), aGoldenName, myLog);
-			s32 lit = 0;
-			for (const u32 pixel : frame)
-				lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
-			EXPECT_GT(lit, 640 * 480 / 4);
+			const std::vector<u32> frame = Drawn(aGoldenName);
+			EXPECT_GT(Lit(frame), 640 * 480 / 4);
 			return frame;
 		}
 
-		LogCapture myLog;
-		TestTempFolder myFolder;
-		TestTempFolder myHome;
-		std::filesystem::path myOldFolder;
-		std::string mySavedZone;
-		PLCO_GameOptions myOptions;
-		QG_Factory myFactory;
-		std::unique_ptr<QG_Manager> myManager;
-		Ice* myTextFile = nullptr;
-		const Ice* myInfo = nullptr;
-		const Ice* myTexts = nullptr;
+		TVNVORN_SavedEnv myZone;
 		QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
 		QN_WriteMessage myTrackerOut{QVH_Test::CAPACITY};
 		QVH_Profile myOwn;

@@ -9,8 +9,7 @@
 #include "TVNVORN_ClanGuestbookScreenHandler.h"
 #include "TVNVORN_ClanMessageAllScreenHandler.h"
 #include "TVNVORN_GuestbookLines.h"
-#include "TVNVORN_GuiDriver.h"
-#include "TVNVORN_OnlineGuiSource.h"
+#include "TVNVORN_OnlineGuiTest.h"
 #include "TVNVORN_ProfileEditScreenHandler.h"
 #include "TVNVORN_ProfileGuestbookScreenHandler.h"
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
@@ -54,31 +53,15 @@ namespace
 	const char* const locMessageAll = "VornholdCLANDialog_WIP";
 	const char* const locProfilePopUp = "VornholdProfilePOPUP_WIP";
 
-	class TVNVORN_GuestbookPagesTest : public QG_GuiTestBase
+	class TVNVORN_GuestbookPagesTest : public TVNVORN_OnlineGuiTest
 	{
 	protected:
 		void SetUp() override
 		{
-			myFactory.RegisterKind<QG_Button>("PLP_Button");
-			myDrawer.myFonts = {"Small", "Big"};
-			myDrawer.myPrefabs = {"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown", "ContextSelected",
-				"ContextBack"};
-			QVH_Clock::Set(&myClock);
-			for (const char* types : {"launcher.zadiv", "onlinetext.zadiv"})
-				std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/types/") + types,
-					myFixture.myFolder.Path() + "/types/" + types);
-			std::ifstream file(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv");
-			std::stringstream text;
-			text << file.rdbuf();
-			ASSERT_TRUE(myFixture.CompileSource("vornholdtext", text.str()));
-			myTextFile = Ice::Create("vornholdtext.ice");
-			myTexts = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
-			ASSERT_NE(myTexts, nullptr);
+			ASSERT_NO_FATAL_FAILURE(SetUpOnline({"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown",
+				"ContextSelected", "ContextBack"}));
 			for (const char* gui : {"online_guestbook", "online_profile"})
-			{
-				ASSERT_TRUE(myFixture.CompileSource(gui, TVNVORN_OnlineGuiSource((std::string(gui) + ".zadiv").c_str()))) << gui;
-				ASSERT_TRUE(myManager.LoadScript((std::string(gui) + ".ice").c_str(), false)) << gui;
-			}
+				ASSERT_NO_FATAL_FAILURE(LoadOnlineGui(gui));
 			myOwn = QVH_Test::MakeProfile(u"Ansgar", locOwnId, 31, 1, 3, 1);
 			myMessaging = QVH_Messaging::Create(myOutgoing, &myOwn);
 			ASSERT_NE(myMessaging, nullptr);
@@ -109,16 +92,10 @@ namespace
 			myClanBookPage.reset();
 			QVH_ServerTracker::Destroy();
 			QVH_Messaging::Destroy();
-			Ice::DeleteOwned(&myTextFile);
-			QVH_Clock::Set(nullptr);
+			TearDownOnline();
 		}
 
-		std::vector<u8> Sent()
-		{
-			std::vector<u8> bytes = QVH_Test::PayloadsOf(QVH_Test::BytesOf(myOutgoing));
-			myOutgoing.Clear();
-			return bytes;
-		}
+		std::vector<u8> Sent() { return TVNVORN_OnlineGuiTest::Sent(myOutgoing); }
 		static std::vector<u8> Post(u16 aNumber, u32 anOwner, u32 aFlag, u32 aRequest, const std::u16string& aText)
 		{
 			return Payload().U16(aNumber).U32(anOwner).U32(aFlag).U32(aRequest).Wide(aText).myBytes;
@@ -212,16 +189,6 @@ namespace
 			return clan;
 		}
 
-		QVH_TestClock myClock;
-		QVH_Test::BareValues myBare;
-		QG_FixtureFolder myFixture;
-		QG_Manager myManager{myFactory};
-		TVNVORN_GuiDriver myGuis{myManager};
-		Ice* myTextFile = nullptr;
-		const Ice* myTexts = nullptr;
-		QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
-		QN_WriteMessage myTrackerOut{QVH_Test::CAPACITY};
-		QVH_Profile myOwn;
 		QVH_Messaging* myMessaging = nullptr;
 		std::unique_ptr<TVNVORN_ClanGuestbookScreenHandler> myClanBookPage;
 		std::unique_ptr<TVNVORN_ClanEditScreenHandler> myClanEditPage;

@@ -2,7 +2,7 @@
 // over the demo's GUIs, skin, online texts and decoration pictures: a
 // player with medals at every level and star count, his clan's medals below.
 // With TVN_GOLDEN_FOLDER set the frame goes there for check_golden_images.py.
-#include "PL3D_RenderFrameFixture.h"
+#include "TVNVORN_OnlineGlTest.h"
 
 #include "TVNVORN_ProfileMedalsScreenHandler.h"
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
@@ -29,39 +29,34 @@
 #include <memory>
 #include <string>
 
-TEST(TVNVORN_ProfileGlTest, TheMedalsPageIsDrawn)
+namespace
 {
-	LogCapture log;
-	TestTempFolder folder;
-	TestTempFolder home;
-	const std::filesystem::path oldFolder = std::filesystem::current_path();
-	PLCO_CopyDemoSources(folder.Path());
-	std::filesystem::current_path(folder.Path());
-	ASSERT_TRUE(QC_ImageFactory::Create());
-	PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-	ASSERT_NE(nullptr, directory) << log.Joined();
-	PLCO_GameOptions options;
-	ASSERT_NO_FATAL_FAILURE(CreateGlEngine(options, home)) << log.Joined();
-	QG_GuiDrawer::SetInstance(nullptr);
-	ASSERT_NE(nullptr, QG_GuiDrawer::Create("gui/skins/demo.ice")) << log.Joined();
-	QG_Factory factory;
-	factory.RegisterDefaultKinds();
-	auto manager = std::make_unique<QG_Manager>(factory);
-	for (const char* file : {"gui/online_profile.ice", "gui/online_guestbook.ice"})
-		ASSERT_TRUE(manager->LoadScript(file, false)) << file << log.Joined();
-	const Ice* info = Ice::GetMember(directory->GetDataRoot(), "myVornholdInfo", Ice::FAIL_LOG);
-	Ice* textFile = Ice::Create(Ice::GetMemberValue(info, "myVornholdTextFile", Ice::FAIL_LOG));
-	const Ice* texts = Ice::GetMember(textFile, "myVornholdText", Ice::FAIL_LOG);
-	ASSERT_NE(texts, nullptr) << log.Joined();
+	class TVNVORN_ProfileGlTest : public TVNVORN_OnlineGlTest
+	{
+	protected:
+		void TearDown() override
+		{
+			QVH_ServerTracker::Destroy();
+			QVH_Messaging::Destroy();
+			CloseStage();
+		}
 
-	QVH_Test::BareValues bare;
-	QN_WriteMessage outgoing{QVH_Test::CAPACITY};
-	QN_WriteMessage trackerOut{QVH_Test::CAPACITY};
-	QVH_Profile own;
-	own.myName.Assign(u"Sturmvogel");
-	own.myProfileId = 7001;
-	ASSERT_NE(QVH_Messaging::Create(outgoing, &own), nullptr);
-	ASSERT_NE(QVH_ServerTracker::Create(trackerOut), nullptr);
+		QVH_Test::BareValues myBare;
+		QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
+		QN_WriteMessage myTrackerOut{QVH_Test::CAPACITY};
+		QVH_Profile myOwn;
+	};
+} // namespace
+
+TEST_F(TVNVORN_ProfileGlTest, TheMedalsPageIsDrawn)
+{
+	ASSERT_NO_FATAL_FAILURE(OpenStage({"gui/online_profile.ice", "gui/online_guestbook.ice"}));
+	ASSERT_NO_FATAL_FAILURE(LoadTexts());
+
+	myOwn.myName.Assign(u"Sturmvogel");
+	myOwn.myProfileId = 7001;
+	ASSERT_NE(QVH_Messaging::Create(myOutgoing, &myOwn), nullptr);
+	ASSERT_NE(QVH_ServerTracker::Create(myTrackerOut), nullptr);
 	QVH_Profile player;
 	player.myName.Assign(u"Brid");
 	player.myProfileId = 88;
@@ -69,8 +64,8 @@ TEST(TVNVORN_ProfileGlTest, TheMedalsPageIsDrawn)
 	player.myRank = 6;
 	player.myOnlineStatus = 1;
 	QVH_Messaging::GetInstance()->AddProfileToCache(player);
-	auto popUp = std::make_unique<TVNVORN_ProfilePopUpScreenHandler>(manager.get(), nullptr, texts, texts);
-	ASSERT_TRUE(manager->ActivateGui(popUp->GetGuiId(), QG_Event::NoGuiId())) << log.Joined();
+	auto popUp = std::make_unique<TVNVORN_ProfilePopUpScreenHandler>(myManager.get(), nullptr, myTexts, myTexts);
+	ASSERT_TRUE(myManager->ActivateGui(popUp->GetGuiId(), QG_Event::NoGuiId())) << myLog.Joined();
 	popUp->DisplayProfile(88);
 	QVH_IDecorationListener::DecorationList medals;
 	medals.myId = 88;
@@ -84,7 +79,7 @@ TEST(TVNVORN_ProfileGlTest, TheMedalsPageIsDrawn)
 	popUp->GetMedalsPage()->ReceivePlayerMedals(medals);
 	QVH_IPlayerLadderListener::Page ladder;
 	// The display's ladder request, the first the tracker sent.
-	const std::vector<u8> sent = QVH_Test::PayloadsOf(QVH_Test::BytesOf(trackerOut));
+	const std::vector<u8> sent = QVH_Test::PayloadsOf(QVH_Test::BytesOf(myTrackerOut));
 	ASSERT_GE(sent.size(), 18u);
 	ladder.myRequestId = sent[14] | (sent[15] << 8) | (sent[16] << 16) | (u32(sent[17]) << 24);
 	ladder.myFirstPlace = 12;
@@ -98,22 +93,7 @@ TEST(TVNVORN_ProfileGlTest, TheMedalsPageIsDrawn)
 	EXPECT_TRUE(popUp->Update());
 	EXPECT_FALSE(popUp->GetMedalsPage()->IsHidden());
 
-	manager->Draw();
-	const std::vector<u32> frame =
-		PL3D_RenderFrameTest::DrawFrameOf(*PL3D_Render::GetInstance(), "online_profile_medals", log);
-	s32 lit = 0;
-	for (const u32 pixel : frame)
-		lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
-	EXPECT_GT(lit, 640 * 480 / 4);
+	EXPECT_GT(Lit(Drawn("online_profile_medals")), 640 * 480 / 4);
 
 	popUp.reset();
-	QVH_ServerTracker::Destroy();
-	QVH_Messaging::Destroy();
-	Ice::DeleteOwned(&textFile);
-	manager.reset();
-	QG_GuiDrawer::Destroy();
-	DestroyGlEngine();
-	PLCO_DataDirectory::Destroy();
-	QC_ImageFactory::Destroy();
-	std::filesystem::current_path(oldFolder);
 }

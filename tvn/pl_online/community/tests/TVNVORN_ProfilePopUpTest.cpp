@@ -4,8 +4,7 @@
 // demo's online texts. The server tracker and the messaging service write
 // into messages of the test's own, read back as the service would; answers
 // are laid by hand into the listeners.
-#include "TVNVORN_GuiDriver.h"
-#include "TVNVORN_OnlineGuiSource.h"
+#include "TVNVORN_OnlineGuiTest.h"
 #include "TVNVORN_ProfileBadgePopUpScreenHandler.h"
 #include "TVNVORN_ProfileBadgesScreenHandler.h"
 #include "TVNVORN_ProfileMedalPopUpScreenHandler.h"
@@ -70,7 +69,7 @@ namespace
 		return list;
 	}
 
-	class TVNVORN_ProfilePopUpTest : public QG_GuiTestBase
+	class TVNVORN_ProfilePopUpTest : public TVNVORN_OnlineGuiTest
 	{
 	protected:
 		void SetUp() override
@@ -93,13 +92,9 @@ namespace
 					}
 			for (const char* star : {"star_1", "star_2", "star_3"})
 				myDrawer.myTextures.push_back(std::string("gui/online/decorations/") + star + ".tga");
-			const std::string source = TVNVORN_OnlineGuiSource("online_profile.zadiv");
-			ASSERT_FALSE(source.empty());
-			ASSERT_TRUE(myFixture.CompileSource("online_profile", source));
-			ASSERT_TRUE(myManager.LoadScript("online_profile.ice", false));
+			ASSERT_NO_FATAL_FAILURE(LoadOnlineGui("online_profile"));
 			// The pop-up's guestbook and edit pages.
-			ASSERT_TRUE(myFixture.CompileSource("online_guestbook", TVNVORN_OnlineGuiSource("online_guestbook.zadiv")));
-			ASSERT_TRUE(myManager.LoadScript("online_guestbook.ice", false));
+			ASSERT_NO_FATAL_FAILURE(LoadOnlineGui("online_guestbook"));
 			myOwn = QVH_Test::MakeProfile(u"Ansgar", OWN, OWN_CLAN, 1, 3, QVH_Profile::CLAN_RANK_LEADER);
 			ASSERT_NE(QVH_Messaging::Create(myOutgoing, &myOwn), nullptr);
 			ASSERT_NE(QVH_ServerTracker::Create(myTrackerOut), nullptr);
@@ -111,7 +106,7 @@ namespace
 			myPopUp = std::make_unique<TVNVORN_ProfilePopUpScreenHandler>(&myManager, nullptr, myTexts, myTexts);
 			TVNVORN_ProfilePopUpScreenHandler::SetClanPopUpLinks(
 				[this](u32 aClan) { myClanShown.push_back(aClan); }, [this] { ++myClanHidden; });
-			ASSERT_TRUE(myGui.Activate(locPopUp));
+			ASSERT_TRUE(myGuis.Activate(locPopUp));
 			myOutgoing.Clear();
 			myTrackerOut.Clear();
 		}
@@ -182,16 +177,16 @@ namespace
 		// left button going down over it.
 		void Hover(QG_Handler& aHandler, const char* aGui, const char* aName)
 		{
-			myGui.Send(aHandler, aGui, aName, QG_Event::FLAG_POINTER_OVER);
+			myGuis.Send(aHandler, aGui, aName, QG_Event::FLAG_POINTER_OVER);
 		}
 		void MouseDown(QG_Handler& aHandler, const char* aGui, const char* aName)
 		{
-			myGui.Send(aHandler, aGui, aName, QG_Event::FLAG_POINTER_OVER | QG_Event::FLAG_BUTTON_DOWN);
+			myGuis.Send(aHandler, aGui, aName, QG_Event::FLAG_POINTER_OVER | QG_Event::FLAG_BUTTON_DOWN);
 		}
 		// The texture a widget shows, "" for none.
 		std::string Image(const char* aGui, const char* aName)
 		{
-			QG_Widget* widget = myGui.Widget(aGui, aName);
+			QG_Widget* widget = myGuis.Widget(aGui, aName);
 			if (!widget || widget->myImage < 0 || size_t(widget->myImage) >= myDrawer.myTextures.size())
 				return "";
 			const std::string& file = myDrawer.myTextures[size_t(widget->myImage)];
@@ -200,7 +195,7 @@ namespace
 		std::vector<std::string> Rows(const char* aList)
 		{
 			std::vector<std::string> rows;
-			auto* list = dynamic_cast<QG_MultiColumnTextList*>(myGui.Widget(locStats, aList));
+			auto* list = dynamic_cast<QG_MultiColumnTextList*>(myGuis.Widget(locStats, aList));
 			for (s32 i = 0; list && i < list->GetItemCount(); ++i)
 			{
 				QC_Str<char16_t> text;
@@ -210,15 +205,6 @@ namespace
 			return rows;
 		}
 
-		QVH_Test::BareValues myBare;
-		QG_FixtureFolder myFixture;
-		QG_Manager myManager{myFactory};
-		TVNVORN_GuiDriver myGui{myManager};
-		Ice* myTextFile = nullptr;
-		const Ice* myTexts = nullptr;
-		QVH_Profile myOwn;
-		QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
-		QN_WriteMessage myTrackerOut{QVH_Test::CAPACITY};
 		std::unique_ptr<TVNVORN_ProfilePopUpScreenHandler> myPopUp;
 		std::vector<u32> myClanShown;
 		s32 myClanHidden = 0;
@@ -257,10 +243,10 @@ TEST_F(TVNVORN_ProfilePopUpTest, TheButtonsFollowWhoseProfileItIs)
 	Ladder(OTHER, 12);
 	Editables(u"<#F00>Hold</> the line", u"example.org/brid");
 	EXPECT_TRUE(myPopUp->Update());
-	EXPECT_EQ("Brid", locLabelText(myGui.Widget(locPopUp, "myText_ViewedProfile")));
-	EXPECT_EQ("Ladder position: 12", locLabelText(myGui.Widget(locPopUp, "myText_Ladder")));
-	EXPECT_EQ("Motto: Hold the line", locLabelText(myGui.Widget(locPopUp, "myText_MOTTO")));
-	EXPECT_EQ("Homepage: example.org/brid", locLabelText(myGui.Widget(locPopUp, "myText_Homepage")));
+	EXPECT_EQ("Brid", locLabelText(myGuis.Widget(locPopUp, "myText_ViewedProfile")));
+	EXPECT_EQ("Ladder position: 12", locLabelText(myGuis.Widget(locPopUp, "myText_Ladder")));
+	EXPECT_EQ("Motto: Hold the line", locLabelText(myGuis.Widget(locPopUp, "myText_MOTTO")));
+	EXPECT_EQ("Homepage: example.org/brid", locLabelText(myGuis.Widget(locPopUp, "myText_Homepage")));
 	EXPECT_FALSE(myPopUp->GetViewedProfile().myRefreshPendingFlag);
 }
 
@@ -278,7 +264,7 @@ TEST_F(TVNVORN_ProfilePopUpTest, TheOwnEditButtonWaitsForTheLadderAndTheTexts)
 	Editables(u"", u"");
 	EXPECT_TRUE(myPopUp->Update());
 	EXPECT_EQ(0, myPopUp->GetWidgetState("myButton_Edit"));
-	EXPECT_EQ("", locLabelText(myGui.Widget(locPopUp, "myText_Ladder")));
+	EXPECT_EQ("", locLabelText(myGuis.Widget(locPopUp, "myText_Ladder")));
 	// A ladder answer of an earlier request is not taken.
 	QVH_IPlayerLadderListener::Page page;
 	page.myRequestId = 0x7FFF;
@@ -304,15 +290,15 @@ TEST_F(TVNVORN_ProfilePopUpTest, OnlyTheLatestRequestsTextsAreTaken)
 	EXPECT_EQ(1, log.CountContaining("editable texts of an earlier profile"));
 	Editables(u"Brid's motto", u"brid.example");
 	EXPECT_TRUE(myPopUp->Update());
-	EXPECT_EQ("Motto: Brid's motto", locLabelText(myGui.Widget(locPopUp, "myText_MOTTO")));
+	EXPECT_EQ("Motto: Brid's motto", locLabelText(myGuis.Widget(locPopUp, "myText_MOTTO")));
 	// One that nobody here asked for changes nothing.
 	Editables(u"stray", u"stray");
-	EXPECT_EQ("Motto: Brid's motto", locLabelText(myGui.Widget(locPopUp, "myText_MOTTO")));
+	EXPECT_EQ("Motto: Brid's motto", locLabelText(myGuis.Widget(locPopUp, "myText_MOTTO")));
 	EXPECT_EQ(1, log.CountContaining("editable texts nobody here asked for"));
 	// Closed before its texts came: their late answer is still the earlier
 	// profile's.
 	myPopUp->DisplayProfile(LONER);
-	myGui.Press(*myPopUp, locPopUp, "myButton_Close");
+	myGuis.Press(*myPopUp, locPopUp, "myButton_Close");
 	myPopUp->DisplayProfile(OTHER);
 	Editables(u"Cadoc, late", u"");
 	EXPECT_EQ("Brid's motto", TVNVORN_Narrow(myPopUp->GetViewedProfile().myMotto));
@@ -329,24 +315,24 @@ TEST_F(TVNVORN_ProfilePopUpTest, DisplayingAsksForTheProfilesDataAndTheButtonsAc
 	EXPECT_FALSE(myPopUp->IsHidden());
 	EXPECT_EQ(1, myClanHidden) << "showing the profile hides the clan pop-up";
 	EXPECT_FALSE(myPopUp->GetMedalsPage()->IsHidden()) << "the first page is the medals";
-	myGui.Press(*myPopUp, locPopUp, "myButton_FriendRemove");
+	myGuis.Press(*myPopUp, locPopUp, "myButton_FriendRemove");
 	EXPECT_FALSE(QVH_Messaging::GetInstance()->IsFriend(OTHER));
 	EXPECT_EQ(2, myPopUp->GetWidgetState("myButton_FriendAdd"));
 	EXPECT_EQ(1, myPopUp->GetWidgetState("myButton_FriendRemove"));
-	myGui.Press(*myPopUp, locPopUp, "myButton_FriendAdd");
+	myGuis.Press(*myPopUp, locPopUp, "myButton_FriendAdd");
 	EXPECT_TRUE(QVH_Messaging::GetInstance()->IsFriend(OTHER));
 	EXPECT_EQ(1, myPopUp->GetWidgetState("myButton_FriendAdd"));
 	EXPECT_EQ(2, myPopUp->GetWidgetState("myButton_FriendRemove"));
-	myGui.Press(*myPopUp, locPopUp, "myButton_ViewClan");
+	myGuis.Press(*myPopUp, locPopUp, "myButton_ViewClan");
 	EXPECT_EQ(std::vector<u32>{OTHER_CLAN}, myClanShown);
 	EXPECT_TRUE(myPopUp->IsHidden());
-	EXPECT_FALSE(myGui.IsActive(locPopUp));
+	EXPECT_FALSE(myGuis.IsActive(locPopUp));
 	// A profile the cache does not hold: texts only, nothing fetched.
 	myTrackerOut.Clear();
 	myPopUp->DisplayProfile(12345);
 	EXPECT_TRUE(TrackerSent().empty());
 	EXPECT_EQ(0u, myPopUp->GetViewedProfile().myProfileId);
-	myGui.Press(*myPopUp, locPopUp, "myButton_Close");
+	myGuis.Press(*myPopUp, locPopUp, "myButton_Close");
 	EXPECT_TRUE(myPopUp->IsHidden());
 }
 
@@ -372,21 +358,21 @@ TEST_F(TVNVORN_ProfilePopUpTest, MedalsFillTheirPlatesAndOpenThePopUp)
 
 	MouseDown(medals, locMedals, "myPlate_Medal_2");
 	ASSERT_FALSE(TVNVORN_ProfileMedalPopUpScreenHandler::GetInstance()->IsHidden());
-	EXPECT_EQ("Engineer", locLabelText(myGui.Widget(locMedalPopUp, "myText_MedalName")));
-	EXPECT_EQ("Next: Gold: 500 repairs made.", locLabelText(myGui.Widget(locMedalPopUp, "myText_MedalNext")));
+	EXPECT_EQ("Engineer", locLabelText(myGuis.Widget(locMedalPopUp, "myText_MedalName")));
+	EXPECT_EQ("Next: Gold: 500 repairs made.", locLabelText(myGuis.Widget(locMedalPopUp, "myText_MedalNext")));
 	EXPECT_EQ("A star for each further 100 repairs made at silver.",
-		locLabelText(myGui.Widget(locMedalPopUp, "myText_Star1Text")));
+		locLabelText(myGuis.Widget(locMedalPopUp, "myText_Star1Text")));
 	EXPECT_EQ("silver", Image(locMedalPopUp, "myPlate_Medal").substr(9, 6));
 	EXPECT_EQ("star_1.tga", Image(locMedalPopUp, "myPlate_Star_1"));
 	EXPECT_EQ("", Image(locMedalPopUp, "myPlate_Star_2"));
 
 	MouseDown(medals, locMedals, "myPlate_Medal_27");
-	EXPECT_EQ("Next: ", locLabelText(myGui.Widget(locMedalPopUp, "myText_MedalNext")));
-	EXPECT_EQ(QG_Widget::STATE_HIDDEN, myGui.Widget(locMedalPopUp, "myText_Star1Text")->GetState());
+	EXPECT_EQ("Next: ", locLabelText(myGuis.Widget(locMedalPopUp, "myText_MedalNext")));
+	EXPECT_EQ(QG_Widget::STATE_HIDDEN, myGuis.Widget(locMedalPopUp, "myText_Star1Text")->GetState());
 	EXPECT_EQ("star_3.tga", Image(locMedalPopUp, "myPlate_Star_3"));
 
 	// The pop-up hides: the levels are forgotten, the next viewing asks again.
-	myGui.Press(*myPopUp, locPopUp, "myButton_Close");
+	myGuis.Press(*myPopUp, locPopUp, "myButton_Close");
 	EXPECT_EQ(0, medals.GetRecords()[1].myLevel);
 	EXPECT_FALSE(medals.IsRequested());
 }
@@ -423,9 +409,9 @@ TEST_F(TVNVORN_ProfilePopUpTest, HostileDecorationAnswersAreLoggedAndIgnored)
 	MouseDown(badges, locBadges, "myPlate_Badge_1");
 	EXPECT_FALSE(TVNVORN_ProfileBadgePopUpScreenHandler::GetInstance()->IsHidden());
 	EXPECT_EQ("", Image("VornholdBadgesPOPUP_WIP", "myPlate_Badge"));
-	EXPECT_EQ("Next: ", locLabelText(myGui.Widget("VornholdBadgesPOPUP_WIP", "myText_BadgeNext")));
+	EXPECT_EQ("Next: ", locLabelText(myGuis.Widget("VornholdBadgesPOPUP_WIP", "myText_BadgeNext")));
 	// Answers after the pop-up closed reach pages that await nothing.
-	myGui.Press(*myPopUp, locPopUp, "myButton_Close");
+	myGuis.Press(*myPopUp, locPopUp, "myButton_Close");
 	badges.ReceivePlayerBadges(locDecorations(LONER, 14, 1, 1));
 	medals.ReceivePlayerMedals(locDecorations(LONER, 19, 1, 1));
 	EXPECT_EQ(0, badges.GetRecords()[3].myLevel);
@@ -454,7 +440,7 @@ TEST_F(TVNVORN_ProfilePopUpTest, StatisticsFetchedOnHoverShowAtOnceOnTheClick)
 	page.ReceivePlayerStats(stats);
 	EXPECT_TRUE(page.IsHidden()) << "kept until its tab is pressed";
 	EXPECT_TRUE(Rows("myMultiColumn_ClanMatches").empty());
-	myGui.Press(medals, locMedals, "myTab_Stats");
+	myGuis.Press(medals, locMedals, "myTab_Stats");
 	EXPECT_TRUE(TrackerSent().empty());
 	EXPECT_FALSE(page.IsHidden());
 	EXPECT_TRUE(medals.IsHidden());

@@ -9,8 +9,7 @@
 #include "TVNVORN_ClanSearchScreenHandler.h"
 #include "TVNVORN_CreateClanScreenHandler.h"
 #include "TVNVORN_FriendsLadderScreenHandler.h"
-#include "TVNVORN_GuiDriver.h"
-#include "TVNVORN_OnlineGuiSource.h"
+#include "TVNVORN_OnlineGuiTest.h"
 #include "TVNVORN_ProfileFindScreenHandler.h"
 #include "TVNVORN_ProfileLadderScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
@@ -49,22 +48,14 @@ namespace
 		return aBytes[anAt] | (aBytes[anAt + 1] << 8) | (aBytes[anAt + 2] << 16) | (u32(aBytes[anAt + 3]) << 24);
 	}
 
-	class TVNVORN_CommunityPagesTest : public QG_GuiTestBase
+	class TVNVORN_CommunityPagesTest : public TVNVORN_OnlineGuiTest
 	{
 	protected:
 		void SetUp() override
 		{
-			myFactory.RegisterKind<QG_Button>("PLP_Button");
-			myDrawer.myFonts = {"Small", "Big"};
-			myDrawer.myPrefabs = {"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown", "ContextSelected"};
-			QVH_Clock::Set(&myClock);
-			myTextFile = TVNVORN_CompileOnlineTexts(myFixture);
-			myTexts = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
-			ASSERT_NE(myTexts, nullptr);
-			const std::string source = TVNVORN_OnlineGuiSource("online_community.zadiv");
-			ASSERT_FALSE(source.empty());
-			ASSERT_TRUE(myFixture.CompileSource("online_community", source));
-			ASSERT_TRUE(myManager.LoadScript("online_community.ice", false));
+			ASSERT_NO_FATAL_FAILURE(
+				SetUpOnline({"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown", "ContextSelected"}));
+			ASSERT_NO_FATAL_FAILURE(LoadOnlineGui("online_community"));
 			myOwn = QVH_Test::MakeProfile(u"Ansgar", 77, 31, 1, 3, 1);
 			ASSERT_NE(QVH_Messaging::Create(myOutgoing, &myOwn), nullptr);
 			ASSERT_NE(QVH_ServerTracker::Create(myTrackerOut), nullptr);
@@ -94,8 +85,7 @@ namespace
 			myClan.reset();
 			QVH_ServerTracker::Destroy();
 			QVH_Messaging::Destroy();
-			Ice::DeleteOwned(&myTextFile);
-			QVH_Clock::Set(nullptr);
+			TearDownOnline();
 		}
 
 		// Activated (hidden, as the main menu keeps it), then shown.
@@ -108,12 +98,6 @@ namespace
 		// What the tracker sent since the last call.
 		std::vector<u8> TrackerSent() { return Sent(myTrackerOut); }
 		std::vector<u8> MessagingSent() { return Sent(myOutgoing); }
-		static std::vector<u8> Sent(QN_WriteMessage& aMessage)
-		{
-			std::vector<u8> bytes = QVH_Test::PayloadsOf(QVH_Test::BytesOf(aMessage));
-			aMessage.Clear();
-			return bytes;
-		}
 		// The clan-ladder request's first place and clan (after 191, 187).
 		std::string ClanRequest()
 		{
@@ -155,17 +139,7 @@ namespace
 			return label && label->GetText() ? TVNVORN_Narrow(label->GetText()) : "";
 		}
 		s32 State(const char* aGui, const char* aName) { return Widget(aGui, aName)->GetState(); }
-		std::vector<std::string> Rows(QG_MultiColumnTextList* aList)
-		{
-			std::vector<std::string> rows;
-			for (s32 row = 0; row < aList->GetItemCount(); ++row)
-			{
-				QC_Str<char16_t> text;
-				(void)aList->GetItemText(row, text);
-				rows.push_back(TVNVORN_Narrow(text.GetText()));
-			}
-			return rows;
-		}
+		std::vector<std::string> Rows(QG_MultiColumnTextList* aList) { return TVNVORN_Rows(aList); }
 		// The clan ladder's places aFirst .. aFirst + aCount - 1 of aTotal.
 		void ClanPage(u32 aFirst, u32 aCount, u32 aTotal)
 		{
@@ -190,16 +164,6 @@ namespace
 			return page;
 		}
 
-		QVH_TestClock myClock;
-		QVH_Test::BareValues myBare;
-		QG_FixtureFolder myFixture;
-		QG_Manager myManager{myFactory};
-		TVNVORN_GuiDriver myGuis{myManager};
-		Ice* myTextFile = nullptr;
-		const Ice* myTexts = nullptr;
-		QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
-		QN_WriteMessage myTrackerOut{QVH_Test::CAPACITY};
-		QVH_Profile myOwn;
 		std::unique_ptr<TVNVORN_ClanLadderScreenHandler> myClan;
 		std::unique_ptr<TVNVORN_ProfileLadderScreenHandler> myPlayers;
 		std::unique_ptr<TVNVORN_FriendsLadderScreenHandler> myFriends;

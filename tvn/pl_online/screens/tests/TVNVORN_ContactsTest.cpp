@@ -10,8 +10,7 @@
 #include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_InstantMessageHistory.h"
 #include "TVNVORN_InstantMessageScreenHandler.h"
-#include "TVNVORN_GuiDriver.h"
-#include "TVNVORN_OnlineGuiSource.h"
+#include "TVNVORN_OnlineGuiTest.h"
 #include "TVNVORN_ProfileFindScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 
@@ -59,30 +58,18 @@ namespace
 	constexpr u32 ACQUAINTANCE = 104; // Eve, offline
 	constexpr u32 WRITER = 105; // Fin, wrote without being a contact
 
-	class TVNVORN_ContactsTest : public QG_GuiTestBase
+	class TVNVORN_ContactsTest : public TVNVORN_OnlineGuiTest
 	{
 	protected:
 		void SetUp() override
 		{
-			myFactory.RegisterKind<QG_Button>("PLP_Button");
-			myDrawer.myFonts = {"Small", "Big"};
-			myDrawer.myPrefabs = {"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown", "ContextBack",
-				"ContextSelected"};
-			QVH_Clock::Set(&myClock);
-			for (const char* types : {"launcher.zadiv", "onlinetext.zadiv", "onlinecontacts.zadiv"})
-				std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/types/") + types,
-					myFixture.myFolder.Path() + "/types/" + types);
-			const std::string guis = TVNVORN_OnlineGuiSource("online_contacts.zadiv");
-			ASSERT_FALSE(guis.empty());
-			ASSERT_TRUE(myFixture.CompileSource("online_contacts", guis));
-			ASSERT_TRUE(myManager.LoadScript("online_contacts.ice", false));
+			ASSERT_NO_FATAL_FAILURE(SetUpOnline({"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown",
+				"ContextBack", "ContextSelected"}));
+			std::filesystem::copy_file(TVN_SOURCE_DIR "/data/types/onlinecontacts.zadiv",
+				myFixture.myFolder.Path() + "/types/onlinecontacts.zadiv");
+			ASSERT_NO_FATAL_FAILURE(LoadOnlineGui("online_contacts"));
 			myLookFile = Ice::Create("online_contacts.ice");
 			ASSERT_NE(myLookFile, nullptr);
-			ASSERT_TRUE(
-				myFixture.CompileSource("vornholdtext", TestTempFolder::Read(TVN_SOURCE_DIR "/data/launcher/vornholdtext.zadiv")));
-			myTextFile = Ice::Create("vornholdtext.ice");
-			myTexts = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
-			ASSERT_NE(myTexts, nullptr);
 			QVH_OnlineOptions* options = QVH_OnlineOptions::Create();
 			ASSERT_NE(options, nullptr);
 			options->myMessagesFromEveryone = 1;
@@ -120,9 +107,8 @@ namespace
 			myWindow.reset();
 			QVH_Messaging::Destroy();
 			QVH_OnlineOptions::Destroy();
-			Ice::DeleteOwned(&myTextFile);
 			Ice::DeleteOwned(&myLookFile);
-			QVH_Clock::Set(nullptr);
+			TearDownOnline();
 		}
 
 		void Dispatch(const Payload& aPayload)
@@ -147,12 +133,7 @@ namespace
 			Dispatch(payload);
 		}
 		// What was written since the last call, as payload bytes.
-		std::vector<u8> TakeSent()
-		{
-			std::vector<u8> sent = QVH_Test::PayloadsOf(QVH_Test::BytesOf(myOutgoing));
-			myOutgoing.Clear();
-			return sent;
-		}
+		std::vector<u8> TakeSent() { return Sent(myOutgoing); }
 		bool Activate(const char* aName) { return myGuis.Activate(aName); }
 		bool IsActive(const char* aName) { return myGuis.IsActive(aName); }
 		QG_Widget* Widget(const char* aGui, const char* aName) { return myGuis.Widget(aGui, aName); }
@@ -174,15 +155,7 @@ namespace
 		}
 		std::vector<std::string> Lines(const char* aGui, const char* aList)
 		{
-			std::vector<std::string> lines;
-			auto* list = static_cast<QG_TextList*>(Widget(aGui, aList));
-			for (s32 row = 0; list && row < list->GetItemCount(); ++row)
-			{
-				QC_Str<char16_t> text;
-				(void)list->GetItemText(row, text);
-				lines.push_back(TVNVORN_Narrow(text.GetText()));
-			}
-			return lines;
+			return TVNVORN_Rows(static_cast<QG_TextList*>(Widget(aGui, aList)));
 		}
 		s32 RowOf(u32 aProfileId)
 		{
@@ -229,16 +202,7 @@ namespace
 		std::string Now() { return TVNVORN_Narrow(TVNVORN_InstantMessageScreenHandler::FormatTime(myClock.mySeconds)); }
 
 		LogCapture myLog;
-		QVH_Test::BareValues myBareValues;
-		QVH_TestClock myClock;
-		QG_FixtureFolder myFixture;
-		QG_Manager myManager{myFactory};
-		TVNVORN_GuiDriver myGuis{myManager};
 		Ice* myLookFile = nullptr;
-		Ice* myTextFile = nullptr;
-		const Ice* myTexts = nullptr;
-		QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
-		QVH_Profile myOwn;
 		QVH_Messaging* myMessaging = nullptr;
 		std::unique_ptr<TVNVORN_InstantMessageScreenHandler> myWindow;
 		std::unique_ptr<TVNVORN_InstantMessageScreenHandler> myGameWindow;

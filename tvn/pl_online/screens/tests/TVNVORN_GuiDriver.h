@@ -1,19 +1,22 @@
 // The online screens' tests drive the GUIs of a manager by name: activate
 // one, ask whether it is active, find a widget, press a button as the GUI's
 // input pass reports a press to the handler (or send another event of a
-// widget); TVNVORN_Narrow reads a text.
+// widget); TVNVORN_Narrow reads a text, TVNVORN_Rows a list's rows.
 #pragma once
 
 #include "QC_Hash.h"
+#include "QC_Str.h"
 #include "QG_Event.h"
 #include "QG_Gui.h"
 #include "QG_Handler.h"
 #include "QG_Manager.h"
+#include "QG_TextList.h"
 #include "QG_Widget.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 struct TVNVORN_GuiDriver
 {
@@ -54,4 +57,17 @@ inline std::string TVNVORN_Narrow(const std::u16string& aText)
 	for (char16_t c : aText)
 		text += c < 128 ? char(c) : '?';
 	return text;
+}
+
+// Each row's text of aList, narrowed; none for a null list.
+inline std::vector<std::string> TVNVORN_Rows(const QG_TextList* aList)
+{
+	std::vector<std::string> rows;
+	for (s32 row = 0; aList && row < aList->GetItemCount(); ++row)
+	{
+		QC_Str<char16_t> text;
+		(void)aList->GetItemText(row, text);
+		rows.push_back(TVNVORN_Narrow(text.GetText()));
+	}
+	return rows;
 }

@@ -3,7 +3,7 @@
 // frame with its buttons, the main bar, the home page greeting the player
 // with the news, the service's logo and a group invitation's notification.
 // With TVN_GOLDEN_FOLDER set the frame goes there for check_golden_images.py.
-#include "PL3D_RenderFrameFixture.h"
+#include "TVNVORN_OnlineGlTest.h"
 
 #include "TVNVORN_HomeScreenHandler.h"
 #include "TVNVORN_LogosScreenHandler.h"
@@ -37,30 +37,13 @@
 
 namespace
 {
-	class TVNVORN_MainMenuGlTest : public ::testing::Test
+	class TVNVORN_MainMenuGlTest : public TVNVORN_OnlineGlTest
 	{
 	protected:
 		void SetUp() override
 		{
-			myOldFolder = std::filesystem::current_path();
-			PLCO_CopyDemoSources(myFolder.Path());
-			std::filesystem::current_path(myFolder.Path());
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			ASSERT_NE(nullptr, directory) << myLog.Joined();
-			ASSERT_NO_FATAL_FAILURE(CreateGlEngine(myOptions, myHome)) << myLog.Joined();
-			QG_GuiDrawer::SetInstance(nullptr);
-			ASSERT_NE(nullptr, QG_GuiDrawer::Create("gui/skins/demo.ice")) << myLog.Joined();
-			myFactory.RegisterDefaultKinds();
-			myManager = std::make_unique<QG_Manager>(myFactory);
-			ASSERT_TRUE(myManager->LoadScript("gui/online.ice", false)) << myLog.Joined();
-			ASSERT_TRUE(myManager->LoadScript("gui/online_menu.ice", false)) << myLog.Joined();
-			myInfo = Ice::GetMember(directory->GetDataRoot(), "myVornholdInfo", Ice::FAIL_LOG);
-			const char* file = Ice::GetMemberValue(myInfo, "myVornholdTextFile", Ice::FAIL_LOG);
-			ASSERT_NE(file, nullptr);
-			myTextFile = Ice::Create(file);
-			myTexts = Ice::GetMember(myTextFile, "myVornholdText", Ice::FAIL_LOG);
-			ASSERT_NE(myTexts, nullptr) << myLog.Joined();
+			ASSERT_NO_FATAL_FAILURE(OpenStage({"gui/online.ice", "gui/online_menu.ice"}));
+			ASSERT_NO_FATAL_FAILURE(LoadTexts());
 		}
 		void TearDown() override
 		{
@@ -68,25 +51,9 @@ namespace
 			myLogos.reset();
 			myNotification.reset();
 			QVH_Messaging::Destroy();
-			Ice::DeleteOwned(&myTextFile);
-			myManager.reset();
-			QG_GuiDrawer::Destroy();
-			DestroyGlEngine();
-			PLCO_DataDirectory::Destroy();
-			QC_ImageFactory::Destroy();
-			std::filesystem::current_path(myOldFolder);
+			CloseStage();
 		}
 
-		LogCapture myLog;
-		TestTempFolder myFolder;
-		TestTempFolder myHome;
-		std::filesystem::path myOldFolder;
-		PLCO_GameOptions myOptions;
-		QG_Factory myFactory;
-		std::unique_ptr<QG_Manager> myManager;
-		Ice* myTextFile = nullptr;
-		const Ice* myInfo = nullptr;
-		const Ice* myTexts = nullptr;
 		QN_WriteMessage myOutgoing{4096};
 		QVH_Profile myOwn;
 		std::unique_ptr<TVNVORN_Notification> myNotification;
@@ -117,14 +84,10 @@ TEST_F(TVNVORN_MainMenuGlTest, TheMenuWithTheHomePageIsDrawn)
 	home->RequestComplete();
 	myMenu->OnGroupInvitation(12, u"group");
 
-	myManager->Draw();
-	const std::vector<u32> frame = PL3D_RenderFrameTest::DrawFrameOf(*PL3D_Render::GetInstance(), "online_main_menu", myLog);
+	const std::vector<u32> frame = Drawn("online_main_menu");
 	// Something is drawn over the whole frame, the home page's news box
 	// among it.
-	s32 lit = 0;
-	for (const u32 pixel : frame)
-		lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
-	EXPECT_GT(lit, 640 * 480 / 2);
+	EXPECT_GT(Lit(frame), 640 * 480 / 2);
 	QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString("VornholdMain_WIP")));
 	EXPECT_EQ(std::u16string(gui->GetWidget<QG_TextLabel>("myText_PlayerInfo", true)->GetText()), u"Welcome, Sturmvogel");
 	QC_Str<char16_t> shown;
@@ -153,12 +116,8 @@ TEST_F(TVNVORN_MainMenuGlTest, TheOnlineOptionsPageIsDrawn)
 	myMenu->GetBar(TVNVORN_VornholdMainScreenHandler::BAR_OPTIONS).PressPage("myButton_LOGS");
 	ASSERT_TRUE(myManager->FindActiveGui(s32(QC_HashString("Vornhold_Options_GENERAL_WIP")))) << myLog.Joined();
 
-	myManager->Draw();
-	const std::vector<u32> frame = PL3D_RenderFrameTest::DrawFrameOf(*PL3D_Render::GetInstance(), "online_options", myLog);
-	s32 lit = 0;
-	for (const u32 pixel : frame)
-		lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
-	EXPECT_GT(lit, 640 * 480 / 2);
+	const std::vector<u32> frame = Drawn("online_options");
+	EXPECT_GT(Lit(frame), 640 * 480 / 2);
 	myMenu.reset();
 	options.reset();
 	QVH_OnlineOptions::Destroy();

@@ -4,9 +4,10 @@
 // button shows the panel with the public rooms it joined, and a player's
 // line "<#F00>x</>" is shown as the plain text "x" (his name in its colour).
 // With TVN_GOLDEN_FOLDER set the frame goes there for check_golden_images.py.
-#include "PL3D_RenderFrameFixture.h"
+#include "TVNVORN_OnlineGlTest.h"
 
 #include "PLVORN_Client.h"
+#include "PLVORN_TestProcessState.h"
 #include "TVNVORN_TvNChatScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 
@@ -41,68 +42,31 @@
 
 namespace
 {
-	class PLVORN_ChatGlTest : public ::testing::Test
+	class PLVORN_ChatGlTest : public TVNVORN_OnlineGlTest
 	{
 	protected:
 		void SetUp() override
 		{
 			ASSERT_TRUE(myService.IsRunning());
-			myOldFolder = std::filesystem::current_path();
-			PLCO_CopyDemoSources(myFolder.Path());
-			std::filesystem::current_path(myFolder.Path());
-			const char* zone = std::getenv("TZ");
-			mySavedZone = zone ? zone : "";
-			setenv("TZ", "UTC", 1);
+			myZone.Set("TZ", "UTC");
 			tzset();
-			const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-			mySavedRuntime = runtime ? runtime : "";
-			setenv("XDG_RUNTIME_DIR", myHome.Path().c_str(), 1);
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			ASSERT_NE(nullptr, directory) << myLog.Joined();
-			ASSERT_NO_FATAL_FAILURE(CreateGlEngine(myOptions, myHome)) << myLog.Joined();
-			QG_GuiDrawer::SetInstance(nullptr);
-			ASSERT_NE(nullptr, QG_GuiDrawer::Create("gui/skins/demo.ice")) << myLog.Joined();
-			myFactory.RegisterDefaultKinds();
-			myManager = std::make_unique<QG_Manager>(myFactory);
-			for (const char* file : {"gui/online.ice", "gui/online_menu.ice", "gui/online_chat.ice", "gui/online_contacts.ice"})
-				ASSERT_TRUE(myManager->LoadScript(file, false)) << file << myLog.Joined();
+			ASSERT_NO_FATAL_FAILURE(
+				OpenStage({"gui/online.ice", "gui/online_menu.ice", "gui/online_chat.ice", "gui/online_contacts.ice"}));
 
-			mySavedCompression = QN_Message::GetCompression();
-			mySavedTypeChecking = QN_Message::GetTypeChecking();
-			QN_Message::SetTypeChecking(false);
-			QN_Message::SetCompression(true);
 			// 20:15 UTC, the lines' time of day.
 			myClock.mySeconds = 1767225600 + 20 * 3600 + 15 * 60;
-			QVH_Clock::Set(&myClock);
-			QVH_AccountProxy::SetComputerName("testhost");
-			mySavedSettings = QVH_OnlineSettings::Get();
-			mySession.reset(PLVORN_Client::Create(directory->GetDataRoot(), myManager.get(), &myErrors, nullptr));
+			myProcess.Enter(myHome.Path(), myClock, myService.GetPort());
+			mySession.reset(PLVORN_Client::Create(myDirectory->GetDataRoot(), myManager.get(), &myErrors, nullptr));
 			ASSERT_NE(mySession, nullptr) << myLog.Joined();
 			// The data's account hosts give way to the test service's.
-			QVH_OnlineSettings::Get().myPrimaryHost.Assign("127.0.0.1");
-			QVH_OnlineSettings::Get().myBackupHost.Assign("127.0.0.1");
-			QVH_OnlineSettings::Get().myPort = myService.GetPort();
+			myProcess.PointAtService(myService.GetPort());
 		}
 		void TearDown() override
 		{
 			mySession.reset();
-			QVH_OnlineSettings::Get() = mySavedSettings;
-			QVH_AccountProxy::SetComputerName(nullptr);
-			QVH_Clock::Set(nullptr);
-			QN_Message::SetTypeChecking(mySavedTypeChecking);
-			QN_Message::SetCompression(mySavedCompression);
-			myManager.reset();
-			QG_GuiDrawer::Destroy();
-			DestroyGlEngine();
-			PLCO_DataDirectory::Destroy();
-			QC_ImageFactory::Destroy();
-			std::filesystem::current_path(myOldFolder);
-			for (const auto& [name, value] : {std::pair{"TZ", &mySavedZone}, std::pair{"XDG_RUNTIME_DIR", &mySavedRuntime}})
-				if (value->empty())
-					unsetenv(name);
-				else
-					setenv(name, value->c_str(), 1);
+			myProcess.Leave();
+			CloseStage();
+			myZone.Restore();
 			tzset();
 		}
 		bool Pump(const std::function<bool()>& aDone)
@@ -110,21 +74,11 @@ namespace
 			return QVH_TestService::PumpUntil([this] { (void)mySession->Update(); }, aDone);
 		}
 
-		LogCapture myLog;
 		QVH_TestService myService;
-		TestTempFolder myFolder;
-		TestTempFolder myHome;
-		std::filesystem::path myOldFolder;
-		std::string mySavedZone;
-		std::string mySavedRuntime;
-		bool mySavedCompression = false;
-		bool mySavedTypeChecking = false;
+		TVNVORN_SavedEnv myZone;
 		QVH_TestClock myClock;
-		QVH_OnlineSettings mySavedSettings;
-		PLCO_GameOptions myOptions;
+		PLVORN_TestProcessState myProcess;
 		PLCO_OptionList myErrors;
-		QG_Factory myFactory;
-		std::unique_ptr<QG_Manager> myManager;
 		std::unique_ptr<PLVORN_Client> mySession;
 	};
 } // namespace
@@ -156,12 +110,8 @@ TEST_F(PLVORN_ChatGlTest, ThePanelShowsAPlayersMarkupAsText)
 	chat->ReceiveChatMessage(u"Lobby", brann, u"well met");
 	ASSERT_TRUE(chat->Update());
 
-	myManager->Draw();
-	const std::vector<u32> frame = PL3D_RenderFrameTest::DrawFrameOf(*PL3D_Render::GetInstance(), "online_chat", myLog);
-	s32 lit = 0;
-	for (const u32 pixel : frame)
-		lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
-	EXPECT_GT(lit, 640 * 480 / 2);
+	const std::vector<u32> frame = Drawn("online_chat");
+	EXPECT_GT(Lit(frame), 640 * 480 / 2);
 	QG_Gui* gui = myManager->GetGuiById(s32(QC_HashString("VornholdChat_WIP")));
 	QC_Str<char16_t> shown;
 	ASSERT_TRUE(gui->GetWidget<QG_TextList>("myTextList_ChatText", true)->GetItemText(0, shown));

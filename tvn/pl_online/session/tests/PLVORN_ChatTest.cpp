@@ -50,6 +50,7 @@
 #include "TVNVORN_ProfileCommand.h"
 #include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_Notification.h"
+#include "TVNVORN_GuiDriver.h"
 #include "TVNVORN_OnlineGuiSource.h"
 #include "TVNVORN_QuestionYesNo.h"
 #include "TVNVORN_TvNChatScreenHandler.h"
@@ -177,20 +178,10 @@ namespace
 				aDone);
 		}
 		bool PrivUpdateChat() { return !myChat || myChat->Update(); }
-		QG_Widget* Widget(const char* aGui, const char* aName)
-		{
-			return myManager.GetGuiById(s32(QC_HashString(aGui)))->GetBaseWidget(aName, true);
-		}
+		QG_Widget* Widget(const char* aGui, const char* aName) { return myGuis.Widget(aGui, aName); }
 		template <class T> T* Get(const char* aGui, const char* aName) { return static_cast<T*>(Widget(aGui, aName)); }
-		void Press(QG_Handler& aHandler, const char* aGui, const char* aName)
-		{
-			QG_Event event(&myManager, nullptr);
-			event.SetGuiId(s32(QC_HashString(aGui)));
-			event.myWidgetId = Widget(aGui, aName)->GetId();
-			event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
-			EXPECT_TRUE(aHandler.HandleEvent(event));
-		}
-		bool IsActive(const char* aName) { return myManager.FindActiveGui(s32(QC_HashString(aName))); }
+		void Press(QG_Handler& aHandler, const char* aGui, const char* aName) { myGuis.Press(aHandler, aGui, aName); }
+		bool IsActive(const char* aName) { return myGuis.IsActive(aName); }
 		// The session's updates every 500 ms on the clock until it starts the
 		// match (6 s at the most): the seconds aFollow counted; the last
 		// update's answer in aResultOut.
@@ -283,6 +274,7 @@ namespace
 		PLCO_OptionList myErrors;
 		TVNO_GameSetup myPlaySettings;
 		QG_Manager myManager{myFactory};
+		TVNVORN_GuiDriver myGuis{myManager};
 		Ice* myRoot = nullptr;
 		std::unique_ptr<PLVORN_Client> mySession;
 		std::unique_ptr<Peer> myAlda;

@@ -5,10 +5,11 @@
 // with the demo harbor, and the lobby is set up for that match with Brann
 // (clan 2's leader) and Alda (Tester's member) in it.
 // With TVN_GOLDEN_FOLDER set the frames go there for check_golden_images.py.
-#include "PL3D_RenderFrameFixture.h"
+#include "TVNVORN_OnlineGlTest.h"
 
 #include "PLVORN_Client.h"
 #include "PLVORN_ClanMatchTestLogin.h"
+#include "PLVORN_TestProcessState.h"
 #include "TVNVORN_ClanMatchChallengeHandler.h"
 #include "TVNVORN_MatchLobbyScreenHandler.h"
 
@@ -44,46 +45,23 @@
 
 namespace
 {
-	class PLVORN_ClanMatchGlTest : public ::testing::Test
+	class PLVORN_ClanMatchGlTest : public TVNVORN_OnlineGlTest
 	{
 	protected:
 		void SetUp() override
 		{
 			ASSERT_TRUE(myService.IsRunning());
-			myOldFolder = std::filesystem::current_path();
-			PLCO_CopyDemoSources(myFolder.Path());
-			std::filesystem::current_path(myFolder.Path());
-			const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-			mySavedRuntime = runtime ? runtime : "";
-			setenv("XDG_RUNTIME_DIR", myHome.Path().c_str(), 1);
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			ASSERT_NE(nullptr, directory) << myLog.Joined();
-			ASSERT_NO_FATAL_FAILURE(CreateGlEngine(myOptions, myHome)) << myLog.Joined();
-			QG_GuiDrawer::SetInstance(nullptr);
-			ASSERT_NE(nullptr, QG_GuiDrawer::Create("gui/skins/demo.ice")) << myLog.Joined();
-			myFactory.RegisterDefaultKinds();
-			myManager = std::make_unique<QG_Manager>(myFactory);
-			for (const char* file : {"gui/online.ice", "gui/online_menu.ice", "gui/online_clanmatch.ice"})
-				ASSERT_TRUE(myManager->LoadScript(file, false)) << file << myLog.Joined();
+			ASSERT_NO_FATAL_FAILURE(OpenStage({"gui/online.ice", "gui/online_menu.ice", "gui/online_clanmatch.ice"}));
 			PLCO_MissionMetaInfo* harbor = myMaps.FindOrAddMap("maps/harbor/harbor.ice");
 			ASSERT_NE(nullptr, harbor) << myLog.Joined();
 			myMap = harbor->GetContentId();
 
-			mySavedCompression = QN_Message::GetCompression();
-			mySavedTypeChecking = QN_Message::GetTypeChecking();
-			QN_Message::SetTypeChecking(false);
-			QN_Message::SetCompression(true);
 			myClock.mySeconds = 1767225600;
-			QVH_Clock::Set(&myClock);
-			QVH_AccountProxy::SetComputerName("testhost");
-			mySavedSettings = QVH_OnlineSettings::Get();
-			mySession.reset(PLVORN_Client::Create(directory->GetDataRoot(), myManager.get(), &myErrors, nullptr));
+			myProcess.Enter(myHome.Path(), myClock, myService.GetPort());
+			mySession.reset(PLVORN_Client::Create(myDirectory->GetDataRoot(), myManager.get(), &myErrors, nullptr));
 			ASSERT_NE(mySession, nullptr) << myLog.Joined();
 			TVNVORN_MatchLobbyScreenHandler::SetLocalMaps(&myMaps);
-			QVH_OnlineSettings::Get().myPrimaryHost.Assign("127.0.0.1");
-			QVH_OnlineSettings::Get().myBackupHost.Assign("127.0.0.1");
-			QVH_OnlineSettings::Get().myPort = myService.GetPort();
+			myProcess.PointAtService(myService.GetPort());
 			(void)myService.Must(
 				R"({"op": "clans_clan", "id": 1, "name": "Red Fox", "tag": "RF", "leader": 7001, "members": [1000]})");
 			(void)myService.Must(
@@ -95,21 +73,8 @@ namespace
 			mySession.reset();
 			TVNVORN_MatchLobbyScreenHandler::SetLocalMaps(nullptr);
 			myMaps.ReleaseMaps();
-			QVH_OnlineSettings::Get() = mySavedSettings;
-			QVH_AccountProxy::SetComputerName(nullptr);
-			QVH_Clock::Set(nullptr);
-			QN_Message::SetTypeChecking(mySavedTypeChecking);
-			QN_Message::SetCompression(mySavedCompression);
-			myManager.reset();
-			QG_GuiDrawer::Destroy();
-			DestroyGlEngine();
-			PLCO_DataDirectory::Destroy();
-			QC_ImageFactory::Destroy();
-			std::filesystem::current_path(myOldFolder);
-			if (mySavedRuntime.empty())
-				unsetenv("XDG_RUNTIME_DIR");
-			else
-				setenv("XDG_RUNTIME_DIR", mySavedRuntime.c_str(), 1);
+			myProcess.Leave();
+			CloseStage();
 		}
 		void LogIn()
 		{
@@ -139,28 +104,11 @@ namespace
 		{
 			return QVH_TestService::PumpUntil([this] { (void)mySession->Update(); }, aDone);
 		}
-		s32 Lit(const std::vector<u32>& aFrame) const
-		{
-			s32 lit = 0;
-			for (const u32 pixel : aFrame)
-				lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
-			return lit;
-		}
 
-		LogCapture myLog;
 		QVH_TestService myService;
-		TestTempFolder myFolder;
-		TestTempFolder myHome;
-		std::filesystem::path myOldFolder;
-		std::string mySavedRuntime;
-		bool mySavedCompression = false;
-		bool mySavedTypeChecking = false;
 		QVH_TestClock myClock;
-		QVH_OnlineSettings mySavedSettings;
-		PLCO_GameOptions myOptions;
+		PLVORN_TestProcessState myProcess;
 		PLCO_OptionList myErrors;
-		QG_Factory myFactory;
-		std::unique_ptr<QG_Manager> myManager;
 		std::unique_ptr<PLVORN_Client> mySession;
 		TVNO_MapList myMaps;
 		u64 myMap = 0;
@@ -176,8 +124,7 @@ TEST_F(PLVORN_ClanMatchGlTest, TheChallengePageAndTheLobbyAreDrawn)
 	challenge->ChallengeClan(2, 0, false);
 	ASSERT_TRUE(Pump([&] { return !challenge->IsHidden(); })) << myLog.Joined();
 	(void)challenge->Update();
-	myManager->Draw();
-	const std::vector<u32> page = PL3D_RenderFrameTest::DrawFrameOf(*PL3D_Render::GetInstance(), "online_clan_challenge", myLog);
+	const std::vector<u32> page = Drawn("online_clan_challenge");
 	EXPECT_GT(Lit(page), 640 * 480 / 4);
 
 	// The lobby of the match Brann accepted.
@@ -211,8 +158,7 @@ TEST_F(PLVORN_ClanMatchGlTest, TheChallengePageAndTheLobbyAreDrawn)
 	lobby->ReceiveChatMessage(lobby->GetRoomName(), dagny, u"<#F00>good luck</>");
 	myClock.myMilliseconds += 1000;
 	(void)lobby->Update();
-	myManager->Draw();
-	const std::vector<u32> frame = PL3D_RenderFrameTest::DrawFrameOf(*PL3D_Render::GetInstance(), "online_match_lobby", myLog);
+	const std::vector<u32> frame = Drawn("online_match_lobby");
 	EXPECT_GT(Lit(frame), 640 * 480 / 4);
 	EXPECT_EQ(lobby->GetMembers().size(), 4u);
 }

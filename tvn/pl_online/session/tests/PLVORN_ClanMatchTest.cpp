@@ -48,6 +48,7 @@
 #include "TVNVORN_ProfileCommand.h"
 #include "TVNVORN_LastClanMatch.h"
 #include "TVNVORN_MatchLobbyScreenHandler.h"
+#include "TVNVORN_GuiDriver.h"
 #include "TVNVORN_OnlineGuiSource.h"
 #include "ZadivToIce.h"
 
@@ -262,19 +263,9 @@ namespace
 				},
 				aDone);
 		}
-		QG_Widget* Widget(const char* aGui, const char* aName)
-		{
-			return myManager.GetGuiById(s32(QC_HashString(aGui)))->GetBaseWidget(aName, true);
-		}
-		void Press(QG_Handler& aHandler, const char* aGui, const char* aName)
-		{
-			QG_Event event(&myManager, nullptr);
-			event.SetGuiId(s32(QC_HashString(aGui)));
-			event.myWidgetId = Widget(aGui, aName)->GetId();
-			event.myFlags = QG_Event::FLAG_PRESS_TAKEN;
-			EXPECT_TRUE(aHandler.HandleEvent(event));
-		}
-		bool IsActive(const char* aName) { return myManager.FindActiveGui(s32(QC_HashString(aName))); }
+		QG_Widget* Widget(const char* aGui, const char* aName) { return myGuis.Widget(aGui, aName); }
+		void Press(QG_Handler& aHandler, const char* aGui, const char* aName) { myGuis.Press(aHandler, aGui, aName); }
+		bool IsActive(const char* aName) { return myGuis.IsActive(aName); }
 		u32 StatusOf(u32 aProfileId)
 		{
 			const Lobby::Member* member = myLobby->FindMember(aProfileId);
@@ -387,6 +378,7 @@ namespace
 		PLCO_OptionList myErrors;
 		TVNO_GameSetup myPlaySettings;
 		QG_Manager myManager{myFactory};
+		TVNVORN_GuiDriver myGuis{myManager};
 		Ice* myRoot = nullptr;
 		std::unique_ptr<PLVORN_Client> mySession;
 		std::vector<std::unique_ptr<MatchPeer>> myPeers;

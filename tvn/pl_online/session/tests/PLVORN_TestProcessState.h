@@ -31,6 +31,14 @@ public:
 		QVH_OnlineSettings::Get().myPrimaryHost.Assign("127.0.0.1");
 		QVH_OnlineSettings::Get().myPort = aServicePort;
 	}
+	// Both account hosts and the port the test service's again, after a
+	// session made over the demo's data has set its own.
+	void PointAtService(u16 aServicePort)
+	{
+		QVH_OnlineSettings::Get().myPrimaryHost.Assign("127.0.0.1");
+		QVH_OnlineSettings::Get().myBackupHost.Assign("127.0.0.1");
+		QVH_OnlineSettings::Get().myPort = aServicePort;
+	}
 	void Leave()
 	{
 		QVH_OnlineSettings::Get() = mySavedSettings;
