@@ -126,12 +126,17 @@ void TVNVORN_ClanGuestbookScreenHandler::Hide(bool aHideFlag)
 		return;
 	if (aHideFlag)
 	{
-		myGui->SetAllWidgetsState(QG_Widget::STATE_HIDDEN);
+		// The pop-up's Close deactivates the page's GUI before it hides the
+		// page; the widgets outlive their GUI's activation.
+		if (myGui)
+			myGui->SetAllWidgetsState(QG_Widget::STATE_HIDDEN);
 		if (myInput->HasFocus())
 			myInput->DropFocus();
 		myInput->SetText(u"");
 		return;
 	}
+	if (!myGui)
+		return;
 	myGui->SetAllWidgetsState(QG_Widget::STATE_NORMAL);
 	PrivFocusInput();
 	if (!PrivIsOwner())
