@@ -522,3 +522,22 @@ TEST_F(TVNVORN_GuestbookPagesTest, APageHidesAfterItsGuiWasDeactivated)
 		EXPECT_NE(State(page.myGui, page.myButton), QG_Widget::STATE_HIDDEN) << page.myGui << " shows again";
 	}
 }
+
+// The profile pop-up shown over a page of a file loaded after its own (the
+// clan wars sign-up) comes on top of it, its pages over its back as before.
+TEST_F(TVNVORN_GuestbookPagesTest, TheProfilePopUpShowsOverPagesLoadedAfterIt)
+{
+	ASSERT_TRUE(myFixture.CompileSource("online_clanwars", TVNVORN_OnlineGuiSource("online_clanwars.zadiv")));
+	ASSERT_TRUE(myManager.LoadScript("online_clanwars.ice", false));
+	const char* const signup = "VornholdClanWars_Signup";
+	ASSERT_TRUE(myGuis.Activate(signup));
+	ShowProfileBook(locBrannId);
+	myProfilePopUp->Hide(false);
+	const auto position = [this](const char* aGui) {
+		s32 at = -1;
+		return myManager.FindActiveGui(s32(QC_HashString(aGui)), &at) ? at : -1;
+	};
+	EXPECT_GT(position(locProfilePopUp), position(signup));
+	EXPECT_GT(position(locProfileBook), position(locProfilePopUp));
+	EXPECT_GT(position(locProfileEdit), position(locProfileBook)) << "the pages keep their order";
+}
