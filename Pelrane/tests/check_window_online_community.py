@@ -21,11 +21,16 @@ the service knows Avel and Brann as her acquaintances.
   "Sam[AB]", "-=AB=-Sam" and "AB^Sam", the second chosen; Create (43, its
   pattern "P[C]") answered 1 opens the new clan's pop-up, whose Edit page sends
   the motto, the message of the day and the homepage (45) and asks for the
-  clan again (47): the pop-up's header shows the new motto.
+  clan again (47): the pop-up's header shows the new motto. The overview's
+  message to all members (61) is echoed in its dialog; one of blanks only
+  sends nothing.
 - Clan wars: the leader's Clan wars button shows the sign-up page; both
   local maps moved to the wanted maps and "Add clan" sign the clan up (134
   with the two maps), the list's Sign up shows the page again and "Take off
   the list" asks first and its Yes takes the clan off (135).
+- The own profile from the main menu's Profile button: its Edit profile
+  page sends the motto and the homepage (122) and the header changes at
+  once.
 
 The service's journal holds those messages in that order. The close request
 ends the program with status 0. Every wait is for a frame, a log line or the
@@ -92,6 +97,26 @@ CLAN_MOTD_INPUT = (136, 346, 756, 32)
 CLAN_HOMEPAGE_INPUT = (136, 418, 756, 32)
 CLAN_UPDATE = (136, 470, 200, 30)
 MOTTO = "hold the line"
+# The clan overview's button and the message-all dialog (online_clan.zadiv,
+# online_guestbook.zadiv).
+CLAN_OVERVIEW_TAB = (136, 196, 130, 28)
+MESSAGE_ALL = (136, 380, 200, 32)
+MESSAGE_ALL_LIST = (328, 244, 368, 220)
+MESSAGE_ALL_INPUT = (328, 476, 276, 32)
+MESSAGE_ALL_SEND = (612, 477, 84, 30)
+MESSAGE_ALL_CLOSE = (612, 524, 84, 30)
+MESSAGE = "meet at nine"
+# The own profile: the main menu's Profile button, the pop-up's header and
+# its Edit profile button (partly beyond the screen's edge: its visible
+# part), the edit page (online_menu.zadiv, online_profile.zadiv,
+# online_guestbook.zadiv).
+PROFILE_BUTTON = (616, 96, 120, 34)
+PROFILE_HEADER = (336, 194, 640, 44)
+PROFILE_EDIT = (956, 250, 64, 32)
+PROFILE_MOTTO_INPUT = (236, 368, 752, 32)
+PROFILE_HOMEPAGE_INPUT = (236, 440, 752, 32)
+PROFILE_UPDATE = (236, 494, 200, 30)
+PROFILE_MOTTO = "steady now"
 MOTD = "drill at nine"
 HOMEPAGE = "sam.example"
 # The clan wars sign-up page (online_clanwars.zadiv).
@@ -259,7 +284,55 @@ class Check:
         after = crop(self.keep("clan_edited"), CLAN_HEADER)
         if compare_pictures(before, after) is None:
             self.failures.append("the clan pop-up's header did not change with the motto")
+
+        # The leader's message to all members: echoed in the dialog; one of
+        # blanks only sends nothing.
+        click(at(CLAN_OVERVIEW_TAB))
+        click(at(MESSAGE_ALL))
+        empty = crop(self.keep("message_all"), MESSAGE_ALL_LIST)
+        click(at(MESSAGE_ALL_INPUT))
+        type_text(session.pointer, MESSAGE, frame)
+        click(at(MESSAGE_ALL_SEND))
+        if not until(lambda: self.journal_count(1, 61) == 1, "the message to all members was not sent"):
+            return
+        echoed = crop(self.keep("message_all_sent"), MESSAGE_ALL_LIST)
+        if compare_pictures(echoed, empty) is None:
+            self.failures.append("the message to all members was not echoed")
+        if "text=" + MESSAGE not in sent(self.service.journal(), 1, 61)[0]:
+            self.failures.append("the message to all members was sent as %s" % sent(self.service.journal(), 1, 61)[0])
+        click(at(MESSAGE_ALL_INPUT))
+        type_text(session.pointer, "   ", frame)
+        click(at(MESSAGE_ALL_SEND))
+        for _ in range(6):
+            frame()
+        blanks = crop(self.keep("message_all_blanks"), MESSAGE_ALL_LIST)
+        if self.journal_count(1, 61) != 1:
+            self.failures.append("a message of blanks only was sent to all members")
+        if compare_pictures(blanks, echoed) is not None:
+            self.failures.append("a message of blanks only was echoed")
+        click(at(MESSAGE_ALL_CLOSE))
         click(at(CLAN_CLOSE))
+
+    def profile_edit(self):
+        session, click, until, frame = self.session, self.session.click, self.session.until, self.session.frame
+        click(at(PROFILE_BUTTON))
+        before = crop(self.keep("own_profile"), PROFILE_HEADER)
+        click(at(PROFILE_EDIT))
+        self.keep("profile_edit")
+        for widget, text in ((PROFILE_MOTTO_INPUT, PROFILE_MOTTO), (PROFILE_HOMEPAGE_INPUT, HOMEPAGE)):
+            click(at(widget))
+            type_text(session.pointer, text, frame)
+        click(at(PROFILE_UPDATE))
+        if not until(lambda: self.journal_count(1, 122) == 1, "the profile's edit page did not send its texts"):
+            return
+        edit = sent(self.service.journal(), 1, 122)[0]
+        if "motto=" + PROFILE_MOTTO not in edit or "homepage=" + HOMEPAGE not in edit:
+            self.failures.append("the profile's texts were sent as %s" % edit)
+        frame()
+        after = crop(self.keep("profile_edited"), PROFILE_HEADER)
+        if compare_pictures(before, after) is None:
+            self.failures.append("the profile pop-up's header did not change with the motto")
+        click(at(PROFILE_CLOSE))
 
     def clan_wars(self):
         click, until = self.session.click, self.session.until
@@ -292,7 +365,8 @@ class Check:
     def order(self):
         journal = self.service.journal().split("\n")
         wanted = ["client 1 sent 118"] * 3 + ["sent 121 flag=0", "sent 121 flag=1", "sent 118", "client 1 sent 43",
-                                              "client 1 sent 45", "client 1 sent 134", "client 1 sent 135"]
+                                              "client 1 sent 45", "client 1 sent 61", "client 1 sent 134",
+                                              "client 1 sent 135", "client 1 sent 122"]
         at_line = 0
         for what in wanted:
             found = next((i for i in range(at_line, len(journal)) if what in journal[i]), None)
@@ -310,6 +384,9 @@ def check(session):
              dict(op="clans_login", client=1, id=PLAYER["id"], name=PLAYER["name"])]
     session.log_in(PLAYER, known)
     service.request(op="clans_clan", leader=BRANN["id"], **BRANN_CLAN)
+    # The clan overview shows once the clan's eight medals are answered (the
+    # first two of level 1).
+    service.request(op="ladders_script", clan_medals=[8, "11" + "00" * 1023])
     avel = Peer(service, AVEL["id"], AVEL["name"])
     brann = Peer(service, BRANN["id"], BRANN["name"])
     session.peer = avel
@@ -324,6 +401,7 @@ def check(session):
         steps.guestbook(avel, brann)
         steps.create_clan()
         steps.clan_wars()
+        steps.profile_edit()
         steps.order()
     finally:
         brann.close()
