@@ -11,7 +11,6 @@
 #include "PLP_UIHandler.h"
 #include "QG_EditableText.h"
 #include "QG_Event.h"
-#include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QG_TabView.h"
 #include "QG_Widget.h"
@@ -19,10 +18,8 @@
 #include "TVNVORN_PlayerText.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 inline bool TVNVORN_IsPressed(const QG_Event& anEvent, const QG_Widget* aWidget)
 {
@@ -65,20 +62,14 @@ inline void TVNVORN_ShowMenuPage(QG_IHideableScreen* aFrom, QG_IHideableScreen* 
 	}
 }
 
-// The active GUIs among anIds over every other, in the order they had: a
-// pop-up and its pages shown over the menu's pages of the files loaded after
-// their own (the clan wars pages).
+// The active GUIs among anIds over every other, each over the ones before
+// it: a pop-up, then its pages over its back, shown over the menu's pages of
+// the files loaded after their own (the clan wars pages).
 inline void TVNVORN_RaiseTogether(QG_Manager* aManager, std::initializer_list<s32> anIds)
 {
 	if (!aManager)
 		return;
-	std::vector<s32> raised;
-	for (s32 at = 0; at < aManager->GetGuiCount(); ++at)
-	{
-		const QG_Gui* gui = aManager->GetGuiAt(at);
-		if (gui->myActiveFlag && std::find(anIds.begin(), anIds.end(), gui->myId) != anIds.end())
-			raised.push_back(gui->myId);
-	}
-	for (const s32 id : raised)
-		(void)aManager->RaiseGui(id);
+	for (const s32 id : anIds)
+		if (aManager->FindActiveGui(id))
+			(void)aManager->RaiseGui(id);
 }

@@ -524,7 +524,7 @@ TEST_F(TVNVORN_GuestbookPagesTest, APageHidesAfterItsGuiWasDeactivated)
 }
 
 // The profile pop-up shown over a page of a file loaded after its own (the
-// clan wars sign-up) comes on top of it, its pages over its back as before.
+// clan wars sign-up) comes on top of it, its pages over its back.
 TEST_F(TVNVORN_GuestbookPagesTest, TheProfilePopUpShowsOverPagesLoadedAfterIt)
 {
 	ASSERT_TRUE(myFixture.CompileSource("online_clanwars", TVNVORN_OnlineGuiSource("online_clanwars.zadiv")));
@@ -539,5 +539,5 @@ TEST_F(TVNVORN_GuestbookPagesTest, TheProfilePopUpShowsOverPagesLoadedAfterIt)
 	};
 	EXPECT_GT(position(locProfilePopUp), position(signup));
 	EXPECT_GT(position(locProfileBook), position(locProfilePopUp));
-	EXPECT_GT(position(locProfileEdit), position(locProfileBook)) << "the pages keep their order";
+	EXPECT_GT(position(locProfileEdit), position(locProfilePopUp));
 }
