@@ -58,9 +58,10 @@ def row(index):
 
 
 class Peer:
-    """Brann's connection to the service, written as a client writes."""
+    """Brann's connection to the service (or another player's), written as a
+    client writes."""
 
-    def __init__(self, service):
+    def __init__(self, service, ident=BRANN, name="Brann"):
         before = service.journal().count(" connected")
         self.sock = socket.create_connection(("127.0.0.1", service.port), timeout=30)
         end = time.monotonic() + 30.0
@@ -68,7 +69,8 @@ class Peer:
             time.sleep(0.05)
         lines = [line for line in service.journal().split("\n") if line.endswith(" connected")]
         self.client = int(lines[-1].split()[1])
-        service.request(op="social_login", client=self.client, id=BRANN, name="Brann")
+        self.ident = ident
+        service.request(op="social_login", client=self.client, id=ident, name=name)
 
     def send(self, *bodies):
         self.sock.sendall(b"".join(wire.packets_of(list(bodies))))

@@ -113,10 +113,10 @@ class Service:
 
 def type_text(pointer, text, frame):
     """Types text a key at a time, a frame after each (a key pressed right
-    after a burst of them may go unseen)."""
+    after a burst of them may go unseen); capitals with the shift key."""
     for character in text:
-        if character in SHIFTED:
-            code = pointer.x.XKeysymToKeycode(pointer.dpy, SHIFTED[character])
+        if character in SHIFTED or "A" <= character <= "Z":
+            code = pointer.x.XKeysymToKeycode(pointer.dpy, SHIFTED.get(character, ord(character.lower())))
             shift = pointer.x.XKeysymToKeycode(pointer.dpy, KEY_SHIFT)
             for key, down in ((shift, 1), (code, 1), (code, 0), (shift, 0)):
                 pointer.xt.XTestFakeKeyEvent(pointer.dpy, key, down, 0)

@@ -32,8 +32,13 @@ TVNVORN_QuestionYesNo::~TVNVORN_QuestionYesNo()
 void TVNVORN_QuestionYesNo::Ask(const char16_t* aText, QuestionListener* aListener, uintptr_t aUserValue, bool anEscapeCancelsFlag)
 {
 	myQueue.push_back(std::make_unique<Question>(Question{aListener, aUserValue, aText ? aText : u"", true, anEscapeCancelsFlag}));
-	if (myManager && !myManager->FindActiveGui(myGuiId))
+	if (!myManager)
+		return;
+	if (!myManager->FindActiveGui(myGuiId))
 		(void)myManager->ActivateGui(myGuiId, QG_Event::NoGuiId());
+	// Over the GUIs of the files loaded after the front end's (the online
+	// screens' full-screen background among them), as the generic question.
+	(void)myManager->RaiseGui(myGuiId);
 }
 
 void TVNVORN_QuestionYesNo::PrivHide()

@@ -65,6 +65,7 @@ void TVNVORN_ClanEditScreenHandler::Hide(bool aHideFlag)
 {
 	TVNVORN_SetOnlineTextFlag(!aHideFlag);
 	myHiddenFlag = aHideFlag;
+	// The pop-up's Close deactivates the page's GUI before it hides the page.
 	if (myWidgetsFlag && myGui)
 		myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
 }

@@ -111,14 +111,19 @@ void TVNVORN_ClanGuestbookScreenHandler::Hide(bool aHideFlag)
 {
 	TVNVORN_SetOnlineTextFlag(!aHideFlag);
 	myHiddenFlag = aHideFlag;
-	if (!myWidgetsFlag || !myGui)
+	if (!myWidgetsFlag)
 		return;
 	if (aHideFlag)
 	{
-		myGui->SetAllWidgetsState(QG_Widget::STATE_HIDDEN);
+		// The pop-up's Close deactivates the page's GUI before it hides the
+		// page; the widgets outlive their GUI's activation.
+		if (myGui)
+			myGui->SetAllWidgetsState(QG_Widget::STATE_HIDDEN);
 		TVNVORN_ClearInput(myInput);
 		return;
 	}
+	if (!myGui)
+		return;
 	myGui->SetAllWidgetsState(QG_Widget::STATE_NORMAL);
 	PrivFocusInput();
 	if (!PrivIsOwner())

@@ -109,3 +109,15 @@ inline void TVNVORN_ShowMenuPage(QG_IHideableScreen* aFrom, QG_IHideableScreen* 
 		aTo->Hide(false);
 	}
 }
+
+// The active GUIs among anIds over every other, each over the ones before
+// it: a pop-up, then its pages over its back, shown over the menu's pages of
+// the files loaded after their own (the clan wars pages).
+inline void TVNVORN_RaiseTogether(QG_Manager* aManager, std::initializer_list<s32> anIds)
+{
+	if (!aManager)
+		return;
+	for (const s32 id : anIds)
+		if (aManager->FindActiveGui(id))
+			(void)aManager->RaiseGui(id);
+}

@@ -75,9 +75,12 @@ void TVNVORN_ProfileEditScreenHandler::Hide(bool aHideFlag)
 {
 	TVNVORN_SetOnlineTextFlag(!aHideFlag);
 	myHiddenFlag = aHideFlag;
-	if (!myWidgetsFlag || !myGui)
+	if (!myWidgetsFlag)
 		return;
-	myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
+	// The pop-up's Close deactivates the page's GUI before it hides the page;
+	// the widgets outlive their GUI's activation.
+	if (myGui)
+		myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
 	if (aHideFlag)
 	{
 		for (QG_TextInput* input : {myHomepageInput, myMottoInput})

@@ -113,15 +113,20 @@ void TVNVORN_ProfileGuestbookScreenHandler::Hide(bool aHideFlag)
 {
 	TVNVORN_SetOnlineTextFlag(!aHideFlag);
 	myHiddenFlag = aHideFlag;
-	if (!myWidgetsFlag || !myGui)
+	if (!myWidgetsFlag)
 		return;
 	if (aHideFlag)
 	{
 		myRequestedFlag = false;
-		myGui->SetAllWidgetsState(QG_Widget::STATE_HIDDEN);
+		// The pop-up's Close deactivates the page's GUI before it hides the
+		// page; the widgets outlive their GUI's activation.
+		if (myGui)
+			myGui->SetAllWidgetsState(QG_Widget::STATE_HIDDEN);
 		TVNVORN_ClearInput(myInput);
 		return;
 	}
+	if (!myGui)
+		return;
 	// Shown by its tab's press without the hover before it: ask now.
 	TVNVORN_ProfilePopUpScreenHandler* popUp = TVNVORN_ProfilePopUpScreenHandler::GetInstance();
 	if (!myRequestedFlag && popUp && popUp->GetViewedProfile().myProfileId != 0)

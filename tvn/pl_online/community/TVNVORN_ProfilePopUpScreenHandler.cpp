@@ -22,6 +22,7 @@
 #include "TVNVORN_ProfileEditScreenHandler.h"
 #include "TVNVORN_ProfileGuestbookScreenHandler.h"
 #include "TVNVORN_ProfileLadderScreenHandler.h"
+#include "TVNVORN_CommunityPage.h"
 #include "TVNVORN_ProfileMedalsScreenHandler.h"
 #include "TVNVORN_ProfileStatsScreenHandler.h"
 #include "TVNVORN_Template.h"
@@ -465,6 +466,10 @@ void TVNVORN_ProfilePopUpScreenHandler::Hide(bool aHideFlag)
 			ourHideClan();
 		if (!myManager->FindActiveGui(GetGuiId()))
 			(void)myManager->ActivateGui(GetGuiId(), QG_Event::NoGuiId());
+		const auto id = [](const QG_Handler* aPage) { return aPage ? aPage->GetGuiId() : s32(-1); };
+		TVNVORN_RaiseTogether(myManager, {GetGuiId(), id(myMedals.get()), id(myBadges.get()), id(myStats.get()),
+			id(myGuestbook.get()), id(myEdit.get()), s32(QC_HashString("VornholdMedalsPOPUP_WIP")),
+			s32(QC_HashString("VornholdBadgesPOPUP_WIP"))});
 		if (myGui)
 			myGui->SetAllWidgetsState(SHOWN);
 		if (mySetUpFlag)

@@ -7,6 +7,7 @@
 #include "PL_FrontEndWidgets.h"
 #include "QG_Button.h"
 #include "TVNVORN_GenericQuestion.h"
+#include "TVNVORN_QuestionYesNo.h"
 
 #include <string>
 #include <vector>
@@ -88,5 +89,43 @@ namespace
 		EXPECT_TRUE(IsActive("TvN_GenericQuestionDialog"));
 		Send("TvN_GenericQuestionDialog", "myButton_Right", PL_FrontEndWidgets::FLAG_ACTIVATED);
 		EXPECT_EQ(std::vector<s32>{0}, listener.myAnswers);
+	}
+
+	struct YesNoAnswers : TVNVORN_QuestionYesNo::QuestionListener
+	{
+		void OnQuestionResponse(s32 anAnswer, uintptr_t) override { myAnswers.push_back(anAnswer); }
+		std::vector<s32> myAnswers;
+	};
+
+	// A yes/no question shows over the GUIs loaded after its own (a page
+	// that covers the screen): drawn last and the first to take the pointer,
+	// also when it was still shown for an earlier question.
+	TEST_F(PL_FrontEndTest, AYesNoQuestionShowsOverTheGuisLoadedAfterItsOwn)
+	{
+		MakeScreens("", "");
+		TVNVORN_QuestionYesNo* dialog = TVNVORN_QuestionYesNo::GetInstance();
+		ASSERT_NE(nullptr, dialog);
+		const auto topmost = [this] {
+			for (s32 at = myManager->GetGuiCount() - 1; at >= 0; --at)
+				if (myManager->GetGuiAt(at)->myActiveFlag)
+					return myManager->GetGuiAt(at)->myId;
+			return s32(-1);
+		};
+		YesNoAnswers listener;
+		ASSERT_TRUE(Activate("Wireless"));
+		ASSERT_EQ(Id("Wireless"), topmost());
+		dialog->Ask(u"take the clan off the list?", &listener, 0, true);
+		EXPECT_TRUE(IsActive("TvN_QuestionYesNo"));
+		EXPECT_EQ(Id("TvN_QuestionYesNo"), topmost());
+		// A page raised over the question still shown: the next question
+		// comes back on top.
+		ASSERT_TRUE(Activate("Credits"));
+		ASSERT_TRUE(myManager->RaiseGui(Id("Credits")));
+		ASSERT_EQ(Id("Credits"), topmost());
+		dialog->Ask(u"leave the clan?", &listener, 0, true);
+		EXPECT_EQ(Id("TvN_QuestionYesNo"), topmost());
+		dialog->Answer(1);
+		dialog->Answer(0);
+		EXPECT_EQ((std::vector<s32>{1, 0}), listener.myAnswers);
 	}
 }

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -455,4 +456,55 @@ TEST_F(TVNVORN_GuestbookPagesTest, TheProfileEditSendsItsTextsAndTheHeaderChange
 	EXPECT_EQ(Sent(), Payload().U16(122).Wide(u"Onwards").Wide(u"").myBytes);
 	edit->Hide(true);
 	EXPECT_EQ(Typed(locProfileEdit, "myTextInput_ClanMotto"), "");
+}
+
+// A pop-up's Close deactivates its pages' GUIs before it hides the pages: a
+// page hides without its GUI and shows again once the GUI is back.
+TEST_F(TVNVORN_GuestbookPagesTest, APageHidesAfterItsGuiWasDeactivated)
+{
+	ShowProfileBook(locBrannId);
+	TVNVORN_ProfileEditScreenHandler* profileEdit = TVNVORN_ProfileEditScreenHandler::GetInstance();
+	struct Case
+	{
+		const char* myGui;
+		std::function<void(bool)> myHide;
+		const char* myButton;
+	};
+	const Case cases[] = {
+		{locClanBook, [this](bool aHideFlag) { myClanBookPage->Hide(aHideFlag); }, "myButton_Send"},
+		{locClanEdit, [this](bool aHideFlag) { myClanEditPage->Hide(aHideFlag); }, "myButton_Update"},
+		{locProfileBook, [this](bool aHideFlag) { myProfileBookPage->Hide(aHideFlag); }, "myButton_Send"},
+		{locProfileEdit, [profileEdit](bool aHideFlag) { profileEdit->Hide(aHideFlag); }, "myButton_Update"},
+	};
+	for (const Case& page : cases)
+	{
+		ASSERT_TRUE(myGuis.IsActive(page.myGui) || myGuis.Activate(page.myGui)) << page.myGui;
+		page.myHide(false);
+		ASSERT_TRUE(myManager.DeactivateGui(s32(QC_HashString(page.myGui)))) << page.myGui;
+		page.myHide(true);
+		page.myHide(false);
+		ASSERT_TRUE(myGuis.Activate(page.myGui)) << page.myGui;
+		EXPECT_EQ(State(page.myGui, page.myButton), QG_Widget::STATE_HIDDEN) << page.myGui << " is hidden when it comes back";
+		page.myHide(false);
+		EXPECT_NE(State(page.myGui, page.myButton), QG_Widget::STATE_HIDDEN) << page.myGui << " shows again";
+	}
+}
+
+// The profile pop-up shown over a page of a file loaded after its own (the
+// clan wars sign-up) comes on top of it, its pages over its back.
+TEST_F(TVNVORN_GuestbookPagesTest, TheProfilePopUpShowsOverPagesLoadedAfterIt)
+{
+	ASSERT_TRUE(myFixture.CompileSource("online_clanwars", TVNVORN_OnlineGuiSource("online_clanwars.zadiv")));
+	ASSERT_TRUE(myManager.LoadScript("online_clanwars.ice", false));
+	const char* const signup = "VornholdClanWars_Signup";
+	ASSERT_TRUE(myGuis.Activate(signup));
+	ShowProfileBook(locBrannId);
+	myProfilePopUp->Hide(false);
+	const auto position = [this](const char* aGui) {
+		s32 at = -1;
+		return myManager.FindActiveGui(s32(QC_HashString(aGui)), &at) ? at : -1;
+	};
+	EXPECT_GT(position(locProfilePopUp), position(signup));
+	EXPECT_GT(position(locProfileBook), position(locProfilePopUp));
+	EXPECT_GT(position(locProfileEdit), position(locProfilePopUp));
 }
