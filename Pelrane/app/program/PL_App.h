@@ -50,7 +50,6 @@ class PL_AppState;
 class PL_AppThread2;
 class PL_GlobalGui;
 class PLVORN_Client;
-class PLCO_SaveGameRecord_StandIn;
 class QC_ClockSource;
 class QG_Factory;
 class QG_Manager;
@@ -338,7 +337,6 @@ private:
 	std::unique_ptr<PLCO_ProfileManager> myProfiles;
 	TVNO_MapList myCustomMaps;
 	BorrowedMapList myMatchMaps;
-	std::unique_ptr<PLCO_SaveGameRecord_StandIn> myCurrentSaveGame;
 	// The player side's on-screen log, made with the GUI drawer.
 	std::unique_ptr<PLP_Log> myPlayerLog;
 	// The name of the current save (wide text): the save selected at the

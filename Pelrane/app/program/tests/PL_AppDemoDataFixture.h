@@ -12,7 +12,7 @@
 #include "PLCO_DemoSources.h"
 #include "PLCO_Directory.h"
 #include "PLCO_ProfileManager.h"
-#include "PLCO_ErrorHandler_StandIn.h"
+#include "PLCO_OptionList.h"
 #include "PL_App.h"
 #include "PL_AppThread2.h"
 #include "PL_PlayMode_StandIn.h"
@@ -69,7 +69,7 @@ protected:
 		QG_GuiDrawer::Destroy();
 		QR_Render::DestroyRenderer();
 		PL_AppThread2::ourRefuseStartFlag = false;
-		PLCO_ErrorHandler_StandIn::ourRefuseCreateFlag = false;
+		PLCO_OptionList::ourRefuseCreateFlag = false;
 		QC_CommandLine::Destroy();
 		ResetWindowState_PC();
 		Ice::DeleteOwned(&myFile);
