@@ -6,7 +6,6 @@
 #include "PL_IPlayMode.h"
 #include "PL_MultiPlayerHostMode.h"
 #include "PL_MultiPlayerJoinMode.h"
-#include "PL_PlayMode_StandIn.h"
 #include "PL_SinglePlayerMode.h"
 #include "QC_CommandLine.h"
 #include "PLCO_OptionList.h"
@@ -25,6 +24,17 @@
 
 namespace
 {
+	// The mode a play type is played by.
+	enum ModeKind
+	{
+		KIND_SINGLE_PLAYER,
+		KIND_SINGLE_PLAYER_CUSTOM,
+		KIND_REPLAY,
+		KIND_BENCHMARK,
+		KIND_HOST,
+		KIND_JOIN,
+	};
+
 	// The user's bindings and game options, which every mode hands to the
 	// view's cameras (none without profiles).
 	void locUserOptions(const PL_PlayState::Setup& aSetup, PLCO_ControllerOptions*& aControls, const PLCO_GameOptions*& anOptions)
@@ -66,32 +76,32 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 	for (s32 i = 0; i < 4; ++i)
 		QC_LOG("****");
 	QC_LOG("PL_PlayState::Init()");
-	PL_PlayMode_StandIn::Kind kind;
+	ModeKind kind;
 	const char* mapFile = aSetup.myMapFile;
 	switch (aSetup.myPlayType)
 	{
 	case PLAY_TYPE_SINGLE_PLAYER:
 		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER mode");
-		kind = PL_PlayMode_StandIn::KIND_SINGLE_PLAYER;
+		kind = KIND_SINGLE_PLAYER;
 		if (aSetup.myCampaignStepFile)
 			mapFile = aSetup.myCampaignStepFile;
 		break;
 	case PLAY_TYPE_SINGLE_PLAYER_CUSTOM:
 		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER_CUSTOM mode");
-		kind = PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM;
+		kind = KIND_SINGLE_PLAYER_CUSTOM;
 		break;
 	case PLAY_TYPE_REPLAY:
 		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER_REPLAY mode");
-		kind = PL_PlayMode_StandIn::KIND_REPLAY;
+		kind = KIND_REPLAY;
 		break;
 	case PLAY_TYPE_BENCHMARK:
 		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER_BENCHMARK mode");
-		kind = PL_PlayMode_StandIn::KIND_BENCHMARK;
+		kind = KIND_BENCHMARK;
 		break;
 	case PLAY_TYPE_HOST:
 	case PLAY_TYPE_HOST_OWN_SETTINGS:
 		QC_LOG("PL_PlayState::Init(): MULTI_PLAYER_HOST mode");
-		kind = PL_PlayMode_StandIn::KIND_HOST;
+		kind = KIND_HOST;
 		if (aSetup.myPlayType == PLAY_TYPE_HOST_OWN_SETTINGS)
 		{
 			for (TVNO_MapList& list : myMapLists)
@@ -100,7 +110,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		break;
 	case PLAY_TYPE_JOIN:
 		QC_LOG("PL_PlayState::Init(): MULTI_PLAYER_JOIN mode");
-		kind = PL_PlayMode_StandIn::KIND_JOIN;
+		kind = KIND_JOIN;
 		break;
 	default:
 		QC_LOG("PL_PlayState::Init(): undefined mode");
@@ -110,7 +120,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 	{
 		myPlayMode.reset(ourModeMaker(aSetup.myPlayType, aSetup.myNavigator, aSetup.myGuiManager, mapFile));
 	}
-	else if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER || kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM)
+	else if (kind == KIND_SINGLE_PLAYER || kind == KIND_SINGLE_PLAYER_CUSTOM)
 	{
 		PL_SinglePlayerMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
@@ -126,16 +136,16 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myEventsFile = aSetup.myEventsFile;
 		setup.myMusicTrack = aSetup.myMusicTrack;
 		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
-		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER)
+		if (kind == KIND_SINGLE_PLAYER)
 			setup.myCampaignMission = aSetup.myCampaignStep;
-		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM)
+		if (kind == KIND_SINGLE_PLAYER_CUSTOM)
 		{
 			setup.myBotOptions = aSetup.myBotOptions;
 			setup.myLocalTeam = aSetup.myLocalTeam;
 		}
 		myPlayMode.reset(PL_SinglePlayerMode::Create(setup));
 	}
-	else if (kind == PL_PlayMode_StandIn::KIND_REPLAY)
+	else if (kind == KIND_REPLAY)
 	{
 		PL_DemoReplayMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
@@ -147,7 +157,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
 		myPlayMode.reset(PL_DemoReplayMode::Create(setup));
 	}
-	else if (kind == PL_PlayMode_StandIn::KIND_BENCHMARK)
+	else if (kind == KIND_BENCHMARK)
 	{
 		PL_BenchmarkMode::BenchmarkSetup setup;
 		setup.myNavigator = aSetup.myNavigator;
@@ -157,7 +167,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		myPlayMode.reset(PL_BenchmarkMode::Create(std::move(setup)));
 	}
-	else if (kind == PL_PlayMode_StandIn::KIND_HOST)
+	else if (kind == KIND_HOST)
 	{
 		PL_MultiPlayerHostMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
@@ -209,7 +219,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		(void)PL_MultiPlayerHostMode::ReadAdminPassword(setup.myHostSettings);
 		myPlayMode.reset(PL_MultiPlayerHostMode::Create(setup));
 	}
-	else if (kind == PL_PlayMode_StandIn::KIND_JOIN)
+	else
 	{
 		PL_MultiPlayerJoinMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
@@ -231,10 +241,6 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myMusicTrack = aSetup.myMusicTrack;
 		setup.myOnlineSession = aSetup.myOnlineSession;
 		myPlayMode.reset(PL_MultiPlayerJoinMode::Create(setup));
-	}
-	else
-	{
-		myPlayMode.reset(PL_PlayMode_StandIn::Create(kind, aSetup.myNavigator, aSetup.myGuiManager, mapFile));
 	}
 	if (QI_Input* input = QI_Input::GetInstance())
 		input->Update();

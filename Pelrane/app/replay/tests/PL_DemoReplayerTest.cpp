@@ -643,6 +643,11 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComp
 	}
 	EXPECT_EQ(event, EVENT_EXIT_APP);
 	EXPECT_EQ(mode->GetState(), 7);
+	// The view has no 3D world: the benchmark flew a cinematic camera of its
+	// own, which goes with it.
+	ASSERT_NE(TV3D_CinematicCamera::ourInstance, nullptr);
+	EXPECT_TRUE(TV3D_CinematicCamera::ourInstance->myPlayingFlag);
+	EXPECT_FALSE(TV3D_CinematicCamera::ourInstance->myKeysActiveFlag);
 	// The warm-up's frames (states 0 to 4, a second of clock) are not sampled.
 	EXPECT_GE(warmUpFrames, 5u);
 	const PL_BenchmarkLog& run = mode->GetRun();
@@ -671,6 +676,7 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComp
 	EXPECT_EQ(lines[1], "sample 0 0.25 0 0 0\n");
 
 	mode.reset();
+	EXPECT_EQ(TV3D_CinematicCamera::ourInstance, nullptr);
 	QT_PooledThread::ShutdownPool();
 	QC_CommandLine::Destroy();
 	ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
