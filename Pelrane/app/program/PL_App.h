@@ -11,11 +11,6 @@
 // A thread that cannot be started fails Init (a frame would wait on it for
 // ever); the destruction stops only the threads that were started.
 //
-// Later subsystems the application drives are stand-ins in standins/ (the
-// render layer, the online session, the cursor, the front-end screens, the
-// player-side singletons, the in-game widgets, the statistics tracker, the
-// producer screen).
-//
 // Threads: the main thread.
 #pragma once
 
