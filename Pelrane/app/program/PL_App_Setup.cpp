@@ -33,6 +33,7 @@
 #include "PLCO_GameOptions.h"
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_ModList.h"
+#include "PLG_GameStatics.h"
 #include "TVNO_Mod.h"
 #include "PLCO_ProfileManager.h"
 #include "QC_Ascii.h"

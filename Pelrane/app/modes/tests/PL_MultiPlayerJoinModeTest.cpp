@@ -412,7 +412,7 @@ namespace
 	// download folder's "banners/" (http and https only); a banner that
 	// arrives before the view is kept and handed to the view on its first
 	// update, a failed one is forgotten.
-	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheHostsBannerIsDownloadedAndShownOnceTheViewExists)
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheHostsBannerIsDownloadedAndHandedToTheViewOnceItExists)
 	{
 		QVH_ServerBannerDownloader* downloader = QVH_ServerBannerDownloader::GetInstance();
 		ASSERT_NE(downloader, nullptr);

@@ -350,9 +350,17 @@ TEST_F(PL_DemoReplayerTest, PlaybackGivesTheViewWhatItReceivedLive)
 	// (the unit-frame buffer, as a joining client's): the units the view saw
 	// live move in the replay too, every replayed place lies near the
 	// unit's recorded path (within what a unit covers in the buffer's lag
-	// margin and its dead reckoning after the last frame), and the armed
-	// units' frames carry their shooters' aim.
-	constexpr f64 nearPath = 20.0;
+	// margin and its dead reckoning after the last frame), the units move
+	// every frame rather than only when a recorded frame comes, and the
+	// armed units' frames carry their shooters' aim.
+	constexpr f64 nearPath = 6.0;
+	size_t liveFrames = 0;
+	size_t playedFrames = 0;
+	for (const auto& [unit, frames] : live.myFrames)
+		liveFrames += frames.size();
+	for (const auto& [unit, frames] : played.myFrames)
+		playedFrames += frames.size();
+	EXPECT_GT(playedFrames, liveFrames);
 	size_t aimed = 0;
 	f64 farthest = 0.0;
 	for (const auto& [unit, frames] : played.myFrames)
@@ -374,7 +382,7 @@ TEST_F(PL_DemoReplayerTest, PlaybackGivesTheViewWhatItReceivedLive)
 			EXPECT_LE(nearest, nearPath);
 		}
 	}
-	EXPECT_GE(played.myFrames.size() * 2, live.myFrames.size());
+	EXPECT_GE(played.myFrames.size() * 10, live.myFrames.size() * 9);
 	EXPECT_GT(aimed, 0u);
 	std::printf("%zu of %zu units moved in the replay, %.2f m at most from their recorded paths\n", played.myFrames.size(),
 		live.myFrames.size(), farthest);
