@@ -24,17 +24,6 @@
 
 namespace
 {
-	// The mode a play type is played by.
-	enum ModeKind
-	{
-		KIND_SINGLE_PLAYER,
-		KIND_SINGLE_PLAYER_CUSTOM,
-		KIND_REPLAY,
-		KIND_BENCHMARK,
-		KIND_HOST,
-		KIND_JOIN,
-	};
-
 	// The user's bindings and game options, which every mode hands to the
 	// view's cameras (none without profiles).
 	void locUserOptions(const PL_PlayState::Setup& aSetup, PLCO_ControllerOptions*& aControls, const PLCO_GameOptions*& anOptions)
@@ -76,32 +65,27 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 	for (s32 i = 0; i < 4; ++i)
 		QC_LOG("****");
 	QC_LOG("PL_PlayState::Init()");
-	ModeKind kind;
+	const s32 type = aSetup.myPlayType;
 	const char* mapFile = aSetup.myMapFile;
-	switch (aSetup.myPlayType)
+	switch (type)
 	{
 	case PLAY_TYPE_SINGLE_PLAYER:
 		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER mode");
-		kind = KIND_SINGLE_PLAYER;
 		if (aSetup.myCampaignStepFile)
 			mapFile = aSetup.myCampaignStepFile;
 		break;
 	case PLAY_TYPE_SINGLE_PLAYER_CUSTOM:
 		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER_CUSTOM mode");
-		kind = KIND_SINGLE_PLAYER_CUSTOM;
 		break;
 	case PLAY_TYPE_REPLAY:
 		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER_REPLAY mode");
-		kind = KIND_REPLAY;
 		break;
 	case PLAY_TYPE_BENCHMARK:
 		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER_BENCHMARK mode");
-		kind = KIND_BENCHMARK;
 		break;
 	case PLAY_TYPE_HOST:
 	case PLAY_TYPE_HOST_OWN_SETTINGS:
 		QC_LOG("PL_PlayState::Init(): MULTI_PLAYER_HOST mode");
-		kind = KIND_HOST;
 		if (aSetup.myPlayType == PLAY_TYPE_HOST_OWN_SETTINGS)
 		{
 			for (TVNO_MapList& list : myMapLists)
@@ -110,7 +94,6 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		break;
 	case PLAY_TYPE_JOIN:
 		QC_LOG("PL_PlayState::Init(): MULTI_PLAYER_JOIN mode");
-		kind = KIND_JOIN;
 		break;
 	default:
 		QC_LOG("PL_PlayState::Init(): undefined mode");
@@ -120,7 +103,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 	{
 		myPlayMode.reset(ourModeMaker(aSetup.myPlayType, aSetup.myNavigator, aSetup.myGuiManager, mapFile));
 	}
-	else if (kind == KIND_SINGLE_PLAYER || kind == KIND_SINGLE_PLAYER_CUSTOM)
+	else if (type == PLAY_TYPE_SINGLE_PLAYER || type == PLAY_TYPE_SINGLE_PLAYER_CUSTOM)
 	{
 		PL_SinglePlayerMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
@@ -136,16 +119,16 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myEventsFile = aSetup.myEventsFile;
 		setup.myMusicTrack = aSetup.myMusicTrack;
 		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
-		if (kind == KIND_SINGLE_PLAYER)
+		if (type == PLAY_TYPE_SINGLE_PLAYER)
 			setup.myCampaignMission = aSetup.myCampaignStep;
-		if (kind == KIND_SINGLE_PLAYER_CUSTOM)
+		if (type == PLAY_TYPE_SINGLE_PLAYER_CUSTOM)
 		{
 			setup.myBotOptions = aSetup.myBotOptions;
 			setup.myLocalTeam = aSetup.myLocalTeam;
 		}
 		myPlayMode.reset(PL_SinglePlayerMode::Create(setup));
 	}
-	else if (kind == KIND_REPLAY)
+	else if (type == PLAY_TYPE_REPLAY)
 	{
 		PL_DemoReplayMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
@@ -157,7 +140,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
 		myPlayMode.reset(PL_DemoReplayMode::Create(setup));
 	}
-	else if (kind == KIND_BENCHMARK)
+	else if (type == PLAY_TYPE_BENCHMARK)
 	{
 		PL_BenchmarkMode::BenchmarkSetup setup;
 		setup.myNavigator = aSetup.myNavigator;
@@ -167,7 +150,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		myPlayMode.reset(PL_BenchmarkMode::Create(std::move(setup)));
 	}
-	else if (kind == KIND_HOST)
+	else if (type == PLAY_TYPE_HOST || type == PLAY_TYPE_HOST_OWN_SETTINGS)
 	{
 		PL_MultiPlayerHostMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
