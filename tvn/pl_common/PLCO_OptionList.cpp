@@ -25,7 +25,7 @@ void PLCO_OptionList::PrivDeleteItems()
 
 PLCO_OptionList* PLCO_OptionList::CreateInstance()
 {
-	if (!ourInstance)
+	if (!ourInstance && !ourRefuseCreateFlag)
 		ourInstance = new PLCO_OptionList();
 	return ourInstance;
 }

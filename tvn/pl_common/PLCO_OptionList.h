@@ -27,8 +27,13 @@ public:
 		bool myEnabledFlag = true;
 	};
 
-	// The global list, created empty on the first call.
+	// The global list, created empty on the first call; null when it cannot
+	// be made (the application's start fails then).
 	static PLCO_OptionList* CreateInstance();
+	// The global list, or null while none is made.
+	static PLCO_OptionList* GetInstance() { return ourInstance; }
+	// A creation that fails as an exhausted system's would (tests).
+	static inline bool ourRefuseCreateFlag = false;
 	// Deletes every item, frees the global list and clears the global.
 	static void DestroyInstance();
 	// Empties the global list: its items are deleted, no item is current and the

@@ -10,7 +10,6 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Directory.h"
 #include "PLCO_UnitTypeSet.h"
-#include "PLP_BannerWidgets_StandIn.h"
 #include "PLP_Formation.h"
 #include "PLP_OrderSubGroup.h"
 #include "PLP_Player.h"
@@ -453,7 +452,7 @@ s32 PL_MultiPlayerJoinMode::Update(bool aConsoleClosedFlag)
 	{
 		if (!myPendingBannerFile.empty())
 		{
-			PLP_BannerWidgets_StandIn::GetInstance()->ShowInView(myPendingBannerFile);
+			(void)myPlayer->SetServerBanner(myPendingBannerFile.c_str());
 			myPendingBannerFile.clear();
 		}
 		if (myMessageOfTheDayPendingFlag)
@@ -983,12 +982,10 @@ void PL_MultiPlayerJoinMode::ReceiveBanner(u32 aStatus, const char* aFileName)
 		return;
 	}
 	const std::string file = aFileName ? aFileName : "";
-	// The view shows it at once when it is there.
-	if (myPlayer && myAttachedFlag)
-	{
-		PLP_BannerWidgets_StandIn::GetInstance()->ShowInView(file);
+	// The view shows it at once when it is there with its choice screens;
+	// else it waits for the view's next update.
+	if (myPlayer && myAttachedFlag && myPlayer->SetServerBanner(file.c_str()))
 		myPendingBannerFile.clear();
-	}
 	else if (myPendingBannerFile != file)
 		myPendingBannerFile = file;
 }

@@ -8,8 +8,6 @@
 #include "PL_CreditsScreenHandler.h"
 #include "PL_LaptopOverlay.h"
 #include "PL_GlobalGui.h"
-#include "PLCO_ErrorHandler_StandIn.h"
-#include "PLCO_SaveGameRecord_StandIn.h"
 #include "PLP_ChatManager.h"
 #include "TV3D_RAdeziPlayer.h"
 #include "QG_GuiModel.h"
@@ -21,7 +19,6 @@
 #include "TVNG_SpeexVoipServices.h"
 #include "PL_StatsTrackingEvents.h"
 #include "QVH_StatsTracking.h"
-#include "TVNG_Root_StandIn.h"
 #include "TVNP_ProducerGuiHandler.h"
 #include "PL_ProducerStatsPlayers.h"
 #include "TVNP_Root.h"
@@ -33,8 +30,10 @@
 #include "PLCO_GameActions.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
+#include "PLCO_OptionList.h"
 #include "PLCO_ModList.h"
 #include "PLCO_ProfileManager.h"
+#include "PLG_GameStatics.h"
 #include "PLP_Cursor.h"
 #include "PLVORN_Client.h"
 #include "QC_ClockSource.h"
@@ -98,7 +97,6 @@ PL_App::PL_App(const Ice* aRoot, SDL_Window* aWindow)
 	myGuiManager = std::make_unique<QG_Manager>(*myGuiFactory);
 	mySoundTrack = std::make_unique<PLP_SoundTrack>();
 	mySaveGames = std::make_unique<TVNO_SaveGameManager>();
-	myCurrentSaveGame = std::make_unique<PLCO_SaveGameRecord_StandIn>();
 	myProfiles = std::make_unique<PLCO_ProfileManager>(mySaveGames.get(),
 		Ice::GetMemberValue(aRoot, "myCampaignFile", Ice::FAIL_SILENT),
 		Ice::GetMemberValueLocString(aRoot, "myDefaultProfileName", Ice::FAIL_SILENT),
@@ -149,7 +147,7 @@ PL_App::~PL_App()
 	QVH_StatsTracking::Destroy();
 	myGlobalGui.reset();
 	myCursor.reset();
-	TVNG_Root_StandIn::Destroy();
+	PLG_GameStatics::Destroy();
 	TVNP_Root::Destroy();
 	myGameText = nullptr;
 	myGameTextFile.Reset(nullptr);
@@ -161,12 +159,11 @@ PL_App::~PL_App()
 		QC_ImageFactory::Destroy();
 		myImageFactoryFlag = false;
 	}
-	PLCO_ErrorHandler_StandIn::Destroy();
+	PLCO_OptionList::DestroyInstance();
 	if (PLCO_ModList* mods = PLCO_ModList::GetInstance())
 		(void)mods->SetCurrentMod(0);
 	myNavigator.myText.clear();
 	myBackdropFile.clear();
-	myCurrentSaveGame.reset();
 	// A list gives its references back once: emptied after its release,
 	// its own destruction has nothing left to give back.
 	if (ourMatchMapList == &myMatchMaps)
@@ -218,8 +215,9 @@ bool PL_App::SaveProfile()
 
 bool PL_App::Init()
 {
-	// 1. The error handler.
-	if (!PLCO_ErrorHandler_StandIn::Create())
+	// 1. The error handler: the application's error list, where the play
+	// modes and the online session leave the messages the front end shows.
+	if (!PLCO_OptionList::CreateInstance())
 	{
 		QC_ERROR("Failed to create error handler");
 		return PrivFail(TVN_STARTUP_GENERAL);
@@ -285,8 +283,9 @@ bool PL_App::Init()
 		QC_ERROR("Failed to init PLP_ChatManager");
 		return false;
 	}
-	// 14. The game-rules root and the player-side root.
-	if (!TVNG_Root_StandIn::Create(myRoot))
+	// 14. The game-rules root (the game statics: the two playing teams'
+	// definitions every match reads) and the player-side root.
+	if (!myRoot || !PLG_GameStatics::GetInstance())
 	{
 		QC_ERROR("PLD_DedicatedServer::Init() - Failed to create TVNG_Root");
 		return false;
@@ -342,11 +341,12 @@ bool PL_App::Init()
 		return false;
 	if (stopFlag)
 		return true;
-	// 22. The save-game record, and the application counts as initialised
-	// only once its thread runs (23): one that cannot start leaves it
-	// uninitialised, so the first frame ends the program instead of waiting
-	// for the thread's pass.
-	PLCO_SaveGameRecord_StandIn::ourCurrent = myCurrentSaveGame.get();
+	// 22. The current save-game record is the profile's current campaign
+	// (its entries, current and furthest entry), which the save-game
+	// manager writes. The application counts as initialised only once its
+	// thread runs (23): one that cannot start leaves it uninitialised, so
+	// the first frame ends the program instead of waiting for the thread's
+	// pass.
 	myAppThread = PL_AppThread2::Create(&myNavigator);
 	if (!myAppThread)
 		return PrivFail(TVN_STARTUP_GENERAL);

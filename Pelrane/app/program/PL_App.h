@@ -11,11 +11,6 @@
 // A thread that cannot be started fails Init (a frame would wait on it for
 // ever); the destruction stops only the threads that were started.
 //
-// Later subsystems the application drives are stand-ins in standins/ (the
-// render layer, the online session, the cursor, the front-end screens, the
-// player-side singletons, the in-game widgets, the statistics tracker, the
-// producer screen).
-//
 // Threads: the main thread.
 #pragma once
 
@@ -50,7 +45,6 @@ class PL_AppState;
 class PL_AppThread2;
 class PL_GlobalGui;
 class PLVORN_Client;
-class PLCO_SaveGameRecord_StandIn;
 class QC_ClockSource;
 class QG_Factory;
 class QG_Manager;
@@ -338,7 +332,6 @@ private:
 	std::unique_ptr<PLCO_ProfileManager> myProfiles;
 	TVNO_MapList myCustomMaps;
 	BorrowedMapList myMatchMaps;
-	std::unique_ptr<PLCO_SaveGameRecord_StandIn> myCurrentSaveGame;
 	// The player side's on-screen log, made with the GUI drawer.
 	std::unique_ptr<PLP_Log> myPlayerLog;
 	// The name of the current save (wide text): the save selected at the

@@ -33,6 +33,7 @@
 #include "PLCO_GameOptions.h"
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_ModList.h"
+#include "PLG_GameStatics.h"
 #include "TVNO_Mod.h"
 #include "PLCO_ProfileManager.h"
 #include "QC_Ascii.h"
@@ -701,6 +702,9 @@ bool PL_App::ReloadForMod(bool aFlag)
 {
 	TVNO_RoleManager::Destroy();
 	TVNO_SupportManager::Destroy();
+	// The game-rules root's team definitions point into the directory's
+	// team list: they go before it and are made again over the new one.
+	PLG_GameStatics::Destroy();
 	// The match list borrows the single-player maps that go here: it is
 	// emptied with them and filled again once the maps are listed anew.
 	myMatchMaps.EmptyWithoutRelease();
@@ -731,6 +735,8 @@ bool PL_App::ReloadForMod(bool aFlag)
 		(void)myOnlineSession->SetData(myRoot);
 	TVNO_Request::Init(myRoot);
 	if (!SetupGraphics())
+		return false;
+	if (!PLG_GameStatics::GetInstance())
 		return false;
 	(void)SetupMaps();
 	ourSinglePlayerMapList = &mySinglePlayerMaps;

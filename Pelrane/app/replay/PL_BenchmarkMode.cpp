@@ -3,7 +3,6 @@
 #include "PL_AppStateNavigator.h"
 #include "PL_DemoReplayer.h"
 #include "TV3D_CinematicCamera.h"
-#include "TV3D_CinematicCamera_StandIn.h"
 
 #include "PLP_DemoStream.h"
 #include "PLP_Physics.h"
@@ -23,17 +22,22 @@
 
 namespace
 {
-	// The 3D world's cinematic camera as the benchmark's camera path.
+	// A cinematic camera as the benchmark's camera path: the 3D world's, or
+	// one of its own for a view without a world (its core, headless), which
+	// nothing moves along its path: it plays until the replay has no events
+	// left (the mode asks the replay too).
 	class PL_CinematicCameraPath : public PL_BenchmarkMode::CameraPath
 	{
 	public:
 		explicit PL_CinematicCameraPath(TV3D_CinematicCamera& aCamera) : myCamera(aCamera) {}
+		PL_CinematicCameraPath() : myOwnCamera(std::make_unique<TV3D_CinematicCamera>()), myCamera(*myOwnCamera) {}
 		bool LoadCampath(const char* aFile) override { return myCamera.LoadCampath(aFile); }
 		void Start() override { myCamera.StartBenchmarkPlayback(); }
 		bool IsPlaying() const override { return myCamera.myPlayingFlag; }
 		f32 GetDemoOffset() const override { return myCamera.myDemoOffset; }
 
 	private:
+		std::unique_ptr<TV3D_CinematicCamera> myOwnCamera;
 		TV3D_CinematicCamera& myCamera;
 	};
 }
@@ -170,11 +174,11 @@ void PL_BenchmarkMode::PrivStep()
 		break;
 	case 1:
 		// The view's 3D world made its cinematic camera while loading;
-		// without a world (the view's core) the stand-in plays.
+		// without a world (the view's core) the benchmark has its own.
 		if (!myCameraPath && TV3D_CinematicCamera::ourInstance)
 			myCameraPath = std::make_unique<PL_CinematicCameraPath>(*TV3D_CinematicCamera::ourInstance);
 		if (!myCameraPath)
-			myCameraPath = std::make_unique<TV3D_CinematicCamera_StandIn>();
+			myCameraPath = std::make_unique<PL_CinematicCameraPath>();
 		(void)myCameraPath->LoadCampath((myBenchmarkName + ".campath").c_str());
 		myCameraPath->Start();
 		myState = 2;

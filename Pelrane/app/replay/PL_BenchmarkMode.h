@@ -18,8 +18,9 @@
 // written as PNG files beside the log: "<name>-NNNN.png".
 //
 // The camera path is the view's 3D world's cinematic camera (CameraPath);
-// a view without a world (its core, headless) has the stand-in, which plays
-// as long as the replay has events.
+// for a view without a world (its core, headless) the benchmark makes a
+// cinematic camera of its own, which nothing moves: it plays as long as the
+// replay has events.
 //
 // Threads: the main thread; the loading task as the replay mode's.
 #pragma once
@@ -60,7 +61,7 @@ public:
 		// the options "benchmark" or "benchmarksaveandexit" give one.
 		const char* myMapFile = nullptr;
 		const Ice* myPlayerData = nullptr;
-		// Null: the world's cinematic camera, else its stand-in.
+		// Null: the world's cinematic camera, else one of the benchmark's own.
 		std::unique_ptr<CameraPath> myCameraPath;
 	};
 

@@ -1,8 +1,7 @@
 #include "PL_DemoReplayer.h"
 
-#include "PLP_UnitFrameBuffer_StandIn.h"
-
 #include "PLCO_BinTagFile.h"
+#include "PLCO_AimRecord.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
@@ -10,6 +9,8 @@
 #include "PLP_DemoStream.h"
 #include "PLP_Player.h"
 #include "PLP_ReplayEventTable.h"
+#include "PLR_LerpContainer.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Str.h"
 
@@ -41,7 +42,7 @@ namespace
 
 	bool locIsUnitId(u32 aUnit, const char* anEvent)
 	{
-		if (aUnit < PLP_UnitFrameBuffer_StandIn::NUM_UNITS)
+		if (aUnit < PLR_LerpContainer::ourMaxUnits)
 			return true;
 		QC_ERROR("PL_DemoReplayer: %s names unit %u, outside the unit table; the replay is damaged", anEvent, aUnit);
 		return false;
@@ -51,7 +52,7 @@ namespace
 	// takes as any unit.
 	bool locIsUnitIdOrAny(u32 aUnit, const char* anEvent)
 	{
-		return aUnit == PLP_UnitFrameBuffer_StandIn::NUM_UNITS || locIsUnitId(aUnit, anEvent);
+		return aUnit == PLR_LerpContainer::ourMaxUnits || locIsUnitId(aUnit, anEvent);
 	}
 
 	// Up to locMaxArrayValues 32-bit values of a raw field.
@@ -68,7 +69,7 @@ namespace
 }
 
 PL_DemoReplayer::PL_DemoReplayer(PLCO_IPlayer& aPlayer, PLCO_PlayerInfoTable& aPlayerTable)
-	: PLCO_IGame(true), myPlayer(aPlayer), myPlayerTable(aPlayerTable), myUnitFrames(std::make_unique<PLP_UnitFrameBuffer_StandIn>())
+	: PLCO_IGame(true), myPlayer(aPlayer), myPlayerTable(aPlayerTable), myUnitFrames(std::make_unique<PLR_LerpContainer>(QC_CommandLine::IsPresent("lagmargin")))
 {
 }
 
@@ -129,7 +130,7 @@ void PL_DemoReplayer::Smooth()
 	// Also in the frame whose poll found the stream's end: the frames of
 	// its last events still wait in the buffer.
 	if (GetMatchStream())
-		(void)myUnitFrames->Apply(myPlayer);
+		myUnitFrames->Update(&myPlayer);
 }
 
 const PLCO_PlayerInfo* PL_DemoReplayer::PrivResolveSlot(u8 aSlot) const
@@ -212,18 +213,29 @@ bool PL_DemoReplayer::PrivCallSpecial(u32 aSlot, PLP_DemoStream& aStream, bool& 
 	{
 		PLP_UnitFrame frame;
 		PLP_UnitFrameShooter shooters[PLP_UnitFrame::MAX_SHOOTERS];
-		if (aStream.ReadUnitFrame(frame, shooters, PLP_UnitFrame::MAX_SHOOTERS) && frame.myUnit < PLP_UnitFrameBuffer_StandIn::NUM_UNITS)
+		if (aStream.ReadUnitFrame(frame, shooters, PLP_UnitFrame::MAX_SHOOTERS) && frame.myUnit < PLR_LerpContainer::ourMaxUnits)
 		{
-			PLP_UnitFrameBuffer_StandIn::Frame buffered;
+			// The recorded frame as the buffer keeps one: the heading (the
+			// packed heading's angle), the look heading, look pitch and roll,
+			// and the shooters' aim (a replay recorded before frames carried
+			// it has none).
+			PLR_UnitFrameRecord record;
 			for (u32 axis = 0; axis < 3; ++axis)
-				buffered.myPosition[axis] = frame.myPosition[axis];
-			frame.ToEvent(buffered.myPackedHeading, buffered.myPackedSpeed, buffered.myStateFlags, buffered.myTargetUnit);
+				record.myPosition[axis] = frame.myPosition[axis];
+			record.myHeading = frame.myHeading;
 			for (u32 index = 0; index < 3; ++index)
-				buffered.myLookAngles[index] = frame.myLookAngles[index];
-			// The shooters' aim (a replay recorded before frames carried it has none).
-			buffered.myAimCount = u8(std::min<u32>(frame.myShooterCount, PLCO_AimRecord::MAX_PER_FRAME));
-			PLP_UnitFrame::AimsFromShooters(shooters, buffered.myAimCount, buffered.myAims);
-			(void)myUnitFrames->Add(frame.myUnit, buffered);
+				record.myAngles[index] = frame.myLookAngles[index];
+			record.myShooterCount = u8(std::min<u32>(frame.myShooterCount, PLR_UnitFrameRecord::ourMaxShooters));
+			PLCO_AimRecord aims[PLR_UnitFrameRecord::ourMaxShooters];
+			PLP_UnitFrame::AimsFromShooters(shooters, record.myShooterCount, aims);
+			for (u32 index = 0; index < record.myShooterCount; ++index)
+			{
+				record.myShooters[index].myAngle1 = aims[index].myHeading;
+				record.myShooters[index].myAngle2 = aims[index].myPitch;
+				record.myShooters[index].myFlag = aims[index].myHasTargetFlag;
+				record.myShooters[index].myValue = aims[index].myTargetPlayerIndex;
+			}
+			myUnitFrames->ApplyFrame(frame.myUnit, record, false);
 		}
 		return true;
 	}
@@ -269,12 +281,14 @@ bool PL_DemoReplayer::PrivCallSpecial(u32 aSlot, PLP_DemoStream& aStream, bool& 
 			QC_ERROR("PL_DemoReplayer: UnitCreate names player slot %u; the replay is damaged", u32(player));
 			return false;
 		}
-		f32 x = 0, y = 0, z = 0;
-		aStream.ReadVector3("aPosition", x, y, z);
-		myUnitFrames->Seed(unit, x, y, z);
+		f32 position[3] = {};
+		aStream.ReadVector3("aPosition", position[0], position[1], position[2]);
+		const f32 heading = aStream.ReadFloat("aHeading");
+		const u8 shooters = aStream.ReadUInt8("aNumShooters");
+		myUnitFrames->ResetUnit(unit, position, heading, shooters);
 		return myPlayer.UnitCreate(aStream.ReadUInt32("aPersistenceKey"), player, aStream.ReadInt32("aTeam"), unit,
-			aStream.ReadInt32("aType"), x, y, z, aStream.ReadFloat("aHeading"), aStream.ReadInt32("aCurrentHealth"),
-			aStream.ReadInt32("aCurrentFireBehaviour"), aStream.ReadFloat("aCurrentExperience"), aStream.ReadUInt8("aNumShooters"),
+			aStream.ReadInt32("aType"), position[0], position[1], position[2], heading, aStream.ReadInt32("aCurrentHealth"),
+			aStream.ReadInt32("aCurrentFireBehaviour"), aStream.ReadFloat("aCurrentExperience"), shooters,
 			aStream.ReadInt32("aSquadId"), aStream.ReadInt32("aFortificationId"), aStream.ReadUInt8("aDirectFirePlayerSlot"),
 			aStream.ReadBool("anIsReplacementUnitFlag"), aStream.ReadInt32("aSpawnSource"));
 	}
@@ -284,7 +298,7 @@ bool PL_DemoReplayer::PrivCallSpecial(u32 aSlot, PLP_DemoStream& aStream, bool& 
 		const u16 unit = aStream.ReadUInt16("aUnit");
 		if (!locIsUnitId(unit, name))
 			return false;
-		myUnitFrames->Release(unit);
+		myUnitFrames->Deactivate(unit);
 		if (aSlot == 76)
 			return myPlayer.UnitRemove(unit, aStream.ReadBool("aIsToBeReplacedBySpecialistFlag"));
 		f32 x = 0, y = 0, z = 0;
@@ -300,8 +314,13 @@ bool PL_DemoReplayer::PrivCallSpecial(u32 aSlot, PLP_DemoStream& aStream, bool& 
 			QC_ERROR("ERROR - Failed to read LOS");
 			return false;
 		}
-		for (u16 unit = 0; unit < PLP_UnitFrameBuffer_StandIn::NUM_UNITS; ++unit)
-			myUnitFrames->SetVisible(unit, set.IsBitSet(unit));
+		u8 mask[PLR_LerpContainer::ourMaxUnits / 8] = {};
+		for (u16 unit = 0; unit < PLR_LerpContainer::ourMaxUnits; ++unit)
+		{
+			if (set.IsBitSet(unit))
+				mask[unit / 8] |= u8(1u << (unit % 8));
+		}
+		myUnitFrames->SetVisibility(mask, sizeof(mask));
 		return myPlayer.UpdateLOS(set);
 	}
 	case 175: // SpawnerDeployed

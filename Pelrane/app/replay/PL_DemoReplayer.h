@@ -32,7 +32,7 @@ class PLCO_BinTagFile;
 class PLCO_IPlayer;
 class PLCO_PlayerInfoTable;
 class PLP_DemoStream;
-class PLP_UnitFrameBuffer_StandIn;
+class PLR_LerpContainer;
 
 class PL_DemoReplayer : public PLCO_IGame
 {
@@ -49,7 +49,8 @@ public:
 	// One frame at the frame clock aNow (seconds): 0 go on, 1 the replay is
 	// over (a dispatch failed).
 	s32 Replay(f32 aNow);
-	// The unit frames that waited to the view.
+	// Moves the units towards their latest replayed frames (the unit-frame
+	// buffer's smoothing) and gives the view what it shows.
 	void Smooth();
 	// Dispatches the stream's current event; false ends the replay.
 	bool Dispatch(PLP_DemoStream& aStream);
@@ -62,7 +63,7 @@ public:
 	u32 GetStreamCount() const { return u32(myStreams.size()); }
 	// Any stream still has events.
 	bool IsPlaying() const;
-	const PLP_UnitFrameBuffer_StandIn& GetUnitFrames() const { return *myUnitFrames; }
+	const PLR_LerpContainer& GetUnitFrames() const { return *myUnitFrames; }
 
 	// --- The command interface ---
 	/*   3 */ bool PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag, bool aRebalanceFlag) override;
@@ -181,7 +182,8 @@ private:
 	PLCO_PlayerInfoTable& myPlayerTable;
 	std::vector<std::unique_ptr<PLP_DemoStream>> myStreams;
 	u8 mySlotMap[16] = {};
-	std::unique_ptr<PLP_UnitFrameBuffer_StandIn> myUnitFrames;
+	// The unit-frame buffer: its "lagmargin" option as the joining client's.
+	std::unique_ptr<PLR_LerpContainer> myUnitFrames;
 	std::vector<PendingOwner> myPendingOwners;
 	bool mySkipEffectsFlag = false;
 };

@@ -6,7 +6,6 @@
 #include "PL_IPlayMode.h"
 #include "PL_MultiPlayerHostMode.h"
 #include "PL_MultiPlayerJoinMode.h"
-#include "PL_PlayMode_StandIn.h"
 #include "PL_SinglePlayerMode.h"
 #include "QC_CommandLine.h"
 #include "PLCO_OptionList.h"
@@ -66,32 +65,27 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 	for (s32 i = 0; i < 4; ++i)
 		QC_LOG("****");
 	QC_LOG("PL_PlayState::Init()");
-	PL_PlayMode_StandIn::Kind kind;
+	const s32 type = aSetup.myPlayType;
 	const char* mapFile = aSetup.myMapFile;
-	switch (aSetup.myPlayType)
+	switch (type)
 	{
 	case PLAY_TYPE_SINGLE_PLAYER:
 		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER mode");
-		kind = PL_PlayMode_StandIn::KIND_SINGLE_PLAYER;
 		if (aSetup.myCampaignStepFile)
 			mapFile = aSetup.myCampaignStepFile;
 		break;
 	case PLAY_TYPE_SINGLE_PLAYER_CUSTOM:
 		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER_CUSTOM mode");
-		kind = PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM;
 		break;
 	case PLAY_TYPE_REPLAY:
 		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER_REPLAY mode");
-		kind = PL_PlayMode_StandIn::KIND_REPLAY;
 		break;
 	case PLAY_TYPE_BENCHMARK:
 		QC_LOG("PL_PlayState::Init(): SINGLE_PLAYER_BENCHMARK mode");
-		kind = PL_PlayMode_StandIn::KIND_BENCHMARK;
 		break;
 	case PLAY_TYPE_HOST:
 	case PLAY_TYPE_HOST_OWN_SETTINGS:
 		QC_LOG("PL_PlayState::Init(): MULTI_PLAYER_HOST mode");
-		kind = PL_PlayMode_StandIn::KIND_HOST;
 		if (aSetup.myPlayType == PLAY_TYPE_HOST_OWN_SETTINGS)
 		{
 			for (TVNO_MapList& list : myMapLists)
@@ -100,7 +94,6 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		break;
 	case PLAY_TYPE_JOIN:
 		QC_LOG("PL_PlayState::Init(): MULTI_PLAYER_JOIN mode");
-		kind = PL_PlayMode_StandIn::KIND_JOIN;
 		break;
 	default:
 		QC_LOG("PL_PlayState::Init(): undefined mode");
@@ -110,7 +103,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 	{
 		myPlayMode.reset(ourModeMaker(aSetup.myPlayType, aSetup.myNavigator, aSetup.myGuiManager, mapFile));
 	}
-	else if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER || kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM)
+	else if (type == PLAY_TYPE_SINGLE_PLAYER || type == PLAY_TYPE_SINGLE_PLAYER_CUSTOM)
 	{
 		PL_SinglePlayerMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
@@ -126,16 +119,16 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myEventsFile = aSetup.myEventsFile;
 		setup.myMusicTrack = aSetup.myMusicTrack;
 		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
-		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER)
+		if (type == PLAY_TYPE_SINGLE_PLAYER)
 			setup.myCampaignMission = aSetup.myCampaignStep;
-		if (kind == PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM)
+		if (type == PLAY_TYPE_SINGLE_PLAYER_CUSTOM)
 		{
 			setup.myBotOptions = aSetup.myBotOptions;
 			setup.myLocalTeam = aSetup.myLocalTeam;
 		}
 		myPlayMode.reset(PL_SinglePlayerMode::Create(setup));
 	}
-	else if (kind == PL_PlayMode_StandIn::KIND_REPLAY)
+	else if (type == PLAY_TYPE_REPLAY)
 	{
 		PL_DemoReplayMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
@@ -147,7 +140,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		locUserOptions(aSetup, setup.myControllerOptions, setup.myGameOptions);
 		myPlayMode.reset(PL_DemoReplayMode::Create(setup));
 	}
-	else if (kind == PL_PlayMode_StandIn::KIND_BENCHMARK)
+	else if (type == PLAY_TYPE_BENCHMARK)
 	{
 		PL_BenchmarkMode::BenchmarkSetup setup;
 		setup.myNavigator = aSetup.myNavigator;
@@ -157,7 +150,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
 		myPlayMode.reset(PL_BenchmarkMode::Create(std::move(setup)));
 	}
-	else if (kind == PL_PlayMode_StandIn::KIND_HOST)
+	else if (type == PLAY_TYPE_HOST || type == PLAY_TYPE_HOST_OWN_SETTINGS)
 	{
 		PL_MultiPlayerHostMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
@@ -209,7 +202,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		(void)PL_MultiPlayerHostMode::ReadAdminPassword(setup.myHostSettings);
 		myPlayMode.reset(PL_MultiPlayerHostMode::Create(setup));
 	}
-	else if (kind == PL_PlayMode_StandIn::KIND_JOIN)
+	else
 	{
 		PL_MultiPlayerJoinMode::Setup setup;
 		setup.myNavigator = aSetup.myNavigator;
@@ -231,10 +224,6 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myMusicTrack = aSetup.myMusicTrack;
 		setup.myOnlineSession = aSetup.myOnlineSession;
 		myPlayMode.reset(PL_MultiPlayerJoinMode::Create(setup));
-	}
-	else
-	{
-		myPlayMode.reset(PL_PlayMode_StandIn::Create(kind, aSetup.myNavigator, aSetup.myGuiManager, mapFile));
 	}
 	if (QI_Input* input = QI_Input::GetInstance())
 		input->Update();

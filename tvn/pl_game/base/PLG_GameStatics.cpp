@@ -36,9 +36,14 @@ PLG_GameStatics* PLG_GameStatics::GetInstance()
 	return ourInstance;
 }
 
+void PLG_GameStatics::Destroy()
+{
+	delete ourInstance;
+	ourInstance = nullptr;
+}
+
 void PLG_GameStatics::Shutdown()
 {
 	TVNG_Python::ourInstance = nullptr;
-	delete ourInstance;
-	ourInstance = nullptr;
+	Destroy();
 }

@@ -1,6 +1,8 @@
-// The game statics: a process-wide object that the application creates once
-// and that holds what every match reads: the team definitions of the two
-// playing teams (ourTeamDefinitions). GetInstance creates it on first use;
+// The game statics, the game rules' root: a process-wide object that the
+// application creates at its start and that holds what every match reads:
+// the team definitions of the two playing teams (ourTeamDefinitions).
+// GetInstance creates it on first use; Destroy deletes it (the application's
+// mod change, which makes it again over the new data, and its end);
 // Shutdown, at process teardown, clears the server script host pointer and
 // destroys the statics. Main thread only.
 #pragma once
@@ -13,6 +15,8 @@ public:
 	// The statics, created with the team definitions of the data directory's
 	// team list on the first call.
 	static PLG_GameStatics* GetInstance();
+	// Deletes the statics with their team definitions when they exist.
+	static void Destroy();
 	// Process teardown: clears the script host pointer and destroys the
 	// statics when they exist.
 	static void Shutdown();

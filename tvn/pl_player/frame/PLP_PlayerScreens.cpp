@@ -609,6 +609,15 @@ bool PLP_Player::SetMessageOfTheDay(const char* aText)
 	return true;
 }
 
+bool PLP_Player::SetServerBanner(const char* aFileName)
+{
+	if (!myChoseTeamScreen || !mySelectRoleScreen)
+		return false;
+	myChoseTeamScreen->SetServerBanner(aFileName);
+	mySelectRoleScreen->SetServerBanner(aFileName);
+	return true;
+}
+
 // ---------------------------------------------------------------------------
 // Menus
 

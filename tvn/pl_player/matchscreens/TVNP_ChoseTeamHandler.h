@@ -67,6 +67,10 @@ public:
 
 	void SetMessageOfTheDay(const char* aText) { myMessageOfTheDay = aText ? aText : ""; }
 	const std::string& GetMessageOfTheDay() const { return myMessageOfTheDay; }
+	// The server's downloaded banner file for the panel's banner plate,
+	// which the panel keeps hidden.
+	void SetServerBanner(const char* aFileName) { myServerBannerFile = aFileName ? aFileName : ""; }
+	const std::string& GetServerBanner() const { return myServerBannerFile; }
 	bool IsChoiceSent() const { return myChoiceSentFlag; }
 	bool IsChoiceAnswered() const { return myChoiceAnsweredFlag; }
 	s32 GetRequestedTeam() const { return myRequestedTeam; }
@@ -96,6 +100,7 @@ private:
 	std::u16string myBannerName;
 	bool myBannerChangedFlag = false;
 	std::string myMessageOfTheDay;
+	std::string myServerBannerFile;
 	s32 mySide = SIDE_NONE;
 	// The request in flight: sent, answered by the host, and its team.
 	bool myChoiceSentFlag = false;

@@ -65,6 +65,10 @@ public:
 
 	void SetMessageOfTheDay(const char* aText) { myMessageOfTheDay = aText ? aText : ""; }
 	const std::string& GetMessageOfTheDay() const { return myMessageOfTheDay; }
+	// The server's downloaded banner file for the panel's banner plate,
+	// which the panel keeps hidden.
+	void SetServerBanner(const char* aFileName) { myServerBannerFile = aFileName ? aFileName : ""; }
+	const std::string& GetServerBanner() const { return myServerBannerFile; }
 	bool AreWidgetsFound() const { return myWidgetsFoundFlag; }
 	bool IsFreeRoleAllowed() const { return myFreeRoleAllowedFlag; }
 	bool IsFreeRoleChosen() const { return myFreeRoleChosenFlag; }
@@ -101,4 +105,5 @@ private:
 	bool myFreeRoleAllowedFlag = true;
 	bool myFreeRoleChosenFlag = false;
 	std::string myMessageOfTheDay;
+	std::string myServerBannerFile;
 };

@@ -600,6 +600,10 @@ public:
 	// Hands the server's message of the day to the team and role choice
 	// screens; false (nothing changed) while either does not exist yet.
 	bool SetMessageOfTheDay(const char* aText);
+	// Hands the server's downloaded banner file to the banner widgets of
+	// the team and role choice screens; false (nothing changed) while
+	// either does not exist yet.
+	bool SetServerBanner(const char* aFileName);
 	// The screen made as aClassName, or null.
 	const PLP_ScreenHandler_StandIn* FindScreen(const char* aClassName) const;
 	// The map testers' camera position screen (made with the screens), or

@@ -77,7 +77,6 @@ TEST(PL_MultiPlayerJoinModeTest, AGameStartWithAForeignSlotMapOrModIsRefused)
 #include "PLP_Player.h"
 #include "PLP_SoundTrack.h"
 #include "PLCO_Directory.h"
-#include "PLP_BannerWidgets_StandIn.h"
 #include "QC_ImageFactory.h"
 #include "QC_Md5.h"
 #include "QN_NetRequester.h"
@@ -411,9 +410,9 @@ namespace
 
 	// The host's banner address starts a download into the content
 	// download folder's "banners/" (http and https only); a banner that
-	// arrives before the view is kept and shown on the view's first update,
-	// a failed one is forgotten.
-	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheHostsBannerIsDownloadedAndShownOnceTheViewExists)
+	// arrives before the view is kept and handed to the view on its first
+	// update, a failed one is forgotten.
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, TheHostsBannerIsDownloadedAndHandedToTheViewOnceItExists)
 	{
 		QVH_ServerBannerDownloader* downloader = QVH_ServerBannerDownloader::GetInstance();
 		ASSERT_NE(downloader, nullptr);
@@ -439,7 +438,13 @@ namespace
 		ASSERT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, event);
 		myNavigator.SetEvent(EVENT_OK);
 		ASSERT_EQ(EVENT_OK, Frame());
-		EXPECT_EQ("banners/5f2b.png", PLP_BannerWidgets_StandIn::GetInstance()->GetShownFile());
+		EXPECT_EQ("", myMode->GetPendingBannerFile());
+		// This headless view has no choice screens to take a banner: one
+		// that arrives now waits for the view's next update, which hands it
+		// over once more and forgets it.
+		myMode->ReceiveBanner(0, "banners/6a1c.png");
+		EXPECT_EQ("banners/6a1c.png", myMode->GetPendingBannerFile());
+		ASSERT_EQ(EVENT_OK, Frame());
 		EXPECT_EQ("", myMode->GetPendingBannerFile());
 		myMode->ReceiveBanner(1, "");
 		EXPECT_EQ("", myMode->GetPendingBannerFile());
@@ -481,7 +486,7 @@ namespace
 		ASSERT_TRUE(QN_Test::WaitFor([&] {
 			(void)myMode->Update(true);
 			(void)QN_NetRequester::Update(requester);
-			return myMode->GetPendingBannerFile() == file || PLP_BannerWidgets_StandIn::GetInstance()->GetShownFile() == file;
+			return myMode->GetPendingBannerFile() == file || (!downloader->IsDownloading() && std::filesystem::exists(file));
 		}, 120000)) << myLog.Joined();
 		EXPECT_TRUE(std::filesystem::exists(file));
 		std::error_code ignored;

@@ -18,7 +18,7 @@
 // tools/fixtures/make_fuzz_seeds.py. Built only with -DTVN_FUZZ=ON
 // (make fuzz).
 #include "PL_App.h"
-#include "PL_PlayMode_StandIn.h"
+#include "PL_ScriptedPlayMode.h"
 #include "PL_PlayState.h"
 #include "TVN_PCWindow.h"
 #include "TVN_StartupCode.h"
@@ -72,7 +72,7 @@ namespace
 			ResetWindowState_PC();
 			GetWindowState_PC().myHeadlessFlag = true;
 			TVN_StartupCode::Set(0);
-			PL_PlayState::ourModeMaker = &PL_PlayMode_StandIn::CreateForPlayType;
+			PL_PlayState::ourModeMaker = &PL_ScriptedPlayMode::CreateForPlayType;
 			myApp = root ? PL_App::Create(root, nullptr) : nullptr;
 			if (!myApp || !myApp->IsInitialised() || !QI_Time::GetInstance())
 				__builtin_trap();

@@ -12,10 +12,10 @@
 #include "PLCO_DemoSources.h"
 #include "PLCO_Directory.h"
 #include "PLCO_ProfileManager.h"
-#include "PLCO_ErrorHandler_StandIn.h"
+#include "PLCO_OptionList.h"
 #include "PL_App.h"
 #include "PL_AppThread2.h"
-#include "PL_PlayMode_StandIn.h"
+#include "PL_ScriptedPlayMode.h"
 #include "PL_PlayState.h"
 #include "QC_CommandLine.h"
 #include "QG_GuiDrawer.h"
@@ -59,7 +59,7 @@ protected:
 		GetWindowState_PC().myHeadlessFlag = true;
 		TVN_StartupCode::Set(0);
 		// The matches the tests start are scripted.
-		PL_PlayState::ourModeMaker = &PL_PlayMode_StandIn::CreateForPlayType;
+		PL_PlayState::ourModeMaker = &PL_ScriptedPlayMode::CreateForPlayType;
 	}
 	void TearDown() override
 	{
@@ -69,7 +69,7 @@ protected:
 		QG_GuiDrawer::Destroy();
 		QR_Render::DestroyRenderer();
 		PL_AppThread2::ourRefuseStartFlag = false;
-		PLCO_ErrorHandler_StandIn::ourRefuseCreateFlag = false;
+		PLCO_OptionList::ourRefuseCreateFlag = false;
 		QC_CommandLine::Destroy();
 		ResetWindowState_PC();
 		Ice::DeleteOwned(&myFile);

@@ -13,6 +13,8 @@
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_ModList.h"
 #include "PLCO_ProfileManager.h"
+#include "PLCO_TeamDefinitions.h"
+#include "PLG_GameStatics.h"
 #include "PLP_ChatManager.h"
 #include "PLP_Cursor.h"
 #include "PLP_VoiceChat.h"
@@ -729,7 +731,8 @@ TEST_F(PL_AppSetupTest, MapsComeFromTheMapsFolderAndTheCustomMapArchives)
 
 // A mod reload frees the data root and the game text: every holder gets
 // the new ones (the online session, the chat manager, the front-end
-// screens), with and without the screens being made again.
+// screens, the game-rules root's teams), with and without the screens being
+// made again.
 TEST_F(PL_AppSetupTest, AModReloadHandsTheNewDataToEveryHolder)
 {
 	GiveInitServices();
@@ -740,6 +743,9 @@ TEST_F(PL_AppSetupTest, AModReloadHandsTheNewDataToEveryHolder)
 	const Ice* oldText = myApp->GetGameText();
 	ASSERT_EQ(oldText, myApp->GetChatManager()->GetGameText());
 	ASSERT_EQ(oldText, ScreensGameText());
+
+	// The game-rules root as the start makes it, over the old directory.
+	ASSERT_NE(nullptr, PLG_GameStatics::GetInstance());
 
 	WriteGameText("second");
 	ASSERT_TRUE(myApp->ReloadForMod(false)) << myLog.Joined();
@@ -758,6 +764,12 @@ TEST_F(PL_AppSetupTest, AModReloadHandsTheNewDataToEveryHolder)
 		EXPECT_STREQ("second", Ice::GetMemberValue(held, "myMarker", Ice::FAIL_LOG));
 	EXPECT_NE(nullptr, Ice::GetMember(myApp->GetOnlineSession()->GetRoot(), "myPlayState", Ice::FAIL_LOG));
 	EXPECT_EQ(PLCO_DataDirectory::GetInstance()->GetDataRoot(), myApp->GetRoot());
+	// The game-rules root's team definitions are made again over the new
+	// directory's team list (the old list went with the old directory).
+	ASSERT_NE(nullptr, PLG_GameStatics::ourTeamDefinitions);
+	const PLCO_TeamDefinitions::Team* team = PLG_GameStatics::ourTeamDefinitions->GetTeam(0);
+	ASSERT_NE(nullptr, team);
+	EXPECT_EQ(Ice::GetMemberAtIndex(PLCO_DataDirectory::GetInstance()->GetTeams(), 0), team->myDefinition);
 	EXPECT_EQ(PL_App::ourSinglePlayerMapList, &myApp->GetSinglePlayerMaps());
 	EXPECT_EQ(2, myApp->GetSinglePlayerMaps().GetCount());
 	// The match list holds the maps listed anew, none of the freed ones.

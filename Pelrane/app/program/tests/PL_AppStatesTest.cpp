@@ -13,7 +13,7 @@
 #include "PLCO_ProfileManager.h"
 #include "PLP_Player.h"
 #include "PL_IdleState.h"
-#include "PL_PlayMode_StandIn.h"
+#include "PL_ScriptedPlayMode.h"
 #include "PL_PlayState.h"
 #include "PL_SinglePlayerMode.h"
 #include "PL3D_Render.h"
@@ -47,7 +47,7 @@ namespace
 			if (HasFatalFailure())
 				return;
 			myPoolFlag = QT_PooledThread::CreatePool();
-			PL_PlayMode_StandIn::ourScript = PL_PlayMode_StandIn::Script();
+			PL_ScriptedPlayMode::ourScript = PL_ScriptedPlayMode::Script();
 			ASSERT_NO_FATAL_FAILURE(AddToRoot("\tTEXT myIdleBackdrop\n\tTEXT myCreditsBackdrop\n\tTEXT myGUISong\n",
 				"\tmyIdleBackdrop movies/menu.bik\n\tmyCreditsBackdrop movies/credits.bik\n\tmyGUISong menusong\n"));
 			// The demo's intro movies (written by the build) as the backdrops.
@@ -64,10 +64,10 @@ namespace
 		void TearDown() override
 		{
 			PL_AppDemoDataFixture::TearDown();
-			while (PL_PlayMode_StandIn::ourRunningTasks.load() != 0)
+			while (PL_ScriptedPlayMode::ourRunningTasks.load() != 0)
 				QT_Sleep(0);
 			TVNO_DeploymentZoneManager::DestroyInstance();
-			PL_PlayMode_StandIn::ourScript = PL_PlayMode_StandIn::Script();
+			PL_ScriptedPlayMode::ourScript = PL_ScriptedPlayMode::Script();
 			if (myPoolFlag)
 				QT_PooledThread::ShutdownPool();
 		}
@@ -237,7 +237,7 @@ namespace
 	{
 		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER_CUSTOM));
 		FramesUntilLoaded();
-		PL_PlayMode_StandIn::ourScript.myRunningEvent = EVENT_GAME_EXIT;
+		PL_ScriptedPlayMode::ourScript.myRunningEvent = EVENT_GAME_EXIT;
 		ASSERT_TRUE(StateStepAndEvent());
 		EXPECT_NE(nullptr, Idle());
 		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
@@ -253,7 +253,7 @@ namespace
 		ASSERT_TRUE(myApp->HandleEvent());
 		ASSERT_NE(nullptr, Play());
 		EXPECT_EQ(EVENT_REPLAY_STATE_LOADING_INTERNAL, myApp->GetNavigator().GetEvent());
-		auto* mode = static_cast<PL_PlayMode_StandIn*>(Play()->GetPlayMode());
+		auto* mode = static_cast<PL_ScriptedPlayMode*>(Play()->GetPlayMode());
 		EXPECT_EQ("replays/last.tvnreplay", mode->GetMapFile());
 		FramesUntilLoaded();
 		EXPECT_EQ(EVENT_OK, myApp->GetNavigator().GetEvent());
@@ -450,12 +450,12 @@ namespace
 		// The logger owns the gate from here and deletes it at its end.
 		auto* gate = new PL_LoadingGate();
 		ASSERT_TRUE(QC_Debug::AddDebugListener(gate));
-		PL_PlayMode_StandIn::ourScript.myLoadingStep = [gate] { gate->Wait(); };
+		PL_ScriptedPlayMode::ourScript.myLoadingStep = [gate] { gate->Wait(); };
 		ASSERT_TRUE(StartMatch(PLAY_TYPE_SINGLE_PLAYER));
-		while (PL_PlayMode_StandIn::ourRunningTasks.load() == 0)
+		while (PL_ScriptedPlayMode::ourRunningTasks.load() == 0)
 			QT_Sleep(0);
 		ASSERT_TRUE(myApp->SetIdleState(nullptr, "movies/menu.bik", "Menu_Multiplayer", "New_TvN_Login_WIP", true));
-		EXPECT_EQ(0, PL_PlayMode_StandIn::ourRunningTasks.load());
+		EXPECT_EQ(0, PL_ScriptedPlayMode::ourRunningTasks.load());
 		EXPECT_NE(nullptr, Idle());
 		gate->Open();
 	}

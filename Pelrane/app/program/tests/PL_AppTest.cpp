@@ -5,10 +5,11 @@
 #include "Ice.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_Directory.h"
-#include "PLCO_ErrorHandler_StandIn.h"
 #include "PLCO_GameActions.h"
 #include "PLCO_GameOptions.h"
+#include "PLCO_OptionList.h"
 #include "PLCO_ProfileManager.h"
+#include "PLG_GameStatics.h"
 #include "PLP_ChatManager.h"
 #include "PLP_Cursor.h"
 #include "PLP_Log.h"
@@ -23,7 +24,6 @@
 #include "QG_GuiDrawer.h"
 #include "QR_Console.h"
 #include "QR_Render.h"
-#include "TVNG_Root_StandIn.h"
 #include "TVNO_RoleManager.h"
 #include "TVNO_SupportManager.h"
 #include "TVNP_Root.h"
@@ -142,14 +142,15 @@ namespace
 
 		for (const char* kind : {"PLP_Plate", "PLP_Button", "PLP_TextInput", "PLP_MiniMap", "PLP_DominationBar"})
 			EXPECT_NE(nullptr, app->GetGuiFactory()->FindKind(QC_HashString(kind))) << kind;
-		EXPECT_NE(nullptr, PLCO_ErrorHandler_StandIn::GetInstance());
+		EXPECT_NE(nullptr, PLCO_OptionList::GetInstance());
 		EXPECT_NE(nullptr, TVNO_RoleManager::GetInstance());
 		EXPECT_NE(nullptr, TVNO_SupportManager::GetInstance());
 		EXPECT_NE(nullptr, QG_GuiDrawer::GetInstance());
 		EXPECT_NE(nullptr, PLP_Log::GetInstance());
 		ASSERT_NE(nullptr, app->GetChatManager());
 		EXPECT_EQ(app->GetGameText(), app->GetChatManager()->GetGameText());
-		EXPECT_NE(nullptr, TVNG_Root_StandIn::GetInstance());
+		ASSERT_NE(nullptr, PLG_GameStatics::ourTeamDefinitions);
+		EXPECT_EQ(0, PLG_GameStatics::SideOfTeam(PLG_GameStatics::ourTeamDefinitions->GetTeam1Id()));
 		EXPECT_NE(nullptr, TVNP_Root::GetInstance());
 		EXPECT_EQ(&app->GetSinglePlayerMaps(), PL_App::ourSinglePlayerMapList);
 		ASSERT_NE(nullptr, app->GetGameText());
@@ -160,11 +161,11 @@ namespace
 
 		// The destruction takes down what Init set up.
 		PL_App::Destroy();
-		EXPECT_EQ(nullptr, PLCO_ErrorHandler_StandIn::GetInstance());
+		EXPECT_EQ(nullptr, PLCO_OptionList::GetInstance());
 		EXPECT_EQ(nullptr, TVNO_RoleManager::GetInstance());
 		EXPECT_EQ(nullptr, TVNO_SupportManager::GetInstance());
 		EXPECT_EQ(nullptr, PLP_Log::GetInstance());
-		EXPECT_EQ(nullptr, TVNG_Root_StandIn::GetInstance());
+		EXPECT_EQ(nullptr, PLG_GameStatics::ourTeamDefinitions);
 		EXPECT_EQ(nullptr, TVNP_Root::GetInstance());
 		EXPECT_EQ(nullptr, PL_App::ourSinglePlayerMapList);
 	}
@@ -205,7 +206,7 @@ namespace
 			ASSERT_NE(nullptr, myFile) << myLog.Joined();
 			myRoot = Ice::GetMember(myFile, c.myRootName, Ice::FAIL_LOG);
 			ASSERT_NE(nullptr, myRoot) << myLog.Joined();
-			PLCO_ErrorHandler_StandIn::ourRefuseCreateFlag = c.myRefuseErrorHandlerFlag;
+			PLCO_OptionList::ourRefuseCreateFlag = c.myRefuseErrorHandlerFlag;
 			TVN_StartupCode::Set(0);
 			myLog.Clear();
 			PL_App* app = Start();
@@ -220,7 +221,7 @@ namespace
 			PL_App::Destroy();
 			QG_GuiDrawer::Destroy();
 			QR_Render::DestroyRenderer();
-			PLCO_ErrorHandler_StandIn::ourRefuseCreateFlag = false;
+			PLCO_OptionList::ourRefuseCreateFlag = false;
 		}
 	}
 

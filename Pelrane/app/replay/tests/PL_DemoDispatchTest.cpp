@@ -1,10 +1,11 @@
 // The replay player's dispatch of damaged and special events: unknown
 // events are skipped, unit ids and player slots from outside the tables end
 // the replay, long target lists are cut, effects are skipped on request; a
-// unit frame brings its look angles.
+// unit frame moves a unit in sight and brings its look angles.
 #include "PL_DemoReplayer.h"
 
 #include "PLCO_BinTagFile.h"
+#include "PLCO_BitArray.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_RecordingPlayer.h"
 #include "PLCO_TeamPair.h"
@@ -34,6 +35,27 @@ namespace
 		if (someFields)
 			someFields(aStream);
 		aStream.EndEvent();
+	}
+
+	// Unit aUnit made (by the observer, with one shooter) and, with
+	// anInSightFlag, in the line of sight: the unit-frame buffer hands its
+	// frames to the view.
+	void locMadeUnit(PLP_DemoStream& aStream, u16 aUnit, bool anInSightFlag)
+	{
+		locEvent(aStream, "UnitCreate", [aUnit](PLP_DemoStream& f) {
+			f.WriteUInt8("aPlayer", 255);
+			f.WriteUInt16("aUnit", aUnit);
+			f.WriteVector3("aPosition", 100, 20, 300);
+			f.WriteFloat("aHeading", 0.5f);
+			f.WriteUInt8("aNumShooters", 1);
+		});
+		if (!anInSightFlag)
+			return;
+		locEvent(aStream, "UpdateLOS", [aUnit](PLP_DemoStream& f) {
+			PLCO_BitArray set;
+			set.SetBit(aUnit);
+			f.WriteLOSSet(set);
+		});
 	}
 
 	// A replay file holding the one stream aWrite writes (call in
@@ -96,10 +118,26 @@ TEST(PL_DemoDispatchTest, DamagedAndSpecialEventsAreHandledAsTheReplayPlayerSays
 			{ "ProjectileStraightCreate" } },
 		{ "a unit frame reaches the view through the smoothing",
 			[](PLP_DemoStream& s) {
+				locMadeUnit(s, 7, true);
 				s.SetCurrentUnit(7);
 				locEvent(s, "UnitFrame", [](PLP_DemoStream& f) { f.WriteUnitFrame(PLP_UnitFrame::FromEvent(7, 100, 20, 300, 1, 2, 3, 4), nullptr); });
 			},
-			false, 0, { "UnitFrame" } },
+			false, 0, { "UnitCreate", "UpdateLOS", "UnitFrame" } },
+		{ "a unit out of sight is not moved",
+			[](PLP_DemoStream& s) {
+				locMadeUnit(s, 7, false);
+				s.SetCurrentUnit(7);
+				locEvent(s, "UnitFrame", [](PLP_DemoStream& f) { f.WriteUnitFrame(PLP_UnitFrame::FromEvent(7, 100, 20, 300, 1, 2, 3, 4), nullptr); });
+			},
+			false, 0, { "UnitCreate" } },
+		{ "a removed unit is not moved",
+			[](PLP_DemoStream& s) {
+				locMadeUnit(s, 7, true);
+				locEvent(s, "UnitRemove", [](PLP_DemoStream& f) { f.WriteUInt16("aUnit", 7); });
+				s.SetCurrentUnit(7);
+				locEvent(s, "UnitFrame", [](PLP_DemoStream& f) { f.WriteUnitFrame(PLP_UnitFrame::FromEvent(7, 100, 20, 300, 1, 2, 3, 4), nullptr); });
+			},
+			false, 0, { "UnitCreate", "UpdateLOS", "UnitRemove" } },
 	};
 	for (const DispatchCase& c : cases)
 	{
@@ -148,6 +186,7 @@ TEST(PL_DemoDispatchTest, AReplayedUnitFrameBringsItsLookHeadingPitchAndRoll)
 	PLCO_BinTagFile file;
 	ASSERT_NO_FATAL_FAILURE(locWriteReplay(
 		[](PLP_DemoStream& s) {
+			locMadeUnit(s, 7, true);
 			s.SetCurrentUnit(7);
 			locEvent(s, "UnitFrame",
 				[](PLP_DemoStream& f) { f.WriteUnitFrame(PLP_UnitFrame::FromEvent(7, 100, 20, 300, 1, 2, 3, 4, 0.75f, 6.05f, 0.3125f), nullptr); });

@@ -346,32 +346,46 @@ TEST_F(PL_DemoReplayerTest, PlaybackGivesTheViewWhatItReceivedLive)
 	for (size_t index = 0; index < live.myEvents.size(); ++index)
 		ASSERT_EQ(played.myEvents[index], live.myEvents[index]) << index;
 	ASSERT_FALSE(live.myFrames.empty());
-	ASSERT_EQ(played.myFrames.size(), live.myFrames.size());
-	// The armed units' frames carry their shooters' aim.
+	// The replay smooths the units' movement between their recorded frames
+	// (the unit-frame buffer, as a joining client's): the units the view saw
+	// live move in the replay too, every replayed place lies near the
+	// unit's recorded path (within what a unit covers in the buffer's lag
+	// margin and its dead reckoning after the last frame), the units move
+	// every frame rather than only when a recorded frame comes, and the
+	// armed units' frames carry their shooters' aim.
+	constexpr f64 nearPath = 6.0;
+	size_t liveFrames = 0;
+	size_t playedFrames = 0;
+	for (const auto& [unit, frames] : live.myFrames)
+		liveFrames += frames.size();
+	for (const auto& [unit, frames] : played.myFrames)
+		playedFrames += frames.size();
+	EXPECT_GT(playedFrames, liveFrames);
 	size_t aimed = 0;
-	for (const auto& [unit, frames] : live.myFrames)
-		for (const std::vector<f64>& frame : frames)
-			aimed += frame.size() > 11 ? 1 : 0;
-	EXPECT_GT(aimed, 0u);
-	for (const auto& [unit, frames] : live.myFrames)
+	f64 farthest = 0.0;
+	for (const auto& [unit, frames] : played.myFrames)
 	{
 		SCOPED_TRACE(unit);
-		const auto& replayed = played.myFrames.at(unit);
-		ASSERT_EQ(replayed.size(), frames.size());
-		for (size_t index = 0; index < frames.size(); ++index)
+		ASSERT_EQ(live.myFrames.count(unit), 1u) << "a unit the view never saw framed live";
+		const auto& recorded = live.myFrames.at(unit);
+		for (const std::vector<f64>& frame : frames)
 		{
-			ASSERT_EQ(replayed[index].size(), frames[index].size());
-			for (size_t value = 0; value < frames[index].size(); ++value)
+			ASSERT_GE(frame.size(), 11u);
+			aimed += frame.size() > 11 ? 1 : 0;
+			f64 nearest = 1e30;
+			for (const std::vector<f64>& place : recorded)
 			{
-				// Positions (1 to 3) within the compact encoding's step; the
-				// packed bytes, the target and the look angles (8 to 10)
-				// exactly, the aim (11 on) within the compact encoding's
-				// angle step.
-				const f64 tolerance = value >= 1 && value <= 3 ? 0.05 : value >= 11 ? 2e-4 : 0.0;
-				EXPECT_NEAR(replayed[index][value], frames[index][value], tolerance) << index << " " << value;
+				const f64 dx = frame[1] - place[1], dy = frame[2] - place[2], dz = frame[3] - place[3];
+				nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy + dz * dz));
 			}
+			farthest = std::max(farthest, nearest);
+			EXPECT_LE(nearest, nearPath);
 		}
 	}
+	EXPECT_GE(played.myFrames.size() * 10, live.myFrames.size() * 9);
+	EXPECT_GT(aimed, 0u);
+	std::printf("%zu of %zu units moved in the replay, %.2f m at most from their recorded paths\n", played.myFrames.size(),
+		live.myFrames.size(), farthest);
 	std::printf("%zu events and %zu units' frames replayed\n", live.myEvents.size(), live.myFrames.size());
 }
 
@@ -643,6 +657,11 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComp
 	}
 	EXPECT_EQ(event, EVENT_EXIT_APP);
 	EXPECT_EQ(mode->GetState(), 7);
+	// The view has no 3D world: the benchmark flew a cinematic camera of its
+	// own, which goes with it.
+	ASSERT_NE(TV3D_CinematicCamera::ourInstance, nullptr);
+	EXPECT_TRUE(TV3D_CinematicCamera::ourInstance->myPlayingFlag);
+	EXPECT_FALSE(TV3D_CinematicCamera::ourInstance->myKeysActiveFlag);
 	// The warm-up's frames (states 0 to 4, a second of clock) are not sampled.
 	EXPECT_GE(warmUpFrames, 5u);
 	const PL_BenchmarkLog& run = mode->GetRun();
@@ -671,6 +690,7 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComp
 	EXPECT_EQ(lines[1], "sample 0 0.25 0 0 0\n");
 
 	mode.reset();
+	EXPECT_EQ(TV3D_CinematicCamera::ourInstance, nullptr);
 	QT_PooledThread::ShutdownPool();
 	QC_CommandLine::Destroy();
 	ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));

@@ -269,12 +269,14 @@ TEST_F(PLP_PlayerScreensTest, WidgetsAreFoundByTheirScreensAndTheGameSetsTheirSt
 	EXPECT_TRUE(myLog.Contains("Failed to find widget 'DominationBarX'")) << myLog.Joined();
 }
 
-// The message of the day reaches both choice screens once they exist; the
-// camera sweep tells the client script only of a change.
+// The message of the day and the server's banner reach both choice screens
+// once they exist; the camera sweep tells the client script only of a
+// change.
 TEST_F(PLP_PlayerScreensTest, TheMessageOfTheDayWaitsForTheChoiceScreensAndTheSweepTellsTheScriptOfChanges)
 {
 	PLP_Player& view = LoadGuiView(true);
 	EXPECT_FALSE(view.SetMessageOfTheDay("Welcome to the harbor"));
+	EXPECT_FALSE(view.SetServerBanner("banners/5f2b.png"));
 	const u32 sweepsBefore = view.GetClientScriptHost().GetFlagCallCount();
 	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
 	// The network match's GUIs start the sweep once.
@@ -301,6 +303,11 @@ TEST_F(PLP_PlayerScreensTest, TheMessageOfTheDayWaitsForTheChoiceScreensAndTheSw
 	EXPECT_EQ(view.GetTeamScreen()->GetMessageOfTheDay(), "Welcome to the harbor");
 	ASSERT_NE(view.GetRoleScreen(), nullptr);
 	EXPECT_EQ(view.GetRoleScreen()->GetMessageOfTheDay(), "Welcome to the harbor");
+	// So does the server's banner, which the screens' panels keep hidden.
+	EXPECT_EQ(view.GetTeamScreen()->GetServerBanner(), "");
+	EXPECT_TRUE(view.SetServerBanner("banners/5f2b.png"));
+	EXPECT_EQ(view.GetTeamScreen()->GetServerBanner(), "banners/5f2b.png");
+	EXPECT_EQ(view.GetRoleScreen()->GetServerBanner(), "banners/5f2b.png");
 }
 
 // A script's minimap icon is a timed marker of the minimap while the

@@ -1,5 +1,5 @@
 // PL_LoadingGate: a gate a play mode's loading task waits at (through the
-// stand-in mode's scripted loading step). The test opens it, and so does the
+// scripted play mode's loading step). The test opens it, and so does the
 // line that a mode's deletion logs while it waits for its task ("loading
 // task still runs"): a log listener, owned by the log once added.
 #pragma once

@@ -26,13 +26,13 @@ namespace
 			s32 myKind; // -1: no mode
 		} cases[] = {
 			{0, "PL_PlayState::Init(): undefined mode", -1},
-			{1, "PL_PlayState::Init(): SINGLE_PLAYER mode", PL_PlayMode_StandIn::KIND_SINGLE_PLAYER},
-			{2, "PL_PlayState::Init(): SINGLE_PLAYER_REPLAY mode", PL_PlayMode_StandIn::KIND_REPLAY},
-			{3, "PL_PlayState::Init(): SINGLE_PLAYER_CUSTOM mode", PL_PlayMode_StandIn::KIND_SINGLE_PLAYER_CUSTOM},
-			{4, "PL_PlayState::Init(): SINGLE_PLAYER_BENCHMARK mode", PL_PlayMode_StandIn::KIND_BENCHMARK},
-			{5, "PL_PlayState::Init(): MULTI_PLAYER_HOST mode", PL_PlayMode_StandIn::KIND_HOST},
-			{6, "PL_PlayState::Init(): MULTI_PLAYER_HOST mode", PL_PlayMode_StandIn::KIND_HOST},
-			{7, "PL_PlayState::Init(): MULTI_PLAYER_JOIN mode", PL_PlayMode_StandIn::KIND_JOIN},
+			{1, "PL_PlayState::Init(): SINGLE_PLAYER mode", PL_ScriptedPlayMode::KIND_SINGLE_PLAYER},
+			{2, "PL_PlayState::Init(): SINGLE_PLAYER_REPLAY mode", PL_ScriptedPlayMode::KIND_REPLAY},
+			{3, "PL_PlayState::Init(): SINGLE_PLAYER_CUSTOM mode", PL_ScriptedPlayMode::KIND_SINGLE_PLAYER_CUSTOM},
+			{4, "PL_PlayState::Init(): SINGLE_PLAYER_BENCHMARK mode", PL_ScriptedPlayMode::KIND_BENCHMARK},
+			{5, "PL_PlayState::Init(): MULTI_PLAYER_HOST mode", PL_ScriptedPlayMode::KIND_HOST},
+			{6, "PL_PlayState::Init(): MULTI_PLAYER_HOST mode", PL_ScriptedPlayMode::KIND_HOST},
+			{7, "PL_PlayState::Init(): MULTI_PLAYER_JOIN mode", PL_ScriptedPlayMode::KIND_JOIN},
 			{8, "PL_PlayState::Init(): undefined mode", -1},
 			{42, "PL_PlayState::Init(): undefined mode", -1},
 		};
@@ -49,7 +49,7 @@ namespace
 				continue;
 			}
 			ASSERT_NE(nullptr, state) << entry.myPlayType;
-			auto* mode = static_cast<PL_PlayMode_StandIn*>(state->GetPlayMode());
+			auto* mode = static_cast<PL_ScriptedPlayMode*>(state->GetPlayMode());
 			EXPECT_EQ(entry.myKind, mode->GetKind()) << entry.myPlayType;
 			EXPECT_EQ("maps/harbor/harbor.ice", mode->GetMapFile());
 			myState.reset();
@@ -73,7 +73,7 @@ namespace
 		for (s32 result = -1; result <= 18; ++result)
 		{
 			myLog.Clear();
-			PL_PlayMode_StandIn::ourScript.myRunningEvent = result;
+			PL_ScriptedPlayMode::ourScript.myRunningEvent = result;
 			const bool passedFlag = std::find(std::begin(passedOn), std::end(passedOn), result) != std::end(passedOn);
 			const bool loggedFlag = std::find(std::begin(logged), std::end(logged), result) != std::end(logged);
 			EXPECT_EQ(passedFlag ? result : EVENT_OK, myState->Update(true)) << result;
@@ -92,7 +92,7 @@ namespace
 		ASSERT_NE(nullptr, CreateState(PLAY_TYPE_REPLAY));
 		EXPECT_EQ(EVENT_REPLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded());
 
-		PL_PlayMode_StandIn::ourScript.myLoadSuccessFlag = false;
+		PL_ScriptedPlayMode::ourScript.myLoadSuccessFlag = false;
 		ASSERT_NE(nullptr, CreateState(PLAY_TYPE_SINGLE_PLAYER));
 		myLog.Clear();
 		EXPECT_EQ(EVENT_GAME_EXIT, UpdateUntilLoaded());
@@ -108,16 +108,16 @@ namespace
 		// The log owns the gate from here and deletes it at its end.
 		auto* gate = new PL_LoadingGate();
 		ASSERT_TRUE(QC_Debug::AddDebugListener(gate));
-		PL_PlayMode_StandIn::ourScript.myLoadingStep = [gate] { gate->Wait(); };
+		PL_ScriptedPlayMode::ourScript.myLoadingStep = [gate] { gate->Wait(); };
 		ASSERT_NE(nullptr, CreateState(PLAY_TYPE_SINGLE_PLAYER));
-		while (PL_PlayMode_StandIn::ourRunningTasks.load() == 0)
+		while (PL_ScriptedPlayMode::ourRunningTasks.load() == 0)
 			QT_Sleep(0);
 		EXPECT_EQ(EVENT_PLAY_STATE_LOADING_INTERNAL, myState->Update(true));
 
 		// The state change (a quit, an online-session result) deletes the
 		// state while the task waits at the gate.
 		myState.reset();
-		EXPECT_EQ(0, PL_PlayMode_StandIn::ourRunningTasks.load()) << "the play state went while its loading task ran";
+		EXPECT_EQ(0, PL_ScriptedPlayMode::ourRunningTasks.load()) << "the play state went while its loading task ran";
 		EXPECT_EQ(1, myLog.CountContaining("loading task still runs"));
 
 		// Without the wait the task is still at the gate: let it end.
@@ -131,10 +131,10 @@ namespace
 	{
 		auto* gate = new PL_LoadingGate();
 		ASSERT_TRUE(QC_Debug::AddDebugListener(gate));
-		PL_PlayMode_StandIn::ourScript.myLoadingStep = [gate] { gate->Wait(); };
-		PL_PlayMode_StandIn::ourAbandonedTasks = 0;
+		PL_ScriptedPlayMode::ourScript.myLoadingStep = [gate] { gate->Wait(); };
+		PL_ScriptedPlayMode::ourAbandonedTasks = 0;
 		ASSERT_NE(nullptr, CreateState(PLAY_TYPE_REPLAY));
-		while (PL_PlayMode_StandIn::ourRunningTasks.load() == 0)
+		while (PL_ScriptedPlayMode::ourRunningTasks.load() == 0)
 			QT_Sleep(0);
 
 		PL_PlayState::Setup setup;
@@ -142,7 +142,7 @@ namespace
 		setup.myNavigator = &myNavigator;
 		std::unique_ptr<PL_PlayState> second(PL_PlayState::Create(setup));
 		ASSERT_NE(nullptr, second);
-		while (PL_PlayMode_StandIn::ourAbandonedTasks.load() == 0)
+		while (PL_ScriptedPlayMode::ourAbandonedTasks.load() == 0)
 			QT_Sleep(0);
 		EXPECT_EQ(EVENT_GAME_EXIT, second->Update(true));
 		EXPECT_EQ(1, myLog.CountContaining("PLAYER LOADING THREAD ALREADY RUNNING - SEND DEBUG FILES"));
@@ -161,7 +161,7 @@ namespace
 		EXPECT_EQ(EVENT_PLAY_STATE_FINISHED_LOADING_INTERNAL, UpdateUntilLoaded());
 		ASSERT_NE(nullptr, TVNO_DeploymentZoneManager::GetExisting());
 		myState.reset();
-		EXPECT_TRUE(PL_PlayMode_StandIn::ourZonesPresentAtDeletionFlag);
+		EXPECT_TRUE(PL_ScriptedPlayMode::ourZonesPresentAtDeletionFlag);
 		EXPECT_EQ(nullptr, TVNO_DeploymentZoneManager::GetExisting());
 	}
 }

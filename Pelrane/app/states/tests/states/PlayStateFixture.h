@@ -1,11 +1,11 @@
 // The play state's tests: the thread pool the loading tasks run on, the log,
-// the play-mode stand-in's script reset, and a navigator with a match
+// the scripted play mode's script reset, and a navigator with a match
 // loading.
 #pragma once
 
 #include "LogCapture.h"
 #include "PL_AppStateNavigator.h"
-#include "PL_PlayMode_StandIn.h"
+#include "PL_ScriptedPlayMode.h"
 #include "PL_PlayState.h"
 #include "QT_PooledThread.h"
 #include "QT_Thread.h"
@@ -21,9 +21,9 @@ protected:
 	void SetUp() override
 	{
 		myPoolFlag = QT_PooledThread::CreatePool();
-		PL_PlayState::ourModeMaker = &PL_PlayMode_StandIn::CreateForPlayType;
-		PL_PlayMode_StandIn::ourScript = PL_PlayMode_StandIn::Script();
-		PL_PlayMode_StandIn::ourZonesPresentAtDeletionFlag = false;
+		PL_PlayState::ourModeMaker = &PL_ScriptedPlayMode::CreateForPlayType;
+		PL_ScriptedPlayMode::ourScript = PL_ScriptedPlayMode::Script();
+		PL_ScriptedPlayMode::ourZonesPresentAtDeletionFlag = false;
 		myNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
 	}
 	void TearDown() override
@@ -32,7 +32,7 @@ protected:
 		// A task left behind by a failing test ends before the pool goes.
 		WaitUntilNoTaskRuns();
 		TVNO_DeploymentZoneManager::DestroyInstance();
-		PL_PlayMode_StandIn::ourScript = PL_PlayMode_StandIn::Script();
+		PL_ScriptedPlayMode::ourScript = PL_ScriptedPlayMode::Script();
 		if (myPoolFlag)
 			QT_PooledThread::ShutdownPool();
 		PL_PlayState::ourModeMaker = nullptr;
@@ -61,7 +61,7 @@ protected:
 	}
 	static void WaitUntilNoTaskRuns()
 	{
-		while (PL_PlayMode_StandIn::ourRunningTasks.load() != 0)
+		while (PL_ScriptedPlayMode::ourRunningTasks.load() != 0)
 			QT_Sleep(0);
 	}
 
