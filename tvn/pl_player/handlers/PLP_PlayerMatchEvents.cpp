@@ -806,7 +806,7 @@ bool PLP_Player::PrivAddToMapCycle(u32 aMapIdLow, u32 aMapIdHigh)
 bool PLP_Player::PrivIsBuilding(s32 aBuilding) const
 {
 	// A view that has not loaded its match's objects takes every key.
-	return myBuildings ? myBuildings->FindBuilding(aBuilding) != nullptr : myUnitPresentation.IsBuilding(aBuilding);
+	return !myBuildings || myBuildings->FindBuilding(aBuilding) != nullptr;
 }
 
 bool PLP_Player::PrivCreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding)

@@ -9,7 +9,6 @@
 #include "PLP_CombatGuiHandler.h"
 #include "PLP_MapMarker.h"
 #include "PLP_OrderPaletteHandler.h"
-#include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_SelectRoleHandler.h"
 #include "TVNP_MegaMapHandler.h"
@@ -134,7 +133,7 @@ TEST_F(PLP_PlayerScreensTest, LoadingCompleteMakesTheScreensInOrderAndActivatesT
 
 	// A screen that cannot be made ends the set-up with its line.
 	PLP_Player& failing = LoadGuiView(true);
-	failing.GetMatchObjects().SetFailing("TVNP_MiniMapHandler");
+	failing.GetStepFaults().SetFailing("TVNP_MiniMapHandler");
 	EXPECT_FALSE(failing.SetUpGuis());
 	EXPECT_TRUE(myLog.Contains("Failed to init minimap gui.")) << myLog.Joined();
 	EXPECT_EQ(failing.GetScreenNames().size(), 6u);
