@@ -246,7 +246,9 @@ bool PLP_Player::PrivPlayerLeavesGame(u8 aSlot, f32 /*anElapsedMissionTime*/)
 			other->myInGameFlag = 0;
 			other->myReadyFlag = 0;
 		}
-		myScreens.CloseAllGuis();
+		// Every GUI closes.
+		if (myGuiManager)
+			(void)myGuiManager->DeactivateAllGuis();
 		if (myEffects)
 			myEffects->RemoveDropZoneMarker(aSlot);
 		return true;
@@ -370,7 +372,6 @@ void PLP_Player::PrivOwnRoleChanged()
 {
 	if (myReinforcementScreen)
 		myReinforcementScreen->RoleChanged();
-	myScreens.CollectRoleUnitTypes();
 }
 
 bool PLP_Player::PrivSetPlayerReady(u8 aSlot)
