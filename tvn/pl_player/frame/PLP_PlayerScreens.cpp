@@ -4,6 +4,7 @@
 #include "PLP_Player.h"
 #include "TVNP_ReinforcementHandler.h"
 #include "PLP_UIHandler.h"
+#include "PLP_TangibleUI.h"
 
 #include "PLP_CombatGuiHandler.h"
 #include "PLP_OrderPaletteHandler.h"
@@ -332,9 +333,22 @@ bool PLP_Player::SetUpGuis()
 		return false;
 	}
 	if (myReplayFlag)
-		myScreens.SetCombatTeamFlags(1);
+	{
+		if (myCombatScreen)
+			myCombatScreen->SetTeamFlags(1);
+	}
 	else if (!QC_CommandLine::IsPresent("forceteam1") && !QC_CommandLine::IsPresent("forceteam2"))
-		(void)PrivCall("combat team flags");
+	{
+		// The first flag is set while the in-game interface has no team.
+		PrivRecordCall("combat team flags");
+		const PLP_TangibleUI* tangible = myUIHandler ? myUIHandler->GetTangibleUI() : nullptr;
+		if (myCombatScreen)
+		{
+			if (tangible && tangible->GetLocalTeam() < 0)
+				myCombatScreen->SetTeamFlag(0, 1);
+			myCombatScreen->SetTeamFlag(1, 1);
+		}
+	}
 	return true;
 }
 

@@ -139,7 +139,8 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 		for (u32 slot = 0; slot < NUM_SLOTS && myEffects; ++slot)
 			myEffects->RemoveDropZoneMarker(slot);
 		PrivCreateDropZoneMarker(aSlot);
-		myScreens.ResetCombatTeamFlags(myReplayFlag);
+		if (myCombatScreen)
+			myCombatScreen->ResetTeamFlags(myReplayFlag);
 		if (myUIHandler)
 			myUIHandler->SetLocalTeam(aTeam);
 		if (myClientZones && !myClientZones->OnPlayerJoinsTeam(aSlot, aTeam))
@@ -193,8 +194,8 @@ bool PLP_Player::PrivSpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos)
 	record->mySpectatorMode = aSpectatorLos;
 	if (PLP_VoiceChat* voice = PrivVoiceChat())
 		voice->UpdatePlayer(aSlot, aTeam);
-	if (PrivIsOwnSlot(aSlot))
-		myScreens.SetCombatTeamFlags(2);
+	if (PrivIsOwnSlot(aSlot) && myCombatScreen)
+		myCombatScreen->SetTeamFlags(2);
 	PrivRebuildDropZoneMarkers(aSlot);
 	PrivRefreshPerimeterPoints();
 	if (myReinforcementScreen)
@@ -597,7 +598,10 @@ bool PLP_Player::PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anI
 	const char16_t* text = aMessageCode == 0 && aTextArgument ? aTextArgument : u"";
 	(void)GetSystemMessageText(aMessageCode, anArgument);
 	if (anIsPopupFlag)
-		myScreens.ShowMessageBox(locCutText(text, MAX_POPUP_TEXT).c_str(), aMessageCode);
+	{
+		if (ourApplicationMessageBox)
+			ourApplicationMessageBox(locCutText(text, MAX_POPUP_TEXT).c_str(), s32(aMessageCode));
+	}
 	else
 		PlayerReceiveSystemMessage(locCutText(text, MAX_SYSTEM_LINE).c_str(), false);
 	return true;

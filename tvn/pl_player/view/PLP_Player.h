@@ -392,6 +392,11 @@ public:
 	// The loading progress callback of the play mode (null: none).
 	using LoadingProgress = void (*)(f32 aProgress);
 	static inline LoadingProgress ourLoadingProgress = nullptr;
+	// The application's message box, which a pop-up system message goes to
+	// with its code as the kind; the application sets it (null: the message
+	// is not shown).
+	using ApplicationMessageBox = void (*)(const char16_t* aText, s32 aKind);
+	static inline ApplicationMessageBox ourApplicationMessageBox = nullptr;
 	// While set, the loading and the frame append the name of every call they
 	// make to the list, in order (the tests read it).
 	static inline std::vector<std::string>* ourCallRecord = nullptr;

@@ -8,6 +8,7 @@
 #include "PLP_BarModelFake.h"
 #include "PLP_CombatGuiHandler.h"
 #include "PLP_MapMarker.h"
+#include "PLP_PlayerTestAccess.h"
 #include "PLP_OrderPaletteHandler.h"
 #include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_SelectRoleHandler.h"
@@ -362,6 +363,24 @@ TEST_F(PLP_PlayerScreensTest, TheCombatScreenAndThePaletteAreTheViewsScreensOfTh
 	view.SetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_MINIMAP, PLP_CombatGuiHandler::SYSTEM_HIDDEN);
 	EXPECT_FALSE(IsActive("MiniMap"));
 	EXPECT_EQ(view.GetCombatScreen()->GetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_MINIMAP), PLP_CombatGuiHandler::SYSTEM_HIDDEN);
+
+	// The team flags: the second set by the set-up; a spectator's both 2,
+	// which a later team change keeps; a team change clears the others.
+	PLP_CombatGuiHandler& combat = *view.GetCombatScreen();
+	EXPECT_EQ(combat.GetTeamFlag(1), 1);
+	ASSERT_TRUE(view.SpectatorJoinedTeam(view.GetPlayerIndex(), 3, 0));
+	EXPECT_EQ(combat.GetTeamFlag(0), 2);
+	EXPECT_EQ(combat.GetTeamFlag(1), 2);
+	combat.SetTeamFlag(1, 1);
+	ASSERT_TRUE(view.PlayerJoinedTeam(view.GetPlayerIndex(), 1, 0));
+	EXPECT_EQ(combat.GetTeamFlag(0), 2);
+	EXPECT_EQ(combat.GetTeamFlag(1), 0);
+	// While a replay plays a team change sets both to 1.
+	PLP_PlayerTestAccess::SetReplay(view, true);
+	ASSERT_TRUE(view.PlayerJoinedTeam(view.GetPlayerIndex(), 2, 0));
+	EXPECT_EQ(combat.GetTeamFlag(0), 1);
+	EXPECT_EQ(combat.GetTeamFlag(1), 1);
+	PLP_PlayerTestAccess::SetReplay(view, false);
 }
 
 // The menus a role chosen before the drop zone held back are available once
