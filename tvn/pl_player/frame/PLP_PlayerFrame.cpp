@@ -38,6 +38,8 @@
 #include "PLP_CameraManager.h"
 #include "PLP_CameraMath.h"
 #include "PLCO_MissionInfo.h"
+#include "QS2_Engine.h"
+#include "TV3D_WarFilter.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
@@ -358,42 +360,55 @@ void PLP_Player::UpdateCameraTransition()
 
 void PLP_Player::UpdateGeigerCounter()
 {
-	PLP_Sound_StandIn* single = myGeigerSingleSound.get();
-	PLP_Sound_StandIn* looped = myGeigerLoopedSound.get();
+	QS2_SoundInstance* single = myGeigerSingleSound;
+	QS2_SoundInstance* looped = myGeigerLoopedSound;
 	if (!single || !looped)
 		return;
 	const f32 now = QI_Time::ourCurrentTime;
-	if (myMatchObjects.myWarFilterFlag && now - myGeigerTickTime > locGeigerTickInterval)
+	const TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance();
+	if (filter && now - myGeigerTickTime > locGeigerTickInterval)
 	{
-		const f32 radiation = myMatchObjects.myRadiation;
+		const f32 radiation = filter->mySoundLevel;
 		if (radiation > 0.0f && QC_RandFloat01() < radiation + 0.1f)
 		{
 			if (single->IsPlaying())
 				single->Stop();
-			single->Play(0.0f);
+			(void)single->Play(false, 0.0f, 1);
 		}
 		myGeigerTickTime = now;
 		if (radiation > locGeigerLoopThreshold)
 		{
 			if (!looped->IsPlaying() && !myGeigerLoopFlag)
 			{
-				looped->Play(locGeigerFade);
+				(void)looped->Play(true, locGeigerFade, 0);
 				myGeigerLoopFlag = true;
 			}
 			return;
 		}
 	}
-	if (looped->IsPlaying() && !looped->IsFadingOut())
+	// A fade-out runs while the fading flag is set with a falling fade.
+	const bool fadingOutFlag = looped->myFadingFlag && looped->myFadeTime < 0.0f;
+	if (looped->IsPlaying() && !fadingOutFlag)
 	{
 		if (myGeigerLoopFlag)
 		{
-			looped->FadeOut(now, locGeigerFade);
+			looped->FadeOut(locGeigerFade, false);
 			myGeigerLoopFlag = false;
 		}
 		else
 		{
 			looped->Stop();
 		}
+	}
+}
+
+void PLP_Player::PrivReleaseGeigerSounds()
+{
+	for (QS2_SoundInstance** sound : { &myGeigerSingleSound, &myGeigerLoopedSound })
+	{
+		if (*sound && QS2_Engine::ourEngine)
+			QS2_Engine::ourEngine->DestroyInstance(*sound);
+		*sound = nullptr;
 	}
 }
 
@@ -442,21 +457,23 @@ void PLP_Player::PrivUpdateDestructionMood()
 
 void PLP_Player::PrivUpdateOverlaySoundVolumes()
 {
-	const f32 target = myMatchObjects.myOverlayVolume;
-	for (ManagedSound& managed : myOverlaySounds)
+	const f32 target = myOverlayVolume;
+	for (u32 kind = 0; kind < PLP_2DAudio::NUM_KINDS; ++kind)
 	{
-		if (!managed.mySound || managed.myLastVolume == target)
+		QS2_SoundInstance* sound = myOverlaySlots[kind].mySound;
+		f32& applied = myOverlayVolumesApplied[kind];
+		if (!sound || applied == target)
 			continue;
 		if (target <= 0.0f)
 		{
-			managed.mySound->Pause();
-			managed.myLastVolume = target;
+			sound->Pause(true);
+			applied = target;
 			continue;
 		}
-		if (managed.myLastVolume <= 0.0f)
-			managed.mySound->Resume();
-		managed.myLastVolume = target;
-		managed.mySound->SetVolume(target);
+		if (applied <= 0.0f)
+			sound->Pause(false);
+		applied = target;
+		sound->myVolume = target;
 	}
 }
 

@@ -5,6 +5,7 @@
 #include "PLP_UnitWorldIcons.h"
 #include "TVNP_Request.h"
 #include "TVNP_TacticalAidHandler.h"
+#include "QS2_Engine.h"
 #include "QC_CommandLine.h"
 #include "PL3D_PauseMode.h"
 #include "PLP_Physics.h"
@@ -156,7 +157,7 @@ void PLP_Player::PrivDestroyUIHandler()
 bool PLP_Player::PrivCall(const char* aName)
 {
 	PrivRecordCall(aName);
-	return myMatchObjects.Call(aName);
+	return myStepFaults.Passes(aName);
 }
 
 void PLP_Player::PrivProgress(f32 aProgress)
@@ -322,7 +323,7 @@ bool PLP_Player::PrivCreateProps()
 
 void PLP_Player::PrivCreateBuildings()
 {
-	myBuildingRelations.SetOccupants(&myUnitPresentation);
+	myBuildingRelations.SetOccupants(nullptr);
 	myBuildings.reset();
 	myBuildingTypes.reset();
 	if (!myMission)
@@ -638,9 +639,9 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	// 27. The geiger sounds, with a sound engine.
 	if (PrivCall("sound engine"))
 	{
-		// "sound/interface/geiger_single.wav", "sound/interface/geiger_looped.wav"
-		myGeigerSingleSound = std::make_unique<PLP_Sound_StandIn>();
-		myGeigerLoopedSound = std::make_unique<PLP_Sound_StandIn>();
+		PrivReleaseGeigerSounds();
+		myGeigerSingleSound = QS2_Engine::CreateSoundFromFile("sound/interface/geiger_single.wav", 0, nullptr, 0);
+		myGeigerLoopedSound = QS2_Engine::CreateSoundFromFile("sound/interface/geiger_looped.wav", 0, nullptr, 0);
 	}
 	// 28. The world's saved members; the chat queue.
 	(void)PrivCall("load persistent world members");

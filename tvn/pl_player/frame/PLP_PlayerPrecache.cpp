@@ -10,6 +10,7 @@
 #include "PLCO_TeamPair.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLP_PhysRep.h"
 #include "QC_Debug.h"
 #include "QC_GrowingArray.h"
 #include "TVNO_SupportManager.h"
@@ -138,7 +139,7 @@ bool PLP_Player::PrecacheUnitType(const PLCO_UnitType& aType)
 	}
 	const char* physics = Ice::GetMemberValue(aType.GetRep(), "myPhysFile", Ice::FAIL_SILENT);
 	if (physics && std::strlen(physics) > 4)
-		myUnitPresentation.FindOrCreatePhysCacheEntry(physics);
+		(void)PLP_PhysRep::FindOrCreateCacheEntry(physics, nullptr);
 	// The extra model: the spawn model a type arrives in along its paths.
 	if (aType.GetSpawnModelPaths().Count() > 0 && locNamesModel(aType.GetSpawnModelName()))
 		myWorld.PrecacheQRB(aType.GetSpawnModelName(), false, false);

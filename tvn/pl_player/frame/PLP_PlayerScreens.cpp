@@ -4,10 +4,10 @@
 #include "PLP_Player.h"
 #include "TVNP_ReinforcementHandler.h"
 #include "PLP_UIHandler.h"
+#include "PLP_TangibleUI.h"
 
 #include "PLP_CombatGuiHandler.h"
 #include "PLP_OrderPaletteHandler.h"
-#include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
 #include "PLP_ScoreSheetHandler.h"
 #include "PLP_ChatManager.h"
@@ -180,7 +180,7 @@ bool PLP_Player::SetUpGuis()
 		if ((row.myKind == NETWORK_ONLY && !myNetworkPlayFlag) || (row.myKind == SINGLE_ONLY && myMultiplayerFlag))
 			continue;
 		PrivRecordCall(row.myClass);
-		if (!myMatchObjects.Call(row.myClass))
+		if (!myStepFaults.Passes(row.myClass))
 		{
 			if (row.myFailure)
 				QC_ERROR("%s", row.myFailure);
@@ -321,8 +321,8 @@ bool PLP_Player::SetUpGuis()
 				});
 			continue;
 		}
-		myScreenHandlers.push_back(
-			std::make_unique<PLP_ScreenHandler_StandIn>(myGuiManager, row.myClass, row.myGui ? row.myGui : row.myClass));
+		// Every row of the table has its maker above.
+		QC_ERROR("No in-game screen is made as %s", row.myClass);
 	}
 	// A single-player match fades in from a near-black overlay.
 	if (!myMultiplayerFlag && QR_Render::ourRenderer)
@@ -333,9 +333,22 @@ bool PLP_Player::SetUpGuis()
 		return false;
 	}
 	if (myReplayFlag)
-		myScreens.SetCombatTeamFlags(1);
+	{
+		if (myCombatScreen)
+			myCombatScreen->SetTeamFlags(1);
+	}
 	else if (!QC_CommandLine::IsPresent("forceteam1") && !QC_CommandLine::IsPresent("forceteam2"))
-		(void)PrivCall("combat team flags");
+	{
+		// The first flag is set while the in-game interface has no team.
+		PrivRecordCall("combat team flags");
+		const PLP_TangibleUI* tangible = myUIHandler ? myUIHandler->GetTangibleUI() : nullptr;
+		if (myCombatScreen)
+		{
+			if (tangible && tangible->GetLocalTeam() < 0)
+				myCombatScreen->SetTeamFlag(0, 1);
+			myCombatScreen->SetTeamFlag(1, 1);
+		}
+	}
 	return true;
 }
 
@@ -588,16 +601,6 @@ void PLP_Player::CamPosDebugInfoInput()
 	constexpr s32 keypadMinus = 0x4A;
 	constexpr s32 keypadPlus = 0x4E;
 	myCamPosDebugInfo->OnKeys(keys->WasButtonPressed(keypadMinus), keys->WasButtonPressed(keypadPlus));
-}
-
-const PLP_ScreenHandler_StandIn* PLP_Player::FindScreen(const char* aClassName) const
-{
-	for (const std::unique_ptr<PLP_ScreenHandler_StandIn>& screen : myScreenHandlers)
-	{
-		if (aClassName && screen->GetClassName() == aClassName)
-			return screen.get();
-	}
-	return nullptr;
 }
 
 bool PLP_Player::SetMessageOfTheDay(const char* aText)

@@ -1789,7 +1789,6 @@ bool PLP_Player::AddScriptEvent(s32 aScriptEventName, s32 anInstanceName)
 {
 	PrivArrive(243);
 	PrivRecord(PLP_DemoEvent(243).Add(aScriptEventName).Add(anInstanceName));
-	myScreens.AddScriptEvent(u32(aScriptEventName), u32(anInstanceName), u"", 0);
 	if (myGameEvents)
 		(void)myGameEvents->AddScriptEvent(u32(aScriptEventName), u32(anInstanceName), nullptr, TVNP_GameEventsHandler::KIND_PLAIN, 0, nullptr);
 	return true;

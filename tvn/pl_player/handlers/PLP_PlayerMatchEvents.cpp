@@ -139,7 +139,8 @@ bool PLP_Player::PrivPlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChan
 		for (u32 slot = 0; slot < NUM_SLOTS && myEffects; ++slot)
 			myEffects->RemoveDropZoneMarker(slot);
 		PrivCreateDropZoneMarker(aSlot);
-		myScreens.ResetCombatTeamFlags(myReplayFlag);
+		if (myCombatScreen)
+			myCombatScreen->ResetTeamFlags(myReplayFlag);
 		if (myUIHandler)
 			myUIHandler->SetLocalTeam(aTeam);
 		if (myClientZones && !myClientZones->OnPlayerJoinsTeam(aSlot, aTeam))
@@ -193,8 +194,8 @@ bool PLP_Player::PrivSpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos)
 	record->mySpectatorMode = aSpectatorLos;
 	if (PLP_VoiceChat* voice = PrivVoiceChat())
 		voice->UpdatePlayer(aSlot, aTeam);
-	if (PrivIsOwnSlot(aSlot))
-		myScreens.SetCombatTeamFlags(2);
+	if (PrivIsOwnSlot(aSlot) && myCombatScreen)
+		myCombatScreen->SetTeamFlags(2);
 	PrivRebuildDropZoneMarkers(aSlot);
 	PrivRefreshPerimeterPoints();
 	if (myReinforcementScreen)
@@ -246,7 +247,9 @@ bool PLP_Player::PrivPlayerLeavesGame(u8 aSlot, f32 /*anElapsedMissionTime*/)
 			other->myInGameFlag = 0;
 			other->myReadyFlag = 0;
 		}
-		myScreens.CloseAllGuis();
+		// Every GUI closes.
+		if (myGuiManager)
+			(void)myGuiManager->DeactivateAllGuis();
 		if (myEffects)
 			myEffects->RemoveDropZoneMarker(aSlot);
 		return true;
@@ -370,7 +373,6 @@ void PLP_Player::PrivOwnRoleChanged()
 {
 	if (myReinforcementScreen)
 		myReinforcementScreen->RoleChanged();
-	myScreens.CollectRoleUnitTypes();
 }
 
 bool PLP_Player::PrivSetPlayerReady(u8 aSlot)
@@ -596,7 +598,10 @@ bool PLP_Player::PrivShowSystemMessage(u8 aMessageCode, s32 anArgument, bool anI
 	const char16_t* text = aMessageCode == 0 && aTextArgument ? aTextArgument : u"";
 	(void)GetSystemMessageText(aMessageCode, anArgument);
 	if (anIsPopupFlag)
-		myScreens.ShowMessageBox(locCutText(text, MAX_POPUP_TEXT).c_str(), aMessageCode);
+	{
+		if (ourApplicationMessageBox)
+			ourApplicationMessageBox(locCutText(text, MAX_POPUP_TEXT).c_str(), s32(aMessageCode));
+	}
 	else
 		PlayerReceiveSystemMessage(locCutText(text, MAX_SYSTEM_LINE).c_str(), false);
 	return true;
@@ -806,7 +811,7 @@ bool PLP_Player::PrivAddToMapCycle(u32 aMapIdLow, u32 aMapIdHigh)
 bool PLP_Player::PrivIsBuilding(s32 aBuilding) const
 {
 	// A view that has not loaded its match's objects takes every key.
-	return myBuildings ? myBuildings->FindBuilding(aBuilding) != nullptr : myUnitPresentation.IsBuilding(aBuilding);
+	return !myBuildings || myBuildings->FindBuilding(aBuilding) != nullptr;
 }
 
 bool PLP_Player::PrivCreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding)

@@ -90,7 +90,6 @@ bool PLP_Player::PrivUpdateObjective(u32 anOldHash, u32 aNewHash, u32 aCounter, 
 	}
 	if (const PLP_Objectives::Objective* last = myObjectives.GetLastEvent())
 	{
-		myScreens.ReKeyMessages(locObjectiveKind, anOldHash, aNewHash);
 		if (myGameEvents)
 			myGameEvents->ReplaceObjectiveKey(anOldHash, aNewHash);
 		ShowObjectiveEvent(*last);
@@ -131,7 +130,6 @@ void PLP_Player::OnObjectiveRemoved(u32 aHash)
 {
 	if (myObjectiveBrowser && myObjectiveBrowser->IsShown())
 		myObjectiveBrowser->FillLists();
-	myScreens.FadeOutMessages(aHash);
 	if (myGameEvents)
 		(void)myGameEvents->RemoveScriptEvent(aHash);
 }
@@ -158,11 +156,10 @@ void PLP_Player::ShowObjectiveEvent(const PLP_Objectives::Objective& anObjective
 			{ text, s32(anObjective.myCounter), s32(anObjective.myTotalCount) });
 	const bool commandPointFlag = state == PLP_Objectives::OBJECTIVE_STATE_NEW &&
 		(type == PLP_Objectives::OBJECTIVE_TYPE_ATTACK_CP || type == PLP_Objectives::OBJECTIVE_TYPE_DEFEND_CP);
-	myScreens.AddScriptEvent(QC_HashString(names.myEvent), anObjective.hashedName, text.c_str(),
-		commandPointFlag ? locCommandPointObjectiveKind : locObjectiveKind);
+	// A new command-point objective's message is of its own kind.
 	if (myGameEvents)
 		(void)myGameEvents->AddScriptEvent(QC_HashString(names.myEvent), anObjective.hashedName, text.c_str(),
-			TVNP_GameEventsHandler::KIND_OBJECTIVE, anObjective.hashedName, nullptr);
+			u32(commandPointFlag ? locCommandPointObjectiveKind : locObjectiveKind), anObjective.hashedName, nullptr);
 }
 
 bool PLP_Player::StartGuiFocusBlur(const QG_Widget* aWidget)

@@ -185,8 +185,25 @@ public:
 	const f32 (&GetObjectiveArrowArea() const)[4] { return myObjectiveArrowArea; }
 	const QC_GrowingArray<const PLCO_UnitType*>& GetUnitTypes() const { return myUnitTypes; }
 
+	// The two team flags the view keeps for the local side (0 none, 1 a
+	// team's, 2 a spectator's). A reset after a team change: both 1 while a
+	// replay plays, else each flag that is not 2 becomes 0.
+	void ResetTeamFlags(bool aReplayFlag)
+	{
+		for (s32& flag : myTeamFlags)
+			flag = aReplayFlag ? 1 : (flag == 2 ? 2 : 0);
+	}
+	void SetTeamFlags(s32 aValue) { myTeamFlags[0] = myTeamFlags[1] = aValue; }
+	void SetTeamFlag(u32 anIndex, s32 aValue)
+	{
+		if (anIndex < 2)
+			myTeamFlags[anIndex] = aValue;
+	}
+	s32 GetTeamFlag(u32 anIndex) const { return anIndex < 2 ? myTeamFlags[anIndex] : 0; }
+
 private:
 	explicit PLP_CombatGuiHandler(const Setup& aSetup);
+	s32 myTeamFlags[2] = { 0, 0 };
 
 	bool PrivBindWidgets();
 	bool PrivLoadSounds();

@@ -1,28 +1,15 @@
-// PLP_Screens_StandIn: the in-game HUD screens and menus until they exist:
-// the combat screen's team flags, the reinforcement buttons' keys and the
-// application's message box.
-// It offers only what
-// the player view's built events call and does nothing; where it answers, it
-// answers as screens that are not shown: nothing offered, no message box
-// list.
-// Main thread only.
+// PLP_Screens_StandIn: what the player view asks of the in-game screens
+// that they do not offer yet: the key of each reinforcement button's unit
+// type and of each order palette button's order, by which the scripts'
+// button flashes find their button. It answers as screens with no keys: no
+// button (-1) unless a test sets one. Main thread only.
 #pragma once
 
 #include "QC_Types.h"
 
-#include <string>
-#include <vector>
-
 class PLP_Screens_StandIn
 {
 public:
-	// Combat screen.
-	// The two team flags: reset after a team change (aReplayFlag: to 1,
-	// else each flag not 2 to 0), or both set to aValue.
-	void ResetCombatTeamFlags(bool /*aReplayFlag*/) {}
-	void SetCombatTeamFlags(s32 /*aValue*/) {}
-	void CollectRoleUnitTypes() {}
-
 	// The reinforcement menu's 10 buttons (the key of each button's unit
 	// type, 0: none) and the order palette's 11 order buttons in use (each
 	// order's key, 0: unused); the first button with aKey, -1 when none.
@@ -30,31 +17,6 @@ public:
 	s32 FindOrderButton(u32 aKey) const { return PrivFind(myOrderKeys, 11, aKey); }
 	u32 myReinforcementKeys[10] = {};
 	u32 myOrderKeys[11] = {};
-
-	// Ends the match's screens (every GUI closed).
-	void CloseAllGuis() {}
-
-	// The objectives' script events as the objective tests read them: the
-	// event's name hash, the message key, the text and the kind (the game
-	// events screen, TVNP_GameEventsHandler, shows them). Re-keying and
-	// fading the messages of a key.
-	struct ScriptEvent
-	{
-		u32 myEventHash;
-		u32 myKey;
-		std::u16string myText;
-		s32 myKind;
-	};
-	void AddScriptEvent(u32 anEventHash, u32 aKey, const char16_t* aText, s32 aKind)
-	{
-		myScriptEvents.push_back({ anEventHash, aKey, aText ? aText : u"", aKind });
-	}
-	void ReKeyMessages(s32 /*aKind*/, u32 /*anOldKey*/, u32 /*aNewKey*/) {}
-	void FadeOutMessages(u32 /*aKey*/) {}
-	std::vector<ScriptEvent> myScriptEvents;
-	// The application's message box (a popup system message of kind aKind).
-	void ShowMessageBox(const char16_t* /*aText*/, s32 /*aKind*/) {}
-
 
 private:
 	static s32 PrivFind(const u32* someKeys, s32 aCount, u32 aKey)

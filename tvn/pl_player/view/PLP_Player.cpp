@@ -19,7 +19,6 @@
 #include "PLP_EffectContainer.h"
 #include "PLP_EffectWorld.h"
 #include "PLP_CameraManager.h"
-#include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
 #include "QG_Handler.h"
 #include "PLP_ChatManager.h"
@@ -93,7 +92,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	, myFPMModeFlag(aSetup.myFPMModeFlag)
 	, myTournamentMatchFlag(aSetup.myTournamentMatchFlag)
 	, myClanMatchFlag(aSetup.myClanMatchFlag)
-	, myBuildingRelations(&myUnitPresentation)
+	, myBuildingRelations(nullptr)
 	, myCoverMap(std::make_unique<PLP_CoverMap>())
 	, myObjectives(aSetup.myMission)
 	, myObjects(std::make_unique<TVNP_GameObjectContainer>(TVNP_GameObjectContainer::ourWorldMin, TVNP_GameObjectContainer::ourWorldMin,
@@ -215,6 +214,7 @@ PLP_Player::~PLP_Player()
 		(void)myMusic->FadeOut(1.0f);
 		myMusic->StopSound();
 	}
+	PrivReleaseGeigerSounds();
 	mySoundSources.reset();
 	mySoundTrackManager.reset();
 	myUnitFeedback.reset();
@@ -262,7 +262,7 @@ void PLP_Player::PrivDeleteWorldObjects()
 	myDeployableTypes.Clear();
 	myAnimationSets.DeleteAll();
 	// The building relations outlive the buildings.
-	myBuildingRelations.SetOccupants(&myUnitPresentation);
+	myBuildingRelations.SetOccupants(nullptr);
 	myBuildings.reset();
 	myBuildingTypes.reset();
 	mySpecMeshes.reset();

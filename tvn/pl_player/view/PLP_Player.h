@@ -38,16 +38,14 @@
 #include "PLP_DemoRecorder.h"
 #include "PLP_EventTable.h"
 #include "PLP_EventLighting.h"
-#include "PLP_FrameSounds_StandIn.h"
-#include "PLP_MatchObjects_StandIn.h"
 #include "PLP_CommandPoints.h"
 #include "PLP_GameModeData.h"
 #include "PLP_InfantryAnimations.h"
 #include "PLP_Spawners.h"
 #include "PLP_MapMarker.h"
 #include "PLP_Objectives.h"
+#include "PLP_StepFaults.h"
 #include "PLP_Screens_StandIn.h"
-#include "PLP_UnitPresentation_StandIn.h"
 #include "PLP_DebugMenu.h"
 #include "PLP_UnitStateFeed.h"
 #include "PLP_VoiceChat.h"
@@ -127,9 +125,9 @@ class PLP_UnitRelations;
 class QG_Manager;
 class QG_Widget;
 class QT_Thread;
+class QS2_SoundInstance;
 class PLP_CombatGuiHandler;
 class PLP_OrderPaletteHandler;
-class PLP_ScreenHandler_StandIn;
 class TVNP_CamPosDebugInfoHandler;
 class TVNP_ChoseTeamHandler;
 class TVNP_SelectRoleHandler;
@@ -394,6 +392,11 @@ public:
 	// The loading progress callback of the play mode (null: none).
 	using LoadingProgress = void (*)(f32 aProgress);
 	static inline LoadingProgress ourLoadingProgress = nullptr;
+	// The application's message box, which a pop-up system message goes to
+	// with its code as the kind; the application sets it (null: the message
+	// is not shown).
+	using ApplicationMessageBox = void (*)(const char16_t* aText, s32 aKind);
+	static inline ApplicationMessageBox ourApplicationMessageBox = nullptr;
 	// While set, the loading and the frame append the name of every call they
 	// make to the list, in order (the tests read it).
 	static inline std::vector<std::string>* ourCallRecord = nullptr;
@@ -423,9 +426,8 @@ public:
 	PLP_Physics* GetPhysics() const { return myPhysics.get(); }
 	bool HasWindThread() const { return myWindThread != nullptr; }
 	bool HasFowThread() const { return myFowThread != nullptr; }
-	// The objects of the subsystems not built yet (a test may make one fail
-	// or set the game mode's answers).
-	PLP_MatchObjects_StandIn& GetMatchObjects() { return myMatchObjects; }
+	// The named steps a test makes fail.
+	PLP_StepFaults& GetStepFaults() { return myStepFaults; }
 
 	// The loading screen's end: the first frame after it starts the sounds
 	// and the camera, and the wind field is stepped from then on.
@@ -604,8 +606,6 @@ public:
 	// the team and role choice screens; false (nothing changed) while
 	// either does not exist yet.
 	bool SetServerBanner(const char* aFileName);
-	// The screen made as aClassName, or null.
-	const PLP_ScreenHandler_StandIn* FindScreen(const char* aClassName) const;
 	// The map testers' camera position screen (made with the screens), or
 	// null.
 	TVNP_CamPosDebugInfoHandler* GetCamPosDebugInfo() const { return myCamPosDebugInfo.get(); }
@@ -708,20 +708,19 @@ public:
 
 	// --- Per-frame mechanisms ---
 
-	// The geiger counter's two sounds (made by Init with a sound engine).
-	PLP_Sound_StandIn* GetGeigerSingleSound() const { return myGeigerSingleSound.get(); }
-	PLP_Sound_StandIn* GetGeigerLoopedSound() const { return myGeigerLoopedSound.get(); }
-	// The radiation ticks of the war filter: a tick by chance, the looped
-	// sound above 0.95.
+	// The geiger counter's two sounds (made by Init with a sound engine from
+	// "sound/interface/geiger_single.wav" and "sound/interface/geiger_looped.wav";
+	// null without one or when a file does not load; released with the view).
+	QS2_SoundInstance* GetGeigerSingleSound() const { return myGeigerSingleSound; }
+	QS2_SoundInstance* GetGeigerLoopedSound() const { return myGeigerLoopedSound; }
+	// The radiation ticks of the war filter (its battle sound level): a tick
+	// by chance, the looped sound above 0.95.
 	void UpdateGeigerCounter();
-	// The managed overlay sounds, one per overlay kind (0 to 2; null: none;
-	// not owned), and the volume last applied to each.
-	void SetManagedOverlaySound(u32 aKind, PLP_Sound_StandIn* aSound)
-	{
-		if (aKind < 3)
-			myOverlaySounds[aKind].mySound = aSound;
-	}
-	f32 GetOverlayVolumeApplied(u32 aKind) const { return aKind < 3 ? myOverlaySounds[aKind].myLastVolume : 0.0f; }
+	// The game's overlay volume (1 unless set), which the overlay slots'
+	// sounds follow every frame, and the volume last applied to each slot.
+	void SetOverlayVolume(f32 aVolume) { myOverlayVolume = aVolume; }
+	f32 GetOverlayVolume() const { return myOverlayVolume; }
+	f32 GetOverlayVolumeApplied(u32 aKind) const { return aKind < PLP_2DAudio::NUM_KINDS ? myOverlayVolumesApplied[aKind] : 0.0f; }
 	// A replay's overlay track of aKind (PLP_2DAudio: commentary, voice,
 	// music) from its MP3 bytes, into the view's slot of that kind; only
 	// for a multiplayer match (true without effect otherwise).
@@ -804,7 +803,6 @@ public:
 	// false when its model set does not load.
 	bool PrecacheUnitType(const PLCO_UnitType& aType);
 	const PL3D_World_StandIn& GetWorld() const { return myWorld; }
-	const PLP_UnitPresentation_StandIn& GetUnitPresentation() const { return myUnitPresentation; }
 	// The client unit table, the unit relation store and the local player's
 	// squads.
 	PLP_UnitContainer& GetUnitTable() const { return *myUnitTable; }
@@ -1359,7 +1357,7 @@ private:
 	// Loading and frame (PLP_PlayerInit.cpp, PLP_PlayerFrame.cpp).
 	// Appends aName to the call record when one is set.
 	static void PrivRecordCall(const char* aName);
-	// Calls the stand-in's operation aName (recorded): its answer.
+	// Records the step aName: false when a test made it fail.
 	bool PrivCall(const char* aName);
 	// The UI handler over the GUI manager (none without one); false when it
 	// cannot be made. Its frame steps, each nothing without a handler.
@@ -1782,7 +1780,6 @@ private:
 	// In-game screens.
 	QG_Manager* myGuiManager = nullptr;
 	std::vector<std::unique_ptr<FlashEntry>> myFlashingWidgets;
-	std::vector<std::unique_ptr<PLP_ScreenHandler_StandIn>> myScreenHandlers;
 	std::unique_ptr<TVNP_CamPosDebugInfoHandler> myCamPosDebugInfo;
 	// The HUD's screens live in a room above the view's: they are deleted
 	// where they are made (frame/PLP_PlayerScreens.cpp).
@@ -1880,16 +1877,13 @@ private:
 	static f32 PrivDestructionGridSetting(const char* aName);
 	TVNO_DestructionGrid myDestructionGrid{ -270.0f, -270.0f, 1806.0f, 1806.0f, PrivDestructionGridSetting("myForestRadiusMax"),
 		PrivDestructionGridSetting("myMaxCellDestruction") };
-	std::unique_ptr<PLP_Sound_StandIn> myGeigerSingleSound;
-	std::unique_ptr<PLP_Sound_StandIn> myGeigerLoopedSound;
+	QS2_SoundInstance* myGeigerSingleSound = nullptr;
+	QS2_SoundInstance* myGeigerLoopedSound = nullptr;
 	f32 myGeigerTickTime = 0.0f;
 	bool myGeigerLoopFlag = false;
-	struct ManagedSound
-	{
-		PLP_Sound_StandIn* mySound = nullptr;
-		f32 myLastVolume = 1.0f;
-	};
-	ManagedSound myOverlaySounds[3];
+	void PrivReleaseGeigerSounds();
+	f32 myOverlayVolume = 1.0f;
+	f32 myOverlayVolumesApplied[PLP_2DAudio::NUM_KINDS] = { 1.0f, 1.0f, 1.0f };
 	PLCO_ControllerOptions* myControllerOptions = nullptr;
 	const PLCO_GameOptions* myGameOptions = nullptr;
 	PLP_CameraUnitTable myCameraUnits;
@@ -1902,7 +1896,7 @@ private:
 	// The own team's drop zone of the own slot (PlaceCameraAtStart).
 	QC_Vector3f PrivStartPoint() const;
 	QC_Vector3f PrivCameraPosition() const;
-	PLP_MatchObjects_StandIn myMatchObjects;
+	PLP_StepFaults myStepFaults;
 	// The world the renderer owner made for the map (destroyed through it),
 	// or, without a renderer owner, the view's own.
 	PL3D_World* myRenderWorld = nullptr;
@@ -1930,7 +1924,6 @@ private:
 	bool myTournamentMatchFlag;
 	bool myClanMatchFlag;
 	PL3D_World_StandIn myWorld;
-	PLP_UnitPresentation_StandIn myUnitPresentation;
 	PLP_Screens_StandIn myScreens;
 	// Owned; deleted by PrivDestroyUIHandler (frame/PLP_PlayerInit.cpp).
 	PLP_UIHandler* myUIHandler = nullptr;

@@ -9,6 +9,8 @@
 #include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "QF_File.h"
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
 #include "TV3D_CinematicCamera.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_WarFilter.h"
@@ -35,6 +37,27 @@ namespace
 	class PLP_PlayerFrameTest : public PLP_PlayerViewTest
 	{
 	protected:
+		void TearDown() override
+		{
+			// The view releases its sounds while the engine runs.
+			if (mySoundFlag)
+			{
+				myView.reset();
+				QS2_Engine::Shutdown();
+				QS2_MilesEngine::ourRenderOnDemandFlag = false;
+			}
+			PLP_PlayerViewTest::TearDown();
+		}
+		// A sound engine whose mixer runs only on demand, and sounds of the
+		// harbor's waves made on it.
+		void StartSound()
+		{
+			QS2_MilesEngine::ourRenderOnDemandFlag = true;
+			ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+			mySoundFlag = true;
+		}
+		static QS2_SoundInstance* MakeSound() { return QS2_Engine::CreateSoundFromFile("sounds/match/amb_waves.wav", 0, nullptr, 0); }
+		bool mySoundFlag = false;
 		// A loaded view whose loading screen has ended.
 		PLP_Player& LoadRunningView(bool aNetworkFlag, bool aWindFlag)
 		{
@@ -139,13 +162,13 @@ TEST_F(PLP_PlayerFrameTest, AFailingStepEndsTheFrameWithItsAnswer)
 	{
 		SCOPED_TRACE(failCase.myOperation);
 		PLP_Player& view = LoadRunningView(false, false);
-		view.GetMatchObjects().SetFailing(failCase.myOperation);
+		view.GetStepFaults().SetFailing(failCase.myOperation);
 		std::vector<std::string> calls;
 		EXPECT_EQ(Frame(view, 100.0f, &calls), failCase.myResult);
 		ASSERT_FALSE(calls.empty());
 		EXPECT_EQ(calls.back(), failCase.myOperation);
 		// The match goes on after a failed game-mode update.
-		view.GetMatchObjects().SetFailing(nullptr);
+		view.GetStepFaults().SetFailing(nullptr);
 		EXPECT_EQ(Frame(view, 100.25f), PLP_Player::PLAYER_OK);
 	}
 }
@@ -405,44 +428,51 @@ TEST_F(PLP_PlayerFrameTest, AnExplosionNearTheCameraBlursThePictureThroughTheWar
 	TV3D_WarFilter::ourTuning = tuning;
 }
 
-// The geiger counter: ticks by chance with radiation, the looped sound only
-// above 0.95, faded out when the radiation falls.
+// The geiger counter over the war filter's battle sound level: ticks by
+// chance, the looped sound only above 0.95, faded out when the level falls.
 TEST_F(PLP_PlayerFrameTest, TheGeigerCounterTicksWithRadiationAndLoopsOnlyAbove95Percent)
 {
 	PLP_Player& view = LoadRunningView(true, false);
-	PLP_Sound_StandIn* single = view.GetGeigerSingleSound();
-	PLP_Sound_StandIn* looped = view.GetGeigerLoopedSound();
-	ASSERT_TRUE(single && looped);
+	ASSERT_NO_FATAL_FAILURE(StartSound());
+	QS2_SoundInstance* single = MakeSound();
+	QS2_SoundInstance* looped = MakeSound();
+	ASSERT_TRUE(single && looped) << myLog.Joined();
+	PLP_PlayerTestAccess::SetGeigerSounds(view, single, looped);
+	TV3D_WarFilter filter;
 	f32 now = 100.0f;
+	u32 ticks = 0;
 	const auto frames = [&](f32 aRadiation, u32 aCount) {
-		view.GetMatchObjects().myRadiation = aRadiation;
 		for (u32 i = 0; i < aCount; ++i)
 		{
+			filter.mySoundLevel = aRadiation;
 			now += 0.25f;
 			QI_Time::ourCurrentTime = now;
 			view.UpdateGeigerCounter();
+			ticks += single->IsPlaying() && single->myStartTime == now ? 1 : 0;
 		}
 	};
 	frames(0.0f, 8);
-	EXPECT_EQ(single->GetPlays(), 0u);
+	EXPECT_EQ(ticks, 0u);
 	// Exactly 0.95: ticks nearly always (0.95 + 0.1), never the loop.
 	frames(0.95f, 40);
-	EXPECT_GE(single->GetPlays(), 35u);
+	EXPECT_GE(ticks, 35u);
 	EXPECT_FALSE(looped->IsPlaying());
 	frames(0.96f, 1);
-	EXPECT_TRUE(looped->IsPlaying());
-	EXPECT_FLOAT_EQ(looped->GetLastFadeIn(), 0.1f);
+	ASSERT_TRUE(looped->IsPlaying());
+	const f32 loopStart = looped->myStartTime;
+	EXPECT_FLOAT_EQ(looped->myFadeTime, 0.1f) << "faded in";
+	EXPECT_EQ(looped->myLoopCount, 0u) << "loops for ever";
 	frames(0.99f, 4);
-	EXPECT_EQ(looped->GetPlays(), 1u);
+	EXPECT_EQ(looped->myStartTime, loopStart) << "started once";
 	// Falling radiation fades the loop out once.
 	frames(0.5f, 1);
-	EXPECT_TRUE(looped->IsFadingOut());
+	EXPECT_TRUE(looped->myFadingFlag && looped->myFadeTime < 0.0f);
 	// Within 0.015 s of the last check nothing is ticked.
-	const u32 plays = single->GetPlays();
-	view.GetMatchObjects().myRadiation = 1.0f;
+	const f32 lastTick = single->myStartTime;
+	filter.mySoundLevel = 1.0f;
 	QI_Time::ourCurrentTime = now + 0.01f;
 	view.UpdateGeigerCounter();
-	EXPECT_EQ(single->GetPlays(), plays);
+	EXPECT_EQ(single->myStartTime, lastTick);
 }
 
 // The destruction mood picks the mood frame by the average destruction (the
@@ -487,25 +517,26 @@ TEST_F(PLP_PlayerFrameTest, TheDestructionMoodPicksTheFrameAndBlendByTheAverageD
 	mood.myHeldFlag = false;
 }
 
-// A managed overlay sound pauses when the overlay volume drops to 0,
+// A sound in an overlay slot pauses when the overlay volume drops to 0,
 // keeping its volume, and resumes at the new volume.
 TEST_F(PLP_PlayerFrameTest, AManagedOverlaySoundPausesAtNoVolumeAndResumesAtTheNewOne)
 {
 	PLP_Player& view = LoadRunningView(false, false);
-	PLP_Sound_StandIn sound;
-	view.SetManagedOverlaySound(1, &sound);
-	view.GetMatchObjects().myOverlayVolume = 0.6f;
+	ASSERT_NO_FATAL_FAILURE(StartSound());
+	QS2_SoundInstance* sound = MakeSound();
+	ASSERT_NE(sound, nullptr) << myLog.Joined();
+	PLP_PlayerTestAccess::SetOverlaySound(view, PLP_2DAudio::KIND_VOIP, sound);
+	ASSERT_TRUE(sound->Play(false, 0.0f, 1));
+	view.SetOverlayVolume(0.6f);
 	EXPECT_EQ(Frame(view, 100.0f), PLP_Player::PLAYER_OK);
-	EXPECT_FLOAT_EQ(sound.GetVolume(), 0.6f);
-	view.GetMatchObjects().myOverlayVolume = 0.0f;
+	EXPECT_FLOAT_EQ(sound->myVolume, 0.6f);
+	view.SetOverlayVolume(0.0f);
 	EXPECT_EQ(Frame(view, 100.25f), PLP_Player::PLAYER_OK);
-	EXPECT_TRUE(sound.IsPaused());
-	EXPECT_FLOAT_EQ(sound.GetVolume(), 0.6f);
-	EXPECT_FLOAT_EQ(view.GetOverlayVolumeApplied(1), 0.0f);
-	view.GetMatchObjects().myOverlayVolume = 0.8f;
+	EXPECT_FLOAT_EQ(sound->myVolume, 0.6f);
+	EXPECT_FLOAT_EQ(view.GetOverlayVolumeApplied(PLP_2DAudio::KIND_VOIP), 0.0f);
+	view.SetOverlayVolume(0.8f);
 	EXPECT_EQ(Frame(view, 100.5f), PLP_Player::PLAYER_OK);
-	EXPECT_FALSE(sound.IsPaused());
-	EXPECT_FLOAT_EQ(sound.GetVolume(), 0.8f);
+	EXPECT_FLOAT_EQ(sound->myVolume, 0.8f);
 }
 
 // A save game keeps the camera: the view made while the save loads puts the

@@ -171,7 +171,7 @@ TEST_F(PLP_PlayerViewTest, AFailingStepEndsTheLoadingWithItsErrorAndMakesNothing
 		std::vector<std::string> calls;
 		PLP_Player::ourCallRecord = &calls;
 		PLP_Player& view = MakeView(true);
-		view.GetMatchObjects().SetFailing(failCase.myOperation);
+		view.GetStepFaults().SetFailing(failCase.myOperation);
 		myLog.Clear();
 		EXPECT_FALSE(view.Init(PlayerData(), nullptr, false, true));
 		PLP_Player::ourCallRecord = nullptr;

@@ -8,8 +8,8 @@
 #include "PLP_BarModelFake.h"
 #include "PLP_CombatGuiHandler.h"
 #include "PLP_MapMarker.h"
+#include "PLP_PlayerTestAccess.h"
 #include "PLP_OrderPaletteHandler.h"
-#include "PLP_ScreenHandler_StandIn.h"
 #include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_SelectRoleHandler.h"
 #include "TVNP_MegaMapHandler.h"
@@ -134,7 +134,7 @@ TEST_F(PLP_PlayerScreensTest, LoadingCompleteMakesTheScreensInOrderAndActivatesT
 
 	// A screen that cannot be made ends the set-up with its line.
 	PLP_Player& failing = LoadGuiView(true);
-	failing.GetMatchObjects().SetFailing("TVNP_MiniMapHandler");
+	failing.GetStepFaults().SetFailing("TVNP_MiniMapHandler");
 	EXPECT_FALSE(failing.SetUpGuis());
 	EXPECT_TRUE(myLog.Contains("Failed to init minimap gui.")) << myLog.Joined();
 	EXPECT_EQ(failing.GetScreenNames().size(), 6u);
@@ -370,6 +370,24 @@ TEST_F(PLP_PlayerScreensTest, TheCombatScreenAndThePaletteAreTheViewsScreensOfTh
 	view.SetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_MINIMAP, PLP_CombatGuiHandler::SYSTEM_HIDDEN);
 	EXPECT_FALSE(IsActive("MiniMap"));
 	EXPECT_EQ(view.GetCombatScreen()->GetCoreSystemState(PLP_CombatGuiHandler::SYSTEM_MINIMAP), PLP_CombatGuiHandler::SYSTEM_HIDDEN);
+
+	// The team flags: the second set by the set-up; a spectator's both 2,
+	// which a later team change keeps; a team change clears the others.
+	PLP_CombatGuiHandler& combat = *view.GetCombatScreen();
+	EXPECT_EQ(combat.GetTeamFlag(1), 1);
+	ASSERT_TRUE(view.SpectatorJoinedTeam(view.GetPlayerIndex(), 3, 0));
+	EXPECT_EQ(combat.GetTeamFlag(0), 2);
+	EXPECT_EQ(combat.GetTeamFlag(1), 2);
+	combat.SetTeamFlag(1, 1);
+	ASSERT_TRUE(view.PlayerJoinedTeam(view.GetPlayerIndex(), 1, 0));
+	EXPECT_EQ(combat.GetTeamFlag(0), 2);
+	EXPECT_EQ(combat.GetTeamFlag(1), 0);
+	// While a replay plays a team change sets both to 1.
+	PLP_PlayerTestAccess::SetReplay(view, true);
+	ASSERT_TRUE(view.PlayerJoinedTeam(view.GetPlayerIndex(), 2, 0));
+	EXPECT_EQ(combat.GetTeamFlag(0), 1);
+	EXPECT_EQ(combat.GetTeamFlag(1), 1);
+	PLP_PlayerTestAccess::SetReplay(view, false);
 }
 
 // The menus a role chosen before the drop zone held back are available once

@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -340,6 +342,19 @@ TEST_F(PLP_PlayerMatchEventsTest, ShutdownWarningsAndSystemMessagesPickTheirText
 	ASSERT_FALSE(PLP_ChatManager::GetChatLog().empty());
 	EXPECT_EQ(PLP_ChatManager::GetChatLog().back(), std::u16string(64, u'x'));
 	PLP_ChatManager::ClearChatLog();
+
+	// A pop-up goes to the application's message box, cut to 320
+	// characters, with the code as its kind; none set: nothing is shown.
+	static std::vector<std::pair<std::u16string, s32>> boxes;
+	boxes.clear();
+	PLP_Player::ourApplicationMessageBox = [](const char16_t* aText, s32 aKind) { boxes.emplace_back(aText, aKind); };
+	const std::u16string longBox(400, u'y');
+	EXPECT_TRUE(view.ShowSystemMessage(0, 0, true, longBox.c_str()));
+	EXPECT_TRUE(view.ShowSystemMessage(0, 0, true, u"short"));
+	PLP_Player::ourApplicationMessageBox = nullptr;
+	EXPECT_TRUE(view.ShowSystemMessage(0, 0, true, u"unseen"));
+	EXPECT_EQ(boxes, (std::vector<std::pair<std::u16string, s32>>{ { std::u16string(320, u'y'), 0 }, { u"short", 0 } }));
+	EXPECT_TRUE(PLP_ChatManager::GetChatLog().empty()) << "a pop-up is no chat line";
 }
 
 TEST_F(PLP_PlayerMatchEventsTest, TheLeaveTimerKeepsItsFirstTimeAndEndsTheMatchForThePlayer)

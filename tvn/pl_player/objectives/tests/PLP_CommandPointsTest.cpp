@@ -7,9 +7,13 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLP_CameraManager.h"
 #include "PLP_TvnCamera.h"
+#include "PLP_ViewWidgets.h"
 #include "QC_Hash.h"
+#include "QG_Factory.h"
+#include "QG_Manager.h"
 #include "TVNP_CNMH_Container.h"
 #include "TVNP_CommandPoint.h"
+#include "TVNP_GameEventsHandler.h"
 #include "TVNP_PerimeterPoint.h"
 #include "TVNP_TimedMarkers.h"
 #include "TVNO_DeploymentZoneManager.h"
@@ -217,11 +221,9 @@ TEST_F(PLP_CommandPointsTest, ScriptEventsShowTimedMinimapIconsMoveTheCameraAndR
 	// A state for a model no object has changes nothing.
 	EXPECT_TRUE(view.SetQrbState("noSuchProp", "DEAD"));
 
+	// Without the in-game GUIs there is no game events screen to show a
+	// script event: it is accepted all the same.
 	EXPECT_TRUE(view.AddScriptEvent(11, 22));
-	ASSERT_FALSE(view.GetScreens().myScriptEvents.empty());
-	EXPECT_EQ(view.GetScreens().myScriptEvents.back().myEventHash, 11u);
-	EXPECT_EQ(view.GetScreens().myScriptEvents.back().myKey, 22u);
-	EXPECT_EQ(view.GetScreens().myScriptEvents.back().myKind, 0);
 	// Requests of other players flash; their acceptance is kept.
 	EXPECT_TRUE(view.RequestSent(PLP_GameModeData::REQ_ATTENTION, 9, 3, 20.0f, -1, 1.0f, 2.0f, 0, u"here"));
 	EXPECT_TRUE(view.RequestSent(PLP_GameModeData::REQ_SORRY, 10, 0, 20.0f, -1, 1.0f, 2.0f, 0, nullptr));
@@ -231,4 +233,26 @@ TEST_F(PLP_CommandPointsTest, ScriptEventsShowTimedMinimapIconsMoveTheCameraAndR
 	EXPECT_EQ(view.GetGameModeData().GetRequests()[0].myExpiryTime, 123.5f);
 	EXPECT_EQ(view.GetGameModeData().GetRequests()[0].myAcceptedBy, 1u << 4);
 	EXPECT_EQ(view.GetNotBuiltArrivals(PLP_EventTable::FindOperation("RequestSent")), 0u);
+
+	// Over the in-game GUIs the game events screen shows a script event the
+	// data names, as a plain message of the instance; one no data names is
+	// refused with its line.
+	QG_Factory factory;
+	factory.RegisterDefaultKinds();
+	PLP_RegisterViewWidgets(factory);
+	QG_Manager manager(factory);
+	EXPECT_TRUE(manager.LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+	view.SetGuiManager(&manager);
+	const TVNP_GameEventsHandler* events = view.GetGameEvents();
+	EXPECT_NE(events, nullptr);
+	EXPECT_TRUE(view.AddScriptEvent(Hash("onMatchStart"), 22));
+	EXPECT_TRUE(view.AddScriptEvent(11, 23));
+	EXPECT_TRUE(myLog.Contains("Invalid script event 11")) << myLog.Joined();
+	if (events)
+	{
+		EXPECT_EQ(events->GetScriptEventCount(), 1u);
+		EXPECT_EQ(events->GetScriptEvent(0).myInstanceName, 22u);
+		EXPECT_EQ(events->GetScriptEvent(0).myKind, u32(TVNP_GameEventsHandler::KIND_PLAIN));
+	}
+	view.SetGuiManager(nullptr);
 }

@@ -5,16 +5,21 @@
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_Objectives.h"
+#include "PLP_ViewWidgets.h"
+#include "TVNP_GameEventsHandler.h"
 
 #include "PLCO_PersistenceManager.h"
 #include "QC_Hash.h"
 #include "QC_StrConvert.h"
 #include "QF_File.h"
+#include "QG_Factory.h"
+#include "QG_Manager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,38 +41,74 @@ namespace
 			return aView.SetObjective(aHash, aTotal, false, aUnit, -1.0f, -1.0f, -1.0f, aState, aType);
 		}
 		static u32 Hash(const Objectives::Objective* anObjective) { return anObjective ? anObjective->hashedName : 0; }
-		static std::vector<std::string> Events(PLP_Player& aView)
+		// The game events screen's script events: kind and text.
+		static std::vector<std::string> Events(const PLP_Player& aView)
 		{
 			std::vector<std::string> texts;
-			for (const PLP_Screens_StandIn::ScriptEvent& event : aView.GetScreens().myScriptEvents)
+			const TVNP_GameEventsHandler* events = aView.GetGameEvents();
+			for (u32 i = 0; events && i < events->GetScriptEventCount(); ++i)
 			{
+				const TVNP_GameEventsHandler::ScriptEvent& event = events->GetScriptEvent(i);
 				QC_Str<char> text;
-				QC_WideToUtf8(text, event.myText.c_str());
+				QC_WideToUtf8(text, event.myText);
 				texts.push_back(std::to_string(event.myKind) + " " + (text.GetText() ? text.GetText() : ""));
 			}
 			return texts;
 		}
+		// The newest of them.
+		static std::string Newest(const PLP_Player& aView)
+		{
+			const std::vector<std::string> all = Events(aView);
+			return all.empty() ? "" : all.back();
+		}
+		void TearDown() override
+		{
+			myView.reset();
+			myManager.reset();
+			PLP_PlayerViewTest::TearDown();
+		}
+		// A loaded view over the in-game GUIs, with its game events screen.
+		PLP_Player& LoadGuiView()
+		{
+			myFactory.RegisterDefaultKinds();
+			PLP_RegisterViewWidgets(myFactory);
+			myManager = std::make_unique<QG_Manager>(myFactory);
+			EXPECT_TRUE(myManager->LoadScript("gui/ingameslim.ice", false)) << myLog.Joined();
+			PLP_Player& view = LoadView(false);
+			view.SetGuiManager(myManager.get());
+			EXPECT_NE(view.GetGameEvents(), nullptr);
+			return view;
+		}
+
+		QG_Factory myFactory;
+		std::unique_ptr<QG_Manager> myManager;
 	};
 }
 
 // Which objective is current and which changed last after each step.
 TEST_F(PLP_ObjectivesTest, TheCurrentObjectiveFollowsSetsUpdatesAndRemovals)
 {
-	PLP_Player& view = LoadView(false);
+	PLP_Player& view = LoadGuiView();
 	const Objectives& list = view.GetObjectives();
 	// A secondary with none current becomes current; a later primary takes
 	// over; a later secondary does not.
+	// Each change raises its game event: the counter form only with a
+	// counter or a total; the kind 3 for a new attack objective.
 	EXPECT_TRUE(Set(view, locLighthouse, Objectives::OBJECTIVE_STATE_NEW, Objectives::OBJECTIVE_TYPE_SECONDARY));
 	EXPECT_EQ(Hash(list.GetCurrentEvent()), locLighthouse);
+	EXPECT_EQ(Newest(view), "2 New secondary objective: Save the lighthouse");
 	EXPECT_TRUE(Set(view, locPier, Objectives::OBJECTIVE_STATE_NEW, Objectives::OBJECTIVE_TYPE_PRIMARY, 3));
 	EXPECT_EQ(Hash(list.GetCurrentEvent()), locPier);
+	EXPECT_EQ(Newest(view), "2 New objective: Hold the pier (0/3)");
 	// A primary set twice is refused (the event still answers true).
 	EXPECT_TRUE(Set(view, locPier, Objectives::OBJECTIVE_STATE_NEW, Objectives::OBJECTIVE_TYPE_PRIMARY));
 	EXPECT_EQ(list.GetCount(), 2);
 	EXPECT_NE(myLog.Joined().find("MAPTEAM: The specified primary objective"), std::string::npos);
 	// An attack objective set twice replaces the first.
 	EXPECT_TRUE(Set(view, locAttack, Objectives::OBJECTIVE_STATE_NEW, Objectives::OBJECTIVE_TYPE_ATTACK_CP));
+	EXPECT_EQ(Newest(view), "3 Attack: the pier");
 	EXPECT_TRUE(Set(view, locAttack, Objectives::OBJECTIVE_STATE_NEW, Objectives::OBJECTIVE_TYPE_ATTACK_CP));
+	EXPECT_EQ(Newest(view), "3 Attack: the pier");
 	EXPECT_EQ(list.GetCount(), 3);
 	EXPECT_EQ(Hash(list.GetCurrentEvent()), locAttack);
 	// An unknown name is refused.
@@ -79,6 +120,7 @@ TEST_F(PLP_ObjectivesTest, TheCurrentObjectiveFollowsSetsUpdatesAndRemovals)
 	EXPECT_EQ(Hash(list.GetCurrentEvent()), locQuay);
 	EXPECT_EQ(list.GetCurrentEvent()->objectiveState, Objectives::OBJECTIVE_STATE_UPDATED);
 	EXPECT_EQ(list.GetCurrentEvent()->myCounter, 2u);
+	EXPECT_EQ(Newest(view), "2 Objective updated: Clear the quay (2/3)");
 	EXPECT_FALSE(view.UpdateObjective(locPier, locQuay, 2, false, -1, 0.0f, 0.0f, 0.0f, Objectives::OBJECTIVE_TYPE_PRIMARY));
 
 	// Removing the current one makes the last entry current; removing the
@@ -90,16 +132,16 @@ TEST_F(PLP_ObjectivesTest, TheCurrentObjectiveFollowsSetsUpdatesAndRemovals)
 	EXPECT_TRUE(Set(view, locAttack, Objectives::OBJECTIVE_STATE_REMOVED, Objectives::OBJECTIVE_TYPE_ATTACK_CP));
 	EXPECT_TRUE(Set(view, locLighthouse, Objectives::OBJECTIVE_STATE_COMPLETED, Objectives::OBJECTIVE_TYPE_SECONDARY));
 	EXPECT_EQ(list.GetCurrentEvent()->objectiveState, Objectives::OBJECTIVE_STATE_COMPLETED);
+	EXPECT_EQ(Newest(view), "2 Secondary objective completed: Save the lighthouse");
 	EXPECT_TRUE(Set(view, locLighthouse, Objectives::OBJECTIVE_STATE_REMOVED, Objectives::OBJECTIVE_TYPE_SECONDARY));
 	EXPECT_EQ(list.GetCount(), 0);
 	EXPECT_EQ(list.GetCurrentEvent(), nullptr);
 	EXPECT_EQ(list.GetLastEvent(), nullptr);
 
-	// The game events: the counter form only with a counter or a total; the
-	// kind 3 for a new attack objective.
-	EXPECT_EQ(Events(view), (std::vector<std::string>{ "2 New secondary objective: Save the lighthouse",
-								"2 New objective: Hold the pier (0/3)", "3 Attack: the pier", "3 Attack: the pier",
-								"2 Objective updated: Clear the quay (2/3)", "2 Secondary objective completed: Save the lighthouse" }));
+	// The screen keeps its four newest events; a removed objective's
+	// message fades as a plain one.
+	EXPECT_EQ(Events(view), (std::vector<std::string>{ "0 Attack: the pier", "3 Attack: the pier",
+								"0 Objective updated: Clear the quay (2/3)", "0 Secondary objective completed: Save the lighthouse" }));
 	EXPECT_EQ(view.GetNotBuiltArrivals(224), 0u);
 }
 

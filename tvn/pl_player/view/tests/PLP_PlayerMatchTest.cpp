@@ -4,6 +4,7 @@
 // player container sends the view reaches the handler its event table names,
 // is recorded first when a replay keeps it, and the view is never removed.
 // A recording spectator beside the view counts what the game sends.
+#include "PLP_PhysRep.h"
 #include "PLP_Player.h"
 #include "PLP_SpringManager.h"
 #include "PLP_CameraManager.h"
@@ -303,6 +304,7 @@ TEST_F(PLP_PlayerMatchTest, PreloadingLoadsThePlayingTeamsUnitTypesAndSkipsAThir
 	PLCO_TeamPair coastGuardOnly;
 	coastGuardOnly.myFirstTeam = types.GetUnitTypeByName("pierRifles")->GetTeam();
 	coastGuardOnly.mySecondTeam = 100;
+	PLP_PhysRep::PurgeCache();
 	PLP_Player& view = JoinView(0, false, &coastGuardOnly);
 	QC_GrowingArray<PLCO_UnitType*> all;
 	types.CollectUnitTypes(all);
@@ -325,7 +327,12 @@ TEST_F(PLP_PlayerMatchTest, PreloadingLoadsThePlayingTeamsUnitTypesAndSkipsAThir
 	EXPECT_TRUE(view.GetWorld().IsLoaded("clouds/smoke_canister.qrb"));
 	const char* hull = Ice::GetMemberValue(types.GetUnitTypeByName("quayTank")->GetRep(), "myPhysFile", Ice::FAIL_SILENT);
 	ASSERT_NE(hull, nullptr);
-	EXPECT_TRUE(view.GetUnitPresentation().HasPhysCacheEntry(hull)) << hull;
+	// The hull's physics data is in the physical representations' cache:
+	// asking for it again makes no entry.
+	const s32 cached = PLP_PhysRep::GetCacheCount();
+	EXPECT_GT(cached, 0);
+	EXPECT_NE(PLP_PhysRep::FindOrCreateCacheEntry(hull, nullptr), nullptr) << hull;
+	EXPECT_EQ(PLP_PhysRep::GetCacheCount(), cached) << hull;
 	for (const std::string& line : myLog.Lines())
 		EXPECT_EQ(line.find("Failed to precache"), std::string::npos) << line;
 }

@@ -42,6 +42,19 @@ public:
 	{
 		return aView.PrivCreateGuidanceScreen(aClassName);
 	}
+	// The geiger counter's two sounds and an overlay slot's sound, as Init
+	// and the replay's overlays make them; the view releases them.
+	static void SetGeigerSounds(PLP_Player& aView, QS2_SoundInstance* aSingle, QS2_SoundInstance* aLooped)
+	{
+		aView.PrivReleaseGeigerSounds();
+		aView.myGeigerSingleSound = aSingle;
+		aView.myGeigerLoopedSound = aLooped;
+	}
+	static void SetOverlaySound(PLP_Player& aView, u32 aKind, QS2_SoundInstance* aSound)
+	{
+		PLP_2DAudio::Release(aView.myOverlaySlots[aKind]);
+		aView.myOverlaySlots[aKind].mySound = aSound;
+	}
 	// The renderer owner's world, as the view's loading takes it.
 	static void SetRenderWorld(PLP_Player& aView, PL3D_World* aWorld) { aView.myRenderWorld = aWorld; }
 	// The view's own world, taken out of it and put back.
