@@ -265,14 +265,18 @@ def check(session):
             return False
         return True
 
-    session.log_in(PLAYER)
-    rest()
-    searches = searches_answered(service)
-    click(at(SERVERS_BUTTON))
-    click(at(JOIN_PAGE_BUTTON))
-    rest()
+    def log_in_and_list(expected, what):
+        """Logged in, the servers bar's Join page: the rows of expected."""
+        session.log_in(PLAYER)
+        rest()
+        searches = searches_answered(service)
+        click(at(SERVERS_BUTTON))
+        click(at(JOIN_PAGE_BUTTON))
+        rest()
+        return shows(expected, what, searches)
+
     # 1. The three rows.
-    if not shows({"night", "raiders", "owls"}, "the first list", searches):
+    if not log_in_and_list({"night", "raiders", "owls"}, "the first list"):
         return report(session)
 
     # 2. The filter table.
@@ -325,17 +329,10 @@ def check(session):
     # Another page hides the list, which keeps its filters.
     click(at(FAVOURITES_PAGE_BUTTON))
     rest()
-    filters = [name for name in os.listdir(user) if "filter" in name.lower()]
-    if not filters:
+    if not os.path.exists(os.path.join(user, "serverfilters.qvh")):
         failures.append("no filter file in %s: %s" % (user, os.listdir(user)))
     session.restart()
-    session.log_in(PLAYER)
-    rest()
-    searches = searches_answered(service)
-    click(at(SERVERS_BUTTON))
-    click(at(JOIN_PAGE_BUTTON))
-    rest()
-    if shows({"night", "owls"}, "the list after the restart", searches):
+    if log_in_and_list({"night", "owls"}, "the list after the restart"):
         choose(POPULATION_COMBO, ANY)
         searches = searches_answered(service)
         click(at(REFRESH_BUTTON))
@@ -349,7 +346,10 @@ def check(session):
     rest()
     if until(lambda: re.search(r"client %d sent 178 .*ids=%d" % (session.client, key), service.journal()),
              "the favourites page did not ask for the favourite by its name key %d" % key):
-        for _ in range(10):
+        # The answer gives the favourite its address; its ping is its row.
+        until(lambda: "night" in servers.answered_since_refresh(session.running.log()),
+              "the favourite found by its key was not pinged")
+        for _ in range(3):
             frame()
         rest()
         shown = keep(frame(), session.out, "servers_favourites_after_restart")
