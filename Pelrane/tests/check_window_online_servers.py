@@ -144,8 +144,8 @@ class Servers:
             map_hash = maps[server["map"]]
             players = [[9000 + index, 10 * index] for index in range(server["players"])]
             full = dict(FLAGS, name=server["name"], server=server["server"], address="127.0.0.1", map=map_hash,
-                        cycle=map_hash ^ CYCLE_MARK, game_port=48000, max_players=server["max_players"], players=players,
-                        password=server["password"], time=125.7)
+                        cycle=map_hash ^ CYCLE_MARK, game_port=48000, max_players=server["max_players"],
+                        players=players, password=server["password"], time=125.7)
             info = dict(FLAGS, server=server["server"], address="127.0.0.1", map=map_hash,
                         cycle=map_hash ^ CYCLE_MARK, game_port=48000,
                         players=server["players"], max_players=server["max_players"], password=server["password"])
