@@ -7,8 +7,11 @@ run_online(body) reads the usual arguments (<tvn> <data folder> <scratch
 folder> [<output folder>]), skips without Xvfb, starts the service and the
 program at the multiplayer menu and calls body(session); what body returns is
 the exit status. Everything started is stopped whatever happens.
+session.restart() ends the program and starts it again on the same user
+folder, up to the multiplayer menu, for a second login.
 """
 import os
+import re
 import shutil
 import sys
 import time
@@ -35,6 +38,11 @@ class OnlineSession:
         self.running = self.pointer = self.peer = self.display = None
         # The program's scratch folders (its user folder, its home).
         self.scratch = None
+        # How the program is started: the executable, its data folder and
+        # its arguments (run_online's).
+        self.command = None
+        # The service's number of the connection that logged in last.
+        self.client = 0
 
     def frame(self):
         return self.running.frame(self.pointer)
@@ -66,30 +74,55 @@ class OnlineSession:
         for _ in range(3):
             self.frame()
 
+    def sent(self, number):
+        """The connection of the service that sent message number after the
+        last login's connection; 0 when none did yet."""
+        for line in self.service.journal().split("\n"):
+            found = re.match(r"client (\d+) sent %d( |$)" % number, line)
+            if found and int(found.group(1)) > self.client:
+                return int(found.group(1))
+        return 0
+
+    def restart(self):
+        """The program ended and started again on the same user folder up to
+        the multiplayer menu; the log of the run before is kept beside the
+        new one ("tvn_vm_debug.txt.before")."""
+        self.pointer.close()
+        self.pointer = None
+        stop(self.running.process)
+        os.replace(self.running.log_path, self.running.log_path + ".before")
+        self.service.request(op="account_script", query=2, silent=1)
+        program, folder, arguments = self.command
+        self.running = Program(program, folder, self.scratch, self.display, arguments)
+        self.pointer = open_main_menu(self.running, self.display)
+
     def log_in(self, player, known=()):
-        """The tutorial's question answered No, the e-mail address and the
+        """The tutorial's question answered No (at the first login), the e-mail address and the
         password typed, Login pressed; the service then knows player (and
         whatever the known requests tell it) and answers the login and the
-        online-ready message."""
+        online-ready message on the connection that asked."""
         for _ in range(3):
             self.frame()
-        self.click(at(QUESTION_RIGHT))
+        # The question comes once for a user folder.
+        if not self.client:
+            self.click(at(QUESTION_RIGHT))
         self.click(at(EMAIL_INPUT))
         type_text(self.pointer, EMAIL, self.frame)
         self.pointer.key(KEY_TAB)
         self.frame()
         type_text(self.pointer, PASSWORD, self.frame)
         self.click(at(LOGIN_BUTTON))
-        if not self.until(lambda: "sent 2" in self.service.journal(), "the login query did not reach the service"):
+        if not self.until(lambda: self.sent(2), "the login query did not reach the service"):
             raise RuntimeError(self.failures[-1])
-        self.service.request(op="social_login", client=1, id=player["id"], name=player["name"])
+        client = self.sent(2)
+        self.service.request(op="social_login", client=client, id=player["id"], name=player["name"])
         for request in known:
             self.service.request(**request)
-        self.service.request(op="account_answer", client=1, type=3, status=103, profile=player)
-        if not self.until(lambda: "sent 106" in self.service.journal(),
-                          "the session did not send the online-ready message"):
+        self.service.request(op="account_answer", client=client, type=3, status=103, profile=player)
+        if not self.until(lambda: self.sent(106) == client, "the session did not send the online-ready message"):
             raise RuntimeError(self.failures[-1])
-        self.service.request(op="messaging_send", client=1, messages=[{"number": 106}])
+        self.service.request(op="messaging_send", client=client, messages=[{"number": 106}])
+        self.client = client
         if not self.running.wait_log("Showing vornhold GUI's", 30.0):
             self.failures.append("the session did not show the online screens")
 
@@ -110,9 +143,9 @@ def run_online(body):
     server, session.display = start_xvfb("%dx%dx24" % SCREEN)
     try:
         session.service.request(op="account_script", query=2, silent=1)
-        session.running = Program(program, folder, scratch, session.display,
-                                  ["-playonline", "-vornholdhost", "127.0.0.1", "-vornholdport",
-                                   str(session.service.port)])
+        session.command = (program, folder, ["-playonline", "-vornholdhost", "127.0.0.1", "-vornholdport",
+                                             str(session.service.port)])
+        session.running = Program(program, folder, scratch, session.display, session.command[2])
         session.pointer = open_main_menu(session.running, session.display)
         return body(session)
     finally:

@@ -20,6 +20,7 @@
 #include "PLCO_DataDirectory.h"
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
+#include "QF_File.h"
 #include "TVNP_VisualConfig.h"
 #include "TVNVORN_GameRadar.h"
 #include "TVNVORN_PlayerText.h"
@@ -260,7 +261,10 @@ void TVNVORN_ServerListScreenHandler::Hide(bool aHideFlag)
 	if (aHideFlag)
 	{
 		PrivSaveServerFilters();
-		if (QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance())
+		// Only a list that was shown ends the search: hiding the hidden
+		// page must not drop the pings of the page shown.
+		QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance();
+		if (tracker && !myHiddenFlag)
 			tracker->CancelFindMatchingServers();
 		if (myReadyFlag)
 			myGui->SetAllWidgetsState(QG_Widget::STATE_HIDDEN);
@@ -634,8 +638,20 @@ void TVNVORN_ServerListScreenHandler::ReceiveNumTotalServers(u32 aCount)
 bool TVNVORN_ServerListScreenHandler::ReceiveExtendedGameInfo(const QVH_TrackableServerFullInfo& anInfo,
 	const u8* aRadarBytes, u32 aByteCount)
 {
-	(void)aRadarBytes;
-	(void)aByteCount;
+	if (myFavouritesFlag && myReadyFlag && !myHiddenFlag)
+	{
+		// The answer to the look-up by name key gives a favourite without an
+		// address its server, which is pinged for its row.
+		const s32 favourite = PrivFindFavourite(QC_HashWideString(anInfo.myServerName.GetText()));
+		if (favourite >= 0 && !ourFavourites[size_t(favourite)].myKnownFlag)
+		{
+			ourFavourites[size_t(favourite)].myServer.SetFromFullInfo(anInfo);
+			ourFavourites[size_t(favourite)].myKnownFlag = true;
+			if (QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance())
+				tracker->AddPinger(anInfo.myAddress, anInfo.myCommunicationPort, false);
+			return true;
+		}
+	}
 	if (!myReadyFlag || mySelectedServerId == NO_SERVER || anInfo.myServerId != mySelectedServerId)
 		return true;
 	auto found = myRecords.find(anInfo.myServerId);
@@ -673,7 +689,12 @@ QC_Image* TVNVORN_ServerListScreenHandler::PrivCreateGameRadar(u64 aMapHash, con
 		QC_LOG("No minimap associated with map!");
 		return nullptr;
 	}
-	QC_Image* minimap = QC_ImageFactory::LoadImage(minimapFile, 32, -1, -1);
+	// The map names its picture as the renderer finds a texture: a ".dds"
+	// name that is not there is the ".tga" beside it.
+	std::string file = minimapFile;
+	if (!QC_FileExists(file.c_str()) && file.size() > 4 && file.compare(file.size() - 4, 4, ".dds") == 0)
+		file.replace(file.size() - 4, 4, ".tga");
+	QC_Image* minimap = QC_ImageFactory::LoadImage(file.c_str(), 32, -1, -1);
 	if (!minimap || !aRadarBytes || aByteCount < TVNVORN_GameRadar::MIN_BYTES)
 		return minimap;
 	if (!ourCommandPointIcon)
@@ -850,21 +871,26 @@ bool TVNVORN_ServerListScreenHandler::HandleEvent(QG_Event& anEvent)
 		if (row < 0)
 			return true;
 		const u32 serverId = u32(myList->GetItemData(row));
-		if (serverId != ourLastClickedServer)
+		if (serverId != mySelectedServerId)
 			PrivDropPreview();
 		mySelectedServerId = serverId;
-		const u32 now = QVH_Clock::Get().GetMilliseconds();
-		if (serverId == ourLastClickedServer && now - ourLastClickTime < DOUBLE_CLICK_MS
-			&& (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN))
+		// Only presses are clicks: a press on another row reports the
+		// selection it changed in an event of its own, which is no second
+		// click.
+		if (anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN)
 		{
-			ourLastClickedServer = NO_SERVER;
-			if (!OnJoinButton())
-				return true;
-		}
-		else
-		{
-			ourLastClickedServer = serverId;
-			ourLastClickTime = now;
+			const u32 now = QVH_Clock::Get().GetMilliseconds();
+			if (serverId == ourLastClickedServer && now - ourLastClickTime < DOUBLE_CLICK_MS)
+			{
+				ourLastClickedServer = NO_SERVER;
+				if (!OnJoinButton())
+					return true;
+			}
+			else
+			{
+				ourLastClickedServer = serverId;
+				ourLastClickTime = now;
+			}
 		}
 		OnSelectGameInList();
 	}

@@ -452,9 +452,12 @@ void TVNVORN_VornholdMainScreenHandler::ShowScreen(QG_IHideableScreen* aScreen)
 {
 	myCurrentScreen = aScreen;
 	PrivSelectButtons(nullptr);
-	myHomeScreen->Hide(true);
-	myServerList->Hide(true);
-	myFavouritesList->Hide(true);
+	// The screen shown stays up: hiding the server list would drop the
+	// pings of its search, which showing it again does not send anew.
+	for (QG_IHideableScreen* screen : {static_cast<QG_IHideableScreen*>(myHomeScreen.get()),
+			 static_cast<QG_IHideableScreen*>(myServerList.get()), static_cast<QG_IHideableScreen*>(myFavouritesList.get())})
+		if (screen != aScreen)
+			screen->Hide(true);
 	for (const std::unique_ptr<HideableScreen>& page : myOptionPages)
 		page->Hide(true);
 	for (QG_IHideableScreen* page : locChatPages())

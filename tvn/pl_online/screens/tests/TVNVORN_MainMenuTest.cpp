@@ -25,6 +25,7 @@
 #include "QVH_Messaging.h"
 #include "QVH_OnlineOptions.h"
 #include "QVH_Profile.h"
+#include "QVH_ServerTracker.h"
 #include "QVH_TestClock.h"
 #include "QVH_TestMessages.h"
 #include "QVH_TestService.h"
@@ -744,4 +745,39 @@ TEST_F(TVNVORN_MainMenuTest, TheServersBarsCreateButtonShowsTheCreatePage)
 	Press(servers, "Menu_VornholdServers_WIP", "myButton_Join");
 	EXPECT_NE(menu.GetCurrentScreen(), page);
 	EXPECT_TRUE(page->IsHidden());
+}
+
+TEST_F(TVNVORN_MainMenuTest, TheJoinPagePressedAgainKeepsTheListsPings)
+{
+	LoadTexts();
+	ASSERT_TRUE(LoadGuis(mySource));
+	LogIn(u"Sturmvogel", 0);
+	QN_WriteMessage trackerOutgoing{4096};
+	QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance();
+	const bool ownTrackerFlag = !tracker;
+	if (ownTrackerFlag)
+		tracker = QVH_ServerTracker::Create(trackerOutgoing);
+	ASSERT_NE(tracker, nullptr);
+	{
+		TVNVORN_VornholdMainScreenHandler menu(&myManager, myTexts);
+		ASSERT_TRUE(Activate("Menu_and_Background_KLX"));
+		menu.Hide(false);
+		Press(menu.GetBar(TVNVORN_VornholdMainScreenHandler::BAR_MAIN), "Menu_VornholdMain_WIP", "myButton_Servers");
+		TVNVORN_VornholdMainScreenHandler::MenuScreen& servers = menu.GetBar(TVNVORN_VornholdMainScreenHandler::BAR_SERVERS);
+		Press(servers, "Menu_VornholdServers_WIP", "myButton_Join");
+		ASSERT_EQ(menu.GetCurrentScreen(), menu.GetServerList());
+		ASSERT_FALSE(menu.GetServerList()->IsHidden());
+		// The search named two servers still to be pinged.
+		tracker->AddPinger(0x0100007F, 23001, false);
+		tracker->AddPinger(0x0100007F, 23002, false);
+		Press(servers, "Menu_VornholdServers_WIP", "myButton_Join");
+		EXPECT_FALSE(menu.GetServerList()->IsHidden());
+		EXPECT_EQ(2, tracker->GetQueuedPingCount());
+		// Another page ends the search.
+		Press(servers, "Menu_VornholdServers_WIP", "myButton_Favorites");
+		EXPECT_TRUE(menu.GetServerList()->IsHidden());
+		EXPECT_EQ(0, tracker->GetQueuedPingCount());
+	}
+	if (ownTrackerFlag)
+		QVH_ServerTracker::Destroy();
 }

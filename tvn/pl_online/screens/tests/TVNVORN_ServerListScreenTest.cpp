@@ -277,3 +277,63 @@ TEST_F(TVNVORN_ServerListScreenTest, ASelectedRowShowsItsDetailsAndADoubleClickJ
 	Press(*myServers, "VornholdServersList_WIP", "myButton_JoinServer");
 	EXPECT_EQ((std::vector<u32>{2, 2}), myJoined);
 }
+
+TEST_F(TVNVORN_ServerListScreenTest, AClickThatChangesTheSelectionIsOneClick)
+{
+	myServers->Hide(false);
+	ClearFilters();
+	myServers->ReceiveMatchingServer(locServer(u"Alpha", 1, 0, 2, 40));
+	myServers->ReceiveMatchingServer(locServer(u"Bravo", 2, 0, 2, 40));
+	auto* list = ListWidget<QG_MultiColumnTextList>("myGamesList");
+	// A press on another row and the selection change it brings, in either
+	// order, select that row without joining it; a second press joins.
+	for (const bool pressFirstFlag : {true, false})
+	{
+		myJoined.clear();
+		myClock.myMilliseconds += 1000;
+		const s32 row = pressFirstFlag ? 1 : 0;
+		ASSERT_TRUE(list->SetSelectedIndex(row));
+		if (pressFirstFlag)
+			Press(*myServers, "VornholdServersList_WIP", "myGamesList");
+		myGuis.Send(*myServers, "VornholdServersList_WIP", "myGamesList", QG_Event::FLAG_SELECTION_CHANGED);
+		if (!pressFirstFlag)
+			Press(*myServers, "VornholdServersList_WIP", "myGamesList");
+		EXPECT_TRUE(myJoined.empty()) << pressFirstFlag;
+		EXPECT_EQ(u32(row + 1), myServers->GetSelectedServerId()) << pressFirstFlag;
+		myClock.myMilliseconds += 100;
+		Press(*myServers, "VornholdServersList_WIP", "myGamesList");
+		EXPECT_EQ(std::vector<u32>{u32(row + 1)}, myJoined) << pressFirstFlag;
+	}
+}
+
+TEST_F(TVNVORN_ServerListScreenTest, AFavouriteFoundByItsNameKeyIsPingedForItsRow)
+{
+	myServers->Hide(false);
+	ClearFilters();
+	myServers->ReceiveMatchingServer(locServer(u"Alpha", 1, 0, 2, 40));
+	TVNVORN_ServerListScreenHandler::AddFavourite(*myServers->GetRecord(1));
+	MakeScreens();
+	myFavourites->Hide(false);
+	ASSERT_EQ(1u, TVNVORN_ServerListScreenHandler::GetFavouriteServers().size());
+	ASSERT_FALSE(TVNVORN_ServerListScreenHandler::GetFavouriteServers()[0].myKnownFlag);
+	QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance();
+	tracker->CancelFindMatchingServers();
+	// The service's answer names the server at its new address.
+	QVH_TrackableServerFullInfo info;
+	info.myServerId = 7;
+	info.myServerName.Assign(u"Alpha");
+	info.myAddress = 0x0200007F;
+	info.myCommunicationPort = 23100;
+	info.SetMaxPlayers(8);
+	ASSERT_TRUE(myFavourites->ReceiveExtendedGameInfo(info, nullptr, 0));
+	EXPECT_TRUE(TVNVORN_ServerListScreenHandler::GetFavouriteServers()[0].myKnownFlag);
+	EXPECT_EQ(0x0200007Fu, TVNVORN_ServerListScreenHandler::GetFavouriteServers()[0].myServer.myAddress);
+	EXPECT_EQ(1, tracker->GetQueuedPingCount());
+	// Its ping answer is its row; a new list pings it at once.
+	myFavourites->ApplySettings(TVNVORN_ServerListFilter::Settings());
+	myFavourites->ReceiveMatchingServer(locServer(u"Alpha", 7, 0, 2, 40));
+	EXPECT_EQ(1, myFavourites->GetRowCount());
+	tracker->CancelFindMatchingServers();
+	Press(*myFavourites, "VornholdServersFavorites_WIP", "myButton_Update");
+	EXPECT_EQ(1, tracker->GetQueuedPingCount());
+}

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -129,4 +130,20 @@ TEST_F(TVNVORN_ServerRadarTest, ACutBlockOrAMapThatIsNotLocalShowsNoRadar)
 	// Fewer than 5 bytes: the plain minimap.
 	Answer(myHarbor->GetContentId(), {0, 0});
 	EXPECT_NE(nullptr, myScreen->GetPreview());
+}
+
+TEST_F(TVNVORN_ServerRadarTest, AMinimapNamedDdsIsFoundAsTheTgaBesideIt)
+{
+	// The demo data ships the harbor's picture as "overview.tga" only.
+	ASSERT_EQ(0, std::remove("maps/harbor/overview.dds"));
+	QC_Image* minimap = QC_Image::Create(32, 64, 32);
+	ASSERT_NE(nullptr, minimap);
+	std::memset(minimap->myData, 0x40, size_t(minimap->mySize));
+	ASSERT_TRUE(QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), "maps/harbor/overview.tga", minimap, 32));
+	QC_Image::Delete(minimap);
+	Answer(myHarbor->GetContentId(), {0, 1, 129, 129, 1, 128, 128, 0});
+	const QC_Image* preview = myScreen->GetPreview();
+	ASSERT_NE(nullptr, preview) << myLog.Joined();
+	EXPECT_EQ(64, preview->myWidth);
+	EXPECT_EQ(32, preview->myHeight);
 }
