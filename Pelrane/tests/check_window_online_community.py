@@ -68,14 +68,14 @@ REFUSED = "fourth words"
 GO_TO_PROFILE = (760, 412, 140, 24)
 # The profile pop-up and its guestbook page (data/gui/online_profile.zadiv,
 # online_guestbook.zadiv).
-PROFILE_CLOSE = (964, 108, 40, 28)
-TAB_BADGES = (364, 300, 120, 28)
-TAB_GUESTBOOK = (620, 300, 120, 28)
-BOOK_LIST = (236, 336, 752, 260)
-BOOK_INPUT = (236, 606, 596, 32)
+PROFILE_CLOSE = (864, 108, 40, 28)
+TAB_BADGES = (264, 300, 120, 28)
+TAB_GUESTBOOK = (520, 300, 120, 28)
+BOOK_LIST = (136, 336, 752, 260)
+BOOK_INPUT = (136, 606, 596, 32)
 # The list's first line right of the post's time ("%x %X" of the C locale,
 # digits of one width).
-BOOK_LINE = (410, 340, 300, 26)
+BOOK_LINE = (310, 340, 300, 26)
 # The online main menu's buttons (data/gui/online_menu.zadiv).
 CREATE_CLAN_BUTTON = (744, 96, 120, 34)
 CLAN_WARS_BUTTON = (488, 96, 120, 34)
@@ -107,15 +107,14 @@ MESSAGE_ALL_SEND = (612, 477, 84, 30)
 MESSAGE_ALL_CLOSE = (612, 524, 84, 30)
 MESSAGE = "meet at nine"
 # The own profile: the main menu's Profile button, the pop-up's header and
-# its Edit profile button (partly beyond the screen's edge: its visible
-# part), the edit page (online_menu.zadiv, online_profile.zadiv,
+# its Edit profile button, the edit page (online_menu.zadiv, online_profile.zadiv,
 # online_guestbook.zadiv).
 PROFILE_BUTTON = (616, 96, 120, 34)
-PROFILE_HEADER = (336, 194, 640, 44)
-PROFILE_EDIT = (956, 250, 64, 32)
-PROFILE_MOTTO_INPUT = (236, 368, 752, 32)
-PROFILE_HOMEPAGE_INPUT = (236, 440, 752, 32)
-PROFILE_UPDATE = (236, 494, 200, 30)
+PROFILE_HEADER = (236, 194, 640, 44)
+PROFILE_EDIT = (760, 250, 100, 32)
+PROFILE_MOTTO_INPUT = (136, 368, 752, 32)
+PROFILE_HOMEPAGE_INPUT = (136, 440, 752, 32)
+PROFILE_UPDATE = (136, 494, 200, 30)
 PROFILE_MOTTO = "steady now"
 MOTD = "drill at nine"
 HOMEPAGE = "sam.example"

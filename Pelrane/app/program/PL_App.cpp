@@ -159,6 +159,7 @@ PL_App::~PL_App()
 		QC_ImageFactory::Destroy();
 		myImageFactoryFlag = false;
 	}
+	PLP_Player::ourApplicationMessageBox = nullptr;
 	PLCO_OptionList::DestroyInstance();
 	if (PLCO_ModList* mods = PLCO_ModList::GetInstance())
 		(void)mods->SetCurrentMod(0);
@@ -222,6 +223,11 @@ bool PL_App::Init()
 		QC_ERROR("Failed to create error handler");
 		return PrivFail(TVN_STARTUP_GENERAL);
 	}
+	// A match's pop-up system messages are the application's message box:
+	// they join that list, with their code, for the front end to show.
+	PLP_Player::ourApplicationMessageBox = [](const char16_t* aText, s32 aKind) {
+		(void)PLCO_OptionList::AddItem(aText, PLCO_OptionList::GetInstance(), aKind);
+	};
 	// 2. The download system: the program runs without it.
 	myNetRequester = QN_NetRequester::Create();
 	if (!myNetRequester)

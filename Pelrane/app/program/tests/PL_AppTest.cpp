@@ -8,6 +8,7 @@
 #include "PLCO_GameActions.h"
 #include "PLCO_GameOptions.h"
 #include "PLCO_OptionList.h"
+#include "PLP_Player.h"
 #include "PLCO_ProfileManager.h"
 #include "PLG_GameStatics.h"
 #include "PLP_ChatManager.h"
@@ -142,7 +143,12 @@ namespace
 
 		for (const char* kind : {"PLP_Plate", "PLP_Button", "PLP_TextInput", "PLP_MiniMap", "PLP_DominationBar"})
 			EXPECT_NE(nullptr, app->GetGuiFactory()->FindKind(QC_HashString(kind))) << kind;
-		EXPECT_NE(nullptr, PLCO_OptionList::GetInstance());
+		ASSERT_NE(nullptr, PLCO_OptionList::GetInstance());
+		// A match's pop-up system message joins the application's list.
+		ASSERT_NE(nullptr, PLP_Player::ourApplicationMessageBox);
+		const u32 errors = PLCO_OptionList::GetInstance()->GetCount();
+		PLP_Player::ourApplicationMessageBox(u"Kicked by the host", 7);
+		ASSERT_EQ(errors + 1, PLCO_OptionList::GetInstance()->GetCount());
 		EXPECT_NE(nullptr, TVNO_RoleManager::GetInstance());
 		EXPECT_NE(nullptr, TVNO_SupportManager::GetInstance());
 		EXPECT_NE(nullptr, QG_GuiDrawer::GetInstance());
@@ -162,6 +168,7 @@ namespace
 		// The destruction takes down what Init set up.
 		PL_App::Destroy();
 		EXPECT_EQ(nullptr, PLCO_OptionList::GetInstance());
+		EXPECT_EQ(nullptr, PLP_Player::ourApplicationMessageBox);
 		EXPECT_EQ(nullptr, TVNO_RoleManager::GetInstance());
 		EXPECT_EQ(nullptr, TVNO_SupportManager::GetInstance());
 		EXPECT_EQ(nullptr, PLP_Log::GetInstance());
