@@ -84,6 +84,9 @@ namespace
 				Pump([this] { return myService.Request(R"({"op": "journal"})").find("sent 106") != std::string::npos; }));
 			PLVORN_LogInClanLeader(myService);
 			ASSERT_TRUE(Pump([this] { return myLog.Contains("Showing vornhold GUI's"); })) << myLog.Joined();
+			// The home page behind the pages shows the news' end (the demo's
+			// address gives none), whenever the fetch gives up.
+			ASSERT_TRUE(Pump([this] { return myLog.Contains("Failed to get news."); })) << myLog.Joined();
 			// The own record with its clan: the clan's name and members follow.
 			QVH_Messaging* messaging = QVH_Messaging::GetInstance();
 			PLVORN_GiveOwnRecordItsClan(*messaging);
