@@ -25,17 +25,17 @@ usage: check_window_online_join.py <tvn> <data folder> <scratch folder> [<output
 Skipped (exit 0 with a note) without Xvfb.
 """
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from check_window_lan import at, keep  # noqa: E402
-from check_window_lan_join import free_udp_port, start_host, stop, wait_for_host_match  # noqa: E402
+from check_window_lan_join import free_udp_port, host_log, start_host, stop, wait_for_host_match  # noqa: E402
 from online_window import run_online  # noqa: E402
 from tvn_process import make_data  # noqa: E402
 
 PLAYER = {"name": "Mara Quill", "id": 7001}
-GAME_PORT = 48000
 SERVER_ID = 4401
 CYCLE = 0x5151
 # The server's cycle names a map this computer lacks: the join asks about
@@ -71,11 +71,15 @@ def join_listed_server(session):
                                     os.path.join(sys.argv[3], "host.txt"))
     try:
         wait_for_host_match(host, host_scratch)
+        # The host takes the next port of its range when the game port is
+        # busy (another program's connection may hold it, or linger on it):
+        # the service lists the port it listens on.
+        game_port = int(re.search(r"enabled reliable listening on port (\d+)", host_log(host_scratch)).group(1))
         # The flags the list's default filters ask for.
         flags = {"dedicated": True, "ranked": True, "rank_balanced": True}
         full = dict(flags, name="Harbor Night", server=SERVER_ID, address="127.0.0.1", cycle=CYCLE,
-                    game_port=GAME_PORT, max_players=8, players=[])
-        info = dict(flags, server=SERVER_ID, address="127.0.0.1", cycle=CYCLE, game_port=GAME_PORT, players=0,
+                    game_port=game_port, max_players=8, players=[])
+        info = dict(flags, server=SERVER_ID, address="127.0.0.1", cycle=CYCLE, game_port=game_port, players=0,
                     max_players=8)
         port = service.request(op="tracker_fake_server", mode="normal", info=info, full=full, radar="")["port"]
         service.request(op="tracker_server", server=SERVER_ID, full=dict(full, comm_port=port))
