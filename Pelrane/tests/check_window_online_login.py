@@ -125,6 +125,19 @@ def type_text(pointer, text, frame):
         frame()
 
 
+def files_holding(root, secret):
+    """The files below root that hold secret, as UTF-8 or UTF-16 text."""
+    held = []
+    for folder, _, files in os.walk(root):
+        for name in files:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as written:
+                content = written.read()
+            if secret.encode() in content or secret.encode("utf-16-le") in content:
+                held.append(path)
+    return held
+
+
 def point_texts_at(folder, data, web_port):
     """The run's online texts (launcher/vornholdtext.zadiv of the data
     folder, a folder of its own with links to the rest) with the news address
@@ -294,14 +307,9 @@ def main():
 
         status = close_and_check(running, display, failures, out)
         # Nothing the program wrote holds the password.
-        for root, _, files in os.walk(scratch.root):
-            for name in files:
-                path = os.path.join(root, name)
-                with open(path, "rb") as written:
-                    content = written.read()
-                if PASSWORD.encode() in content or PASSWORD.encode("utf-16-le") in content:
-                    print("FAIL: the password is in " + path)
-                    status = 1
+        for path in files_holding(scratch.root, PASSWORD):
+            print("FAIL: the password is in " + path)
+            status = 1
         profile = os.path.join(scratch.user_folder(), "Player Profile.txt")
         if not os.path.exists(profile):
             print("FAIL: no Player Profile.txt was written")
