@@ -41,15 +41,10 @@ protected:
 		const std::string id = std::to_string(anId);
 		const std::string info = R"({"server": )" + id + R"(, "address": "127.0.0.1", "cycle": )" + std::to_string(SEARCH_CYCLE)
 			+ R"(, "map": )" + std::to_string(SEARCH_MAP) + R"(, "dedicated": true, "players": 2, "max_players": 8})";
-		const std::string port = QVH_TestService::Field(
-			myService.Must(R"({"op": "tracker_fake_server", "mode": ")" + std::string(aMode) + R"(", "info": )" + info
-				+ "}"),
-			"port");
-		myService.Must(R"({"op": "tracker_server", "server": )" + id + R"(, "full": {"name": ")" + aName
-			+ R"(", "address": "127.0.0.1", "comm_port": )" + port + R"(, "cycle": )" + std::to_string(SEARCH_CYCLE)
-			+ R"(, "map": )" + std::to_string(SEARCH_MAP) + R"(, "dedicated": )" + (aDedicatedFlag ? "true" : "false")
-			+ R"(, "max_players": 8, "players": [[1, 0], [2, 0]]}})");
-		return port;
+		return QVH_Test::AddFakeServer(myService, anId, aMode, info,
+			R"({"name": ")" + std::string(aName) + R"(", "address": "127.0.0.1", "cycle": )" + std::to_string(SEARCH_CYCLE)
+				+ R"(, "map": )" + std::to_string(SEARCH_MAP) + R"(, "dedicated": )" + (aDedicatedFlag ? "true" : "false")
+				+ R"(, "max_players": 8, "players": [[1, 0], [2, 0]])");
 	}
 
 	// Updates (the pingers run in them), the clock a millisecond further

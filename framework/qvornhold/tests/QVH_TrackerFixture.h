@@ -1,7 +1,9 @@
-// A server tracker on a master connection to the loopback test service, for
-// the tracker's tests: connected in SetUp, its listener a HeardType the test
-// reads, the test's clock installed; the tracker leaves the connection, and
-// the map names it learnt are forgotten, in TearDown.
+// What the tracker's tests share: a server tracker on a master connection to
+// the loopback test service (TrackerOf: connected in SetUp, its listener a
+// HeardType the test reads, the test's clock installed; the tracker leaves
+// the connection, and the map names it learnt are forgotten, in TearDown),
+// and a fake hosting server registered with the service's tracker
+// (AddFakeServer).
 #pragma once
 
 #include "LogCapture.h"
@@ -16,9 +18,26 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace QVH_Test
 {
+	// A fake hosting server of aMode ("normal", "silent", "stale",
+	// "garbled") that answers pings with anInfo (a JSON object) and with
+	// someFakeFields (more fields of its request: ', "full": ..., "radar":
+	// ...'), registered with the tracker as server anId whose full record is
+	// aFull (a JSON object without its closing brace) at the fake's port;
+	// that port.
+	inline std::string AddFakeServer(QVH_TestService& aService, u32 anId, const std::string& aMode,
+		const std::string& anInfo, const std::string& aFull, const std::string& someFakeFields = "")
+	{
+		const std::string port = QVH_TestService::Field(aService.Must(R"({"op": "tracker_fake_server", "mode": ")" + aMode
+			+ R"(", "info": )" + anInfo + someFakeFields + "}"), "port");
+		aService.Must(R"({"op": "tracker_server", "server": )" + std::to_string(anId) + R"(, "full": )" + aFull
+			+ R"(, "comm_port": )" + port + "}}");
+		return port;
+	}
+
 	template <class HeardType>
 	class TrackerOf : public ::testing::Test
 	{
