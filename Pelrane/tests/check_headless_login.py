@@ -33,7 +33,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ONLINESVC = os.path.join(HERE, "..", "..", "tools", "onlinesvc")
 sys.path.insert(0, HERE)
 sys.path.insert(0, ONLINESVC)
-from check_window_online_login import Service  # noqa: E402
+from check_window_online_login import Service, files_holding  # noqa: E402
 from tvn_process import Scratch, make_data, read_log, stop_process  # noqa: E402
 import wire  # noqa: E402
 
@@ -206,13 +206,7 @@ def main():
     # Nothing the program wrote or printed holds the password.
     if PASSWORD in output:
         failures.append("the password is on the program's output")
-    for root, _, files in os.walk(scratch.root):
-        for name in files:
-            path = os.path.join(root, name)
-            with open(path, "rb") as written:
-                content = written.read()
-            if PASSWORD.encode() in content or PASSWORD.encode("utf-16-le") in content:
-                failures.append("the password is in " + path)
+    failures += ["the password is in " + path for path in files_holding(scratch.root, PASSWORD)]
     for failure in failures:
         print("FAIL: " + failure)
     if failures:

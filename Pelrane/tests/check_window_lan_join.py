@@ -139,10 +139,11 @@ def stop(process):
         process.wait()
 
 
-def browser_setup(argv):
-    """The browsing program's set-up from the command line: (program,
-    scratch root, picture folder, its scratch, data folder, discovery port),
-    or None (after a note) without Xvfb."""
+def window_setup(argv, name):
+    """A window check's set-up from its command line (<tvn> <data folder>
+    <scratch folder> [<output folder>]): (program, scratch root, picture
+    folder, the program's scratch, named name in the emptied scratch root,
+    data folder), or None (after a note) without Xvfb."""
     program, data, scratch_root = argv[1:4]
     out = argv[4] if len(argv) > 4 else os.path.join(scratch_root, "pictures")
     if not shutil.which("Xvfb"):
@@ -150,9 +151,16 @@ def browser_setup(argv):
         return None
     shutil.rmtree(scratch_root, ignore_errors=True)
     os.makedirs(scratch_root)
-    scratch = Scratch(os.path.join(scratch_root, "browser"))
+    scratch = Scratch(os.path.join(scratch_root, name))
     folder = prepare(data, os.path.join(scratch_root, "data"), scratch, out)
-    return program, scratch_root, out, scratch, folder, free_udp_port()
+    return program, scratch_root, out, scratch, folder
+
+
+def browser_setup(argv):
+    """The browsing program's set-up from the command line: window_setup's
+    and a discovery port, or None (after a note) without Xvfb."""
+    setup = window_setup(argv, "browser")
+    return None if setup is None else setup + (free_udp_port(),)
 
 
 def match_mode_start(running, pointer, host_scratch, failures, out):

@@ -25,13 +25,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "onlinesvc"))
 from check_window_lan import at, close_and_check, keep  # noqa: E402
-from check_window_online_contacts import Peer, crop  # noqa: E402
+from check_window_online_contacts import BRANN, PLAYER, Peer, crop  # noqa: E402
 from online_window import run_online  # noqa: E402
 from tvn_process import match_golden  # noqa: E402
 import wire  # noqa: E402
 
-PLAYER = {"name": "Mara Quill", "id": 7001}
-BRANN = 8002
 # The online main menu's Chat button and the chat panel's first line right
 # of its time of day (the program's clock; its digits are of one width)
 # (data/gui/online_menu.zadiv, online_chat.zadiv), on the 1024 x 768 screen.

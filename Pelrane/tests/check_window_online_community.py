@@ -62,71 +62,78 @@ GOLDEN_GUESTBOOK = os.path.join(HERE, "data", "online_guestbook_window.png")
 POSTS = ("first words", "second words", "third words")
 REFUSED = "fourth words"
 
-# The contacts panel's profile menu: its first entry, "Go to profile" (the
-# menu opens left of and above the pointer at the screen's bottom right)
-# (data/gui/online_contacts.zadiv).
-GO_TO_PROFILE = (760, 412, 140, 24)
-# The profile pop-up and its guestbook page (data/gui/online_profile.zadiv,
-# online_guestbook.zadiv).
-PROFILE_CLOSE = (864, 108, 40, 28)
-TAB_BADGES = (264, 300, 120, 28)
-TAB_GUESTBOOK = (520, 300, 120, 28)
-BOOK_LIST = (136, 336, 752, 260)
-BOOK_INPUT = (136, 606, 596, 32)
-# The list's first line right of the post's time ("%x %X" of the C locale,
-# digits of one width).
-BOOK_LINE = (310, 340, 300, 26)
-# The online main menu's buttons (data/gui/online_menu.zadiv).
-CREATE_CLAN_BUTTON = (744, 96, 120, 34)
-CLAN_WARS_BUTTON = (488, 96, 120, 34)
-# Create clan (data/gui/online_community.zadiv).
-CLAN_NAME_INPUT = (480, 250, 212, 32)
-CLAN_TAG_INPUT = (480, 294, 212, 32)
-SHOWN_AS = (480, 338, 212, 32)
+# The widgets the check clicks, crops and compares, as (x, y, w, h) of the
+# 1024 x 768 screen, by the GUI file (data/gui/) that places them.
+WIDGETS = {
+    # The contacts panel's profile menu: its first entry, "Go to profile" (the
+    # menu opens left of and above the pointer at the screen's bottom right)
+    # (data/gui/online_contacts.zadiv).
+    "go to profile": (760, 412, 140, 24),
+    # The profile pop-up and its guestbook page (data/gui/online_profile.zadiv,
+    # online_guestbook.zadiv).
+    "profile close": (864, 108, 40, 28),
+    "tab badges": (264, 300, 120, 28),
+    "tab guestbook": (520, 300, 120, 28),
+    "book list": (136, 336, 752, 260),
+    "book input": (136, 606, 596, 32),
+    # The list's first line right of the post's time ("%x %X" of the C locale,
+    # digits of one width).
+    "book line": (310, 340, 300, 26),
+    # The online main menu's buttons (data/gui/online_menu.zadiv).
+    "create clan button": (744, 96, 120, 34),
+    "clan wars button": (488, 96, 120, 34),
+    # Create clan (data/gui/online_community.zadiv).
+    "clan name input": (480, 250, 212, 32),
+    "clan tag input": (480, 294, 212, 32),
+    "shown as": (480, 338, 212, 32),
+    "create": (332, 450, 170, 32),
+    # The clan pop-up, its header and its edit page (online_clan.zadiv,
+    # online_guestbook.zadiv).
+    "clan header": (236, 76, 660, 110),
+    "clan edit": (436, 656, 120, 32),
+    "clan close": (756, 656, 132, 32),
+    "clan motto input": (136, 274, 756, 32),
+    "clan motd input": (136, 346, 756, 32),
+    "clan homepage input": (136, 418, 756, 32),
+    "clan update": (136, 470, 200, 30),
+    # The clan overview's button and the message-all dialog (online_clan.zadiv,
+    # online_guestbook.zadiv).
+    "clan overview tab": (136, 196, 130, 28),
+    "message all": (136, 380, 200, 32),
+    "message all list": (328, 244, 368, 220),
+    "message all input": (328, 476, 276, 32),
+    "message all send": (612, 477, 84, 30),
+    "message all close": (612, 524, 84, 30),
+    # The own profile: the main menu's Profile button, the pop-up's header and
+    # its Edit profile button, the edit page (online_menu.zadiv, online_profile.zadiv,
+    # online_guestbook.zadiv).
+    "profile button": (616, 96, 120, 34),
+    "profile header": (236, 194, 640, 44),
+    "profile edit": (760, 250, 100, 32),
+    "profile motto input": (136, 368, 752, 32),
+    "profile homepage input": (136, 440, 752, 32),
+    "profile update": (136, 494, 200, 30),
+    # The clan wars sign-up page (online_clanwars.zadiv).
+    "available maps": (244, 254, 250, 150),
+    "add map": (502, 284, 56, 32),
+    "sign up": (244, 640, 230, 32),
+    "sign off": (486, 640, 230, 32),
+    "sign up again": (770, 150, 222, 32),
+    # The yes/no question's Yes (data/gui/frontend.zadiv).
+    "question yes": (342, 420, 150, 40),
+}
+# A line of the Create clan's "shown as" box and of the clan wars' map list.
 SHOWN_AS_ROW = 26
+MAP_ROW_HEIGHT = 24
+# What the check types: the new clan's name and tag, its page's texts, the
+# message to all members, the own profile's texts.
 CLAN_NAME = "Anvil"
 CLAN_TAG = "AB"
-CREATE = (332, 450, 170, 32)
-# The clan pop-up, its header and its edit page (online_clan.zadiv,
-# online_guestbook.zadiv).
-CLAN_HEADER = (236, 76, 660, 110)
-CLAN_EDIT = (436, 656, 120, 32)
-CLAN_CLOSE = (756, 656, 132, 32)
-CLAN_MOTTO_INPUT = (136, 274, 756, 32)
-CLAN_MOTD_INPUT = (136, 346, 756, 32)
-CLAN_HOMEPAGE_INPUT = (136, 418, 756, 32)
-CLAN_UPDATE = (136, 470, 200, 30)
 MOTTO = "hold the line"
-# The clan overview's button and the message-all dialog (online_clan.zadiv,
-# online_guestbook.zadiv).
-CLAN_OVERVIEW_TAB = (136, 196, 130, 28)
-MESSAGE_ALL = (136, 380, 200, 32)
-MESSAGE_ALL_LIST = (328, 244, 368, 220)
-MESSAGE_ALL_INPUT = (328, 476, 276, 32)
-MESSAGE_ALL_SEND = (612, 477, 84, 30)
-MESSAGE_ALL_CLOSE = (612, 524, 84, 30)
-MESSAGE = "meet at nine"
-# The own profile: the main menu's Profile button, the pop-up's header and
-# its Edit profile button, the edit page (online_menu.zadiv, online_profile.zadiv,
-# online_guestbook.zadiv).
-PROFILE_BUTTON = (616, 96, 120, 34)
-PROFILE_HEADER = (236, 194, 640, 44)
-PROFILE_EDIT = (760, 250, 100, 32)
-PROFILE_MOTTO_INPUT = (136, 368, 752, 32)
-PROFILE_HOMEPAGE_INPUT = (136, 440, 752, 32)
-PROFILE_UPDATE = (136, 494, 200, 30)
-PROFILE_MOTTO = "steady now"
 MOTD = "drill at nine"
 HOMEPAGE = "sam.example"
-# The clan wars sign-up page (online_clanwars.zadiv).
-AVAILABLE_MAPS = (244, 254, 250, 150)
-ADD_MAP = (502, 284, 56, 32)
-SIGN_UP = (244, 640, 230, 32)
-SIGN_OFF = (486, 640, 230, 32)
-SIGN_UP_AGAIN = (770, 150, 222, 32)
-# The yes/no question's Yes (data/gui/frontend.zadiv).
-QUESTION_YES = (342, 420, 150, 40)
-MAP_ROW_HEIGHT = 24
+MESSAGE = "meet at nine"
+PROFILE_MOTTO = "steady now"
 
 
 def sent(journal, client, number):
@@ -169,8 +176,8 @@ class Check:
         """The guestbook page hidden and shown again: it asks anew (119) and
         shows the answer."""
         asked = self.journal_count(1, 119)
-        self.session.click(at(TAB_BADGES))
-        self.session.click(at(TAB_GUESTBOOK))
+        self.session.click(at(WIDGETS["tab badges"]))
+        self.session.click(at(WIDGETS["tab guestbook"]))
         self.session.until(lambda: self.journal_count(1, 119) > asked, "the guestbook was not asked again " + what)
         self.session.until(lambda: self.service.journal().count("service sent profile %d 120" % PLAYER["id"]) > asked,
                            "the guestbook's answer did not go out " + what)
@@ -182,22 +189,22 @@ class Check:
         # Rows: spacer, friends, spacer, acquaintances, Avel, Brann.
         click(row(4), button=3)
         self.keep("profile_menu")
-        click(at(GO_TO_PROFILE))
+        click(at(WIDGETS["go to profile"]))
         self.keep("profile")
-        click(at(TAB_GUESTBOOK))
+        click(at(WIDGETS["tab guestbook"]))
         until(lambda: self.journal_count(1, 119) >= 1, "the guestbook tab did not ask for Avel's guestbook")
         until(lambda: "service sent profile %d 120" % PLAYER["id"] in self.service.journal(),
               "the guestbook was not answered")
-        empty = crop(self.keep("guestbook"), BOOK_INPUT)
+        empty = crop(self.keep("guestbook"), WIDGETS["book input"])
 
         for number, text in enumerate(POSTS, 1):
-            click(at(BOOK_INPUT))
+            click(at(WIDGETS["book input"]))
             type_text(session.pointer, text, frame)
             session.pointer.key(KEY_RETURN)
             until(lambda: self.journal_count(1, 118) >= number, "post %d was not sent" % number)
         until(lambda: len(self.book()["ids"].split()) == 3, "the service did not keep the three posts")
         self.keep("three_posts")
-        click(at(BOOK_INPUT))
+        click(at(WIDGETS["book input"]))
         type_text(session.pointer, REFUSED, frame)
         session.pointer.key(KEY_RETURN)
         for _ in range(6):
@@ -205,7 +212,7 @@ class Check:
         refused = self.keep("fourth_refused")
         if self.journal_count(1, 118) != 3:
             self.failures.append("the fourth post in a row was sent (%d posts)" % self.journal_count(1, 118))
-        if compare_pictures(crop(refused, BOOK_INPUT), empty) is None:
+        if compare_pictures(crop(refused, WIDGETS["book input"]), empty) is None:
             self.failures.append("the refused post's text was not kept in the input")
 
         # Avel deletes the first post, then every post of Sam's.
@@ -218,7 +225,7 @@ class Check:
         until(lambda: not self.book()["ids"].split(), "Avel's deletion of Sam's posts was not kept")
         self.reopen_book("after Sam's posts were deleted")
         all_deleted = self.keep("all_deleted")
-        if compare_pictures(crop(one_deleted, BOOK_LIST), crop(all_deleted, BOOK_LIST)) is None:
+        if compare_pictures(crop(one_deleted, WIDGETS["book list"]), crop(all_deleted, WIDGETS["book list"])) is None:
             self.failures.append("the reloaded guestbook still showed Sam's posts")
 
         # An answer to an older request is ignored.
@@ -227,7 +234,7 @@ class Check:
         for _ in range(6):
             frame()
         stale = self.keep("stale_answer")
-        if compare_pictures(crop(stale, BOOK_LIST), crop(all_deleted, BOOK_LIST)) is not None:
+        if compare_pictures(crop(stale, WIDGETS["book list"]), crop(all_deleted, WIDGETS["book list"])) is not None:
             self.failures.append("an answer to an older guestbook request was shown")
 
         # Brann's post with markup shows as text.
@@ -235,26 +242,26 @@ class Check:
         until(lambda: len(self.book()["ids"].split()) == 1, "Brann's post was not kept")
         self.reopen_book("after Brann's post")
         shown = self.keep("markup_post")
-        problem = match_golden(crop(shown, BOOK_LINE), GOLDEN_GUESTBOOK, "the guestbook's line", shown)
+        problem = match_golden(crop(shown, WIDGETS["book line"]), GOLDEN_GUESTBOOK, "the guestbook's line", shown)
         if problem:
             self.failures.append(problem)
-        click(at(PROFILE_CLOSE))
+        click(at(WIDGETS["profile close"]))
 
     def create_clan(self):
         session, click, until, frame = self.session, self.session.click, self.session.until, self.session.frame
-        click(at(CREATE_CLAN_BUTTON))
+        click(at(WIDGETS["create clan button"]))
         self.keep("create_clan")
-        click(at(CLAN_NAME_INPUT))
+        click(at(WIDGETS["clan name input"]))
         type_text(session.pointer, CLAN_NAME, frame)
-        click(at(CLAN_TAG_INPUT))
+        click(at(WIDGETS["clan tag input"]))
         type_text(session.pointer, CLAN_TAG, frame)
-        click(at(SHOWN_AS))
+        click(at(WIDGETS["shown as"]))
         self.keep("shown_as")
         # The box's second line, "Sam[AB]".
-        x, y, w, h = SHOWN_AS
+        x, y, w, h = WIDGETS["shown as"]
         click(at((x, y + h + 4 + SHOWN_AS_ROW, w, SHOWN_AS_ROW)))
         self.keep("shown_as_chosen")
-        click(at(CREATE))
+        click(at(WIDGETS["create"]))
         until(lambda: self.journal_count(1, 43) == 1, "Create did not reach the service")
         creation = sent(self.service.journal(), 1, 43)[0]
         for field in ("name=" + CLAN_NAME, "tag=" + CLAN_TAG, "pattern=P[C]"):
@@ -265,14 +272,14 @@ class Check:
         until(lambda: self.journal_count(1, 47) >= 1, "the new clan's pop-up did not ask for the clan")
         for _ in range(6):
             frame()
-        before = crop(self.keep("clan_popup"), CLAN_HEADER)
-        click(at(CLAN_EDIT))
+        before = crop(self.keep("clan_popup"), WIDGETS["clan header"])
+        click(at(WIDGETS["clan edit"]))
         self.keep("clan_edit")
-        for widget, text in ((CLAN_MOTTO_INPUT, MOTTO), (CLAN_MOTD_INPUT, MOTD), (CLAN_HOMEPAGE_INPUT, HOMEPAGE)):
-            click(at(widget))
+        for widget, text in (("clan motto input", MOTTO), ("clan motd input", MOTD), ("clan homepage input", HOMEPAGE)):
+            click(at(WIDGETS[widget]))
             type_text(session.pointer, text, frame)
         asked = self.journal_count(1, 47)
-        click(at(CLAN_UPDATE))
+        click(at(WIDGETS["clan update"]))
         until(lambda: self.journal_count(1, 45) == 1, "Update did not send the clan's page")
         until(lambda: self.journal_count(1, 47) > asked, "the clan was not asked for again after its edit")
         state = self.service.request(op="clans_state", clan=clan)
@@ -280,81 +287,81 @@ class Check:
             self.failures.append("the service kept the clan's page as %r" % (state,))
         for _ in range(6):
             frame()
-        after = crop(self.keep("clan_edited"), CLAN_HEADER)
+        after = crop(self.keep("clan_edited"), WIDGETS["clan header"])
         if compare_pictures(before, after) is None:
             self.failures.append("the clan pop-up's header did not change with the motto")
 
         # The leader's message to all members: echoed in the dialog; one of
         # blanks only sends nothing.
-        click(at(CLAN_OVERVIEW_TAB))
-        click(at(MESSAGE_ALL))
-        empty = crop(self.keep("message_all"), MESSAGE_ALL_LIST)
-        click(at(MESSAGE_ALL_INPUT))
+        click(at(WIDGETS["clan overview tab"]))
+        click(at(WIDGETS["message all"]))
+        empty = crop(self.keep("message_all"), WIDGETS["message all list"])
+        click(at(WIDGETS["message all input"]))
         type_text(session.pointer, MESSAGE, frame)
-        click(at(MESSAGE_ALL_SEND))
+        click(at(WIDGETS["message all send"]))
         if not until(lambda: self.journal_count(1, 61) == 1, "the message to all members was not sent"):
             return
-        echoed = crop(self.keep("message_all_sent"), MESSAGE_ALL_LIST)
+        echoed = crop(self.keep("message_all_sent"), WIDGETS["message all list"])
         if compare_pictures(echoed, empty) is None:
             self.failures.append("the message to all members was not echoed")
         if "text=" + MESSAGE not in sent(self.service.journal(), 1, 61)[0]:
             self.failures.append("the message to all members was sent as %s" % sent(self.service.journal(), 1, 61)[0])
-        click(at(MESSAGE_ALL_INPUT))
+        click(at(WIDGETS["message all input"]))
         type_text(session.pointer, "   ", frame)
-        click(at(MESSAGE_ALL_SEND))
+        click(at(WIDGETS["message all send"]))
         for _ in range(6):
             frame()
-        blanks = crop(self.keep("message_all_blanks"), MESSAGE_ALL_LIST)
+        blanks = crop(self.keep("message_all_blanks"), WIDGETS["message all list"])
         if self.journal_count(1, 61) != 1:
             self.failures.append("a message of blanks only was sent to all members")
         if compare_pictures(blanks, echoed) is not None:
             self.failures.append("a message of blanks only was echoed")
-        click(at(MESSAGE_ALL_CLOSE))
-        click(at(CLAN_CLOSE))
+        click(at(WIDGETS["message all close"]))
+        click(at(WIDGETS["clan close"]))
 
     def profile_edit(self):
         session, click, until, frame = self.session, self.session.click, self.session.until, self.session.frame
-        click(at(PROFILE_BUTTON))
-        before = crop(self.keep("own_profile"), PROFILE_HEADER)
-        click(at(PROFILE_EDIT))
+        click(at(WIDGETS["profile button"]))
+        before = crop(self.keep("own_profile"), WIDGETS["profile header"])
+        click(at(WIDGETS["profile edit"]))
         self.keep("profile_edit")
-        for widget, text in ((PROFILE_MOTTO_INPUT, PROFILE_MOTTO), (PROFILE_HOMEPAGE_INPUT, HOMEPAGE)):
-            click(at(widget))
+        for widget, text in (("profile motto input", PROFILE_MOTTO), ("profile homepage input", HOMEPAGE)):
+            click(at(WIDGETS[widget]))
             type_text(session.pointer, text, frame)
-        click(at(PROFILE_UPDATE))
+        click(at(WIDGETS["profile update"]))
         if not until(lambda: self.journal_count(1, 122) == 1, "the profile's edit page did not send its texts"):
             return
         edit = sent(self.service.journal(), 1, 122)[0]
         if "motto=" + PROFILE_MOTTO not in edit or "homepage=" + HOMEPAGE not in edit:
             self.failures.append("the profile's texts were sent as %s" % edit)
         frame()
-        after = crop(self.keep("profile_edited"), PROFILE_HEADER)
+        after = crop(self.keep("profile_edited"), WIDGETS["profile header"])
         if compare_pictures(before, after) is None:
             self.failures.append("the profile pop-up's header did not change with the motto")
-        click(at(PROFILE_CLOSE))
+        click(at(WIDGETS["profile close"]))
 
     def clan_wars(self):
         click, until = self.session.click, self.session.until
-        click(at(CLAN_WARS_BUTTON))
+        click(at(WIDGETS["clan wars button"]))
         self.keep("clan_wars")
         # Both local maps wanted, each the first of the maps left.
-        x, y, w, _ = AVAILABLE_MAPS
+        x, y, w, _ = WIDGETS["available maps"]
         for _ in range(2):
             click(at((x, y, w, MAP_ROW_HEIGHT)))
-            click(at(ADD_MAP))
+            click(at(WIDGETS["add map"]))
         self.keep("maps_wanted")
-        click(at(SIGN_UP))
+        click(at(WIDGETS["sign up"]))
         until(lambda: self.journal_count(1, 134) == 1, "Add clan did not sign the clan up")
         # Signed up, the page gives way to the list of signed-up clans,
         # whose Sign up button shows the sign-up page again.
         self.keep("signed_up")
-        click(at(SIGN_UP_AGAIN))
+        click(at(WIDGETS["sign up again"]))
         self.keep("sign_up_again")
-        click(at(SIGN_OFF))
+        click(at(WIDGETS["sign off"]))
         self.keep("sign_off_question")
         if self.journal_count(1, 135):
             self.failures.append("the clan was taken off the list before the question was answered")
-        click(at(QUESTION_YES))
+        click(at(WIDGETS["question yes"]))
         until(lambda: self.journal_count(1, 135) == 1, "Take off the list did not reach the service")
         self.keep("signed_off")
         signups = sent(self.service.journal(), 1, 134)

@@ -26,7 +26,6 @@ Skipped (exit 0 with a note) without Xvfb.
 """
 import json
 import os
-import shutil
 import socket
 import subprocess
 import sys
@@ -36,9 +35,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
 from check_window import start_xvfb  # noqa: E402
-from check_window_lan import SCREEN, Program, at, close_and_check, keep, open_main_menu, prepare  # noqa: E402
-from check_window_lan_join import stop  # noqa: E402
-from tvn_process import Scratch, compare_pictures, match_golden  # noqa: E402
+from check_window_lan import SCREEN, Program, at, close_and_check, keep, open_main_menu  # noqa: E402
+from check_window_lan_join import stop, window_setup  # noqa: E402
+from tvn_process import compare_pictures, match_golden  # noqa: E402
 
 SERVICE = os.path.join(HERE, "..", "..", "tools", "onlinesvc", "onlinesvc.py")
 EMAIL = "player@example.org"
@@ -126,6 +125,19 @@ def type_text(pointer, text, frame):
         frame()
 
 
+def files_holding(root, secret):
+    """The files below root that hold secret, as UTF-8 or UTF-16 text."""
+    held = []
+    for folder, _, files in os.walk(root):
+        for name in files:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as written:
+                content = written.read()
+            if secret.encode() in content or secret.encode("utf-16-le") in content:
+                held.append(path)
+    return held
+
+
 def point_texts_at(folder, data, web_port):
     """The run's online texts (launcher/vornholdtext.zadiv of the data
     folder, a folder of its own with links to the rest) with the news address
@@ -176,15 +188,11 @@ def window_frame(path, blank=True):
 
 
 def main():
-    program, data, scratch_root = sys.argv[1:4]
-    out = sys.argv[4] if len(sys.argv) > 4 else os.path.join(scratch_root, "pictures")
-    if not shutil.which("Xvfb"):
-        print("skipped: Xvfb is missing")
+    setup = window_setup(sys.argv, "player")
+    if setup is None:
         return 0
-    shutil.rmtree(scratch_root, ignore_errors=True)
-    os.makedirs(scratch_root)
-    scratch = Scratch(os.path.join(scratch_root, "player"))
-    folder = prepare(data, os.path.join(scratch_root, "data"), scratch, out)
+    program, _, out, scratch, folder = setup
+    data = sys.argv[2]
 
     failures = []
     service = Service()
@@ -299,14 +307,9 @@ def main():
 
         status = close_and_check(running, display, failures, out)
         # Nothing the program wrote holds the password.
-        for root, _, files in os.walk(scratch.root):
-            for name in files:
-                path = os.path.join(root, name)
-                with open(path, "rb") as written:
-                    content = written.read()
-                if PASSWORD.encode() in content or PASSWORD.encode("utf-16-le") in content:
-                    print("FAIL: the password is in " + path)
-                    status = 1
+        for path in files_holding(scratch.root, PASSWORD):
+            print("FAIL: the password is in " + path)
+            status = 1
         profile = os.path.join(scratch.user_folder(), "Player Profile.txt")
         if not os.path.exists(profile):
             print("FAIL: no Player Profile.txt was written")

@@ -12,7 +12,6 @@ folder, up to the multiplayer menu, for a second login.
 """
 import os
 import re
-import shutil
 import sys
 import time
 
@@ -20,11 +19,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
 from check_window import start_xvfb  # noqa: E402
-from check_window_lan import SCREEN, Program, at, open_main_menu, prepare  # noqa: E402
-from check_window_lan_join import stop  # noqa: E402
+from check_window_lan import SCREEN, Program, at, open_main_menu  # noqa: E402
+from check_window_lan_join import stop, window_setup  # noqa: E402
 from check_window_online_login import (EMAIL, EMAIL_INPUT, KEY_TAB, LOGIN_BUTTON, PASSWORD,  # noqa: E402
                                        QUESTION_RIGHT, RESTING_PLACE, Service, type_text)
-from tvn_process import Scratch  # noqa: E402
 
 
 class OnlineSession:
@@ -128,15 +126,10 @@ class OnlineSession:
 
 
 def run_online(body):
-    program, data, scratch_root = sys.argv[1:4]
-    out = sys.argv[4] if len(sys.argv) > 4 else os.path.join(scratch_root, "pictures")
-    if not shutil.which("Xvfb"):
-        print("skipped: Xvfb is missing")
+    setup = window_setup(sys.argv, "player")
+    if setup is None:
         return 0
-    shutil.rmtree(scratch_root, ignore_errors=True)
-    os.makedirs(scratch_root)
-    scratch = Scratch(os.path.join(scratch_root, "player"))
-    folder = prepare(data, os.path.join(scratch_root, "data"), scratch, out)
+    program, _, out, scratch, folder = setup
 
     session = OnlineSession(Service(), out)
     session.scratch = scratch

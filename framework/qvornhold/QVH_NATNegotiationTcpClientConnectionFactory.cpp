@@ -643,7 +643,7 @@ bool QVH_NATNegotiationTcpClientConnectionFactory::AwaitConnection(QN_Connection
 		DebugPrint();
 		return false;
 	}
-	bool stepFlag = myActivePassive == ACTIVE ? PrivActiveProcess() : PrivPassiveProcess();
+	bool stepFlag = PrivProcess();
 	if (!stepFlag)
 	{
 		QC_LOG("Processing failed at top level");
@@ -691,51 +691,42 @@ void QVH_NATNegotiationTcpClientConnectionFactory::CancelConnection()
 		myMessager->RemoveNATNegotiationListener(this);
 }
 
-bool QVH_NATNegotiationTcpClientConnectionFactory::PrivActiveProcess()
+bool QVH_NATNegotiationTcpClientConnectionFactory::PrivProcess()
 {
-	switch (myConnectionState)
+	// Each role walks its own four states the same way; a state of the other
+	// role is as unknown as one out of range. The passive side never waits
+	// for the server, so its wait is IDLE again.
+	struct RoleSteps
 	{
-	case IDLE:
-	case ACTIVE_WAIT_FOR_MEDIATING_SERVER_RESPONSE:
-	case CONNECTION_COMPLETED:
+		ConnectionState myGetEndpoints;
+		ConnectionState mySend;
+		ConnectionState myWait;
+		ConnectionState myTryEndpoints;
+		ConnectionState myTryRelay;
+		bool (QVH_NATNegotiationTcpClientConnectionFactory::*mySendStep)();
+	};
+	static constexpr RoleSteps ourActiveSteps = {ACTIVE_GET_ENDPOINTS, ACTIVE_SEND_REQUEST_TO_MEDIATING_SERVER,
+		ACTIVE_WAIT_FOR_MEDIATING_SERVER_RESPONSE, ACTIVE_TRY_PRIVATE_PUBLIC_ENDPOINTS, ACTIVE_TRY_RELAYING_SERVER,
+		&QVH_NATNegotiationTcpClientConnectionFactory::PrivActiveSendConnectionRequest};
+	static constexpr RoleSteps ourPassiveSteps = {PASSIVE_GET_ENDPOINTS, PASSIVE_SEND_RESPONSE_TO_MEDIATING_SERVER, IDLE,
+		PASSIVE_TRY_PUBLIC_PRIVATE_ENDPOINTS, PASSIVE_TRY_RELAYING_SERVER,
+		&QVH_NATNegotiationTcpClientConnectionFactory::PrivPassiveSendConnectionResponse};
+	const RoleSteps& steps = myActivePassive == ACTIVE ? ourActiveSteps : ourPassiveSteps;
+	const ConnectionState state = myConnectionState;
+	if (state == IDLE || state == CONNECTION_COMPLETED || state == steps.myWait)
 		return true;
-	case ACTIVE_GET_ENDPOINTS:
-		return PrivGetEndpoints(ACTIVE_SEND_REQUEST_TO_MEDIATING_SERVER);
-	case ACTIVE_SEND_REQUEST_TO_MEDIATING_SERVER:
-		return PrivActiveSendConnectionRequest();
-	case ACTIVE_TRY_PRIVATE_PUBLIC_ENDPOINTS:
-		return PrivTryPublicPrivateEndpoints(ACTIVE_TRY_RELAYING_SERVER);
-	case ACTIVE_TRY_RELAYING_SERVER:
+	if (state == CONNECTION_FAILED)
+		return false;
+	if (state == steps.myGetEndpoints)
+		return PrivGetEndpoints(steps.mySend);
+	if (state == steps.mySend)
+		return (this->*steps.mySendStep)();
+	if (state == steps.myTryEndpoints)
+		return PrivTryPublicPrivateEndpoints(steps.myTryRelay);
+	if (state == steps.myTryRelay)
 		return PrivTryRelayingServer();
-	case CONNECTION_FAILED:
-		return false;
-	default:
-		QC_LOG("Implementation ERROR!!!, unknown state: %d\n", s32(myConnectionState));
-		return false;
-	}
-}
-
-bool QVH_NATNegotiationTcpClientConnectionFactory::PrivPassiveProcess()
-{
-	switch (myConnectionState)
-	{
-	case IDLE:
-	case CONNECTION_COMPLETED:
-		return true;
-	case PASSIVE_GET_ENDPOINTS:
-		return PrivGetEndpoints(PASSIVE_SEND_RESPONSE_TO_MEDIATING_SERVER);
-	case PASSIVE_SEND_RESPONSE_TO_MEDIATING_SERVER:
-		return PrivPassiveSendConnectionResponse();
-	case PASSIVE_TRY_PUBLIC_PRIVATE_ENDPOINTS:
-		return PrivTryPublicPrivateEndpoints(PASSIVE_TRY_RELAYING_SERVER);
-	case PASSIVE_TRY_RELAYING_SERVER:
-		return PrivTryRelayingServer();
-	case CONNECTION_FAILED:
-		return false;
-	default:
-		QC_LOG("Implementation ERROR!!!, unknown state: %d\n", s32(myConnectionState));
-		return false;
-	}
+	QC_LOG("Implementation ERROR!!!, unknown state: %d\n", s32(myConnectionState));
+	return false;
 }
 
 bool QVH_NATNegotiationTcpClientConnectionFactory::PrivGetEndpoints(ConnectionState aNext)

@@ -105,8 +105,8 @@ public:
 	static void RefuseConnection(QVH_Messaging& aMessaging, const Request& aRequest);
 
 private:
-	bool PrivActiveProcess();
-	bool PrivPassiveProcess();
+	// One step of the role's negotiation; false when it failed.
+	bool PrivProcess();
 	bool PrivGetEndpoints(ConnectionState aNext);
 	bool PrivActiveSendConnectionRequest();
 	bool PrivPassiveSendConnectionResponse();

@@ -12,13 +12,9 @@
 #include "QVH_IFriendsLadderListener.h"
 #include "QVH_IPlayerLadderListener.h"
 #include "QVH_IStatsListerner.h"
-#include "QVH_MasterConnection.h"
-#include "QVH_OnlineSettings.h"
 #include "QVH_ServerTracker.h"
-#include "QVH_TestClock.h"
-#include "QVH_TestConnection.h"
-#include "QVH_TestMessages.h"
 #include "QVH_TestService.h"
+#include "QVH_TrackerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -123,26 +119,9 @@ public:
 	bool myFriendsAnswer = true;
 };
 
-class QVH_ServerTrackerLaddersTest : public ::testing::Test
+class QVH_ServerTrackerLaddersTest : public QVH_Test::TrackerOf<LadderHeard>
 {
 protected:
-	void SetUp() override
-	{
-		ASSERT_TRUE(myService.IsRunning());
-		QVH_Clock::Set(&myClock);
-		ASSERT_NO_FATAL_FAILURE(QVH_Test::ConnectToService(myService, mySettings, myConnection));
-		myTracker = std::make_unique<QVH_ServerTracker>(myConnection->GetOutgoingMessage());
-		myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, myTracker.get());
-	}
-	void TearDown() override
-	{
-		if (myConnection)
-			myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, nullptr);
-		myTracker.reset();
-		myConnection.reset();
-		QVH_ServerTracker::ForgetMapNames();
-		QVH_Clock::Set(nullptr);
-	}
 	// Updates until the listener heard aCount lines.
 	std::vector<std::string> HearLines(size_t aCount)
 	{
@@ -156,15 +135,6 @@ protected:
 	{
 		myService.Must(R"({"op": "messaging_send", "client": 1, "messages": )" + aMessages + "}");
 	}
-
-	QVH_Test::BareValues myBare;
-	LogCapture myLog;
-	QVH_TestService myService;
-	QVH_TestClock myClock;
-	QVH_OnlineSettings mySettings;
-	std::unique_ptr<QVH_MasterConnection> myConnection;
-	std::unique_ptr<QVH_ServerTracker> myTracker;
-	LadderHeard myHeard;
 };
 } // namespace
 

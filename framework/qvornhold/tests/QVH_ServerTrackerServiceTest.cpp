@@ -4,17 +4,11 @@
 // with its ping, after its map cycle arrived; the silent, stale and garbled
 // servers never do; searches are refused while one runs, and a search whose
 // end never came is given up 30 s after it started.
-#include "QVH_MasterConnection.h"
-#include "QVH_OnlineSettings.h"
 #include "QVH_ServerFilter.h"
 #include "QVH_ServerTracker.h"
-#include "QVH_TestClock.h"
-#include "QVH_TestConnection.h"
-#include "QVH_TestMessages.h"
 #include "QVH_TestService.h"
+#include "QVH_TrackerFixture.h"
 #include "QVH_TrackerHeard.h"
-
-#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +20,12 @@ namespace
 constexpr u64 SEARCH_CYCLE = 0x5151515151515151ull;
 constexpr u64 SEARCH_MAP = 0x7777777777777777ull;
 
-class QVH_ServerTrackerServiceTest : public ::testing::Test
+class QVH_ServerTrackerServiceTest : public QVH_Test::TrackerOf<QVH_Test::TrackerHeard>
 {
 protected:
 	void SetUp() override
 	{
-		ASSERT_TRUE(myService.IsRunning());
-		QVH_Clock::Set(&myClock);
-		ASSERT_NO_FATAL_FAILURE(QVH_Test::ConnectToService(myService, mySettings, myConnection));
-		myTracker = std::make_unique<QVH_ServerTracker>(myConnection->GetOutgoingMessage());
-		myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, myTracker.get());
+		ASSERT_NO_FATAL_FAILURE(TrackerOf::SetUp());
 		myTracker->AddListener(&myHeard);
 		myHeard.myOnServer = [this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
 			const QVH_ServerTracker::MapCycle* cycle = myTracker->GetMapCycle(aServer.myMapCycleHash);
@@ -45,31 +35,16 @@ protected:
 		myService.Must(R"({"op": "tracker_cycle", "cycle": )" + std::to_string(SEARCH_CYCLE) + R"(, "maps": [[)"
 			+ std::to_string(SEARCH_MAP) + R"(, "Harbor"], [12345, "Quay"]]})");
 	}
-	void TearDown() override
-	{
-		if (myConnection)
-			myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, nullptr);
-		myTracker.reset();
-		myConnection.reset();
-		QVH_ServerTracker::ForgetMapNames();
-		QVH_Clock::Set(nullptr);
-	}
-
 	// A fake hosting server of aMode registered as server anId; its port.
 	std::string AddServer(u32 anId, const char* aMode, const char* aName, bool aDedicatedFlag = true)
 	{
 		const std::string id = std::to_string(anId);
 		const std::string info = R"({"server": )" + id + R"(, "address": "127.0.0.1", "cycle": )" + std::to_string(SEARCH_CYCLE)
 			+ R"(, "map": )" + std::to_string(SEARCH_MAP) + R"(, "dedicated": true, "players": 2, "max_players": 8})";
-		const std::string port = QVH_TestService::Field(
-			myService.Must(R"({"op": "tracker_fake_server", "mode": ")" + std::string(aMode) + R"(", "info": )" + info
-				+ "}"),
-			"port");
-		myService.Must(R"({"op": "tracker_server", "server": )" + id + R"(, "full": {"name": ")" + aName
-			+ R"(", "address": "127.0.0.1", "comm_port": )" + port + R"(, "cycle": )" + std::to_string(SEARCH_CYCLE)
-			+ R"(, "map": )" + std::to_string(SEARCH_MAP) + R"(, "dedicated": )" + (aDedicatedFlag ? "true" : "false")
-			+ R"(, "max_players": 8, "players": [[1, 0], [2, 0]]}})");
-		return port;
+		return QVH_Test::AddFakeServer(myService, anId, aMode, info,
+			R"({"name": ")" + std::string(aName) + R"(", "address": "127.0.0.1", "cycle": )" + std::to_string(SEARCH_CYCLE)
+				+ R"(, "map": )" + std::to_string(SEARCH_MAP) + R"(, "dedicated": )" + (aDedicatedFlag ? "true" : "false")
+				+ R"(, "max_players": 8, "players": [[1, 0], [2, 0]])");
 	}
 
 	// Updates (the pingers run in them), the clock a millisecond further
@@ -96,15 +71,6 @@ protected:
 	{
 		return std::stoi(QVH_TestService::Field(myService.Must(R"({"op": "tracker_requests", "client": 1})"), "searches"));
 	}
-
-	QVH_Test::BareValues myBare;
-	LogCapture myLog;
-	QVH_TestService myService;
-	QVH_TestClock myClock;
-	QVH_OnlineSettings mySettings;
-	std::unique_ptr<QVH_MasterConnection> myConnection;
-	std::unique_ptr<QVH_ServerTracker> myTracker;
-	QVH_Test::TrackerHeard myHeard;
 };
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "QVH_TestConnection.h"
 #include "QVH_TestMessages.h"
 #include "QVH_TestService.h"
+#include "QVH_TrackerFixture.h"
 #include "TVNO_MapList.h"
 
 #include <gtest/gtest.h>
@@ -75,13 +76,9 @@ namespace
 			const std::string info = R"({"server": )" + id + R"(, "address": "127.0.0.1", "cycle": )"
 				+ std::to_string(AUTOMATCH_CYCLE) + R"(, "map": )" + std::to_string(myMap) + R"(, "players": )"
 				+ std::to_string(aPlayers) + R"(, "max_players": 16})";
-			const std::string port = QVH_TestService::Field(
-				myService.Must(R"({"op": "tracker_fake_server", "mode": ")" + std::string(aMode) + R"(", "info": )" + info
-					+ "}"),
-				"port");
-			myService.Must(R"({"op": "tracker_server", "server": )" + id + R"(, "full": {"name": "S)" + id
-				+ R"(", "address": "127.0.0.1", "comm_port": )" + port + R"(, "cycle": )" + std::to_string(AUTOMATCH_CYCLE)
-				+ R"(, "map": )" + std::to_string(myMap) + R"(, "max_players": 16}})");
+			(void)QVH_Test::AddFakeServer(myService, anId, aMode, info,
+				R"({"name": "S)" + id + R"(", "address": "127.0.0.1", "cycle": )" + std::to_string(AUTOMATCH_CYCLE)
+					+ R"(, "map": )" + std::to_string(myMap) + R"(, "max_players": 16)");
 		}
 		// Updates with the clock 50 ms further each, until aDone.
 		bool Pump(const std::function<bool()>& aDone)

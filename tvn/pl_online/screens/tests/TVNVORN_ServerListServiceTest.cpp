@@ -22,6 +22,7 @@
 #include "QVH_TestConnection.h"
 #include "QVH_TestMessages.h"
 #include "QVH_TestService.h"
+#include "QVH_TrackerFixture.h"
 #include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -77,12 +78,8 @@ namespace
 			const std::string info = R"({"server": )" + id + R"(, "address": "127.0.0.1", "cycle": )"
 				+ std::to_string(CYCLE) + R"(, "map": )" + std::to_string(MAP) + ", " + flags + R"(, "players": )"
 				+ std::to_string(aPlayers) + R"(, "max_players": 8})";
-			const std::string port = QVH_TestService::Field(
-				myService.Must(R"({"op": "tracker_fake_server", "mode": "normal", "info": )" + info + R"(, "full": )"
-					+ full + R"(}, "radar": "0001020200"})"),
-				"port");
-			myService.Must(R"({"op": "tracker_server", "server": )" + id + R"(, "full": )" + full + R"(, "comm_port": )"
-				+ port + "}}");
+			(void)QVH_Test::AddFakeServer(
+				myService, anId, "normal", info, full, R"(, "full": )" + full + R"(}, "radar": "0001020200")");
 		}
 		// The screen over a filter file of aSettings (every combo "any" but
 		// what the case sets).

@@ -116,9 +116,7 @@ namespace
 		void SetUp() override
 		{
 			ASSERT_TRUE(myService.IsRunning());
-			myFactory.RegisterKind<QG_Button>("PLP_Button");
-			myDrawer.myFonts = {"Small", "Big"};
-			myDrawer.myPrefabs = {"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown", "TVN_logo"};
+			PLVORN_TestMenuSession::UseMenuDrawing(myFactory, myDrawer);
 			myProcess.Enter(myFixture.myFolder.Path(), myClock, myService.GetPort());
 			myBanners = myFixture.myFolder.Path() + "/banners";
 			TVNVORN_BannerManager::SetCacheFolder(myBanners.c_str());

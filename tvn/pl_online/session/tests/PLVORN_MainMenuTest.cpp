@@ -7,6 +7,7 @@
 // data/gui/online_menu.zadiv (without its skin, over the GUI tests' logging
 // drawer), the texts the demo's online text file.
 #include "PLVORN_Client.h"
+#include "PLVORN_TestMenuSession.h"
 #include "PLVORN_TestProcessState.h"
 
 #include "Ice.h"
@@ -72,9 +73,7 @@ namespace
 		void SetUp() override
 		{
 			ASSERT_TRUE(myService.IsRunning());
-			myFactory.RegisterKind<QG_Button>("PLP_Button");
-			myDrawer.myFonts = {"Small", "Big"};
-			myDrawer.myPrefabs = {"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown", "TVN_logo"};
+			PLVORN_TestMenuSession::UseMenuDrawing(myFactory, myDrawer);
 			myProcess.Enter(myFixture.myFolder.Path(), myClock, myService.GetPort());
 			myRequester = QN_NetRequester::Create();
 

@@ -8,6 +8,7 @@
 #include "Ice.h"
 #include "LogCapture.h"
 #include "PLVORN_Client.h"
+#include "QG_Button.h"
 #include "QG_Manager.h"
 #include "QG_TestSupport.h"
 #include "QVH_TestService.h"
@@ -24,6 +25,15 @@
 
 namespace PLVORN_TestMenuSession
 {
+	// The program's button kind in aFactory and the fonts and prefabs the
+	// menu's GUI files draw with in aDrawer.
+	inline void UseMenuDrawing(QG_Factory& aFactory, QG_LoggingDrawer& aDrawer)
+	{
+		aFactory.RegisterKind<QG_Button>("PLP_Button");
+		aDrawer.myFonts = {"Small", "Big"};
+		aDrawer.myPrefabs = {"DialogBack", "TitlePlate", "ButtonUp", "ButtonInside", "ButtonDown", "TVN_logo"};
+	}
+
 	// The GUI files aGuis ("online_menu", ...) loaded into aManager, the
 	// online types and texts compiled beside them; aRootOut the root the
 	// session is made with.
