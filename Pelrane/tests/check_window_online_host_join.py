@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""A match hosted online from the menus, found through the service's server
+registry and joined, two programs in windows driven through their X servers
+only (XTest under Xvfb, one X server each), against the loopback test
+service (tools/onlinesvc).
+
+The host, "tvn -playonline" logged in through its login screen with its own
+account (Olef), opens the online main menu's Servers, then Create: the
+server settings of the online create page, the harbor chosen among the
+available maps, Create. Its hosted match registers with the service (213,
+the challenge, 217), its startup variables naming its ping responder's port
+(the port the create page started it on); the service lists it as a server
+of its registry, nothing put there by this check.
+
+The player (Mara), logged in likewise, her saved filters asking for no flag,
+opens Servers, then Join: the server list asks the service (176), gets the
+host's entry, pings the host's own responder on that port, and the row
+comes. A double click on it joins the host: the last-server file holds
+"127.0.0.1", the host approves the connection ("Connection approved by
+server") and the loading map reports her playing on the host's server id
+(81) once. The frames of the host's create page and of the player's list
+are kept.
+
+Every wait is for a frame, a log line or the service's journal, bounded.
+
+usage: check_window_online_host_join.py <tvn> <data folder> <scratch folder> [<output folder>]
+Skipped (exit 0 with a note) without Xvfb.
+"""
+import os
+import re
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from check_window_lan import LINE_HEIGHT, SETTINGS_AVAILABLE_MAPS, SETTINGS_CREATE, at, keep  # noqa: E402
+from check_window_online_join import FIRST_ROW, JOIN_PAGE_BUTTON, SERVERS_BUTTON  # noqa: E402
+from online_window import run_online, start_second  # noqa: E402
+
+PLAYER = {"name": "Mara Quill", "id": 7001}
+HOST_PLAYER = {"name": "Olef Brand", "id": 7002}
+HOST_EMAIL = "olef@example.org"
+HOST_MAP = "Harbor Watch"
+# The servers bar's Create (data/gui/online_menu.zadiv).
+CREATE_PAGE_BUTTON = (36, 344, 168, 34)
+# A host's match loads before it registers.
+HOSTING_LIMIT = 240.0
+
+
+def no_flag_filters(user_folder):
+    """The server list's saved filters (vornhold/serverfilters.qvh, version
+    2): every combo "no filter", no texts; the list's defaults would ask for
+    dedicated, ranked and rank-balanced servers, which a game hosted from
+    the menu is not."""
+    folder = os.path.join(user_folder, "vornhold")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "serverfilters.qvh"), "wb") as filters:
+        filters.write(struct.pack("<9I", 2, *([0] * 8)) + b"\0\0" * 3)
+
+
+def journal_lines(service, text):
+    return [line for line in service.journal().split("\n") if text in line]
+
+
+def check(session):
+    status = host_and_join(session)
+    for failure in session.failures:
+        print("FAIL: " + failure)
+    if status:
+        print("--- journal (hosting and tracker) ---\n" + "\n".join(
+            line for line in session.service.journal().split("\n")
+            if "tracker" in line or " 17" in line or " 2" in line and "client" in line)[-6000:])
+        print("--- player's log (end) ---\n" + session.running.log()[-3000:])
+        for other, _ in session.others:
+            print("--- host's log (end) ---\n" + other.running.log()[-4000:])
+    return status
+
+
+def host_online(session):
+    """The host logged in, its match created from the online create page and
+    registered: (host session, its registry entry); None on a failure."""
+    service = session.service
+    host = start_second(session, "host", ["-noclicktocontinue"])
+    host.log_in(HOST_PLAYER, email=HOST_EMAIL)
+    host.rest()
+    host.click(at(SERVERS_BUTTON))
+    host.click(at(CREATE_PAGE_BUTTON))
+    host.rest()
+    names = re.findall(r"SetupMaps\(\): +\d+ - (.*?) - maps/", host.running.log())
+    if HOST_MAP not in names:
+        session.failures.append("the host's maps do not hold %r: %r" % (HOST_MAP, names))
+        return None
+    line = list(reversed(names)).index(HOST_MAP)
+    x, y, width, _ = SETTINGS_AVAILABLE_MAPS
+    host.click(at((x, y + 4 + LINE_HEIGHT * line, width - 60, LINE_HEIGHT)))
+    host.rest()
+    session.kept.append(keep(host.frame(), session.out, "online_host_create_page"))
+    host.click(at(SETTINGS_CREATE))
+    host.pointer.move(4, 4)
+    if not host.until(lambda: journal_lines(service, "tracker lists hosted server"),
+                      "the host's match did not register with the service", HOSTING_LIMIT):
+        session.failures += host.failures
+        return None
+    server = int(re.search(r"hosted server (\d+)", journal_lines(service, "tracker lists hosted server")[0]).group(1))
+    # Its startup variables and first heartbeat reached the registry.
+    if not host.until(lambda: int(service.request(op="tracker_hosted", server=server)["comm_port"]) != 0
+                      and service.request(op="tracker_hosted", server=server)["cycle"] != 0,
+                      "the registered host sent no startup variables or map cycle"):
+        session.failures += host.failures
+        return None
+    return host, service.request(op="tracker_hosted", server=server)
+
+
+def host_and_join(session):
+    service, frame, click, until, rest = session.service, session.frame, session.click, session.until, session.rest
+    failures = session.failures
+    session.kept = []
+    no_flag_filters(session.scratch.user_folder())
+    hosted = host_online(session)
+    if not hosted:
+        return 1
+    host, entry = hosted
+    server, responder = int(entry["server"]), int(entry["comm_port"])
+    if entry["name"] == "" or int(entry["game_port"]) == 0:
+        failures.append("the registry's entry lacks the host's name or game port: %r" % entry)
+    # The create page started the responder on the first free port from
+    # 22993; the startup variables name that port (its answer below).
+    if not 22993 <= responder < 22993 + 5001:
+        failures.append("the registered communication port %d is no responder's" % responder)
+
+    session.floor = host.client
+    session.log_in(PLAYER)
+    rest()
+    click(at(SERVERS_BUTTON))
+    click(at(JOIN_PAGE_BUTTON))
+    rest()
+    if not until(lambda: journal_lines(service, "client %d sent 176 " % session.client),
+                 "the server list asked the service for no servers"):
+        return 1
+    if not until(lambda: "Ping response 127.0.0.1:%d" % responder in session.running.log(),
+                 "the server list's ping to the host's responder (port %d) was not answered" % responder, 60.0):
+        return 1
+    fakes = journal_lines(service, "tracker_fake")
+    if fakes:
+        failures.append("a ping answerer of the service's own was made: %r" % fakes)
+    for _ in range(10):
+        frame()
+    session.kept.append(keep(frame(), session.out, "online_host_join_list"))
+    # A double click on the row: each press and release a frame of its own.
+    pointer = session.pointer
+    pointer.move(*[int(round(v)) for v in at(FIRST_ROW)])
+    frame()
+    for down in (1, 0, 1, 0):
+        pointer.xt.XTestFakeButtonEvent(pointer.dpy, 1, down, 0)
+        pointer.x.XSync(pointer.dpy, 0)
+        frame()
+    if not until(lambda: "JoinServer()" in session.running.log(), "the double click did not join through the session"):
+        return 1
+    last = os.path.join(session.scratch.user_folder(), "vornhold", "lastserver.qvh")
+    if not until(lambda: os.path.exists(last), "no last-server file"):
+        return 1
+    with open(last, "rb") as written:
+        if written.read() != b"127.0.0.1\r\n":
+            failures.append("the last-server file does not name 127.0.0.1")
+    if not until(lambda: "Connection approved by server" in session.running.log(),
+                 "the joining play mode was not approved by the host", 90.0):
+        return 1
+    playing = "client %d sent 81 " % session.client
+    if not until(lambda: journal_lines(service, playing), "the loading map did not report the player playing", 90.0):
+        return 1
+    lines = journal_lines(service, playing)
+    if len(lines) != 1 or str(server) not in lines[0]:
+        failures.append("the playing status went %d times, not once for server %d: %r" % (len(lines), server, lines))
+    if failures:
+        return 1
+    print("the hosted match (server %d, responder port %d) found through the registry and joined" % (server, responder))
+    for picture in session.kept:
+        print("picture: " + picture)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(run_online(check))
