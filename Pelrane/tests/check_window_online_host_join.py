@@ -21,6 +21,9 @@ server") and the loading map reports her playing on the host's server id
 (81) once. The frames of the host's create page and of the player's list
 are kept.
 
+Both programs report to the service's statistics host ("-statshost"): each
+its start (2) and its login (4), the host the start of its hosting (5).
+
 Every wait is for a frame, a log line or the service's journal, bounded.
 
 usage: check_window_online_host_join.py <tvn> <data folder> <scratch folder> [<output folder>]
@@ -45,6 +48,24 @@ HOST_MAP = "Harbor Watch"
 CREATE_PAGE_BUTTON = (36, 344, 168, 34)
 # A host's match loads before it registers.
 HOSTING_LIMIT = 240.0
+
+
+def statistics_host(service):
+    """The statistics host of the service and the arguments that name it."""
+    port = service.request(op="stats_start", host="127.0.0.1", answer=True)["port"]
+    return ["-statshost", "127.0.0.1:%d" % port]
+
+
+def statistics_problems(service):
+    """What the statistics host did not hear: two starts, two logins, one
+    hosting start (besides each connection's opening event, 0)."""
+    wanted = {"0": 2, "2": 2, "4": 2, "5": 1}
+    try:
+        types = service.request(op="stats_events", count=sum(wanted.values()), timeout=20)["types"].split()
+    except RuntimeError as error:
+        types = str(error)
+    return ["the statistics host heard %r, not %d events of type %s" % (types, count, kind)
+            for kind, count in wanted.items() if list(types).count(kind) != count]
 
 
 def no_flag_filters(user_folder):
@@ -80,7 +101,7 @@ def host_online(session):
     """The host logged in, its match created from the online create page and
     registered: (host session, its registry entry); None on a failure."""
     service = session.service
-    host = start_second(session, "host", ["-noclicktocontinue"])
+    host = start_second(session, "host", ["-noclicktocontinue"] + session.statistics)
     host.log_in(HOST_PLAYER, email=HOST_EMAIL)
     host.rest()
     host.click(at(SERVERS_BUTTON))
@@ -171,6 +192,7 @@ def host_and_join(session):
     lines = journal_lines(service, playing)
     if len(lines) != 1 or str(server) not in lines[0]:
         failures.append("the playing status went %d times, not once for server %d: %r" % (len(lines), server, lines))
+    failures += statistics_problems(service)
     if failures:
         return 1
     print("the hosted match (server %d, responder port %d) found through the registry and joined" % (server, responder))
@@ -179,5 +201,15 @@ def host_and_join(session):
     return 0
 
 
+def arguments(service):
+    arguments.statistics = statistics_host(service)
+    return arguments.statistics
+
+
+def check_with_statistics(session):
+    session.statistics = arguments.statistics
+    return check(session)
+
+
 if __name__ == "__main__":
-    sys.exit(run_online(check))
+    sys.exit(run_online(check_with_statistics, arguments))

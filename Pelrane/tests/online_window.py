@@ -157,7 +157,9 @@ def start_second(session, name, arguments=()):
     return second
 
 
-def run_online(body):
+def run_online(body, arguments=None):
+    """arguments(service), when given: the program's further arguments, once
+    the service runs."""
     program, data, scratch_root = sys.argv[1:4]
     out = sys.argv[4] if len(sys.argv) > 4 else os.path.join(scratch_root, "pictures")
     if not shutil.which("Xvfb"):
@@ -174,7 +176,8 @@ def run_online(body):
     try:
         session.service.request(op="account_script", query=2, silent=1)
         session.command = (program, folder, ["-playonline", "-vornholdhost", "127.0.0.1", "-vornholdport",
-                                             str(session.service.port)])
+                                             str(session.service.port)]
+                           + (list(arguments(session.service)) if arguments else []))
         session.running = Program(program, folder, scratch, session.display, session.command[2])
         session.pointer = open_main_menu(session.running, session.display)
         return body(session)
