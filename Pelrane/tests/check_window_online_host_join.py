@@ -18,8 +18,12 @@ host's entry, pings the host's own responder on that port, and the row
 comes. A double click on it joins the host: the last-server file holds
 "127.0.0.1", the host approves the connection ("Connection approved by
 server") and the loading map reports her playing on the host's server id
-(81) once. The frames of the host's create page and of the player's list
-are kept.
+(81) once. The frames of the player's chat panel with both lines, of the
+host's create page and of the player's list are kept.
+
+Before the match, each opens the online main menu's Chat (the panel joins
+the public rooms), types a line into the room shown and sends it: the
+service relays each line to the other player (247 in, 251 out).
 
 Both programs report to the service's statistics host ("-statshost"): each
 its start (2) and its login (4), the host the start of its hosting (5).
@@ -37,7 +41,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from check_window_lan import LINE_HEIGHT, SETTINGS_AVAILABLE_MAPS, SETTINGS_CREATE, at, keep  # noqa: E402
+from check_window_online_chat import CHAT_BUTTON, ROOMS  # noqa: E402
 from check_window_online_join import FIRST_ROW, JOIN_PAGE_BUTTON, SERVERS_BUTTON  # noqa: E402
+from check_window_online_login import type_text  # noqa: E402
 from online_window import run_online, start_second  # noqa: E402
 
 PLAYER = {"name": "Mara Quill", "id": 7001}
@@ -46,6 +52,10 @@ HOST_EMAIL = "olef@example.org"
 HOST_MAP = "Harbor Watch"
 # The servers bar's Create (data/gui/online_menu.zadiv).
 CREATE_PAGE_BUTTON = (36, 344, 168, 34)
+# The chat panel's line input and its Send (data/gui/online_chat.zadiv).
+CHAT_INPUT = (244, 644, 412, 34)
+CHAT_SEND = (664, 644, 104, 34)
+LINES = {PLAYER["id"]: "fair winds from mara", HOST_PLAYER["id"]: "the harbor waits olef"}
 # A host's match loads before it registers.
 HOSTING_LIMIT = 240.0
 
@@ -97,13 +107,51 @@ def check(session):
     return status
 
 
-def host_online(session):
-    """The host logged in, its match created from the online create page and
-    registered: (host session, its registry entry); None on a failure."""
+def open_chat(player, profile, service):
+    """The chat panel shown; False (a failure noted) when it did not join
+    the public rooms."""
+    player.click(at(CHAT_BUTTON))
+    joined = lambda: all(  # noqa: E731
+        str(profile) in service.request(op="chat_state", name=name).get("members", "") for name in ROOMS)
+    if not player.until(joined, "%d's chat panel did not join the public rooms" % profile):
+        return False
+    player.rest()
+    return True
+
+
+def say(player, profile, other, service):
+    """profile's line typed and sent in the room shown; False (a failure
+    noted) unless the service relayed it to other."""
+    player.click(at(CHAT_INPUT))
+    type_text(player.pointer, LINES[profile], player.frame)
+    player.click(at(CHAT_SEND))
+    player.rest()
+    said = "client %d sent 247 " % player.client
+
+    def relayed():
+        journal = service.journal().split("\n")
+        sent = [i for i, line in enumerate(journal) if said in line and LINES[profile] in line]
+        return sent and any("service sent profile %d 251" % other in line for line in journal[sent[0]:])
+    return player.until(relayed, "%d's chat line did not reach %d" % (profile, other))
+
+
+def chat_each_way(session, host):
     service = session.service
-    host = start_second(session, "host", ["-noclicktocontinue"] + session.statistics)
-    host.log_in(HOST_PLAYER, email=HOST_EMAIL)
-    host.rest()
+    if not (open_chat(host, HOST_PLAYER["id"], service) and open_chat(session, PLAYER["id"], service)):
+        return False
+    if not (say(session, PLAYER["id"], HOST_PLAYER["id"], service)
+            and say(host, HOST_PLAYER["id"], PLAYER["id"], service)):
+        return False
+    for _ in range(10):
+        session.frame()
+    session.kept.append(keep(session.frame(), session.out, "online_host_join_chat"))
+    return True
+
+
+def host_online(session, host):
+    """The host's match created from the online create page and registered:
+    its registry entry; None on a failure."""
+    service = session.service
     host.click(at(SERVERS_BUTTON))
     host.click(at(CREATE_PAGE_BUTTON))
     host.rest()
@@ -129,7 +177,7 @@ def host_online(session):
                       "the registered host sent no startup variables or map cycle"):
         session.failures += host.failures
         return None
-    return host, service.request(op="tracker_hosted", server=server)
+    return service.request(op="tracker_hosted", server=server)
 
 
 def host_and_join(session):
@@ -137,10 +185,18 @@ def host_and_join(session):
     failures = session.failures
     session.kept = []
     no_flag_filters(session.scratch.user_folder())
-    hosted = host_online(session)
-    if not hosted:
+    host = start_second(session, "host", ["-noclicktocontinue"] + session.statistics)
+    host.log_in(HOST_PLAYER, email=HOST_EMAIL)
+    host.rest()
+    session.floor = host.client
+    session.log_in(PLAYER)
+    rest()
+    if not chat_each_way(session, host):
+        failures += host.failures
         return 1
-    host, entry = hosted
+    entry = host_online(session, host)
+    if not entry:
+        return 1
     server, responder = int(entry["server"]), int(entry["comm_port"])
     if entry["name"] == "" or int(entry["game_port"]) == 0:
         failures.append("the registry's entry lacks the host's name or game port: %r" % entry)
@@ -149,9 +205,6 @@ def host_and_join(session):
     if not 22993 <= responder < 22993 + 5001:
         failures.append("the registered communication port %d is no responder's" % responder)
 
-    session.floor = host.client
-    session.log_in(PLAYER)
-    rest()
     click(at(SERVERS_BUTTON))
     click(at(JOIN_PAGE_BUTTON))
     rest()

@@ -112,6 +112,9 @@ class OnlineSession:
         password typed, Login pressed; the service then knows player (and
         whatever the known requests tell it) and answers the login and the
         online-ready message on the connection that asked."""
+        # The service answers this login only as told (another program's
+        # login took the script before).
+        self.service.request(op="account_script", query=2, silent=1)
         for _ in range(3):
             self.frame()
         # The question comes once for a user folder.
