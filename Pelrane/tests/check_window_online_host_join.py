@@ -18,10 +18,14 @@ host's entry, pings the host's own responder on that port, and the row
 comes. A double click on it joins the host: the last-server file holds
 "127.0.0.1", the host approves the connection ("Connection approved by
 server") and the loading map reports her playing on the host's server id
-(81) once. The frames of the player's chat panel with both lines, of the
+(81) once. The frames of the player's contacts with her new friend, of her
+chat panel with both lines, of the
 host's create page and of the player's list are kept.
 
-Before the match, each opens the online main menu's Chat (the panel joins
+Before the match, the service knowing Olef as Mara's acquaintance, her
+contacts panel lists him; a right click on his row and the context menu's
+Add friend ask the service (29), which makes him her friend. Then each
+opens the online main menu's Chat (the panel joins
 the public rooms), types a line into the room shown and sends it: the
 service relays each line to the other player (247 in, 251 out).
 
@@ -42,6 +46,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from check_window_lan import LINE_HEIGHT, SETTINGS_AVAILABLE_MAPS, SETTINGS_CREATE, at, keep  # noqa: E402
 from check_window_online_chat import CHAT_BUTTON, ROOMS  # noqa: E402
+from check_window_online_contacts import ADD_FRIEND, row  # noqa: E402
 from check_window_online_join import FIRST_ROW, JOIN_PAGE_BUTTON, SERVERS_BUTTON  # noqa: E402
 from check_window_online_login import type_text  # noqa: E402
 from online_window import run_online, start_second  # noqa: E402
@@ -135,6 +140,26 @@ def say(player, profile, other, service):
     return player.until(relayed, "%d's chat line did not reach %d" % (profile, other))
 
 
+def add_friend(session, friend):
+    """The friend's row of the contacts panel (spacer, friends, spacer,
+    acquaintances, his row), its context menu's Add friend; False (a
+    failure noted) unless the service made him the player's friend."""
+    service = session.service
+    session.rest()
+    session.click(row(4), button=3)
+    session.rest()
+    session.click(at(ADD_FRIEND))
+    if not session.until(lambda: journal_lines(service, "client %d sent 29 profile=%d" % (session.client, friend)),
+                         "Add friend did not reach the service"):
+        return False
+    if not session.until(lambda: str(friend) in service.request(op="social_state", id=PLAYER["id"])["friends"].split(),
+                         "the service did not make %d a friend" % friend):
+        return False
+    session.rest()
+    session.kept.append(keep(session.frame(), session.out, "online_host_join_friend"))
+    return True
+
+
 def chat_each_way(session, host):
     service = session.service
     if not (open_chat(host, HOST_PLAYER["id"], service) and open_chat(session, PLAYER["id"], service)):
@@ -189,8 +214,10 @@ def host_and_join(session):
     host.log_in(HOST_PLAYER, email=HOST_EMAIL)
     host.rest()
     session.floor = host.client
-    session.log_in(PLAYER)
+    session.log_in(PLAYER, [dict(op="social_lists", id=PLAYER["id"], acquaintances=[[HOST_PLAYER["id"], 3]])])
     rest()
+    if not add_friend(session, HOST_PLAYER["id"]):
+        return 1
     if not chat_each_way(session, host):
         failures += host.failures
         return 1
