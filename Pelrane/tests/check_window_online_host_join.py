@@ -47,7 +47,7 @@ sys.path.insert(0, HERE)
 from check_window_lan import LINE_HEIGHT, SETTINGS_AVAILABLE_MAPS, SETTINGS_CREATE, at, keep  # noqa: E402
 from check_window_online_chat import CHAT_BUTTON, ROOMS  # noqa: E402
 from check_window_online_contacts import ADD_FRIEND, row  # noqa: E402
-from check_window_online_join import FIRST_ROW, JOIN_PAGE_BUTTON, SERVERS_BUTTON  # noqa: E402
+from check_window_online_join import JOIN_PAGE_BUTTON, SERVERS_BUTTON, double_click_joins, joined_host  # noqa: E402
 from check_window_online_login import type_text  # noqa: E402
 from online_window import run_online, start_second  # noqa: E402
 
@@ -247,31 +247,8 @@ def host_and_join(session):
     for _ in range(10):
         frame()
     session.kept.append(keep(frame(), session.out, "online_host_join_list"))
-    # A double click on the row: each press and release a frame of its own.
-    pointer = session.pointer
-    pointer.move(*[int(round(v)) for v in at(FIRST_ROW)])
-    frame()
-    for down in (1, 0, 1, 0):
-        pointer.xt.XTestFakeButtonEvent(pointer.dpy, 1, down, 0)
-        pointer.x.XSync(pointer.dpy, 0)
-        frame()
-    if not until(lambda: "JoinServer()" in session.running.log(), "the double click did not join through the session"):
+    if not (double_click_joins(session) and joined_host(session, server, 90.0)):
         return 1
-    last = os.path.join(session.scratch.user_folder(), "vornhold", "lastserver.qvh")
-    if not until(lambda: os.path.exists(last), "no last-server file"):
-        return 1
-    with open(last, "rb") as written:
-        if written.read() != b"127.0.0.1\r\n":
-            failures.append("the last-server file does not name 127.0.0.1")
-    if not until(lambda: "Connection approved by server" in session.running.log(),
-                 "the joining play mode was not approved by the host", 90.0):
-        return 1
-    playing = "client %d sent 81 " % session.client
-    if not until(lambda: journal_lines(service, playing), "the loading map did not report the player playing", 90.0):
-        return 1
-    lines = journal_lines(service, playing)
-    if len(lines) != 1 or str(server) not in lines[0]:
-        failures.append("the playing status went %d times, not once for server %d: %r" % (len(lines), server, lines))
     failures += statistics_problems(service)
     if failures:
         return 1

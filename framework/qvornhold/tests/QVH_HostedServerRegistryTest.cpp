@@ -41,8 +41,7 @@ namespace
 			QVH_Clock::Set(&myClock);
 			// The browser first: the service's client 1.
 			ASSERT_NO_FATAL_FAILURE(QVH_Test::ConnectToService(myService, myBrowserSettings, myConnection));
-			myTracker = std::make_unique<QVH_ServerTracker>(myConnection->GetOutgoingMessage());
-			myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, myTracker.get());
+			myTracker = QVH_Test::AttachTracker(*myConnection);
 			myTracker->AddListener(&myHeard);
 			myHeard.myOnServer = [this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
 				const QVH_ServerTracker::MapCycle* cycle = myTracker->GetMapCycle(aServer.myMapCycleHash);
@@ -64,11 +63,7 @@ namespace
 
 		void TearDown() override
 		{
-			if (myConnection)
-				myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, nullptr);
-			myTracker.reset();
-			myConnection.reset();
-			QVH_ServerTracker::ForgetMapNames();
+			QVH_Test::DetachTracker(myConnection, myTracker);
 			QVH_TrackableServer::Destroy();
 			QVH_OnlineSettings::Get() = mySavedSettings;
 			QVH_Clock::Set(nullptr);
