@@ -47,16 +47,11 @@ namespace QVH_Test
 			ASSERT_TRUE(myService.IsRunning());
 			QVH_Clock::Set(&myClock);
 			ASSERT_NO_FATAL_FAILURE(ConnectToService(myService, mySettings, myConnection));
-			myTracker = std::make_unique<QVH_ServerTracker>(myConnection->GetOutgoingMessage());
-			myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, myTracker.get());
+			myTracker = AttachTracker(*myConnection);
 		}
 		void TearDown() override
 		{
-			if (myConnection)
-				myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, nullptr);
-			myTracker.reset();
-			myConnection.reset();
-			QVH_ServerTracker::ForgetMapNames();
+			DetachTracker(myConnection, myTracker);
 			QVH_Clock::Set(nullptr);
 		}
 
