@@ -23,10 +23,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
 from check_window import start_xvfb  # noqa: E402
-from check_window_lan import SCREEN, Program, at, open_main_menu  # noqa: E402
+from check_window_lan import SCREEN, Program, at, open_main_menu, prepare  # noqa: E402
 from check_window_lan_join import stop, window_setup  # noqa: E402
 from check_window_online_login import (EMAIL, EMAIL_INPUT, KEY_TAB, LOGIN_BUTTON, PASSWORD,  # noqa: E402
                                        QUESTION_RIGHT, RESTING_PLACE, Service, type_text)
+from tvn_process import Scratch  # noqa: E402
 
 
 class OnlineSession:
