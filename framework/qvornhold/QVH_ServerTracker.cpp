@@ -870,6 +870,10 @@ QVH_ServerTracker::PingAnswer QVH_ServerTracker::PrivHandlePingAnswer(const Outs
 		return PING_ANSWER_STALE;
 	const u32 address = anEntry.myDestination.sin_addr.s_addr;
 	const u16 port = ntohs(anEntry.myDestination.sin_port);
+	// A host does not know the address it is reached at (its own full
+	// information has none): the one it answered on is where it is joined.
+	if (server.myAddress == 0)
+		server.myAddress = address;
 	server.myPing = PrivSmoothPing(address, aNow - anEntry.mySentTime);
 	server.myCommunicationPort = port;
 	if (const ServerEntry* known = PrivFindServer(server.myServerId))

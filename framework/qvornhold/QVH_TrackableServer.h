@@ -31,7 +31,8 @@
 //   220     out   the startup variables;  222 out: the heartbeat
 //   224/237 in    ignored
 //   225     out   u16 count, count x (u64 map hash, wide name)
-//   225     in    u64 value (kept by the ping handler)
+//   225     in    u64 value: the service's hash of the cycle, which the ping
+//                 handler answers with
 //   227     in    u64 map hash, u32 value, bool (preload a map)
 //   229     in    u32, u32, u64, u32, u32, u32 (tournament map)
 //   231     in    - (tournament pending, logged)

@@ -135,6 +135,8 @@ u32 QVH_TrackableServer::ThreadedPingHandler::BuildReply(const u8* someBytes, u3
 			{
 				QT_MutexLock lock(myLock);
 				brief.SetFromFullInfo(myInfo);
+				if (myServiceValue)
+					brief.myMapCycleHash = myServiceValue;
 			}
 			reply.WriteDelimiter(MSG_PING_ANSWER);
 			reply.WriteUChar(sequence);
@@ -145,7 +147,14 @@ u32 QVH_TrackableServer::ThreadedPingHandler::BuildReply(const u8* someBytes, u3
 		{
 			QT_MutexLock lock(myLock);
 			reply.WriteDelimiter(MSG_INFO_ANSWER);
-			myInfo.ToStream(reply);
+			if (myServiceValue)
+			{
+				QVH_TrackableServerFullInfo info(myInfo);
+				info.myMapCycleHash = myServiceValue;
+				info.ToStream(reply);
+			}
+			else
+				myInfo.ToStream(reply);
 			reply.WriteInt(s32(myPingData.size()));
 			if (!myPingData.empty())
 				reply.WriteRawData(myPingData.data(), u16(myPingData.size()));

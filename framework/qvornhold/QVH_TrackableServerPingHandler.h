@@ -12,6 +12,10 @@
 //                            the length is not 0
 //   another number           logged; the rest of the datagram is not read
 //
+// The service names the server's map cycle (its 225 answers the cycle the
+// host sent): once it did, that value is the cycle hash of both answers, the
+// one the service lists the server under.
+//
 // A reply is gathered in 1024 bytes and not sent when it does not fit. One
 // address is answered at most 20 times a second (by the network clock,
 // QN_WinsockNet::GetMilliseconds); further datagrams from it are dropped.

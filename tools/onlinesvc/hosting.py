@@ -34,6 +34,10 @@ max_players, game_port, comm_port, map), 222 (map, max_players,
 player_count, time, ids), 225 (count, hashes, names), 232/233 (word,
 second), 235 (profile, name), 236 (flag). A server that reports more than
 64 players (235) between two heartbeats gets an error line.
+
+A registered server (217) is a server of the registry (tracker.py): the
+first free id from the scripted one is its id, and its map cycle (225) is
+answered by 225 with the hash the registry names that cycle by.
 """
 
 import random
@@ -78,8 +82,9 @@ def _startup(r):
 
 def _map_cycle(r):
     count = r.u16()
-    maps = [(r.u64(), r.wstring()) for _ in range(count)]
-    return {"count": count, "hashes": " ".join(str(h) for h, _ in maps), "names": " ".join(n for _, n in maps)}
+    maps = [[r.u64(), r.wstring()] for _ in range(count)]
+    return {"count": count, "hashes": " ".join(str(h) for h, _ in maps), "names": " ".join(n for _, n in maps),
+            "maps": maps}
 
 
 def _metrics(r):
@@ -180,7 +185,8 @@ class Hosting:
             expected = answer_challenge(self.challenges.get(client.ident, 0), self.key_text, self.constant)
             if message["answer"] == expected:
                 self.registered.append(client.ident)
-                self.send(client, [{"number": 217, "server_id": self.server_id},
+                server_id = self.service.tracker.host_registered(client, self.server_id)
+                self.send(client, [{"number": 217, "server_id": server_id},
                                    {"number": 218, "hex": struct.pack("<4I", *self.words).hex(), "value": 1}])
             else:
                 self.failed.append(client.ident)
@@ -189,6 +195,10 @@ class Hosting:
             self.send(client, [{"number": 163, "banned": self.banned}])
         elif number == 222:
             self.players[client.ident] = 0
+        elif number == 225 and "maps" in message:
+            # The service names the cycle: the host's ping answers carry it.
+            cycle = self.service.tracker.host_cycle(client, message["maps"])
+            self.send(client, [{"number": 225, "value": cycle}])
         elif number == 235:
             count = self.players.get(client.ident, 0) + 1
             self.players[client.ident] = count

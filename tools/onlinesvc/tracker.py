@@ -1,7 +1,8 @@
 """The server registry of the test service (tracker numbers 168-210 on the
 master connection) and fake hosting servers that answer pings over UDP.
 
-Servers are registered by the test ("tracker_server"); a search (176)
+Servers are registered by the test ("tracker_server") or are the hosting
+connections the service registered (hosting.py, answered 217); a search (176)
 answers 171 with the number of matching servers, one 172 per server and
 170 at the end; a server by id (177, 178) answers 173; a map cycle asked
 for (181) answers 182 with its maps (none for a cycle the service does
@@ -28,6 +29,22 @@ not know). Records are those of trackrecords.py.
         sends the answers held once n pings in all have reached it (5 s)
     {"op": "tracker_fake_pings", "port": p}
         -> "pings": what reached it, "168:<sequence>" or "174", in order
+    {"op": "tracker_hosted", "server": id (optional)}
+        -> "servers": the ids of the registered hosting connections; with
+           "server", its full information's fields ("players": the ids,
+           "names": the players it reported by 235, "client")
+
+A hosting connection is a server of the registry from its 217 until it
+closes. Its full information is what it sent: the startup variables (220:
+name, game port, communication port, the port of its ping responder, flags,
+type, game version and host word, the first host value as its mod id), the
+last heartbeat (222: map, maximum players, players, game time, the first
+further word; before any, the startup's map and maximum), 236 its ranked
+flag; 235 its players' names (their ids the players until a heartbeat
+names them); the address is the one its connection comes from. Its map
+cycle (225) is entered under a hash of its map hashes, the cycle of its
+records, which the service answers by 225 (the value the host's ping
+answers carry).
 
 Filter rules of the search: the flags must equal the server's; "slots"
 wants that many free places; "population" 1 not full, 2 not empty, 3
@@ -37,6 +54,7 @@ a part of the server's name ignoring case; "mod" a mod id other than 0;
 """
 
 import asyncio
+import hashlib
 import struct
 
 import trackrecords as tr
@@ -121,6 +139,47 @@ class FakeServer(asyncio.DatagramProtocol):
         self.send(wire.make_packet(_body(175, writer)), address)
 
 
+def cycle_hash(maps):
+    """The registry's name of a cycle: the first 8 bytes of the SHA-1 of its
+    map hashes (u64, little-endian, in order), never 0."""
+    digest = hashlib.sha1(b"".join(struct.pack("<Q", int(h) & 0xFFFFFFFFFFFFFFFF) for h, _ in maps)).digest()
+    return struct.unpack("<Q", digest[:8])[0] or 1
+
+
+class Hosted:
+    """What one hosting connection told the service about itself."""
+
+    def __init__(self, client):
+        peer = client.writer.get_extra_info("peername")
+        self.client = client.ident
+        self.address = peer[0] if peer else "0.0.0.0"
+        self.server = None       # its id, once registered (217)
+        self.startup = {}        # 220
+        self.heartbeat = None    # the last 222
+        self.cycle = 0
+        self.ranked = None       # 236, when it came
+        self.names = []          # 235: [profile, name]
+
+    def full(self):
+        startup, beat = self.startup, self.heartbeat
+        if beat is not None:
+            players = [[int(i), 0] for i in beat.get("ids", "").split()]
+        else:
+            players = [[int(p), 0] for p, _ in self.names]
+        full = {"version": startup.get("version", 0), "host_word": startup.get("host_word", 0),
+                "map": (beat or startup).get("map", 0), "cycle": self.cycle, "name": startup.get("name", ""),
+                "game_port": startup.get("game_port", 0),
+                "max_players": (beat or startup).get("max_players", 0), "players": players,
+                "type": startup.get("type", 0), "address": self.address, "mod": startup.get("value1", 0),
+                "comm_port": startup.get("comm_port", 0), "time": beat.get("time", 0.0) if beat else 0.0,
+                "server": self.server, "word1": beat.get("word1", 0) if beat else 0}
+        for key in ("password", "dedicated", "ranked", "rank_balanced", "domination", "assault", "tug_of_war"):
+            full[key] = bool(startup.get(key, 0))
+        if self.ranked is not None:
+            full["ranked"] = self.ranked
+        return full
+
+
 def _matches(server, cycles, wanted):
     full = server["full"]
     for key in tr.FULL_FLAGS:
@@ -156,17 +215,64 @@ class Tracker:
         self.script = {}
         self.requests = {}    # client id -> {"searches", "cycles", "ids"}
         self.fakes = {}       # port -> FakeServer
+        self.hosted = {}      # client id -> Hosted, from its first message
 
-    def brief_of(self, ident):
-        server = self.servers[ident]
+    def registry(self):
+        """Every server of the registry: the test's and the registered
+        hosting connections', by id."""
+        servers = dict(self.servers)
+        for hosted in self.hosted.values():
+            if hosted.server is not None:
+                servers[hosted.server] = {"full": hosted.full(), "brief": {}}
+        return servers
+
+    def host_registered(self, client, wanted):
+        """The id of a hosting connection answered 217: the first one from
+        wanted that no other server of the registry has."""
+        hosted = self.hosted.setdefault(client.ident, Hosted(client))
+        taken = set(self.registry()) - ({hosted.server} if hosted.server is not None else set())
+        ident = wanted
+        while ident in taken:
+            ident += 1
+        hosted.server = ident
+        self.service.log("tracker lists hosted server %d (client %d, %s)" % (ident, client.ident, hosted.address))
+        return ident
+
+    def host_cycle(self, client, maps):
+        hosted = self.hosted.setdefault(client.ident, Hosted(client))
+        hosted.cycle = cycle_hash(maps)
+        self.cycles[hosted.cycle] = [[int(h), n] for h, n in maps]
+        return hosted.cycle
+
+    def on_hosting_message(self, client, message):
+        if client.role != "hosting" or "error" in message:
+            return
+        hosted = self.hosted.setdefault(client.ident, Hosted(client))
+        number = message["number"]
+        if number == 220:
+            hosted.startup = message
+        elif number == 222:
+            hosted.heartbeat = message
+        elif number == 235:
+            hosted.names = (hosted.names + [[message["profile"], message["name"]]])[-64:]
+        elif number == 236:
+            hosted.ranked = bool(message["flag"])
+
+    def on_close(self, client):
+        hosted = self.hosted.pop(client.ident, None)
+        if hosted is not None and hosted.server is not None:
+            self.service.log("tracker removed hosted server %d (client %d closed)" % (hosted.server, client.ident))
+
+    def brief_of(self, servers, ident):
+        server = servers[ident]
         full = server["full"]
         brief = {"name": full.get("name", ""), "address": full.get("address", "127.0.0.1"), "server": ident,
                  "comm_port": full.get("comm_port", 0), "cycle": full.get("cycle", 0), "type": full.get("type", 0)}
         brief.update(server.get("brief", {}))
         return brief
 
-    def full_body(self, ident):
-        writer = tr.write_full_info(wire.Writer(), dict(self.servers[ident]["full"], server=ident))
+    def full_body(self, servers, ident):
+        writer = tr.write_full_info(wire.Writer(), dict(servers[ident]["full"], server=ident))
         return _body(173, writer.u32(1 if self.script.get("garble_173") else 0))
 
     def send(self, client, bodies, what):
@@ -178,18 +284,19 @@ class Tracker:
         if "error" in message or number not in OUT_DECODERS:
             return
         asked = self.requests.setdefault(client.ident, {"searches": 0, "cycles": [], "ids": []})
+        servers = self.registry()
         if number == 176:
             asked["searches"] += 1
-            found = [i for i in sorted(self.servers) if _matches(self.servers[i], self.cycles, message)]
+            found = [i for i in sorted(servers) if _matches(servers[i], self.cycles, message)]
             bodies = [_body(171, wire.Writer().u32(len(found)))]
-            bodies += [_body(172, tr.write_brief_info(wire.Writer(), self.brief_of(i))) for i in found]
+            bodies += [_body(172, tr.write_brief_info(wire.Writer(), self.brief_of(servers, i))) for i in found]
             if not self.script.get("lose_end"):
                 bodies.append(struct.pack("<H", 170))
             self.send(client, bodies, "search: %d servers" % len(found))
         elif number in (177, 178):
             ids = [message["server"]] if number == 177 else [int(i) for i in message["ids"].split()]
             asked["ids"] += ids
-            bodies = [self.full_body(i) for i in ids if i in self.servers]
+            bodies = [self.full_body(servers, i) for i in ids if i in servers]
             if bodies:
                 self.send(client, bodies, "%d full informations" % len(bodies))
         elif number == 181:
@@ -243,6 +350,19 @@ class Tracker:
         fake.release()
         return {}
 
+    async def op_hosted(self, request):
+        answer = {"servers": " ".join(str(h.server) for h in self.hosted.values() if h.server is not None)}
+        if "server" in request:
+            hosted = next((h for h in self.hosted.values() if h.server == int(request["server"])), None)
+            if hosted is None:
+                raise KeyError("no hosted server %s" % request["server"])
+            full = hosted.full()
+            answer.update((k, v) for k, v in full.items() if k != "players")
+            answer["players"] = " ".join(str(p) for p, _ in full["players"])
+            answer["names"] = " ".join(n for _, n in hosted.names)
+            answer["client"] = hosted.client
+        return answer
+
     async def op_fake_pings(self, request):
         fake = self.fakes.get(int(request["port"]))
         if fake is None:
@@ -255,5 +375,8 @@ def install(service):
     tracker = Tracker(service)
     service.tracker = tracker
     service.message_hooks.append(tracker.on_message)
-    for name in ("server", "remove", "cycle", "script", "requests", "fake_server", "fake_release", "fake_pings"):
+    service.message_hooks.append(tracker.on_hosting_message)
+    service.close_hooks.append(tracker.on_close)
+    for name in ("server", "remove", "cycle", "script", "requests", "fake_server", "fake_release", "fake_pings",
+                 "hosted"):
         service.handlers["tracker_" + name] = getattr(tracker, "op_" + name)
