@@ -13,22 +13,23 @@ his member Dagny (3000) and Tester's member Alda (1000).
 - The contacts panel's menu on Brann, "Challenge clan": the service says
   who may play (142, 143), gives clan 2 (47, 48) and reserves the server
   with the harbor (57, 58); the challenge page shows the map, whose row is
-  picked, and "5 against 5" is picked in the size box. Send challenge goes
-  to Brann (59: the harbor, 5). (The page's and the lobby's whole pictures
-  are held by their GL test's golden pictures; the window's frames are
-  kept.)
+  picked; Switch factions gives Red Fox USSR (3) and Blue Owl US (1), and
+  "5 against 5" is picked in the size box. Send challenge goes to Brann
+  (59: the harbor, 5, factions 3 and 1). (The page's and the lobby's whole
+  pictures are held by their GL test's golden pictures; the window's frames
+  are kept.)
 - Brann accepts with the match's password (60); the lobby opens and joins
   the match's room, where Brann and Dagny announce themselves (HELLO 2).
-  Alda, offered in the lobby's list of the own clan, is invited (64 with
-  the password), accepts (65) and announces herself (HELLO 1).
+  Alda, offered in the lobby's list of the own clan, is invited (64),
+  accepts (65) and announces herself (HELLO 1).
 - Alda's READY, AFFIL 0 and JOIN_SERVER lines and her HELLO naming clan 2
   are logged and change nothing; Tester's typed "###LOB###LOBBY### BY###
   READY" goes out without the marker and does not count as his READY: with
   Brann's READY alone no team set-up goes out (the lobby with its four
   members against tests/data/online_clanmatch_lobby.png).
 - Tester's Ready makes the second: the team set-up (71) goes to the
-  service, which checks its 136-byte block (Tester and Alda on team 1,
-  Brann and Dagny on team 3, the clans 1 and 2 in faction order) and
+  service, which checks its 136-byte block (Tester and Alda on team 3,
+  Brann and Dagny on team 1, the clans in faction order: 2, then 1) and
   answers 63; JOIN_SERVER follows in the room, the lobby looks the server
   up (177) and joins it with the password: the host approves the
   connection, "vornhold/lastclanmatch.qvh" is written (owner-only) and the
@@ -77,8 +78,10 @@ GOLDEN_LOBBY = os.path.join(HERE, "data", "online_clanmatch_lobby.png")
 # and above the pointer at the screen's bottom right).
 CHALLENGE_CLAN = (760, 378, 140, 24)
 # The challenge page (data/gui/online_clanmatch.zadiv): the map list's
-# first row, the size box and its second line, Send challenge.
+# first row, Switch factions, the size box and its second line, Send
+# challenge.
 FIRST_MAP = (168, 238, 300, 24)
+SWITCH_FACTIONS = (484, 376, 160, 30)
 SIZES = (656, 376, 200, 28)
 SIZE_ROW = 26
 SEND_CHALLENGE = (168, 604, 160, 36)
@@ -165,6 +168,9 @@ class Check:
         self.wait_sent(57, "the challenge did not reserve a server")
         self.wait_log("clanmatch challenge, received", "the reservation did not reach the challenge page")
         click(at(FIRST_MAP))
+        # Red Fox plays USSR (3), Blue Owl US (1): the team block then
+        # names Blue Owl first.
+        click(at(SWITCH_FACTIONS))
         click(at(SIZES))
         x, y, w, h = SIZES
         click(at((x, y + h + 4 + SIZE_ROW, w, SIZE_ROW)))
@@ -172,7 +178,7 @@ class Check:
         click(at(SEND_CHALLENGE))
         sent = fields_of(self.wait_sent(59, "Send challenge did not send the challenge"))
         expected = {"map": str(harbor), "challenged": str(BRANN["id"]), "challenger": str(TESTER["id"]),
-                    "server": str(SERVER_ID), "team_size": str(TEAM_SIZE)}
+                    "server": str(SERVER_ID), "team_size": str(TEAM_SIZE), "faction_one": "3", "faction_two": "1"}
         for key, value in expected.items():
             if sent.get(key) != value:
                 self.failures.append("the challenge's %s is %r, not %s" % (key, sent.get(key), value))
@@ -250,10 +256,10 @@ class Check:
         checked = self.service.request(op="groups_setups")["setups"][0]
         if checked["problem"]:
             self.failures.append("the service refused the team block: " + checked["problem"])
-        if checked["clans"] != [1, 2]:
-            self.failures.append("the block's clans are %r, not [1, 2]" % (checked["clans"],))
+        if checked["clans"] != [2, 1]:
+            self.failures.append("the block's clans are %r, not [2, 1]" % (checked["clans"],))
         teams = sorted(map(tuple, checked["entries"]))
-        if teams != [(1000, 1), (2000, 3), (3000, 3), (7001, 1)]:
+        if teams != [(1000, 3), (2000, 1), (3000, 1), (7001, 3)]:
             self.failures.append("the block's entries are %r" % (teams,))
         session.until(lambda: any("JOIN_SERVER" in line for line in self.journal_lines(247)),
                       "the service's positive word sent no JOIN_SERVER")
