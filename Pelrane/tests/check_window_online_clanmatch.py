@@ -32,8 +32,9 @@ his member Dagny (3000) and Tester's member Alda (1000).
   Brann and Dagny on team 1, the clans in faction order: 2, then 1) and
   answers 63; JOIN_SERVER follows in the room, the lobby looks the server
   up (177) and joins it with the password: the host approves the
-  connection, "vornhold/lastclanmatch.qvh" is written (owner-only) and the
-  log never holds the password.
+  connection, "vornhold/lastclanmatch.qvh" is written (owner-only), the
+  loading map reports the player playing on the match's server (81) and
+  the log never holds the password.
 
 Every wait is for a frame, a log line or the service's journal, bounded.
 
@@ -272,6 +273,10 @@ class Check:
             self.failures.append("the last clan match file is not owner-only: %o" % os.stat(last).st_mode)
         session.until(lambda: "Connection approved by server" in session.running.log(),
                       "the host did not approve the joining client", 60.0)
+        # The loading map tells the session, which reports the player
+        # playing on the match's server.
+        session.until(lambda: any("server=%d" % SERVER_ID in line for line in self.journal_lines(81)),
+                      "the player was not reported playing on the match's server (81)", 60.0)
         if str(PASSWORD) in session.running.log():
             self.failures.append("the match password is in the log")
 
