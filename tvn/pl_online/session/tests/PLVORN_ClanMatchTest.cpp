@@ -196,6 +196,9 @@ namespace
 			myProcess.Leave();
 			unsetenv("XDG_DOCUMENTS_DIR");
 			myMaps.ReleaseMaps();
+			// The list lives on to its destruction, which would give the
+			// references back again.
+			myMaps.EmptyWithoutRelease();
 		}
 
 		void LogIn()
