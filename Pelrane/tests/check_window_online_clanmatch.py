@@ -67,8 +67,9 @@ RED_FOX = {"id": 1, "name": "Red Fox", "tag": "RF", "leader": TESTER["id"], "mem
 BLUE_OWL = {"id": 2, "name": "Blue Owl", "tag": "BO", "leader": BRANN["id"], "members": [DAGNY["id"]]}
 SERVER_ID = 77
 CYCLE = 0x7777
-# The match's server password, drawn by the accepting side (Brann here).
-PASSWORD = 4242
+# The match's server password, drawn by the accepting side (Brann here);
+# digits no other number of the log holds by chance.
+PASSWORD = 863405127
 ACCEPTED = 1
 TEAM_SIZE = 5
 MARKER = "###LOBBY###  "
@@ -132,11 +133,10 @@ def fields_of(line):
 
 
 class Check:
-    def __init__(self, session, host_scratch):
+    def __init__(self, session):
         self.session = session
         self.service = session.service
         self.failures = session.failures
-        self.host_scratch = host_scratch
         self.peers = {}
 
     def journal_lines(self, number):
@@ -287,7 +287,7 @@ def check(session):
     host_folder = make_data(sys.argv[2], os.path.join(sys.argv[3], "host_data"))
     host, host_scratch = start_host(sys.argv[1], host_folder, host_root, free_udp_port(),
                                     os.path.join(sys.argv[3], "host.txt"), password=str(PASSWORD))
-    steps = Check(session, host_scratch)
+    steps = Check(session)
     try:
         maps = local_maps(session.running.log())
         harbor_name = next(name for name in maps if "arbor" in name)
@@ -299,10 +299,10 @@ def check(session):
         for key, player in (("brann", BRANN), ("dagny", DAGNY), ("alda", ALDA)):
             steps.peers[key] = MatchPeer(service, player)
         session.peer = steps.peers["brann"]
-        known = [dict(op="social_profile", **dict((k, TESTER[k]) for k in ("id", "name", "clan", "clan_rank"))),
-                 dict(op="social_lists", id=TESTER["id"], friends=[BRANN["id"]]),
-                 # The program's connection comes after the peers'.
-                 dict(op="clans_login", client=len(steps.peers) + 1, id=TESTER["id"], name=TESTER["name"], clan=1, clan_rank=1)]
+        who = dict((key, TESTER[key]) for key in ("id", "name", "clan", "clan_rank"))
+        # The program's connection comes after the peers'.
+        known = [dict(op="social_profile", **who), dict(op="social_lists", id=TESTER["id"], friends=[BRANN["id"]]),
+                 dict(op="clans_login", client=len(steps.peers) + 1, **who)]
         session.log_in(TESTER, known)
         session.until(lambda: "service sent profile %d 25 x " % TESTER["id"] in service.journal(),
                       "the friends' records were not asked for")
