@@ -32,9 +32,10 @@ his member Dagny (3000) and Tester's member Alda (1000).
   Brann and Dagny on team 1, the clans in faction order: 2, then 1) and
   answers 63; JOIN_SERVER follows in the room, the lobby looks the server
   up (177) and joins it with the password: the host approves the
-  connection, "vornhold/lastclanmatch.qvh" is written (owner-only), the
-  loading map reports the player playing on the match's server (81) and
-  the log never holds the password.
+  connection, "vornhold/lastclanmatch.qvh" is written (owner-only, the
+  server, the password, Tester and his clan), the loading map reports
+  the player playing on the match's server (81) and the log never holds
+  the password.
 
 Every wait is for a frame, a log line or the service's journal, bounded.
 
@@ -125,6 +126,21 @@ class MatchPeer(Peer):
         writer = wire.Writer().u16(number)
         groups.writer_of(layout)(writer, fields)
         self.send(writer.bytes())
+
+
+def last_clan_match(path):
+    """The values of the last clan match file (one packet of the framing):
+    server id, password, profile id, clan id, time; () when unreadable."""
+    with open(path, "rb") as written:
+        data = written.read()
+    packet, rest = wire.split_packet(data)
+    if packet is None or rest:
+        return ()
+    try:
+        reader = wire.Reader(wire.packet_payload(packet))
+        return (reader.u32(), reader.u32(), reader.u32(), reader.u32(), reader.u64())
+    except wire.WireError:
+        return ()
 
 
 def fields_of(line):
@@ -269,8 +285,12 @@ class Check:
                       "the lobby did not look the server up")
         last = os.path.join(session.scratch.user_folder(), "vornhold", "lastclanmatch.qvh")
         session.until(lambda: os.path.exists(last), "no last clan match file")
-        if os.path.exists(last) and stat.S_IMODE(os.stat(last).st_mode) != 0o600:
-            self.failures.append("the last clan match file is not owner-only: %o" % os.stat(last).st_mode)
+        if os.path.exists(last):
+            if stat.S_IMODE(os.stat(last).st_mode) != 0o600:
+                self.failures.append("the last clan match file is not owner-only: %o" % os.stat(last).st_mode)
+            written = last_clan_match(last)
+            if written[:4] != (SERVER_ID, PASSWORD, TESTER["id"], RED_FOX["id"]):
+                self.failures.append("the last clan match file holds %r" % (written,))
         session.until(lambda: "Connection approved by server" in session.running.log(),
                       "the host did not approve the joining client", 60.0)
         # The loading map tells the session, which reports the player
