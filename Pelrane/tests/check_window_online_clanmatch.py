@@ -34,8 +34,8 @@ his member Dagny (3000) and Tester's member Alda (1000).
   up (177) and joins it with the password: the host approves the
   connection, "vornhold/lastclanmatch.qvh" is written (owner-only, the
   server, the password, Tester and his clan), the loading map reports
-  the player playing on the match's server (81) and the log never holds
-  the password.
+  the player playing on the match's server (81) and neither program's log
+  holds the password.
 
 Every wait is for a frame, a log line or the service's journal, bounded.
 
@@ -337,6 +337,8 @@ def check(session):
             "name": "Match server", "server": SERVER_ID, "address": "127.0.0.1", "game_port": game_port,
             "cycle": CYCLE, "map": harbor, "max_players": 16, "password": True, "dedicated": True})
         steps.start()
+        if str(PASSWORD) in host_log(host_scratch):
+            session.failures.append("the match password is in the host's log")
     except RuntimeError as problem:
         if str(problem) not in session.failures:
             session.failures.append(str(problem))
