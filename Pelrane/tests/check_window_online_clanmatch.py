@@ -257,8 +257,9 @@ class Check:
             session.frame()
         if self.journal_lines(71):
             self.failures.append("a team set-up went out before Tester pressed Ready")
-        if "5555" in self.affiliation() or "IgnoringControlLines" in session.running.log():
-            self.failures.append("Alda's forged affiliation changed the lobby")
+        # Her JOIN_SERVER looked no server up; her AFFIL 0 closed nothing.
+        if self.journal_lines(177) or self.journal_lines(246):
+            self.failures.append("Alda's forged lines sent the lobby to the server or out of its room")
         shown = keep(self.settle(), session.out, "04_lobby")
         problem = match_golden(crop(shown, ROSTERS), GOLDEN_LOBBY, "the lobby's rosters", shown)
         if problem:
