@@ -51,6 +51,46 @@ FIRST_ROW = (240, 176, 756, 18)
 QUESTION_MIDDLE = (442, 440, 140, 40)
 
 
+def double_click_joins(session):
+    """A double click on the list's first row: each press and release a
+    frame of its own, four frames from the first press to the second
+    release, well within the half second. False (a failure noted) unless it
+    joined through the session."""
+    pointer, frame = session.pointer, session.frame
+    pointer.move(*[int(round(v)) for v in at(FIRST_ROW)])
+    frame()
+    for down in (1, 0, 1, 0):
+        pointer.xt.XTestFakeButtonEvent(pointer.dpy, 1, down, 0)
+        pointer.x.XSync(pointer.dpy, 0)
+        frame()
+    return session.until(lambda: "JoinServer()" in session.running.log(),
+                         "the double click did not join through the session")
+
+
+def joined_host(session, server, limit):
+    """After the join: the last-server file names 127.0.0.1, the host
+    approved the connection, and the loading screen told the session of the
+    loading map, so that the service heard once that the player plays on
+    server. False when a wait failed (each a failure noted)."""
+    service, until, failures = session.service, session.until, session.failures
+    last = os.path.join(session.scratch.user_folder(), "vornhold", "lastserver.qvh")
+    if not until(lambda: os.path.exists(last), "no last-server file"):
+        return False
+    with open(last, "rb") as written:
+        if written.read() != b"127.0.0.1\r\n":
+            failures.append("the last-server file does not name 127.0.0.1")
+    if not until(lambda: "Connection approved by server" in session.running.log(),
+                 "the joining play mode was not approved by the host", limit):
+        return False
+    playing = "client %d sent 81 " % session.client
+    if not until(lambda: playing in service.journal(), "the loading map did not report the player playing", limit):
+        return False
+    lines = [line for line in service.journal().split("\n") if playing in line]
+    if len(lines) != 1 or str(server) not in lines[0]:
+        failures.append("the playing status went %d times, not once for server %d: %r" % (len(lines), server, lines))
+    return True
+
+
 def check(session):
     status = join_listed_server(session)
     for failure in session.failures:
@@ -98,39 +138,14 @@ def join_listed_server(session):
         for _ in range(10):
             frame()
         session.kept = [keep(frame(), session.out, "online_join_list")]
-        # A double click on the row: each press and release a frame of its
-        # own, four frames from the first press to the second release, well
-        # within the half second.
-        pointer = session.pointer
-        pointer.move(*[int(round(v)) for v in at(FIRST_ROW)])
-        frame()
-        for down in (1, 0, 1, 0):
-            pointer.xt.XTestFakeButtonEvent(pointer.dpy, 1, down, 0)
-            pointer.x.XSync(pointer.dpy, 0)
-            frame()
-        if not until(lambda: "JoinServer()" in session.running.log(), "the double click did not join through the session"):
+        if not double_click_joins(session):
             return 1
         for _ in range(5):
             frame()
         session.kept.append(keep(frame(), session.out, "online_join_missing_map"))
         click(at(QUESTION_MIDDLE))
-        last = os.path.join(session.scratch.user_folder(), "vornhold", "lastserver.qvh")
-        if not until(lambda: os.path.exists(last), "no last-server file"):
+        if not joined_host(session, SERVER_ID, 60.0):
             return 1
-        with open(last, "rb") as written:
-            if written.read() != b"127.0.0.1\r\n":
-                failures.append("the last-server file does not name 127.0.0.1")
-        if not until(lambda: "Connection approved by server" in session.running.log(),
-                     "the joining play mode was not approved by the host", 60.0):
-            return 1
-        # The loading screen tells the session of the loading map: the
-        # service hears the player plays on the joined server.
-        if not until(lambda: "client 1 sent 81 " in service.journal(),
-                     "the loading map did not report the player playing", 60.0):
-            return 1
-        playing = [line for line in service.journal().split("\n") if "client 1 sent 81 " in line]
-        if len(playing) != 1 or str(SERVER_ID) not in playing[0]:
-            failures.append("the playing status went %d times, not once for the server: %r" % (len(playing), playing))
 
     finally:
         stop(host)

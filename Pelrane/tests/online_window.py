@@ -9,6 +9,10 @@ program at the multiplayer menu and calls body(session); what body returns is
 the exit status. Everything started is stopped whatever happens.
 session.restart() ends the program and starts it again on the same user
 folder, up to the multiplayer menu, for a second login.
+start_second(session, name) starts another program against the same
+service, in an X server of its own (the two windows would lie on each
+other in one), up to its multiplayer menu: a session of its own, stopped
+with the first.
 """
 import os
 import re
@@ -43,6 +47,13 @@ class OnlineSession:
         self.command = None
         # The service's number of the connection that logged in last.
         self.client = 0
+        # Connections up to this number are another program's.
+        self.floor = 0
+        # Sessions started beside this one (start_second), and the X servers
+        # they run in.
+        self.others = []
+        # run_online's data and scratch folders.
+        self.data = self.root = None
 
     def frame(self):
         return self.running.frame(self.pointer)
@@ -79,7 +90,7 @@ class OnlineSession:
         last login's connection; 0 when none did yet."""
         for line in self.service.journal().split("\n"):
             found = re.match(r"client (\d+) sent %d( |$)" % number, line)
-            if found and int(found.group(1)) > self.client:
+            if found and int(found.group(1)) > max(self.client, self.floor):
                 return int(found.group(1))
         return 0
 
@@ -96,18 +107,21 @@ class OnlineSession:
         self.running = Program(program, folder, self.scratch, self.display, arguments)
         self.pointer = open_main_menu(self.running, self.display)
 
-    def log_in(self, player, known=()):
+    def log_in(self, player, known=(), email=EMAIL):
         """The tutorial's question answered No (at the first login), the e-mail address and the
         password typed, Login pressed; the service then knows player (and
         whatever the known requests tell it) and answers the login and the
         online-ready message on the connection that asked."""
+        # The service answers this login only as told (another program's
+        # login took the script before).
+        self.service.request(op="account_script", query=2, silent=1)
         for _ in range(3):
             self.frame()
         # The question comes once for a user folder.
         if not self.client:
             self.click(at(QUESTION_RIGHT))
         self.click(at(EMAIL_INPUT))
-        type_text(self.pointer, EMAIL, self.frame)
+        type_text(self.pointer, email, self.frame)
         self.pointer.key(KEY_TAB)
         self.frame()
         type_text(self.pointer, PASSWORD, self.frame)
@@ -127,7 +141,28 @@ class OnlineSession:
             self.failures.append("the session did not show the online screens")
 
 
-def run_online(body):
+def start_second(session, name, arguments=()):
+    """Another program at its multiplayer menu, logged in to nothing yet, as
+    session's is at the start: its scratch and data folders under the check's
+    own (name), its pictures in the first's picture folder's name."""
+    root = os.path.join(session.root, name)
+    scratch = Scratch(os.path.join(root, "player"))
+    folder = prepare(session.data, os.path.join(root, "data"), scratch, os.path.join(session.out, name))
+    second = OnlineSession(session.service, os.path.join(session.out, name))
+    second.scratch, second.data, second.root = scratch, session.data, root
+    server, second.display = start_xvfb("%dx%dx24" % SCREEN)
+    session.others.append((second, server))
+    program = session.command[0]
+    second.command = (program, folder, ["-multi", "-playonline", "-vornholdhost", "127.0.0.1", "-vornholdport",
+                                        str(session.service.port)] + list(arguments))
+    second.running = Program(program, folder, scratch, second.display, second.command[2])
+    second.pointer = open_main_menu(second.running, second.display)
+    return second
+
+
+def run_online(body, arguments=None):
+    """arguments(service), when given: the program's further arguments, once
+    the service runs."""
     program, data, scratch_root = sys.argv[1:4]
     out = sys.argv[4] if len(sys.argv) > 4 else os.path.join(scratch_root, "pictures")
     if not shutil.which("Xvfb"):
@@ -139,16 +174,24 @@ def run_online(body):
     folder = prepare(data, os.path.join(scratch_root, "data"), scratch, out)
 
     session = OnlineSession(Service(), out)
-    session.scratch = scratch
+    session.scratch, session.data, session.root = scratch, data, scratch_root
     server, session.display = start_xvfb("%dx%dx24" % SCREEN)
     try:
         session.service.request(op="account_script", query=2, silent=1)
         session.command = (program, folder, ["-playonline", "-vornholdhost", "127.0.0.1", "-vornholdport",
-                                             str(session.service.port)])
+                                             str(session.service.port)]
+                           + (list(arguments(session.service)) if arguments else []))
         session.running = Program(program, folder, scratch, session.display, session.command[2])
         session.pointer = open_main_menu(session.running, session.display)
         return body(session)
     finally:
+        for other, other_server in session.others:
+            if other.pointer:
+                other.pointer.close()
+            if other.running:
+                stop(other.running.process)
+            other_server.terminate()
+            other_server.wait()
         if session.peer:
             session.peer.close()
         if session.pointer:

@@ -4,7 +4,8 @@
 // match, pinged on its own responder (not a stand-in of the service), its
 // cycle named by the service and answered by the host's pings; found by id
 // with what it sent; its heartbeats change what is listed, and it is gone
-// once its connection closes.
+// once its connection closes. An id another server of the registry has is
+// not given to it.
 #include "QVH_IServerTrackerListener.h"
 #include "QVH_MasterConnection.h"
 #include "QVH_OnlineSettings.h"
@@ -41,8 +42,7 @@ namespace
 			QVH_Clock::Set(&myClock);
 			// The browser first: the service's client 1.
 			ASSERT_NO_FATAL_FAILURE(QVH_Test::ConnectToService(myService, myBrowserSettings, myConnection));
-			myTracker = std::make_unique<QVH_ServerTracker>(myConnection->GetOutgoingMessage());
-			myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, myTracker.get());
+			myTracker = QVH_Test::AttachTracker(*myConnection);
 			myTracker->AddListener(&myHeard);
 			myHeard.myOnServer = [this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
 				const QVH_ServerTracker::MapCycle* cycle = myTracker->GetMapCycle(aServer.myMapCycleHash);
@@ -64,11 +64,7 @@ namespace
 
 		void TearDown() override
 		{
-			if (myConnection)
-				myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, nullptr);
-			myTracker.reset();
-			myConnection.reset();
-			QVH_ServerTracker::ForgetMapNames();
+			QVH_Test::DetachTracker(myConnection, myTracker);
 			QVH_TrackableServer::Destroy();
 			QVH_OnlineSettings::Get() = mySavedSettings;
 			QVH_Clock::Set(nullptr);
@@ -112,7 +108,8 @@ namespace
 
 		std::string Hosted(const char* aField)
 		{
-			return QVH_TestService::Field(myService.Must(R"({"op": "tracker_hosted", "server": 7001})"), aField);
+			return QVH_TestService::Field(
+				myService.Must(R"({"op": "tracker_hosted", "server": )" + std::to_string(myHost->GetServerId()) + "}"), aField);
 		}
 
 		// Registered, its startup variables, cycle and first heartbeat with
@@ -253,4 +250,15 @@ TEST_F(QVH_HostedServerRegistryTest, FoundByIdAsItReportedItselfFollowsItsHeartb
 	myTracker->GetServerIdentifiedBy(7001);
 	EXPECT_EQ(Search(any), "total 0");
 	EXPECT_EQ(myHeard.Count("full "), 1u) << "nothing more came for the id";
+}
+
+TEST_F(QVH_HostedServerRegistryTest, AnIdAnotherServerHasGivesTheHostTheNextFreeOne)
+{
+	myService.Must(R"({"op": "tracker_server", "server": 7001, "full": {"name": "Listed before", "max_players": 8}})");
+	ASSERT_NO_FATAL_FAILURE(Register());
+	EXPECT_EQ(myHost->GetServerId(), 7002u);
+	EXPECT_EQ(QVH_TestService::Field(myService.Must(R"({"op": "tracker_hosted"})"), "servers"), "7002");
+	myTracker->GetServerIdentifiedBy(7002);
+	ASSERT_TRUE(Pump([&] { return myHeard.Count("full 7002 ") == 1; }));
+	EXPECT_EQ(std::u16string(myHeard.myLastFull.myServerName.GetText()), u"Harbor Night");
 }

@@ -131,16 +131,11 @@ protected:
 		ASSERT_TRUE(myService.IsRunning());
 		QVH_Clock::Set(&myClock);
 		ASSERT_NO_FATAL_FAILURE(QVH_Test::ConnectToService(myService, mySettings, myConnection));
-		myTracker = std::make_unique<QVH_ServerTracker>(myConnection->GetOutgoingMessage());
-		myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, myTracker.get());
+		myTracker = QVH_Test::AttachTracker(*myConnection);
 	}
 	void TearDown() override
 	{
-		if (myConnection)
-			myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, nullptr);
-		myTracker.reset();
-		myConnection.reset();
-		QVH_ServerTracker::ForgetMapNames();
+		QVH_Test::DetachTracker(myConnection, myTracker);
 		QVH_Clock::Set(nullptr);
 	}
 	// Updates until the listener heard aCount lines.

@@ -34,8 +34,7 @@ protected:
 		ASSERT_TRUE(myService.IsRunning());
 		QVH_Clock::Set(&myClock);
 		ASSERT_NO_FATAL_FAILURE(QVH_Test::ConnectToService(myService, mySettings, myConnection));
-		myTracker = std::make_unique<QVH_ServerTracker>(myConnection->GetOutgoingMessage());
-		myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, myTracker.get());
+		myTracker = QVH_Test::AttachTracker(*myConnection);
 		myTracker->AddListener(&myHeard);
 		myHeard.myOnServer = [this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
 			const QVH_ServerTracker::MapCycle* cycle = myTracker->GetMapCycle(aServer.myMapCycleHash);
@@ -47,11 +46,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		if (myConnection)
-			myConnection->SetService(QVH_SERVICE_SERVER_TRACKER, nullptr);
-		myTracker.reset();
-		myConnection.reset();
-		QVH_ServerTracker::ForgetMapNames();
+		QVH_Test::DetachTracker(myConnection, myTracker);
 		QVH_Clock::Set(nullptr);
 	}
 

@@ -7,6 +7,7 @@
 
 #include "QVH_MasterConnection.h"
 #include "QVH_OnlineSettings.h"
+#include "QVH_ServerTracker.h"
 #include "QVH_TestService.h"
 
 #include <gtest/gtest.h>
@@ -25,5 +26,24 @@ namespace QVH_Test
 		ASSERT_TRUE(QVH_TestService::PumpUntil([&] { EXPECT_TRUE(aConnectionOut->Update()); },
 			[&] { return aConnectionOut->IsConnected(); }));
 		aService.Must(R"({"op": "wait_client"})");
+	}
+
+	// A server tracker on aConnection, registered as its tracker service.
+	inline std::unique_ptr<QVH_ServerTracker> AttachTracker(QVH_MasterConnection& aConnection)
+	{
+		auto tracker = std::make_unique<QVH_ServerTracker>(aConnection.GetOutgoingMessage());
+		aConnection.SetService(QVH_SERVICE_SERVER_TRACKER, tracker.get());
+		return tracker;
+	}
+
+	// The tracker off its connection and gone, then the connection; the map
+	// names the tracker learnt forgotten.
+	inline void DetachTracker(std::unique_ptr<QVH_MasterConnection>& aConnection, std::unique_ptr<QVH_ServerTracker>& aTracker)
+	{
+		if (aConnection)
+			aConnection->SetService(QVH_SERVICE_SERVER_TRACKER, nullptr);
+		aTracker.reset();
+		aConnection.reset();
+		QVH_ServerTracker::ForgetMapNames();
 	}
 } // namespace QVH_Test

@@ -76,6 +76,10 @@ void TVNVORN_CreateGameScreenHandler::Hide(bool aHideFlag)
 	}
 	settings->myStartListener = this;
 	(void)myManager->ActivateGui(guiId, QG_Event::NoGuiId());
+	// The front end's file is loaded before the online screens': the page
+	// goes over the online frame, or the frame's background takes its
+	// pointer and hides it.
+	(void)myManager->RaiseGui(guiId);
 	if (TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance())
 		contacts->Hide(false);
 }
