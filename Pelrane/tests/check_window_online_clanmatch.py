@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """A clan match played through to its server, in the program's window
 driven through the X server only (XTest under Xvfb), against the loopback
-test service (tools/onlinesvc). A second program hosts the harbor headless
-("-server") with the match's password; the service's registry lists it by
-the reserved server's id, with the port it listens on.
+test service (tools/onlinesvc). A second program in a window of its own
+(its own X server), logged in with its own account (Olef), hosts the harbor
+from the online create page with the match's password; its match registers
+with the service (213, the challenge, 217) under the id of the server the
+service reserves for the clan match, and is a server of the service's
+registry, nothing put there by this check.
 
 "tvn -playonline" logs in as Tester (7001), leader of clan 1 "Red Fox".
 Scripted peers of the service (connections of their own that send what a
@@ -31,11 +34,11 @@ his member Dagny (3000) and Tester's member Alda (1000).
   service, which checks its 136-byte block (Tester and Alda on team 3,
   Brann and Dagny on team 1, the clans in faction order: 2, then 1) and
   answers 63; JOIN_SERVER follows in the room, the lobby looks the server
-  up (177) and joins it with the password: the host approves the
-  connection, "vornhold/lastclanmatch.qvh" is written (owner-only, the
-  server, the password, Tester and his clan), the loading map reports
-  the player playing on the match's server (81) and neither program's log
-  holds the password.
+  up in the registry (177) and joins it with the password: the host
+  approves the connection, "vornhold/lastclanmatch.qvh" is written
+  (owner-only, the server, the password, Tester and his clan), the loading
+  map reports the player playing on the match's server (81) and neither
+  program's log holds the password. The host's create page is kept.
 
 Every wait is for a frame, a log line or the service's journal, bounded.
 
@@ -51,23 +54,28 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "onlinesvc"))
 from check_window_lan import at, keep  # noqa: E402
-from check_window_lan_join import free_udp_port, host_log, start_host, stop, wait_for_host_match  # noqa: E402
 from check_window_online_contacts import Peer, crop, row  # noqa: E402
+from check_window_online_host_join import open_create_page  # noqa: E402
+from check_window_lan import SETTINGS_CREATE  # noqa: E402
 from check_window_online_login import type_text  # noqa: E402
 from check_window_online_servers import local_maps  # noqa: E402
-from online_window import run_online  # noqa: E402
-from tvn_process import make_data, match_golden  # noqa: E402
+from online_window import run_online, start_second  # noqa: E402
+from tvn_process import match_golden  # noqa: E402
 import groups  # noqa: E402
 import wire  # noqa: E402
 
 TESTER = {"name": "Tester", "id": 7001, "clan": 1, "clan_rank": 1, "online": 1}
+# The host's own account.
+HOST = {"name": "Olef Brand", "id": 7002}
+HOST_EMAIL = "olef@example.org"
 BRANN = {"name": "Brann", "id": 2000, "clan": 2, "clan_rank": 1}
 DAGNY = {"name": "Dagny", "id": 3000, "clan": 2, "clan_rank": 3}
 ALDA = {"name": "Alda", "id": 1000, "clan": 1, "clan_rank": 3}
 RED_FOX = {"id": 1, "name": "Red Fox", "tag": "RF", "leader": TESTER["id"], "members": [ALDA["id"]]}
 BLUE_OWL = {"id": 2, "name": "Blue Owl", "tag": "BO", "leader": BRANN["id"], "members": [DAGNY["id"]]}
+# The id the service gives the hosted match when it registers, the server
+# it reserves for the clan match.
 SERVER_ID = 77
-CYCLE = 0x7777
 # The match's server password, drawn by the accepting side (Brann here);
 # digits no other number of the log holds by chance.
 PASSWORD = 863405127
@@ -96,6 +104,11 @@ INVITE = (48, 488, 150, 32)
 READY = (540, 412, 210, 36)
 CHAT_INPUT = (48, 656, 812, 32)
 SUBMIT = (872, 656, 104, 32)
+# The online create page's password input (data/gui/frontend.zadiv,
+# "New_VornholdServersCreate_ServerSettings").
+CREATE_PASSWORD = (470, 106, 300, 26)
+# A host's match loads before it registers.
+HOSTING_LIMIT = 240.0
 # Typed into the lobby's input: a READY once a single marker is taken out.
 SPLIT_READY = "###LOB###LOBBY### BY###  READY"
 
@@ -302,12 +315,27 @@ class Check:
             self.failures.append("the match password is in the log")
 
 
+def host_match(session):
+    """The host's program logged in with its own account, its match of the
+    harbor created from the online create page with the match's password;
+    the host (its registration follows once the match has loaded)."""
+    session.service.request(op="hosting_script", server_id=SERVER_ID)
+    host = start_second(session, "host", ["-noclicktocontinue"])
+    host.log_in(HOST, email=HOST_EMAIL)
+    host.rest()
+    if not open_create_page(session, host):
+        raise RuntimeError(session.failures[-1])
+    host.click(at(CREATE_PASSWORD))
+    type_text(host.pointer, str(PASSWORD), host.frame)
+    host.rest()
+    keep(host.frame(), session.out, "05_host_create_page")
+    host.click(at(SETTINGS_CREATE))
+    host.pointer.move(4, 4)
+    return host
+
+
 def check(session):
     service = session.service
-    host_root = os.path.join(sys.argv[3], "host")
-    host_folder = make_data(sys.argv[2], os.path.join(sys.argv[3], "host_data"))
-    host, host_scratch = start_host(sys.argv[1], host_folder, host_root, free_udp_port(),
-                                    os.path.join(sys.argv[3], "host.txt"), password=str(PASSWORD))
     steps = Check(session)
     try:
         maps = local_maps(session.running.log())
@@ -316,14 +344,16 @@ def check(session):
         for clan in (RED_FOX, BLUE_OWL):
             service.request(op="clans_clan", **clan)
         service.request(op="groups_script", server=SERVER_ID, maps=[harbor])
-        service.request(op="tracker_cycle", cycle=CYCLE, maps=[[harbor, harbor_name]])
+        # The peers connect first: a peer takes the connection that came
+        # last, which the host's registration must not be.
         for key, player in (("brann", BRANN), ("dagny", DAGNY), ("alda", ALDA)):
             steps.peers[key] = MatchPeer(service, player)
         session.peer = steps.peers["brann"]
+        host = host_match(session)
+        session.floor = host.client
         who = dict((key, TESTER[key]) for key in ("id", "name", "clan", "clan_rank"))
-        # The program's connection comes after the peers'.
         known = [dict(op="social_profile", **who), dict(op="social_lists", id=TESTER["id"], friends=[BRANN["id"]]),
-                 dict(op="clans_login", client=len(steps.peers) + 1, **who)]
+                 lambda client: dict(op="clans_login", client=client, **who)]
         session.log_in(TESTER, known)
         session.until(lambda: "service sent profile %d 25 x " % TESTER["id"] in service.journal(),
                       "the friends' records were not asked for")
@@ -332,13 +362,13 @@ def check(session):
         challenge = steps.challenge(harbor)
         steps.gather(challenge)
         steps.forged()
-        wait_for_host_match(host, host_scratch)
-        game_port = int(re.search(r"enabled reliable listening on port (\d+)", host_log(host_scratch)).group(1))
-        service.request(op="tracker_server", server=SERVER_ID, full={
-            "name": "Match server", "server": SERVER_ID, "address": "127.0.0.1", "game_port": game_port,
-            "cycle": CYCLE, "map": harbor, "max_players": 16, "password": True, "dedicated": True})
+        # The hosted match is a server of the service's registry, by the
+        # reserved server's id.
+        if not session.until(lambda: "tracker lists hosted server %d " % SERVER_ID in service.journal(),
+                             "the host's match did not register as server %d" % SERVER_ID, HOSTING_LIMIT):
+            raise RuntimeError(session.failures[-1])
         steps.start()
-        if str(PASSWORD) in host_log(host_scratch):
+        if str(PASSWORD) in host.running.log():
             session.failures.append("the match password is in the host's log")
     except RuntimeError as problem:
         if str(problem) not in session.failures:
@@ -347,12 +377,13 @@ def check(session):
         for peer in steps.peers.values():
             peer.close()
         session.peer = None
-        stop(host)
     for failure in session.failures:
         print("FAIL: " + failure)
     if session.failures:
         print("--- journal (end) ---\n" + "\n".join(service.journal().split("\n")[-60:]))
         print("--- log (end) ---\n" + session.running.log()[-4000:])
+        for other, _ in session.others:
+            print("--- host's log (end) ---\n" + other.running.log()[-3000:])
         return 1
     print("the clan match went to its server: the host approved the joining client")
     return 0
