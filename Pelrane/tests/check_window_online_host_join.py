@@ -173,21 +173,29 @@ def chat_each_way(session, host):
     return True
 
 
-def host_online(session, host):
-    """The host's match created from the online create page and registered:
-    its registry entry; None on a failure."""
-    service = session.service
+def open_create_page(session, host):
+    """The host's online create page shown with the harbor chosen; False (a
+    failure noted) when the host has no harbor."""
     host.click(at(SERVERS_BUTTON))
     host.click(at(CREATE_PAGE_BUTTON))
     host.rest()
     names = re.findall(r"SetupMaps\(\): +\d+ - (.*?) - maps/", host.running.log())
     if HOST_MAP not in names:
         session.failures.append("the host's maps do not hold %r: %r" % (HOST_MAP, names))
-        return None
+        return False
     line = list(reversed(names)).index(HOST_MAP)
     x, y, width, _ = SETTINGS_AVAILABLE_MAPS
     host.click(at((x, y + 4 + LINE_HEIGHT * line, width - 60, LINE_HEIGHT)))
     host.rest()
+    return True
+
+
+def host_online(session, host):
+    """The host's match created from the online create page and registered:
+    its registry entry; None on a failure."""
+    service = session.service
+    if not open_create_page(session, host):
+        return None
     session.kept.append(keep(host.frame(), session.out, "online_host_create_page"))
     host.click(at(SETTINGS_CREATE))
     host.pointer.move(4, 4)

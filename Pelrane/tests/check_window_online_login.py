@@ -77,7 +77,7 @@ LOST_TEXT = "Error message 'The connection to the online service was lost.' show
 KEY_SHIFT = 0xFFE1
 KEY_TAB = 0xFF09
 # Characters typed with the shift key on the server's keyboard map.
-SHIFTED = {"@": ord("2")}
+SHIFTED = {"@": ord("2"), "#": ord("3")}
 
 
 class Service:

@@ -110,7 +110,9 @@ class OnlineSession:
         """The tutorial's question answered No (at the first login), the e-mail address and the
         password typed, Login pressed; the service then knows player (and
         whatever the known requests tell it) and answers the login and the
-        online-ready message on the connection that asked."""
+        online-ready message on the connection that asked. A known request
+        may be a function of the login's connection number that gives the
+        request."""
         # The service answers this login only as told (another program's
         # login took the script before).
         self.service.request(op="account_script", query=2, silent=1)
@@ -130,7 +132,7 @@ class OnlineSession:
         client = self.sent(2)
         self.service.request(op="social_login", client=client, id=player["id"], name=player["name"])
         for request in known:
-            self.service.request(**request)
+            self.service.request(**(request(client) if callable(request) else request))
         self.service.request(op="account_answer", client=client, type=3, status=103, profile=player)
         if not self.until(lambda: self.sent(106) == client, "the session did not send the online-ready message"):
             raise RuntimeError(self.failures[-1])

@@ -36,6 +36,7 @@
 #include "PLG_GameStatics.h"
 #include "PLP_Cursor.h"
 #include "PLVORN_Client.h"
+#include "QC_Ascii.h"
 #include "QC_ClockSource.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
@@ -668,7 +669,8 @@ void PL_App::PrivLogWelcome() const
 		if (hasValueFlag)
 		{
 			options += ' ';
-			options += value;
+			// The game's password stays out of the log.
+			options += QC_EqualsNoCase(name, "serverpassword") ? "*****" : value;
 		}
 	}
 	QC_LOG("Command line: %s", options.c_str());

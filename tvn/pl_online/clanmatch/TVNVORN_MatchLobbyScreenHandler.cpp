@@ -1006,9 +1006,11 @@ bool TVNVORN_MatchLobbyScreenHandler::ReceiveMatchingServer(const ServerInfo& aS
 		(void)ourJoiner(aServer, password);
 	else if (mySession)
 	{
+		// The tracker's whole record: its id is the server the session
+		// reports playing on and the host is told of, its cycle what the
+		// map check reads.
 		const std::u16string wide = locWide(password);
-		(void)mySession->JoinServer(
-			aServer.myAddress, aServer.myGamePort, aServer.myServerName.GetText(), 0, false, wide.c_str(), false);
+		(void)mySession->JoinServer(aServer, 0, false, wide.c_str(), false);
 	}
 	std::memset(password, 0, sizeof(password));
 	WriteLastClanMatch(aServer);

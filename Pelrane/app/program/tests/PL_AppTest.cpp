@@ -114,6 +114,16 @@ namespace
 		EXPECT_EQ(welcomes, myLog.CountContaining("Welcome to Torvane"));
 	}
 
+	// The logged command line names the game's password switch without its
+	// value.
+	TEST_F(PL_AppTest, TheLoggedCommandLineHidesTheServerPassword)
+	{
+		PL_App* app = Start("tvn -map cove -nointro -serverpassword hunter7");
+		ASSERT_TRUE(app && app->IsInitialised()) << myLog.Joined();
+		EXPECT_TRUE(myLog.Contains("Command line: -map cove -nointro -serverpassword *****")) << myLog.Joined();
+		EXPECT_FALSE(myLog.Contains("hunter7"));
+	}
+
 	// Init's log lines in their order, and what it leaves in place: the
 	// widget kinds of the framework and the two in-game ones, the
 	// process-wide services, the game text, the published map list.

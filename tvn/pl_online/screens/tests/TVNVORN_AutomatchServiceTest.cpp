@@ -69,6 +69,9 @@ namespace
 			TVNVORN_ServerListScreenHandler::SetLocalMaps(nullptr);
 			QVH_Clock::Set(nullptr);
 			myMaps.ReleaseMaps();
+			// The list lives on to its destruction, which would give the
+			// references back again.
+			myMaps.EmptyWithoutRelease();
 		}
 		void AddServer(u32 anId, const char* aMode, u32 aPlayers)
 		{

@@ -67,6 +67,9 @@ namespace
 			TVNVORN_ServerListScreenHandler::SetFolder("");
 			QVH_Clock::Set(nullptr);
 			myMaps.ReleaseMaps();
+			// The list lives on to its destruction, which would give the
+			// references back again.
+			myMaps.EmptyWithoutRelease();
 			QC_ImageFactory::Destroy();
 		}
 		// Server 5 on aMapHash selected, then its answer with aBytes.

@@ -73,6 +73,9 @@ namespace
 			mySession.reset();
 			TVNVORN_MatchLobbyScreenHandler::SetLocalMaps(nullptr);
 			myMaps.ReleaseMaps();
+			// The list lives on to its destruction, which would give the
+			// references back again.
+			myMaps.EmptyWithoutRelease();
 			myProcess.Leave();
 			CloseStage();
 		}

@@ -48,6 +48,7 @@
 #include "TVNVORN_ProfileCommand.h"
 #include "TVNVORN_LastClanMatch.h"
 #include "TVNVORN_MatchLobbyScreenHandler.h"
+#include "TVNVORN_ServerListScreenHandler.h"
 #include "TVNVORN_GuiDriver.h"
 #include "TVNVORN_OnlineGuiSource.h"
 #include "ZadivToIce.h"
@@ -189,11 +190,15 @@ namespace
 			mySession.reset();
 			Lobby::SetJoiner(nullptr);
 			Lobby::SetLocalMaps(nullptr);
+			TVNVORN_ServerListScreenHandler::SetLocalMaps(nullptr);
 			Ice::DeleteOwned(&myRoot);
 			QN_NetRequester::Destroy();
 			myProcess.Leave();
 			unsetenv("XDG_DOCUMENTS_DIR");
 			myMaps.ReleaseMaps();
+			// The list lives on to its destruction, which would give the
+			// references back again.
+			myMaps.EmptyWithoutRelease();
 		}
 
 		void LogIn()
@@ -454,6 +459,29 @@ TEST_F(PLVORN_ClanMatchTest, AChallengeAcceptedGathersBothTeamsAndSendsThemToThe
 	u32 password = 0;
 	EXPECT_TRUE(myLobby->ReadLastClanMatch(server, password));
 	EXPECT_EQ(server, 77u);
+}
+
+// Through the session's own join, the lobby joins the very record the
+// tracker gave for the reserved server: the application's join settings
+// name server 77 (which the session then reports as the one played on),
+// its address and port, and the match password.
+TEST_F(PLVORN_ClanMatchTest, TheSessionJoinsTheLookedUpServerByItsRecord)
+{
+	Lobby::SetJoiner(nullptr);
+	// The session's map check knows the harbor of the server's cycle.
+	TVNVORN_ServerListScreenHandler::SetLocalMaps(&myMaps);
+	MatchPeer& brann = AddPeer(u"Brann", 2000, 2, 1);
+	MatchPeer& alda = AddPeer(u"Alda", 1000, 1, 3);
+	ASSERT_NO_FATAL_FAILURE(SetUpLobby(brann, alda));
+	Press(*myLobby, "VornholdMatchLobby_WIP", "myButton_Ready");
+	brann.Say(u"###LOBBY###  READY");
+	ASSERT_TRUE(Pump([&] { return myPlaySettings.myPlayType == TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_JOIN; }))
+		<< myLog.Joined();
+	EXPECT_EQ(myPlaySettings.myOnlineJoin.myServerId, 77u);
+	EXPECT_STREQ(myPlaySettings.myJoinAddress, "127.0.0.1");
+	EXPECT_EQ(myPlaySettings.myJoinPort, 48030u);
+	EXPECT_EQ(Narrow(myPlaySettings.myJoinPassword), "4242");
+	EXPECT_EQ(myPlaySettings.myOnlineJoin.myClanId, 1u);
 }
 
 // Lines any member of the room can write change nothing unless their
