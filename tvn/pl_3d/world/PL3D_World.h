@@ -1057,6 +1057,8 @@ private:
 	QC_GrowingArray<QR_TemplateObject*> myCachedTemplates;
 	QC_GrowingArray<QR_MainObject*> myCachedModels;
 	QC_GrowingArray<QR_MainObject*> myPrecacheMap; // one instance per template
+	// The wreck parts' models of a template the cache keeps (PrecacheQRB).
+	void PrivPrecacheWreckParts(const QR_TemplateObject& aTemplate);
 	QC_GrowingArray<PrecachedUnit> myPrecachedUnits;
 	u32 myModelReads = 0;
 	QM_Movie* myPreloadedMovie = nullptr; // owned

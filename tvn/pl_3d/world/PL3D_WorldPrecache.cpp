@@ -5,8 +5,11 @@
 
 #include "PL3D_Instance.h"
 #include "PL3D_ModelDesc.h"
+#include "PL3D_PropEntries.h"
 #include "PL3D_Rep.h"
 
+#include "Ice.h"
+#include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QF_Path.h"
 #include "QM_Movie.h"
@@ -55,9 +58,47 @@ bool PL3D_World::PrecacheQRB(const char* aFile)
 	}
 	QR_MainObject* model = PL3D_CreateInstance(found, QC_Matrix44());
 	if (!model)
+	{
+		QR_TemplateObject::Release(found);
 		return false;
+	}
 	(void)myPrecacheMap.Add(model);
+	// Kept first, so that a part naming its own model ends here.
+	if (myWreckFxFlag)
+		PrivPrecacheWreckParts(*found);
 	return true;
+}
+
+void PL3D_World::PrivPrecacheWreckParts(const QR_TemplateObject& aTemplate)
+{
+	// Each wreck part's model of the wreck table, and the models of the
+	// physics group that breaks off with it.
+	const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent();
+	if (!mission)
+		return;
+	for (const QR_TemplateBlob* blob : aTemplate.myBlobs)
+	{
+		if (!blob || !blob->myName)
+			continue;
+		const PL3D_PartEntry::Role role = PL3D_PartEntry::GetRole(blob->myName);
+		PL3D_PartEntry entry;
+		if ((role != PL3D_PartEntry::ROLE_WRECK && role != PL3D_PartEntry::ROLE_WRECK_V2)
+			|| !PL3D_PartEntry::Parse(blob->myName, blob->myData, blob->mySize, entry))
+			continue;
+		const Ice* member = mission->GetNodeWreck(entry.myGroup.c_str(), entry.myMember.c_str());
+		const char* model = Ice::GetMemberValue(member, "myQRB", Ice::FAIL_SILENT);
+		if (model && *model)
+			(void)PrecacheQRB(model);
+		const char* group = Ice::GetMemberValue(member, "myWreckPhysGroupName", Ice::FAIL_SILENT);
+		const Ice* physics = group && *group ? mission->GetPhysFxGroup(group) : nullptr;
+		const u32 count = Ice::GetNumMembers(physics, true);
+		for (u32 i = 0; i < count; ++i)
+		{
+			const char* part = Ice::GetMemberValue(Ice::GetMemberAtIndex(physics, i), "myPhysQRB", Ice::FAIL_SILENT);
+			if (part && *part)
+				(void)PrecacheQRB(part);
+		}
+	}
 }
 
 bool PL3D_World::PrecacheUnitType(const PL3D_ModelDesc& aDesc, u32 aPrecacheValue, PL3D_Rep** aRep)
