@@ -1,7 +1,7 @@
 #include "TV3D_RAdeziPage.h"
 
+#include "PL3D_World.h"
 #include "QC_AllocatorLockRelease.h"
-#include "QF_Path.h"
 #include "QM_Movie.h"
 #include "QR_RenderLockRelease.h"
 #include "QS2_Engine.h"
@@ -109,9 +109,5 @@ void TV3D_RAdeziPage::PrivReleaseSound()
 
 bool TV3D_RAdeziPage::LoadMovie(QM_Movie& aMovie, const char* aFile)
 {
-	// A movie name comes from data: it stays inside the data folder.
-	char path[QF_Path::MAX_DISK_PATH];
-	if (!aFile || !*aFile || !QF_Path::JoinConfined("", aFile, path, sizeof(path)))
-		return false;
-	return aMovie.LoadBinary(path) || aMovie.Load(path);
+	return PL3D_World::LoadMovieFile(aMovie, aFile);
 }

@@ -42,6 +42,7 @@ class PLCO_Map;
 class PLCO_MapOverlay;
 class QR_Camera;
 class QR_Light;
+class QM_Movie;
 class QR_MainObject;
 class QR_Mesh;
 class QR_SurfaceInstance;
@@ -567,6 +568,32 @@ public:
 	// be had.
 	bool PrecacheQRB(const char* aFile);
 	s32 GetPrecachedCount() const { return myPrecacheMap.Count(); }
+	// The model files the preloading read from disk: a model whose template
+	// was not in the template cache yet (a model kept once is not read again).
+	u32 GetModelReads() const { return myModelReads; }
+	// A unit type's model set, loaded for the match: the model of aDesc kept
+	// as PrecacheQRB keeps it, and a hidden unit of it made at the origin and
+	// kept with the precached units under aPrecacheValue (the extra variants
+	// the caller asks for); aRep, when given, names that unit. A description
+	// without a model has nothing to load (true, no unit); false when the
+	// model cannot be had (its error line logged).
+	struct PrecachedUnit
+	{
+		PL3D_Rep* myRep = nullptr; // owned
+		u32 myValue = 0;
+	};
+	bool PrecacheUnitType(const PL3D_ModelDesc& aDesc, u32 aPrecacheValue, PL3D_Rep** aRep = nullptr);
+	const QC_GrowingArray<PrecachedUnit>& GetPrecachedUnits() const { return myPrecachedUnits; }
+	// The movie preloader: the in-engine movie aFile (its binary form, else
+	// its scene text, inside the data folder) loaded now and kept until
+	// another is handed over or the world goes. An empty name drops the kept
+	// one (true); false, with a line, when the movie cannot be loaded.
+	bool PreloadMovie(const char* aFile);
+	const QM_Movie* GetPreloadedMovie() const { return myPreloadedMovie; }
+	const char* GetPreloadedMovieName() const { return myPreloadedMovieName; }
+	// Loads aMovie from aFile, a data folder name (confined to it): the
+	// binary form, else the scene text; false when neither loads.
+	static bool LoadMovieFile(QM_Movie& aMovie, const char* aFile);
 	// "SpawnQrb file.qrb <heading> <\"STND\"> <yOffset>": a unit of the model
 	// where the main view's camera looks on the ground, raised by the offset,
 	// turned by the heading (degrees), in the state given; listed with the
@@ -1030,4 +1057,10 @@ private:
 	QC_GrowingArray<QR_TemplateObject*> myCachedTemplates;
 	QC_GrowingArray<QR_MainObject*> myCachedModels;
 	QC_GrowingArray<QR_MainObject*> myPrecacheMap; // one instance per template
+	// The wreck parts' models of a template the cache keeps (PrecacheQRB).
+	void PrivPrecacheWreckParts(const QR_TemplateObject& aTemplate);
+	QC_GrowingArray<PrecachedUnit> myPrecachedUnits;
+	u32 myModelReads = 0;
+	QM_Movie* myPreloadedMovie = nullptr; // owned
+	char myPreloadedMovieName[256] = {};
 };

@@ -34,6 +34,7 @@ void PL3D_World::PrivInitAttachmentLists()
 	(void)myCachedTemplates.Init(16, 16);
 	(void)myCachedModels.Init(16, 16);
 	(void)myPrecacheMap.Init(16, 16);
+	(void)myPrecachedUnits.Init(16, 16);
 }
 
 void PL3D_World::PrivListAndUpdate(PL3D_Rep* aRep, bool& aVisibleOut)

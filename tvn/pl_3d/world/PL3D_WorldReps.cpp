@@ -250,6 +250,12 @@ bool PL3D_World::CacheModel(const char* aFile)
 
 void PL3D_World::PrivReleaseCachedModels()
 {
+	// The precached units before the models they show.
+	for (PrecachedUnit& unit : myPrecachedUnits)
+		delete unit.myRep;
+	myPrecachedUnits.Clear();
+	delete myPreloadedMovie;
+	myPreloadedMovie = nullptr;
 	for (QR_MainObject* model : myPrecacheMap)
 		delete model;
 	myPrecacheMap.Clear();
@@ -367,34 +373,6 @@ PL3D_Rep* PL3D_World::CreateUnit(
 	}
 	(void)myUnitReps.Add(rep);
 	return rep;
-}
-
-bool PL3D_World::PrecacheQRB(const char* aFile)
-{
-	if (!aFile || !*aFile)
-	{
-		QC_ERROR("TECHTEAM: Tried to precache with empty filename");
-		return false;
-	}
-	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL);
-	if (!found)
-	{
-		locReportError("ARTTEAM", aFile);
-		return false;
-	}
-	bool knownFlag = false;
-	for (const QR_MainObject* kept : myPrecacheMap)
-		knownFlag = knownFlag || kept->myTemplate == found;
-	if (knownFlag)
-	{
-		QR_TemplateObject::Release(found);
-		return true;
-	}
-	QR_MainObject* model = PL3D_CreateInstance(found, QC_Matrix44());
-	if (!model)
-		return false;
-	(void)myPrecacheMap.Add(model);
-	return true;
 }
 
 bool PL3D_World::SpawnQrbCommand(char* anArguments)

@@ -506,10 +506,13 @@ bool PLP_Player::Init(const Ice* aPlayerData, const Ice* aGameTypeData, bool /*a
 	for (const std::vector<std::string>& models : myDropshipModels)
 	{
 		for (const std::string& model : models)
-			myWorld.PrecacheQRB(model.c_str(), false, false);
+		{
+			if (!model.empty())
+				(void)PrivPrecacheModel(model.c_str());
+		}
 	}
 	if (!myPlayerMarkerModel.empty())
-		myWorld.PrecacheQRB(myPlayerMarkerModel.c_str(), false, false);
+		(void)PrivPrecacheModel(myPlayerMarkerModel.c_str());
 	// 15. Sounds.
 	QC_LOG("Loading sounds...");
 	if (!PrivCall("init sounds") || !InitSounds())

@@ -3,6 +3,8 @@
 #include "PLP_Player.h"
 
 #include "Ice.h"
+#include "PL3D_ModelDesc.h"
+#include "PL3D_World.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_SupportThing.h"
@@ -11,6 +13,7 @@
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLP_PhysRep.h"
+#include "PLP_VisualRep.h"
 #include "QC_Debug.h"
 #include "QC_GrowingArray.h"
 #include "TVNO_SupportManager.h"
@@ -26,6 +29,24 @@ namespace
 	{
 		return aName && aName[0];
 	}
+}
+
+bool PLP_Player::PrivPrecacheModel(const char* aModel)
+{
+	// A view without a visual world (a headless one) shows no model.
+	PL3D_World* world = GetVisualWorld();
+	return !world || world->PrecacheQRB(aModel);
+}
+
+bool PLP_Player::PrivPrecacheModelSet(const PLCO_UnitType& aType, u32 aVariantFlags)
+{
+	PL3D_World* world = GetVisualWorld();
+	if (!world)
+		return true;
+	// The model the type's units show, as they make it.
+	PL3D_ModelDesc desc;
+	PLP_VisualRep::ReadModelDesc(aType, desc);
+	return world->PrecacheUnitType(desc, aVariantFlags);
 }
 
 PLCO_TeamPair PLP_Player::PrivPlayingFactions() const
@@ -70,11 +91,12 @@ bool PLP_Player::PrecacheObjects()
 	const char* splash = Ice::GetMemberValue(directory ? directory->GetDataRoot() : nullptr,
 		"myPlayState.myPlayer.myPhysicsWaterSplashQRB", Ice::FAIL_SILENT);
 	if (locNamesModel(splash))
-		myWorld.PrecacheQRB(splash, false, false);
+		(void)PrivPrecacheModel(splash);
 	if (!myMultiplayerFlag)
 	{
 		const char* movie = myMission ? myMission->GetQMBFileToPreload() : nullptr;
-		myWorld.PreloadMovie(movie ? movie : "");
+		if (PL3D_World* world = GetVisualWorld())
+			(void)world->PreloadMovie(movie ? movie : "");
 	}
 	return precachedFlag;
 }
@@ -89,7 +111,7 @@ bool PLP_Player::PrecacheEnvironment()
 		for (const char* member : { "myFogBorderQRB", "myCloudQRB", "myCameraEffectQRB", "myWorldSpawnQRB" })
 		{
 			const char* model = Ice::GetMemberValue(entry, member, Ice::FAIL_SILENT);
-			if (locNamesModel(model) && !myWorld.PrecacheQRB(model, false, false))
+			if (locNamesModel(model) && !PrivPrecacheModel(model))
 				return false;
 		}
 	}
@@ -114,7 +136,7 @@ bool PLP_Player::PrecacheUnitType(const PLCO_UnitType& aType)
 {
 	if (aType.GetTeam() != 0 && !PrivIsPlayingFaction(aType.GetTeam()))
 		return true;
-	if (!myWorld.PrecacheModelSet(aType, aType.GetKind() == KIND_INFANTRY ? locInfantryVariants : 0))
+	if (!PrivPrecacheModelSet(aType, aType.GetKind() == KIND_INFANTRY ? locInfantryVariants : 0))
 	{
 		QC_ERROR("Failed to precache type %d", aType.GetIndex());
 		return false;
@@ -134,7 +156,7 @@ bool PLP_Player::PrecacheUnitType(const PLCO_UnitType& aType)
 			const Ice* ability = Ice::GetMemberAtIndex(abilities, j);
 			const char* model = Ice::IsType(ability, "CloudAbility") ? Ice::GetMemberValue(ability, "myQRB", Ice::FAIL_SILENT) : nullptr;
 			if (locNamesModel(model))
-				myWorld.PrecacheQRB(model, false, false);
+				(void)PrivPrecacheModel(model);
 		}
 	}
 	const char* physics = Ice::GetMemberValue(aType.GetRep(), "myPhysFile", Ice::FAIL_SILENT);
@@ -142,7 +164,7 @@ bool PLP_Player::PrecacheUnitType(const PLCO_UnitType& aType)
 		(void)PLP_PhysRep::FindOrCreateCacheEntry(physics, nullptr);
 	// The extra model: the spawn model a type arrives in along its paths.
 	if (aType.GetSpawnModelPaths().Count() > 0 && locNamesModel(aType.GetSpawnModelName()))
-		myWorld.PrecacheQRB(aType.GetSpawnModelName(), false, false);
+		(void)PrivPrecacheModel(aType.GetSpawnModelName());
 	return true;
 }
 
@@ -158,11 +180,11 @@ bool PLP_Player::PrecacheSupportThings()
 		for (const char* model : { thing->GetMarkerModel(), thing->GetSupportAnimation() })
 		{
 			if (locNamesModel(model))
-				myWorld.PrecacheQRB(model, false, false);
+				(void)PrivPrecacheModel(model);
 		}
 		const char* projectile = Ice::GetMemberValue(thing->GetProjectile(), "myModelFile", Ice::FAIL_SILENT);
 		if (locNamesModel(projectile))
-			myWorld.PrecacheQRB(projectile, false, false);
+			(void)PrivPrecacheModel(projectile);
 	}
 	return true;
 }
@@ -179,7 +201,7 @@ bool PLP_Player::PrecacheScriptModels()
 		const PLCO_UnitType* type = name && myUnitTypes ? myUnitTypes->GetUnitTypeByName(name) : nullptr;
 		const char* model = type ? Ice::GetMemberValue(type->GetNode(), "myQRB", Ice::FAIL_SILENT) : nullptr;
 		if (locNamesModel(model))
-			myWorld.PrecacheQRB(model, false, false);
+			(void)PrivPrecacheModel(model);
 	}
 	return true;
 }

@@ -800,14 +800,14 @@ bool PLP_Player::PrivFlashButtonPair(const char* aButtonFormat, const char* aPla
 
 bool PLP_Player::FlashReinforcementButton(u32 aKey, f32 aDuration, u32 aColor)
 {
-	return PrivFlashButtonPair("myButton_Buy%d", "myPlate_Buy%d", myScreens.FindReinforcementButton(aKey),
-		"Reinforcements_Menu", aDuration, aColor);
+	const s32 slot = myReinforcementScreen ? myReinforcementScreen->FindBuySlot(aKey) : -1;
+	return PrivFlashButtonPair("myButton_Buy%d", "myPlate_Buy%d", slot, "Reinforcements_Menu", aDuration, aColor);
 }
 
 bool PLP_Player::FlashOrderPaletteButton(u32 aKey, f32 aDuration, u32 aColor)
 {
 	// The palette's buttons are numbered from 1.
-	const s32 index = myScreens.FindOrderButton(aKey);
+	const s32 index = myOrderPalette ? myOrderPalette->FindOrderButton(aKey) : -1;
 	return PrivFlashButtonPair("myButton_Order%d", "myPlate_Order%d", index < 0 ? -1 : index + 1, "OrderPalette", aDuration,
 		aColor);
 }

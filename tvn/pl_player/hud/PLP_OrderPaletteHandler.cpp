@@ -22,6 +22,7 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
 #include "QC_Debug.h"
+#include "QC_Hash.h"
 #include "QG_Button.h"
 #include "QG_Device.h"
 #include "QG_Event.h"
@@ -789,4 +790,23 @@ void PLP_OrderPaletteHandler::PrivAbilityTooltip(s32 anIndex, const TVNP_Abstrac
 		description += u"\n" + myDurationTimeText + std::u16string(line, line + std::strlen(line));
 	}
 	info->SetTexts(anAbility.GetName().c_str(), description.c_str(), locAbilityShortcuts[anIndex]);
+}
+
+const char* PLP_OrderPaletteHandler::GetOrderName(s32 anOrder)
+{
+	static const char* const names[ourOrderCount] = { "ORDER_STOP", "ORDER_ATTACK_GROUND", "ORDER_HOLD_FIRE", "ORDER_MOVE",
+		"ORDER_MOVE_BACKWARDS", "ORDER_UNLOAD", "ORDER_REPAIR", "ORDER_STACK", "ORDER_FOLLOW", "ORDER_ENTER_TRANSPORT",
+		"ORDER_ENTER_BUILDING" };
+	return anOrder >= 0 && anOrder < ourOrderCount ? names[anOrder] : nullptr;
+}
+
+s32 PLP_OrderPaletteHandler::FindOrderButton(u32 aKey) const
+{
+	for (s32 i = 0; i < ourOrderCount; ++i)
+	{
+		const char* name = GetOrderName(myOrderButtons[size_t(i)].myOrder);
+		if (name && QC_HashString(name) == aKey)
+			return i;
+	}
+	return -1;
 }

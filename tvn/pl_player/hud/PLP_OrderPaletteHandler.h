@@ -77,6 +77,16 @@ public:
 
 	// Read access for the view and the tests.
 	const OrderButton& GetOrderButton(s32 anIndex) const { return myOrderButtons[size_t(anIndex)]; }
+	// The name the scripts give order anOrder (0 to 10: "ORDER_STOP",
+	// "ORDER_ATTACK_GROUND", "ORDER_HOLD_FIRE", "ORDER_MOVE",
+	// "ORDER_MOVE_BACKWARDS", "ORDER_UNLOAD", "ORDER_REPAIR", "ORDER_STACK",
+	// "ORDER_FOLLOW", "ORDER_ENTER_TRANSPORT", "ORDER_ENTER_BUILDING"); its
+	// hash is the order's key. Null for any other order.
+	static const char* GetOrderName(s32 anOrder);
+	// The first order button in use (its order not ourNoOrder) whose order's
+	// key is aKey, by which the scripts' flashes find a button (0 to 10:
+	// widget number minus 1); -1 when none.
+	s32 FindOrderButton(u32 aKey) const;
 	bool AreWidgetsFound() const { return myWidgetsFoundFlag; }
 	bool IsObserving() const { return myObservingFlag; }
 	const std::string& GetOrderPrefab(s32 anIndex) const { return myOrderPrefabs[size_t(anIndex)]; }

@@ -641,3 +641,14 @@ bool TVNP_ReinforcementHandler::Update()
 																							 : QG_Widget::STATE_DISABLED);
 	return true;
 }
+
+s32 TVNP_ReinforcementHandler::FindBuySlot(u32 aKey) const
+{
+	for (s32 slot = 0; slot < ourNumBuySlots; ++slot)
+	{
+		const PLCO_UnitType* type = mySlotUnitTypes[size_t(slot)];
+		if (type && type->GetNameHash() == aKey)
+			return slot;
+	}
+	return -1;
+}

@@ -105,6 +105,9 @@ public:
 	// Read access for the view and the tests.
 	const TVNP_ReinforcementOrder& GetOrder() const { return myOrder; }
 	PLCO_UnitType* GetSlotUnitType(s32 aSlot) const { return mySlotUnitTypes[size_t(aSlot)]; }
+	// The first buy slot whose unit type's key (its name hash) is aKey, by
+	// which the scripts' flashes find a button; -1 when none.
+	s32 FindBuySlot(u32 aKey) const;
 	s32 GetCategory() const { return myCategory; }
 	u32 GetRole() const { return myRole; }
 	bool AreWidgetsFound() const { return myWidgetsFoundFlag; }

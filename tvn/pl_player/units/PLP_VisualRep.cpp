@@ -97,6 +97,15 @@ PLP_VisualRep::~PLP_VisualRep()
 	myRep = nullptr;
 }
 
+void PLP_VisualRep::ReadModelDesc(const PLCO_UnitType& aType, PL3D_ModelDesc& aDesc)
+{
+	PL3D_World::ReadUnitModelDesc(aType.GetNode(), aDesc);
+	const char* model = Ice::GetMemberValue(aType.GetRep(), "myModel", Ice::FAIL_SILENT);
+	if (!aDesc.myModelFile[0] && model)
+		std::snprintf(aDesc.myModelFile, sizeof(aDesc.myModelFile), "%s", model);
+	aDesc.myClass = GetLodClass(aType.GetKind(), aType.GetUnitCategory());
+}
+
 bool PLP_VisualRep::Init(const Ice* aRepData)
 {
 	if (ourFailCreateFlag)
@@ -110,11 +119,7 @@ bool PLP_VisualRep::Init(const Ice* aRepData)
 	if (PL3D_World* world = PL3D_World::ourInstance)
 	{
 		PL3D_ModelDesc desc;
-		PL3D_World::ReadUnitModelDesc(type.GetNode(), desc);
-		const char* model = Ice::GetMemberValue(aRepData, "myModel", Ice::FAIL_SILENT);
-		if (!desc.myModelFile[0] && model)
-			std::snprintf(desc.myModelFile, sizeof(desc.myModelFile), "%s", model);
-		desc.myClass = GetLodClass(type.GetKind(), type.GetUnitCategory());
+		ReadModelDesc(type, desc);
 		myRep = world->CreateUnit(desc, position, myUnit.myHeading, 0.0f, 0.0f);
 		if (myRep)
 			myRep->myUnitRadius = type.GetRadius();

@@ -28,6 +28,8 @@
 
 class Ice;
 class PL3D_Rep;
+class PLCO_UnitType;
+struct PL3D_ModelDesc;
 class PLP_PhysRep;
 class QR_MainObject;
 
@@ -50,6 +52,9 @@ public:
 	};
 	// The level-of-detail class of a unit type's "myType" and category.
 	static s32 GetLodClass(s32 aType, s32 aCategory);
+	// The model a unit of aType shows: the type's model description, its
+	// "myRep" node's "myModel" when the type names none, and its class.
+	static void ReadModelDesc(const PLCO_UnitType& aType, PL3D_ModelDesc& aDesc);
 
 	// The part for aUnit made from its type's "myRep" node; null when the
 	// representation cannot be made (the unit is then not created).

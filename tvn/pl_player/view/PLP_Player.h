@@ -26,7 +26,6 @@
 // client function the client script does not offer, a unit id above 511.
 #pragma once
 
-#include "PL3D_World_StandIn.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_Persistent.h"
@@ -45,7 +44,6 @@
 #include "PLP_MapMarker.h"
 #include "PLP_Objectives.h"
 #include "PLP_StepFaults.h"
-#include "PLP_Screens_StandIn.h"
 #include "PLP_DebugMenu.h"
 #include "PLP_UnitStateFeed.h"
 #include "PLP_VoiceChat.h"
@@ -542,7 +540,6 @@ public:
 	// "myPlate_Order%d"); false when either cannot be flashed.
 	bool FlashReinforcementButton(u32 aKey, f32 aDuration, u32 aColor);
 	bool FlashOrderPaletteButton(u32 aKey, f32 aDuration, u32 aColor);
-	PLP_Screens_StandIn& GetScreens() { return myScreens; }
 	// The mission timers, the tutorial overlay, the help box and the tip
 	// screens made by SetUpGuis (null before, and without a GUI manager).
 	PLP_ObjectiveTimerHandler* GetObjectiveTimer() const { return myObjectiveTimer; }
@@ -802,7 +799,6 @@ public:
 	// A type of a team that does not play (team not 0) is skipped (true);
 	// false when its model set does not load.
 	bool PrecacheUnitType(const PLCO_UnitType& aType);
-	const PL3D_World_StandIn& GetWorld() const { return myWorld; }
 	// The client unit table, the unit relation store and the local player's
 	// squads.
 	PLP_UnitContainer& GetUnitTable() const { return *myUnitTable; }
@@ -1453,6 +1449,10 @@ private:
 	// team plays.
 	// The factions the two playing teams play (the mission's allowed teams).
 	PLCO_TeamPair PrivPlayingFactions() const;
+	// The visual world's model preloading (PLP_PlayerPrecache.cpp): a model
+	// kept for the match, a unit type's model set; true without a world.
+	bool PrivPrecacheModel(const char* aModel);
+	bool PrivPrecacheModelSet(const PLCO_UnitType& aType, u32 aVariantFlags);
 	bool PrivIsPlayingFaction(s32 aTeam) const;
 	// The faction the own team plays; 0 outside the playing teams.
 	s32 PrivOwnFaction() const;
@@ -1923,8 +1923,6 @@ private:
 	bool myFPMModeFlag;
 	bool myTournamentMatchFlag;
 	bool myClanMatchFlag;
-	PL3D_World_StandIn myWorld;
-	PLP_Screens_StandIn myScreens;
 	// Owned; deleted by PrivDestroyUIHandler (frame/PLP_PlayerInit.cpp).
 	PLP_UIHandler* myUIHandler = nullptr;
 	bool myGuiFlags[3] = { true, true, false };

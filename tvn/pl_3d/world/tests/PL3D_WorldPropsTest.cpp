@@ -9,6 +9,8 @@
 #include "QR_MainObject.h"
 #include "QR_MeshTestSupport.h"
 
+#include "QR_TemplateObject.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +117,30 @@ TEST_F(PL3D_WorldPropsTest, AHutGetsItsWreckPartsSlotAndAddonPlacedByItsRotation
 	const s32 cell = world.GetCellIndex(position);
 	ASSERT_GE(cell, 0);
 	EXPECT_TRUE(Holds(world.GetCells()[cell].myReps, hut));
+}
+
+// A precached hut keeps its wreck parts' models (the roof's and the
+// mast's of the wreck table) when wreck effects are on, and only itself
+// when they are off; each model is read once.
+TEST_F(PL3D_WorldPropsTest, APrecachedModelKeepsItsWreckPartsModelsWhileWreckEffectsAreOn)
+{
+	const struct
+	{
+		bool myWreckFxFlag;
+		s32 myKept;
+	} cases[] = { { true, 3 }, { false, 1 } };
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myWreckFxFlag);
+		PL3D_World& world = LoadWorld();
+		world.myWreckFxFlag = c.myWreckFxFlag;
+		ASSERT_TRUE(world.PrecacheQRB("models/hut.qrb")) << myLog.Joined();
+		ASSERT_TRUE(world.PrecacheQRB("models/hut.qrb"));
+		EXPECT_EQ(world.GetPrecachedCount(), c.myKept);
+		EXPECT_EQ(world.GetModelReads(), u32(c.myKept));
+		EXPECT_EQ(QR_TemplateObject::FindCached("models/wreck.qrb") != nullptr, c.myWreckFxFlag);
+		myWorld.reset();
+	}
 }
 
 TEST_F(PL3D_WorldPropsTest, WithoutWreckEffectsOnlySlotsAndAddonsAreMade)

@@ -302,6 +302,70 @@ TEST_F(PL3D_WorldRepsTest, APrecachedModelIsKeptOnce)
 	EXPECT_EQ(world.GetPrecachedCount(), 1);
 }
 
+// A unit type's model set: its model read once however many types show it,
+// a hidden unit kept per type with the caller's value, out of the frame's
+// units, deleted with the world; a missing model is its error line and
+// false, a type without a model has nothing to load.
+TEST_F(PL3D_WorldRepsTest, AUnitTypesModelSetIsReadOnceAndKeptHidden)
+{
+	{
+		PL3D_World& world = LoadWorld();
+		PL3D_ModelDesc desc;
+		std::snprintf(desc.myModelFile, sizeof(desc.myModelFile), "%s", "models/infantry.qrb");
+		desc.myClass = 6;
+		PL3D_Rep* first = nullptr;
+		PL3D_Rep* second = nullptr;
+		ASSERT_TRUE(world.PrecacheUnitType(desc, 6, &first)) << myLog.Joined();
+		ASSERT_TRUE(world.PrecacheUnitType(desc, 0, &second)) << myLog.Joined();
+		EXPECT_EQ(world.GetModelReads(), 1u);
+		EXPECT_EQ(world.GetPrecachedCount(), 1);
+		ASSERT_EQ(world.GetPrecachedUnits().Count(), 2);
+		EXPECT_EQ(world.GetPrecachedUnits()[0].myRep, first);
+		EXPECT_EQ(world.GetPrecachedUnits()[0].myValue, 6u);
+		EXPECT_EQ(world.GetPrecachedUnits()[1].myValue, 0u);
+		ASSERT_NE(first, nullptr);
+		EXPECT_FALSE(first->IsVisibleFlag());
+		EXPECT_EQ(first->myKind, PL3D_Rep::KIND_UNIT);
+		EXPECT_EQ(world.GetUnitReps().Count(), 0);
+
+		PL3D_ModelDesc missing;
+		std::snprintf(missing.myModelFile, sizeof(missing.myModelFile), "%s", "models/missing_unit.qrb");
+		PL3D_Rep* none = first;
+		EXPECT_FALSE(world.PrecacheUnitType(missing, 0, &none));
+		EXPECT_EQ(none, nullptr);
+		EXPECT_TRUE(myLog.Contains("models/missing_unit.qrb")) << myLog.Joined();
+		EXPECT_TRUE(world.PrecacheUnitType(PL3D_ModelDesc(), 0));
+		EXPECT_EQ(world.GetPrecachedUnits().Count(), 2);
+		EXPECT_EQ(world.GetModelReads(), 1u);
+		EXPECT_EQ(PL3D_Rep::ourLiveCount, 2);
+	}
+	myWorld.reset();
+	EXPECT_EQ(PL3D_Rep::ourLiveCount, 0);
+	EXPECT_EQ(QR_TemplateObject::FindCached("models/infantry.qrb"), nullptr);
+}
+
+// The movie preloader keeps the movie handed to it until the next; a name
+// of no movie, or one that leaves the data folder, is its line and keeps
+// none; an empty name drops the kept one.
+TEST_F(PL3D_WorldRepsTest, TheMoviePreloaderKeepsTheMovieItLoaded)
+{
+	PL3D_World& world = LoadWorld();
+	ASSERT_TRUE(world.PreloadMovie("movies\\demo\\harbor_demo.lws")) << myLog.Joined();
+	EXPECT_NE(world.GetPreloadedMovie(), nullptr);
+	EXPECT_STREQ(world.GetPreloadedMovieName(), "movies\\demo\\harbor_demo.lws");
+	for (const char* bad : { "movies/demo/none.lws", "../outside.lws" })
+	{
+		SCOPED_TRACE(bad);
+		EXPECT_FALSE(world.PreloadMovie(bad));
+		EXPECT_EQ(world.GetPreloadedMovie(), nullptr);
+		EXPECT_STREQ(world.GetPreloadedMovieName(), "");
+		EXPECT_TRUE(myLog.Contains((std::string("Failed to preload movie ") + bad).c_str())) << myLog.Joined();
+	}
+	ASSERT_TRUE(world.PreloadMovie("movies/demo/harbor_demo.lws")) << myLog.Joined();
+	EXPECT_TRUE(world.PreloadMovie(""));
+	EXPECT_EQ(world.GetPreloadedMovie(), nullptr);
+}
+
 TEST_F(PL3D_WorldRepsTest, SpawnQrbPlacesAUnitWhereTheCameraLooks)
 {
 	PL3D_World& world = LoadWorld();

@@ -246,15 +246,14 @@ TEST_F(PLP_PlayerScreensTest, WidgetsAreFoundByTheirScreensAndTheGameSetsTheirSt
 	EXPECT_FALSE(view.FlashWidgetAny("myButton_Buy0", "NoSuchScreen", 2.0f, 0xFFFFFFFF));
 	EXPECT_TRUE(myLog.Contains("Failed to find GUI handler NoSuchScreen")) << myLog.Joined();
 
-	// The buttons of a unit type and an order, with their plates; a key no
-	// button has names index -1, which no GUI holds.
-	view.GetScreens().myReinforcementKeys[0] = 0x1234;
-	view.GetScreens().myOrderKeys[0] = 0x77;
-	EXPECT_TRUE(view.FlashReinforcementButton(0x1234, 1.0f, 0xFFFFFFFF));
-	EXPECT_TRUE(view.FlashOrderPaletteButton(0x77, 1.0f, 0xFFFFFFFF));
-	EXPECT_EQ(view.GetFlashingWidgets().size(), 4u);
-	EXPECT_FALSE(view.FlashOrderPaletteButton(0x78, 1.0f, 0xFFFFFFFF));
+	// Without a role the menu offers no unit type, and without a selection
+	// no order button is in use: a script's flash of either names index -1,
+	// which no GUI holds, and flashes nothing.
+	EXPECT_FALSE(view.FlashReinforcementButton(QC_HashString("pierRifles"), 1.0f, 0xFFFFFFFF));
+	EXPECT_TRUE(myLog.Contains("Failed to find widget myButton_Buy-1 in GUI handler Reinforcements_Menu")) << myLog.Joined();
+	EXPECT_FALSE(view.FlashOrderPaletteButton(QC_HashString("ORDER_MOVE"), 1.0f, 0xFFFFFFFF));
 	EXPECT_TRUE(myLog.Contains("Failed to find widget myButton_Order-1 in GUI handler OrderPalette")) << myLog.Joined();
+	EXPECT_EQ(view.GetFlashingWidgets().size(), 1u);
 
 	std::vector<std::string> calls;
 	PLP_Player::ourCallRecord = &calls;
@@ -415,7 +414,8 @@ TEST_F(PLP_PlayerScreensTest, TheDropZonePlacedOnTheStrategicMapReleasesTheMenus
 // role. The role chosen then fills the reinforcements menu with that role's
 // units, priced for it; the units and the tactical aids offered are those
 // of the faction the player's team plays (the second team plays the
-// mission's second allowed team, the USSR, not the faction numbered 2).
+// mission's second allowed team, the USSR, not the faction numbered 2). A
+// script's flash of an offered unit type finds its buy button and plate.
 TEST_F(PLP_PlayerScreensTest, TheRoleChosenOffersTheUnitsAndAidsOfTheFactionTheTeamPlays)
 {
 	const Ice* root = PLCO_DataDirectory::GetInstance()->GetDataRoot();
@@ -492,6 +492,14 @@ TEST_F(PLP_PlayerScreensTest, TheRoleChosenOffersTheUnitsAndAidsOfTheFactionTheT
 		ASSERT_NE(price, nullptr);
 		const std::string digits = std::to_string(unit->GetCostForRole(role));
 		EXPECT_EQ(std::u16string(price->GetText()), std::u16string(digits.begin(), digits.end()));
+		// The script names the unit type; its hash is the slot's key.
+		ASSERT_TRUE(view.FlashReinforcementButton(QC_HashString(c.myUnit), 1.0f, 0xFFFFFFFF)) << myLog.Joined();
+		std::vector<const QG_Widget*> flashed;
+		for (const auto& entry : view.GetFlashingWidgets())
+			flashed.push_back(entry->myWidget);
+		const std::string number = std::to_string(slot);
+		EXPECT_EQ(flashed, (std::vector<const QG_Widget*>{ Widget("Reinforcements_Menu", ("myButton_Buy" + number).c_str()),
+							   Widget("Reinforcements_Menu", ("myPlate_Buy" + number).c_str()) }));
 
 		// The tactical aids' slots hold the faction's aids.
 		const TVNP_TacticalAidHandler* aids = view.GetTacticalAidScreen();

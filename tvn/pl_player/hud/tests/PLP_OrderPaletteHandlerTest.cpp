@@ -136,6 +136,45 @@ TEST_F(PLP_OrderPaletteHandlerTest, TheOrderButtonsShowWhatTheSelectionCanDo)
 	}
 }
 
+// The scripts name an order to flash its button: the first button in use
+// whose order's name hashes to the key (0 for button 1); an order the
+// selection cannot give, or a name of no order, finds none.
+TEST_F(PLP_OrderPaletteHandlerTest, AScriptsOrderNameFindsTheButtonInUseWithThatOrder)
+{
+	ASSERT_TRUE(Activate("OrderPalette")) << myLog.Joined();
+	const char* move = "ORDER_MOVE";
+	EXPECT_EQ(myPalette->FindOrderButton(QC_HashString(move)), -1) << "nothing selected";
+	ASSERT_NE(Squad(1, "breakwaterTank", 100.0f), nullptr);
+	SelectAndTell({ 1 });
+	ASSERT_TRUE(myPalette->Update());
+	ASSERT_EQ(Buttons(), "eeeee--ee--");
+	const struct
+	{
+		const char* myName;
+		s32 myButton;
+	} cases[] = {
+		{ "ORDER_STOP", 0 },
+		{ "ORDER_ATTACK_GROUND", 1 },
+		{ move, 3 },
+		{ "ORDER_MOVE_BACKWARDS", 4 },
+		{ "ORDER_FOLLOW", 8 },
+		{ "ORDER_UNLOAD", -1 },
+		{ "ORDER_ENTER_BUILDING", -1 },
+		{ "order_move", -1 },
+		{ "", -1 },
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(myPalette->FindOrderButton(QC_HashString(c.myName)), c.myButton) << c.myName;
+	// Every order has its own name, and only the eleven.
+	for (s32 order = 0; order < PLP_OrderPaletteHandler::ourOrderCount; ++order)
+	{
+		ASSERT_NE(PLP_OrderPaletteHandler::GetOrderName(order), nullptr) << order;
+		for (s32 other = 0; other < order; ++other)
+			EXPECT_STRNE(PLP_OrderPaletteHandler::GetOrderName(order), PLP_OrderPaletteHandler::GetOrderName(other));
+	}
+	EXPECT_EQ(PLP_OrderPaletteHandler::GetOrderName(PLP_OrderPaletteHandler::ourNoOrder), nullptr);
+}
+
 // The current order mode presses its button; the strategic-map-free
 // palette dims everything again once the selection empties.
 TEST_F(PLP_OrderPaletteHandlerTest, TheCurrentOrderModePressesItsButton)

@@ -22,8 +22,13 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_Pose.h"
+#include "PLP_VisualRep.h"
 
+#include "PL3D_ModelDesc.h"
+#include "PL3D_Rep.h"
+#include "PL3D_World.h"
 #include "PLCO_DataDirectory.h"
+#include "PLCO_MissionInfo.h"
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_Profile.h"
@@ -39,6 +44,9 @@
 #include "QC_CommandLine.h"
 #include "QC_Hash.h"
 #include "QC_Random.h"
+#include "QR_MeshTestSupport.h"
+#include "QR_RecordingRender.h"
+#include "QR_TemplateObject.h"
 #include "TVNG_MatchBuilder.h"
 #include "TVNG_PythonC.h"
 #include "TVNO_BotOptions.h"
@@ -51,6 +59,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -86,7 +95,30 @@ namespace
 		{
 			ReleaseViewAndMatch(myView, myBots, myBotOptions);
 			myWatcher.reset();
+			if (myWorld)
+			{
+				myWorld.reset();
+				QR_Render::ourRenderer = nullptr;
+				PLCO_MissionInfo::SetCurrent(nullptr);
+			}
 			PLP_HarborMatchTest::TearDown();
+		}
+
+		// The visual world of the built match, over the recording renderer,
+		// that the next view joined preloads its models into.
+		void MakeWorld()
+		{
+			QR_Render::ourRenderer = &myRender;
+			PLCO_MissionInfo::SetCurrent(&myBuilder->GetMission());
+			myWorld = std::make_unique<PL3D_World>();
+			ASSERT_TRUE(myWorld->Init(PLCO_Map::GetInstance(), nullptr, nullptr)) << myLog.Joined();
+		}
+		// The model a unit of aType shows ("" for none).
+		static std::string ModelOf(const PLCO_UnitType& aType)
+		{
+			PL3D_ModelDesc desc;
+			PLP_VisualRep::ReadModelDesc(aType, desc);
+			return desc.myModelFile;
 		}
 
 		// The harbor's match with its server script; with aBotsPerSide bots
@@ -123,8 +155,11 @@ namespace
 			setup.myUnitTypes = myBuilder->GetUnitTypes();
 			setup.myCloudTypes = &myBuilder->GetCloudTypes();
 			myView = std::make_unique<PLP_CountingView>(setup);
+			if (myWorld)
+				PLP_PlayerTestAccess::SetRenderWorld(*myView, myWorld.get());
+			const s32 templates = QR_TemplateObject::GetTemplateCount();
 			EXPECT_TRUE(myView->PrecacheObjects()) << myLog.Joined();
-			myPreloadedCount = myView->GetWorld().GetLoadCount();
+			myPreloadedTemplates = QR_TemplateObject::GetTemplateCount() - templates;
 			// The effects' tables, as the loading builds them (the map's
 			// hit effects come with the mission).
 			if (!aPlayingTeams)
@@ -201,7 +236,11 @@ namespace
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		std::unique_ptr<PLP_CountingView> myView;
 		// The templates the view's preloading read.
-		u32 myPreloadedCount = 0;
+		s32 myPreloadedTemplates = 0;
+		QR_RecordingRender myRender;
+		QR_RecordingLog myShaderLog;
+		QR_MeshTestShader myNormalMesh{ &myShaderLog, "NORMAL_MESH" };
+		std::unique_ptr<PL3D_World> myWorld;
 		std::unique_ptr<PLCO_RecordingPlayer> myWatcher;
 	};
 }
@@ -213,8 +252,10 @@ void PLP_PlayerMatchTest::PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag,
 {
 	ASSERT_NE(BuildMatch(aSinglePlayerFlag, 2), nullptr) << myLog.Joined();
 	ASSERT_EQ(myBots->GetBots().size(), 4u) << myLog.Joined();
+	ASSERT_NO_FATAL_FAILURE(MakeWorld());
 	PLP_Player& view = JoinView(0, aSinglePlayerFlag);
 	PLCO_RecordingPlayer& watcher = JoinWatcher(15);
+	const u32 preloadedReads = myWorld->GetModelReads();
 	const s32 code = Play(1800.0f);
 	std::printf("%s", ArrivalTable().c_str());
 
@@ -256,22 +297,23 @@ void PLP_PlayerMatchTest::PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag,
 	}
 	EXPECT_EQ(view.GetDemoRecorder().GetFieldMismatches(), 0u);
 
-	// Every unit the match made shows models that were preloaded: the
-	// units whose type's model set was not are counted (none), and no
-	// template was read after the preloading.
+	// Every unit the match made shows a model the loading read (its
+	// template kept in the cache by the world), and no model file was read
+	// by the preloading after the loading.
 	u32 notPreloaded = 0;
 	for (s32 index : myView->myCreatedTypes)
 	{
 		const PLCO_UnitType* type = myBuilder->GetUnitTypes()->GetUnitTypeByIndex(index);
 		ASSERT_NE(type, nullptr) << index;
-		if (view.GetWorld().GetModelSetVariants(type->GetNameHash()) < 0)
+		const std::string model = ModelOf(*type);
+		if (!model.empty() && !QR_TemplateObject::FindCached(model.c_str()))
 		{
 			++notPreloaded;
-			ADD_FAILURE() << "not preloaded: type " << index;
+			ADD_FAILURE() << "not preloaded: type " << index << " " << model;
 		}
 	}
 	EXPECT_EQ(notPreloaded, 0u);
-	EXPECT_EQ(view.GetWorld().GetLoadCount(), myPreloadedCount);
+	EXPECT_EQ(myWorld->GetModelReads(), preloadedReads);
 	if (aFightFlag)
 	{
 		EXPECT_FALSE(myView->myCreatedTypes.empty());
@@ -290,41 +332,66 @@ TEST_F(PLP_PlayerMatchTest, ASpectatingViewHearsASinglePlayerBotMatchToItsEndWit
 	PlayBotMatchAndCheckEveryEvent(true, false);
 }
 
-// The harbor's types, preloaded by a view whose second playing team is one
-// no type belongs to (without the mission, whose allowed teams would name the
-// factions the teams play, each team plays its own number): the dune raiders'
-// types are of a third team and are not loaded; the coast guard's are, with their smoke canister's cloud model and
-// their hulls' physics data. A network game does not read the mission's
-// script-model list; single player needs it (the harbor has none) and hands
-// the mission's movie to the preloader even so.
-TEST_F(PLP_PlayerMatchTest, PreloadingLoadsThePlayingTeamsUnitTypesAndSkipsAThirdTeams)
+// The harbor's types, preloaded into the match's visual world by a view
+// whose second playing team is one no type belongs to (without the
+// mission, whose allowed teams would name the factions the teams play,
+// each team plays its own number): the dune raiders' types are of a third
+// team and get no model set; the coast guard's do (a hidden unit each, the
+// infantry's with the extra variants 6), with their smoke canister's cloud
+// model and their hulls' physics data. Each model file is read once
+// however many types show it. A network game does not read the mission's
+// script-model list.
+TEST_F(PLP_PlayerMatchTest, PreloadingLoadsThePlayingTeamsUnitTypesOnceEachAndSkipsAThirdTeams)
 {
 	ASSERT_NE(BuildMatch(false, 0), nullptr) << myLog.Joined();
+	ASSERT_NO_FATAL_FAILURE(MakeWorld());
 	const PLCO_UnitTypeSet& types = *myBuilder->GetUnitTypes();
 	PLCO_TeamPair coastGuardOnly;
 	coastGuardOnly.myFirstTeam = types.GetUnitTypeByName("pierRifles")->GetTeam();
 	coastGuardOnly.mySecondTeam = 100;
 	PLP_PhysRep::PurgeCache();
-	PLP_Player& view = JoinView(0, false, &coastGuardOnly);
 	QC_GrowingArray<PLCO_UnitType*> all;
 	types.CollectUnitTypes(all);
+	std::set<std::string> models;
+	std::map<u32, s32> expectedValues;
 	u32 skipped = 0;
 	for (s32 i = 0; i < all.Count(); ++i)
 	{
 		const PLCO_UnitType& type = *all[i];
-		SCOPED_TRACE(type.GetIndex());
-		const s64 variants = view.GetWorld().GetModelSetVariants(type.GetNameHash());
-		if (type.GetTeam() == coastGuardOnly.myFirstTeam || type.GetTeam() == 0)
-			EXPECT_EQ(variants, type.GetKind() == KIND_INFANTRY ? 6 : 0);
-		else
+		const std::string model = ModelOf(type);
+		if (type.GetTeam() != coastGuardOnly.myFirstTeam && type.GetTeam() != 0)
 		{
-			EXPECT_EQ(variants, -1);
 			++skipped;
+			continue;
 		}
+		if (model.empty())
+			continue;
+		models.insert(model);
+		++expectedValues[type.GetKind() == KIND_INFANTRY ? 6u : 0u];
 	}
-	EXPECT_GT(skipped, 0u) << "no type of a third team";
-	EXPECT_TRUE(view.GetWorld().IsLoaded("units/coast/rifles.qrb"));
-	EXPECT_TRUE(view.GetWorld().IsLoaded("clouds/smoke_canister.qrb"));
+	ASSERT_GT(skipped, 0u) << "no type of a third team";
+	ASSERT_LT(models.size(), size_t(expectedValues[0] + expectedValues[6])) << "no model shared by two types";
+	for (const std::string& model : models)
+		ASSERT_EQ(QR_TemplateObject::FindCached(model.c_str()), nullptr) << model << " is read before the loading";
+
+	(void)JoinView(0, false, &coastGuardOnly);
+	// A hidden unit per type with a model, out of the frame's units.
+	std::map<u32, s32> values;
+	for (const PL3D_World::PrecachedUnit& unit : myWorld->GetPrecachedUnits())
+	{
+		++values[unit.myValue];
+		ASSERT_NE(unit.myRep, nullptr);
+		EXPECT_FALSE(unit.myRep->IsVisibleFlag());
+	}
+	EXPECT_EQ(values, expectedValues);
+	EXPECT_EQ(myWorld->GetUnitReps().Count(), 0);
+	// Every model is in the cache, read once: the templates the loading
+	// made are the files it read.
+	for (const std::string& model : models)
+		EXPECT_NE(QR_TemplateObject::FindCached(model.c_str()), nullptr) << model;
+	EXPECT_NE(QR_TemplateObject::FindCached("clouds/smoke_canister.qrb"), nullptr);
+	EXPECT_GE(myWorld->GetModelReads(), u32(models.size()));
+	EXPECT_EQ(s32(myWorld->GetModelReads()), myPreloadedTemplates);
 	const char* hull = Ice::GetMemberValue(types.GetUnitTypeByName("quayTank")->GetRep(), "myPhysFile", Ice::FAIL_SILENT);
 	ASSERT_NE(hull, nullptr);
 	// The hull's physics data is in the physical representations' cache:
@@ -337,14 +404,43 @@ TEST_F(PLP_PlayerMatchTest, PreloadingLoadsThePlayingTeamsUnitTypesAndSkipsAThir
 		EXPECT_EQ(line.find("Failed to precache"), std::string::npos) << line;
 }
 
+// A unit type whose model file is missing: the world logs the model, the
+// view the type, and the preloading (and so the loading) fails; the view
+// and the world go on and are released whole.
+TEST_F(PLP_PlayerMatchTest, AUnitTypesMissingModelIsALoggedFailureOfThePreloading)
+{
+	ASSERT_NE(BuildMatch(false, 0), nullptr) << myLog.Joined();
+	ASSERT_NO_FATAL_FAILURE(MakeWorld());
+	const PLCO_UnitType* tank = myBuilder->GetUnitTypes()->GetUnitTypeByName("quayTank");
+	ASSERT_NE(tank, nullptr);
+	const std::string model = ModelOf(*tank);
+	ASSERT_FALSE(model.empty());
+	std::string path = model;
+	std::replace(path.begin(), path.end(), '\\', '/');
+	const std::filesystem::path file = std::filesystem::path(myFolder.Path()) / "data" / path;
+	ASSERT_TRUE(std::filesystem::exists(file)) << file;
+	const std::filesystem::path aside = file.string() + ".aside";
+	std::filesystem::rename(file, aside);
+	PLP_Player::Setup setup = HostedViewSetup(0);
+	myView = std::make_unique<PLP_CountingView>(setup);
+	PLP_PlayerTestAccess::SetRenderWorld(*myView, myWorld.get());
+	const bool preloadedFlag = myView->PrecacheObjects();
+	std::filesystem::rename(aside, file);
+	EXPECT_FALSE(preloadedFlag);
+	EXPECT_TRUE(myLog.Contains(model.c_str())) << myLog.Joined();
+	EXPECT_EQ(myLog.CountContaining("Failed to precache type"), 1) << myLog.Joined();
+	EXPECT_EQ(QR_TemplateObject::FindCached(model.c_str()), nullptr);
+}
+
 TEST_F(PLP_PlayerMatchTest, ASinglePlayerGamesPreloadingLoadsItsUnitTypesScriptModelsAndMovie)
 {
 	ASSERT_NE(BuildMatch(true, 0), nullptr) << myLog.Joined();
-	PLP_Player& view = JoinView(0, true);
+	ASSERT_NO_FATAL_FAILURE(MakeWorld());
+	(void)JoinView(0, true);
 	// The unit types were loaded before the script models.
-	EXPECT_EQ(view.GetWorld().GetModelSetVariants(myBuilder->GetUnitTypes()->GetUnitTypeByName("pierRifles")->GetNameHash()), 6);
+	EXPECT_GT(myWorld->GetPrecachedUnits().Count(), 0);
 	const char* movie = myBuilder->GetMission().GetQMBFileToPreload();
-	EXPECT_EQ(view.GetWorld().GetPreloadedMovie(), movie ? movie : "");
+	EXPECT_STREQ(myWorld->GetPreloadedMovieName(), movie ? movie : "");
 }
 
 // The host's own view joins the second team and takes a role before the
