@@ -11,10 +11,9 @@
 //
 // The world owns the landscape renderer, the lights and views, the
 // representation lists, the world cells, the render targets of the world
-// passes and the visual parts that live as long as the map. Later subsystems
-// (landscape, moods, water, clouds, sun, trees, grass, tracks, wires, cables,
-// automatic props, the mask renderers) are reached through stand-ins
-// (tvn/pl_3d/standins) until they are built.
+// passes and the visual parts that live as long as the map. The subsystems it
+// draws (landscape, atmosphere, water, trees, grass, tracks, wires, cables,
+// automatic props, the mask renderers) live in folders of their own.
 //
 // Console: when QR_Console::ourConsole exists at construction, the world
 // registers its variables and commands (PL3D_WorldConsole.cpp) and removes
