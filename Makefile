@@ -12,8 +12,9 @@
 #               an error line (tools/check_run_logs.py); then a person's session in a
 #               window (tools/session/play_session.py), the producer's session over
 #               the hosted match's replay (tools/session/producer_session.py), two
-#               players of the loopback online service and a server found and joined
-#               from the online screens in a window (its pictures named in the output)
+#               players of the loopback online service, a server found and joined
+#               from the online screens in a window, and two players in windows who
+#               befriend, chat, host and join online (their pictures named in the output)
 #   make play   build and start the program in a window on the user's display, as a
 #               person starts the game: the front end's main menu, the user's own
 #               options (resolution, keys) and documents folder
@@ -383,6 +384,10 @@ run: build
 	@/usr/bin/python3 Pelrane/tests/hold_game_port.py /usr/bin/python3 Pelrane/tests/check_window_online_join.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) \
 	  $(abspath $(BUILD_DIR))/testtmp/tvn_online_join $(abspath $(BUILD_DIR))/online_join \
 	  || { echo "the online join in the window failed (see above)"; exit 1; }
+	@echo "== Online in two windows: two tvn log in to the loopback service under Xvfb, one adds the other as a friend, each sends a chat line, one hosts the harbor from the online create page and the other finds it in the server list and joins it; the statistics host hears both, the service's journal holds their messages in order and no file they wrote holds a password, token or key; its pictures in $(BUILD_DIR)/online_host_join"
+	@/usr/bin/python3 Pelrane/tests/hold_game_port.py /usr/bin/python3 Pelrane/tests/check_window_online_host_join.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) \
+	  $(abspath $(BUILD_DIR))/testtmp/tvn_online_host_join $(abspath $(BUILD_DIR))/online_host_join \
+	  || { echo "the online session in two windows failed (see above)"; exit 1; }
 
 # The program from the data folder, its working folder, as the launcher starts it.
 play: build

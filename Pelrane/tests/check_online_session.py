@@ -177,6 +177,21 @@ def forms(secret):
     return [secret.encode(), secret.encode("utf-16-le")]
 
 
+def secrets_held(root, secrets):
+    """(path, size of the secret) of every file below root (links left
+    alone: they are the content's) that holds one of secrets in any form."""
+    held = []
+    for folder, _, files in os.walk(root):
+        for name in files:
+            path = os.path.join(folder, name)
+            if os.path.islink(path):
+                continue
+            with open(path, "rb") as written:
+                content = written.read()
+            held += [(path, len(secret)) for secret in secrets if any(form in content for form in forms(secret))]
+    return held
+
+
 def secret_problems(players, secrets):
     problems = []
     for player in players:
@@ -189,14 +204,8 @@ def secret_problems(players, secrets):
                 problems.append("a secret is on %s's output" % player.spec["name"])
         # The secret store is the desktop's secret service: no file of the
         # user's folders may hold one.
-        for root, _, files in os.walk(player.scratch.root):
-            for name in files:
-                path = os.path.join(root, name)
-                with open(path, "rb") as written:
-                    content = written.read()
-                for secret in secrets:
-                    if any(form in content for form in forms(secret)):
-                        problems.append("a secret (%d bytes) is in %s" % (len(secret), path))
+        problems += ["a secret (%d bytes) is in %s" % (size, path)
+                     for path, size in secrets_held(player.scratch.root, secrets)]
     return problems
 
 

@@ -29,8 +29,22 @@ opens the online main menu's Chat (the panel joins
 the public rooms), types a line into the room shown and sends it: the
 service relays each line to the other player (247 in, 251 out).
 
-Both programs report to the service's statistics host ("-statshost"): each
-its start (2) and its login (4), the host the start of its hosting (5).
+Both programs report to the service's statistics host ("-statshost"), each
+on a connection of its own and in this order: its opening event (0), its
+start (2) and its login (4), the host then the start of its hosting (5). A
+match that others join reports nothing more while it runs: its statistics
+(each player's camera's, 6) go when it ends, and the check does not play
+it to its end.
+
+The service's journal holds each connection's messages in their order
+(the logins, the online-ready messages, the friend request, the chat
+rooms joined and the lines, the registration with its startup variables,
+the challenge's answer and the map cycle, the search and the playing
+status), the search and the join after the registration. Each player has
+a password and a session token of his own; once both programs ended, no
+file they wrote (their homes with the user folders and the output, their
+data folders) holds either password, either token's digest or the hosted
+server's key text.
 
 Every wait is for a frame, a log line or the service's journal, bounded.
 
@@ -45,6 +59,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from check_window_lan import LINE_HEIGHT, SETTINGS_AVAILABLE_MAPS, SETTINGS_CREATE, at, keep  # noqa: E402
+from check_online_session import in_order, secrets_held  # noqa: E402
 from check_window_online_chat import CHAT_BUTTON, ROOMS  # noqa: E402
 from check_window_online_contacts import ADD_FRIEND, row  # noqa: E402
 from check_window_online_join import JOIN_PAGE_BUTTON, SERVERS_BUTTON, double_click_joins, joined_host  # noqa: E402
@@ -54,6 +69,14 @@ from online_window import run_online, start_second  # noqa: E402
 PLAYER = {"name": "Mara Quill", "id": 7001}
 HOST_PLAYER = {"name": "Olef Brand", "id": 7002}
 HOST_EMAIL = "olef@example.org"
+# Each player's password and the session token the service gives him: the
+# token's digest is a secret as the password is (its words are the
+# profile's numbers and not secret).
+PASSWORDS = {PLAYER["id"]: "quietHarbor42", HOST_PLAYER["id"]: "lanternDune77"}
+TOKENS = {PLAYER["id"]: bytes(range(0x40, 0x58)), HOST_PLAYER["id"]: bytes(range(0x60, 0x78))}
+# The hosted server's key text (the client's online settings; the service's
+# --host-key), which its registration's challenge is answered under.
+SERVER_KEY = "tvn-host"
 HOST_MAP = "Harbor Watch"
 # The servers bar's Create (data/gui/online_menu.zadiv).
 CREATE_PAGE_BUTTON = (36, 344, 168, 34)
@@ -72,15 +95,93 @@ def statistics_host(service):
 
 
 def statistics_problems(service):
-    """What the statistics host did not hear: two starts, two logins, one
-    hosting start (besides each connection's opening event, 0)."""
-    wanted = {"0": 2, "2": 2, "4": 2, "5": 1}
+    """What the statistics host did not hear: each program's connection
+    with its opening event (0), its start (2) and its login (4) in that
+    order, the host's then the start of its hosting (5)."""
+    wanted = {"player": [0, 2, 4], "host": [0, 2, 4, 5]}
     try:
-        types = service.request(op="stats_events", count=sum(wanted.values()), timeout=20)["types"].split()
+        events = service.request(op="stats_events", count=sum(map(len, wanted.values())), timeout=20)["events"]
     except RuntimeError as error:
-        types = str(error)
-    return ["the statistics host heard %r, not %d events of type %s" % (types, count, kind)
-            for kind, count in wanted.items() if list(types).count(kind) != count]
+        return ["the statistics host did not hear both programs' events: %s" % error]
+    heard = {}
+    for event in events:
+        heard.setdefault(event["connection"], []).append(event["type"])
+    roads = sorted(heard.values(), key=len)
+    if roads != [wanted["player"], wanted["host"]]:
+        return ["the statistics host heard %r on its connections, not %r" % (heard, list(wanted.values()))]
+    return []
+
+
+def token_of(profile):
+    return {"words": [11, profile, 303, 404, 505], "hash": TOKENS[profile].hex(), "algorithm": 1}
+
+
+def hosting_client(journal):
+    """The service's number of the hosted server's connection (its first
+    message the registration, 213); 0 without one."""
+    for line in journal:
+        found = re.match(r"client (\d+) sent 213( |$)", line)
+        if found:
+            return int(found.group(1))
+    return 0
+
+
+def sent_numbers(journal, client):
+    return [int(line.split()[3]) for line in journal if re.match(r"client %d sent \d+" % client, line)]
+
+
+def road_problems(journal, roads):
+    """roads: (who, client, numbers): what is missing of each client's
+    numbers, in their order among the messages the client sent."""
+    problems = []
+    for who, client, numbers in roads:
+        mine = [line + " " for line in journal if line.startswith("client %d sent " % client)]
+        missing = in_order(mine, ["client %d sent %d " % (client, number) for number in numbers])
+        if missing:
+            problems.append("%s's messages lack %r in its place: %r" % (who, missing, sent_numbers(journal, client)))
+    return problems
+
+
+def journal_problems(session, host):
+    """The journal holds each connection's messages in their order: the
+    login (2) and the online-ready message (106) of each player, the
+    player's friend request (29), each player's chat room joined (244) and
+    line (247), the host's registration (213) with its startup variables
+    (220), its challenge's answer (215) and then its map cycle (225), and
+    after the registration the player's search (176) and her playing on
+    the host's server (81)."""
+    journal = session.service.journal().split("\n")
+    hosting = hosting_client(journal)
+    if not hosting:
+        return ["no hosted server's connection in the journal"]
+    problems = road_problems(journal, [
+        ("the player", session.client, [2, 106, 29, 244, 247, 176, 81]),
+        ("the host", host.client, [2, 106, 244, 247]),
+        # A server with key id 0 counts its challenge as answered at once:
+        # its startup variables need not wait for the answer.
+        ("the hosted server", hosting, [213, 220]),
+        ("the hosted server", hosting, [213, 215, 225])])
+    across = ["client %d sent 220 " % hosting, "client %d sent 176 " % session.client,
+              "client %d sent 81 " % session.client]
+    missing = in_order([line + " " for line in journal], across)
+    if missing:
+        problems.append("the player's search and join are not after the registration: %r missing in its place"
+                        % missing)
+    return problems
+
+
+def secret_problems(programs):
+    """Every file the programs wrote (their homes with their user folders
+    and output, their data folders) without a password, a token's digest
+    or the server key in any form: the secret store is the desktop's secret
+    service, no file."""
+    secrets = list(PASSWORDS.values()) + list(TOKENS.values()) + [SERVER_KEY]
+    problems = []
+    for who, program in programs:
+        for root in (program.scratch.root, program.command[1]):
+            problems += ["%s wrote a secret (%d bytes) in %s" % (who, size, path)
+                         for path, size in secrets_held(root, secrets)]
+    return problems
 
 
 def no_flag_filters(user_folder):
@@ -218,11 +319,15 @@ def host_and_join(session):
     failures = session.failures
     session.kept = []
     no_flag_filters(session.scratch.user_folder())
+    check.programs = [("the player", session)]
     host = start_second(session, "host", ["-noclicktocontinue"] + session.statistics)
-    host.log_in(HOST_PLAYER, email=HOST_EMAIL)
+    check.programs.append(("the host", host))
+    host.log_in(HOST_PLAYER, email=HOST_EMAIL, password=PASSWORDS[HOST_PLAYER["id"]],
+                token=token_of(HOST_PLAYER["id"]))
     host.rest()
     session.floor = host.client
-    session.log_in(PLAYER, [dict(op="social_lists", id=PLAYER["id"], acquaintances=[[HOST_PLAYER["id"], 3]])])
+    session.log_in(PLAYER, [dict(op="social_lists", id=PLAYER["id"], acquaintances=[[HOST_PLAYER["id"], 3]])],
+                   password=PASSWORDS[PLAYER["id"]], token=token_of(PLAYER["id"]))
     rest()
     if not add_friend(session, HOST_PLAYER["id"]):
         return 1
@@ -258,6 +363,7 @@ def host_and_join(session):
     if not (double_click_joins(session) and joined_host(session, server, 90.0)):
         return 1
     failures += statistics_problems(service)
+    failures += journal_problems(session, host)
     if failures:
         return 1
     print("the hosted match (server %d, responder port %d) found through the registry and joined" % (server, responder))
@@ -276,5 +382,15 @@ def check_with_statistics(session):
     return check(session)
 
 
+def main():
+    check.programs = []
+    status = run_online(check_with_statistics, arguments)
+    # Once both programs ended: what they wrote.
+    problems = secret_problems(check.programs)
+    for problem in problems:
+        print("FAIL: " + problem)
+    return 1 if problems else status
+
+
 if __name__ == "__main__":
-    sys.exit(run_online(check_with_statistics, arguments))
+    sys.exit(main())

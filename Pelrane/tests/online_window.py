@@ -106,13 +106,14 @@ class OnlineSession:
         self.running = Program(program, folder, self.scratch, self.display, arguments)
         self.pointer = open_main_menu(self.running, self.display)
 
-    def log_in(self, player, known=(), email=EMAIL):
+    def log_in(self, player, known=(), email=EMAIL, password=PASSWORD, token=None):
         """The tutorial's question answered No (at the first login), the e-mail address and the
         password typed, Login pressed; the service then knows player (and
         whatever the known requests tell it) and answers the login and the
-        online-ready message on the connection that asked. A known request
-        may be a function of the login's connection number that gives the
-        request."""
+        online-ready message on the connection that asked, with token (the
+        service's fields "words", "hash", "algorithm") as the session's
+        token when given. A known request may be a function of the login's
+        connection number that gives the request."""
         # The service answers this login only as told (another program's
         # login took the script before).
         self.service.request(op="account_script", query=2, silent=1)
@@ -125,7 +126,7 @@ class OnlineSession:
         type_text(self.pointer, email, self.frame)
         self.pointer.key(KEY_TAB)
         self.frame()
-        type_text(self.pointer, PASSWORD, self.frame)
+        type_text(self.pointer, password, self.frame)
         self.click(at(LOGIN_BUTTON))
         if not self.until(lambda: self.sent(2), "the login query did not reach the service"):
             raise RuntimeError(self.failures[-1])
@@ -133,7 +134,10 @@ class OnlineSession:
         self.service.request(op="social_login", client=client, id=player["id"], name=player["name"])
         for request in known:
             self.service.request(**(request(client) if callable(request) else request))
-        self.service.request(op="account_answer", client=client, type=3, status=103, profile=player)
+        answer = dict(op="account_answer", client=client, type=3, status=103, profile=player)
+        if token:
+            answer["token"] = token
+        self.service.request(**answer)
         if not self.until(lambda: self.sent(106) == client, "the session did not send the online-ready message"):
             raise RuntimeError(self.failures[-1])
         self.service.request(op="messaging_send", client=client, messages=[{"number": 106}])

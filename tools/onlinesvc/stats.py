@@ -9,7 +9,9 @@ are unchecked, so values carry no tags).
                                      section 1 (Bool "answer"), none for null
     {"op": "stats_events", "count": n, "timeout": s}
                                   -> the first n events of every connection,
-                                     in order: "events" (decoded) and for each
+                                     in order: "events" (decoded, each with
+                                     its "connection", numbered from 1 in
+                                     the order they came) and for each
                                      field "<field>s", the values space-separated
                                      ("types", "missions", ...; "-" where none)
     {"op": "stats_datagrams", "count": n, "timeout": s}
@@ -106,6 +108,7 @@ class Stats:
 
     async def on_connection(self, reader, writer):
         self.connections += 1
+        connection = self.connections
         self.note("connection")
         if self.answer is not None:
             writer.write(section(1, b"\x01" if self.answer else b"\x00"))
@@ -117,7 +120,7 @@ class Stats:
                     break
                 sections, pending = split_sections(pending + data)
                 for delimiter, values in sections:
-                    self.events.append(decode(delimiter, values))
+                    self.events.append(dict(decode(delimiter, values), connection=connection))
                     self.note("event %d" % delimiter)
         except (ConnectionError, ValueError) as error:
             self.note("connection error %s" % error)
