@@ -534,7 +534,8 @@ coverage: deps
 # (tools/session/producer_session.py) and the online runs: two headless
 # players of the loopback online service (check_online_session.py) and the
 # online screens in a window (the checks of COVERAGE_ONLINE_WINDOW_CHECKS,
-# every one played even when one before it failed); their output in
+# then the pages none of them opens, tools/coverage/online_runs.py; every
+# one played even when one before it failed); their output in
 # $(COVERAGE_PROGRAM_OUT).
 coverage-program-runs:
 	@rm -rf $(COVERAGE_TVN_TMP) && mkdir -p $(COVERAGE_PROGRAM_OUT) $(COVERAGE_TVN_TMP)/data/benchmark $(COVERAGE_TVN_CACHE) \
@@ -585,7 +586,7 @@ coverage-program-runs:
 	@/usr/bin/python3 tools/session/producer_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/match/Documents/Torvane/Replay/demo01.tvndemo \
 	  $(COVERAGE_TVN_TMP)/producer_session $(COVERAGE_PROGRAM_OUT)/producer_session > $(COVERAGE_PROGRAM_OUT)/tvn_producer_session.txt 2>&1 \
 	  || { echo "the producer's session failed (see $(COVERAGE_PROGRAM_OUT)/tvn_producer_session.txt)"; exit 1; }
-	@echo "== tvn: two headless players of the loopback online service (tools/onlinesvc, Pelrane/tests/check_online_session.py), then the online screens in a window under Xvfb (Pelrane/tests/check_window_online_{$(subst $(eval) ,$(comma),$(COVERAGE_ONLINE_WINDOW_CHECKS))}.py: the login, the contacts, the chat, a server found and joined, the guestbook and the clan, the server list); their pictures in $(COVERAGE_PROGRAM_OUT)/online_<name>"
+	@echo "== tvn: two headless players of the loopback online service (tools/onlinesvc, Pelrane/tests/check_online_session.py), then the online screens in a window under Xvfb (Pelrane/tests/check_window_online_{$(subst $(eval) ,$(comma),$(COVERAGE_ONLINE_WINDOW_CHECKS))}.py: the login, the contacts, the chat, a server found and joined, the guestbook and the clan, the server list) and the pages they do not open (tools/coverage/online_runs.py: the leaderboards, the options, create game and favourites, the clan wars, the profile, the automatch); their pictures in $(COVERAGE_PROGRAM_OUT)/online_<name>"
 	@failed=""; \
 	$(GAME_PORT_LOCK) /usr/bin/python3 Pelrane/tests/check_online_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/online_session \
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_online_session.txt 2>&1 || failed="$$failed session"; \
@@ -594,6 +595,8 @@ coverage-program-runs:
 	    $(COVERAGE_TVN_TMP)/online_$$check $(COVERAGE_PROGRAM_OUT)/online_$$check > $(COVERAGE_PROGRAM_OUT)/tvn_online_$$check.txt 2>&1 \
 	    || failed="$$failed $$check"; \
 	done; \
+	$(GAME_PORT_LOCK) /usr/bin/python3 tools/coverage/online_runs.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/online_pages \
+	  $(COVERAGE_PROGRAM_OUT)/online_pages > $(COVERAGE_PROGRAM_OUT)/tvn_online_pages.txt 2>&1 || failed="$$failed pages"; \
 	[ -z "$$failed" ] || { echo "the online runs failed:$$failed (see $(COVERAGE_PROGRAM_OUT)/tvn_online_*.txt)"; exit 1; }
 
 clean:

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""The online screens of make coverage that the online window checks do not
+open: "tvn -playonline" in a window under Xvfb, logged in to the loopback
+test service (tools/onlinesvc) through the login screen, as the checks log
+in (Pelrane/tests/online_window.py), then driven through the X server only
+(XTest) as a player looks round the online main menu: the leaderboards'
+players, clans and friends pages, the options' five pages, the servers'
+create-game page and favourites, the clan wars, the profile (its badges,
+statistics and medals, the profile's editing, its place on the ladder), the
+clan creation, the automatch settings and the automatch, the home page again.
+The service answers what it answers by its defaults (an empty ladder, no
+clan wars), the ladders' pages from what the run scripts (the player, a
+friend and a stranger on the player ladder, two clans, their streaks, the
+player's statistics and decorations); each page is shown for some frames,
+its question (if any) answered OK, and its picture kept. The
+close request ends the program, which must end with status 0 (and so
+writes its coverage counts).
+
+usage: online_runs.py <tvn> <data folder> <scratch folder> <output folder>
+Skipped (exit 0 with a note) without Xvfb.
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TESTS = os.path.join(HERE, "..", "..", "Pelrane", "tests")
+sys.path.insert(0, TESTS)
+from check_window_lan import at, close_and_check, keep  # noqa: E402
+from online_window import run_online  # noqa: E402
+
+PLAYER = {"name": "Mara Quill", "id": 7001}
+# The online main menu's buttons (data/gui/online_menu.zadiv): x, y, width,
+# height on the 1024 x 768 screen. The column's three menus each show their
+# bar of pages below them.
+HOME, CLAN_WARS, PROFILE, CREATE_CLAN = (232, 96, 120, 34), (488, 96, 120, 34), (616, 96, 120, 34), (744, 96, 120, 34)
+SERVERS, LEADERBOARDS, OPTIONS = (24, 150, 180, 36), (24, 194, 180, 36), (24, 238, 180, 36)
+BAR = [(36, 300 + 44 * row, 168, 34) for row in range(5)]
+AUTOMATCH, AUTOMATCH_SETTINGS = (772, 324, 220, 38), (772, 372, 220, 38)
+# The question's OK (data/gui/online_questions.zadiv's one-button box); on a
+# page without a question it is a click into the page's list.
+OK = (432, 422, 160, 36)
+# The profile pop-up's pages, its buttons and its close button
+# (data/gui/online_profile.zadiv).
+PROFILE_BADGES, PROFILE_STATS, PROFILE_MEDALS = (264, 300, 120, 28), (392, 300, 120, 28), (136, 300, 120, 28)
+PROFILE_LADDER, PROFILE_EDIT, PROFILE_CLOSE = (542, 250, 80, 32), (760, 250, 100, 32), (864, 108, 40, 28)
+# The pages looked at, in order: (picture name, buttons clicked).
+PAGES = [("ladder_players", [LEADERBOARDS, BAR[0], OK]), ("ladder_clans", [BAR[1], OK]), ("ladder_friends", [BAR[2], OK]),
+         ("options_1", [OPTIONS, BAR[0]]), ("options_2", [BAR[1]]), ("options_3", [BAR[2]]),
+         ("options_4", [BAR[3]]), ("options_5", [BAR[4]]),
+         ("servers_create", [SERVERS, BAR[1]]), ("servers_favourites", [BAR[2]]),
+         ("clan_wars", [CLAN_WARS, OK]), ("profile", [PROFILE, OK]), ("profile_badges", [PROFILE_BADGES]),
+         ("profile_statistics", [PROFILE_STATS]), ("profile_medals", [PROFILE_MEDALS]),
+         ("profile_edit", [PROFILE_EDIT]), ("profile_closed", [PROFILE_CLOSE]),
+         ("profile_ladder", [PROFILE, PROFILE_LADDER, OK]),
+         ("create_clan", [CREATE_CLAN]),
+         ("home", [HOME]), ("automatch_settings", [AUTOMATCH_SETTINGS]), ("home_again", [HOME]),
+         ("automatch", [AUTOMATCH])]
+# The frames each page is shown for (its requests answered, its lists filled).
+PAGE_FRAMES = 20
+# What the service answers the ladders' and the profile's requests with.
+FRIEND, STRANGER = 8002, 8003
+LADDERS = dict(op="ladders_script", ladder=[[1500, "Brann", FRIEND], [1200, PLAYER["name"], PLAYER["id"]],
+                                            [900, "Oskar", STRANGER]],
+               total=3, chunk=2, clans=[[800, "Harbor Rats", "HR", 501], [600, "Tide Walkers", "TW", 502]],
+               streaks=[[501, 3, "Harbor Rats"]], friends={str(FRIEND): 1500}, player_stats=list(range(1, 47)),
+               clan_stats=list(range(1, 40)), medals=[8, "11" + "00" * 1023], badges=[8, "01" + "00" * 1023])
+
+
+def look_round(session):
+    session.log_in(PLAYER, [dict(op="social_profile", id=FRIEND, name="Brann"),
+                            dict(op="social_profile", id=STRANGER, name="Oskar"), LADDERS])
+    session.rest()
+    for name, buttons in PAGES:
+        for button in buttons:
+            session.click(at(button))
+        session.rest()
+        for _ in range(PAGE_FRAMES):
+            session.frame()
+        print("picture: %s" % keep(session.frame(), session.out, name))
+    return close_and_check(session.running, session.display, session.failures, session.out)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5:
+        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        sys.exit(2)
+    os.makedirs(sys.argv[4], exist_ok=True)
+    sys.exit(run_online(look_round))
