@@ -6,8 +6,10 @@ in (Pelrane/tests/online_window.py), then driven through the X server only
 (XTest) as a player looks round the online main menu: the leaderboards'
 players, clans and friends pages, the options' five pages, the servers'
 create-game page and favourites, the clan wars, the profile (its badges,
-statistics and medals, the profile's editing, its place on the ladder), the
-clan creation, the automatch settings and the automatch, the home page again.
+statistics and medals), the clan creation, the automatch settings and the automatch (and its search
+cancelled), the home page again, and the
+chat: a line sent to the room shown, the rooms' list updated and a room of
+it joined, a room created, a room left.
 The service answers what it answers by its defaults (an empty ladder, no
 clan wars), the ladders' pages from what the run scripts (the player, a
 friend and a stranger on the player ladder, two clans, their streaks, the
@@ -26,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "Pelrane", "tests")
 sys.path.insert(0, TESTS)
 from check_window_lan import at, close_and_check, keep  # noqa: E402
+from check_window_online_login import type_text  # noqa: E402
 from online_window import run_online  # noqa: E402
 
 PLAYER = {"name": "Mara Quill", "id": 7001}
@@ -36,25 +39,39 @@ HOME, CLAN_WARS, PROFILE, CREATE_CLAN = (232, 96, 120, 34), (488, 96, 120, 34), 
 SERVERS, LEADERBOARDS, OPTIONS = (24, 150, 180, 36), (24, 194, 180, 36), (24, 238, 180, 36)
 BAR = [(36, 300 + 44 * row, 168, 34) for row in range(5)]
 AUTOMATCH, AUTOMATCH_SETTINGS = (772, 324, 220, 38), (772, 372, 220, 38)
+# The automatch's search box's Cancel.
+AUTOMATCH_CANCEL = (434, 398, 156, 30)
 # The question's OK (data/gui/online_questions.zadiv's one-button box); on a
 # page without a question it is a click into the page's list.
 OK = (432, 422, 160, 36)
-# The profile pop-up's pages, its buttons and its close button
-# (data/gui/online_profile.zadiv).
+# The profile pop-up's pages and its close button (data/gui/online_profile.zadiv;
+# its own profile's buttons are off).
 PROFILE_BADGES, PROFILE_STATS, PROFILE_MEDALS = (264, 300, 120, 28), (392, 300, 120, 28), (136, 300, 120, 28)
-PROFILE_LADDER, PROFILE_EDIT, PROFILE_CLOSE = (542, 250, 80, 32), (760, 250, 100, 32), (864, 108, 40, 28)
-# The pages looked at, in order: (picture name, buttons clicked).
+PROFILE_CLOSE = (864, 108, 40, 28)
+# The chat panel (data/gui/online_chat.zadiv): its line's input and Send, its
+# tabs, the rooms' list with Update and Join, the room creation's name and
+# Create, and Leave room.
+CHAT = (360, 96, 120, 34)
+CHAT_INPUT, CHAT_SEND, CHAT_TAB, ROOMS_TAB = (244, 644, 412, 34), (664, 644, 104, 34), (244, 152, 120, 30), (372, 152, 120, 30)
+ROOMS_UPDATE, ROOMS_FIRST, ROOMS_JOIN = (244, 644, 160, 38), (244, 196, 748, 20), (416, 644, 160, 38)
+CREATE_ROOM, ROOM_NAME, ROOM_CREATE = (628, 152, 140, 30), (456, 286, 240, 34), (580, 460, 116, 36)
+LEAVE_ROOM = (788, 396, 196, 30)
+# The pages looked at, in order: (picture name, what is done: a widget is
+# clicked, a text typed).
 PAGES = [("ladder_players", [LEADERBOARDS, BAR[0], OK]), ("ladder_clans", [BAR[1], OK]), ("ladder_friends", [BAR[2], OK]),
          ("options_1", [OPTIONS, BAR[0]]), ("options_2", [BAR[1]]), ("options_3", [BAR[2]]),
          ("options_4", [BAR[3]]), ("options_5", [BAR[4]]),
          ("servers_create", [SERVERS, BAR[1]]), ("servers_favourites", [BAR[2]]),
          ("clan_wars", [CLAN_WARS, OK]), ("profile", [PROFILE, OK]), ("profile_badges", [PROFILE_BADGES]),
          ("profile_statistics", [PROFILE_STATS]), ("profile_medals", [PROFILE_MEDALS]),
-         ("profile_edit", [PROFILE_EDIT]), ("profile_closed", [PROFILE_CLOSE]),
-         ("profile_ladder", [PROFILE, PROFILE_LADDER, OK]),
+         ("profile_closed", [PROFILE_CLOSE]),
          ("create_clan", [CREATE_CLAN]),
          ("home", [HOME]), ("automatch_settings", [AUTOMATCH_SETTINGS]), ("home_again", [HOME]),
-         ("automatch", [AUTOMATCH])]
+         ("automatch", [AUTOMATCH]), ("automatch_cancelled", [AUTOMATCH_CANCEL]),
+         ("chat_line", [CHAT, CHAT_INPUT, "Evening, harbor", CHAT_SEND]),
+         ("chat_rooms", [ROOMS_TAB, ROOMS_UPDATE, ROOMS_FIRST, ROOMS_JOIN]),
+         ("chat_room_created", [CHAT_TAB, CREATE_ROOM, ROOM_NAME, "Pier talk", ROOM_CREATE]),
+         ("chat_room_left", [CHAT_TAB, LEAVE_ROOM])]
 # The frames each page is shown for (its requests answered, its lists filled).
 PAGE_FRAMES = 20
 # What the service answers the ladders' and the profile's requests with.
@@ -71,8 +88,11 @@ def look_round(session):
                             dict(op="social_profile", id=STRANGER, name="Oskar"), LADDERS])
     session.rest()
     for name, buttons in PAGES:
-        for button in buttons:
-            session.click(at(button))
+        for what in buttons:
+            if isinstance(what, str):
+                type_text(session.pointer, what, session.frame)
+            else:
+                session.click(at(what))
         session.rest()
         for _ in range(PAGE_FRAMES):
             session.frame()
