@@ -9,7 +9,9 @@ create-game page and favourites, the clan wars, the profile (its badges,
 statistics and medals), the clan creation, the automatch settings and the automatch (and its search
 cancelled), the home page again, and the
 chat: a line sent to the room shown, the rooms' list updated and a room of
-it joined, a room created, a room left.
+it joined, a room created, a room left; then logged out, the login screen's
+account creation asked for, the account's profiles listed and one added,
+and the password reminder.
 The service answers what it answers by its defaults (an empty ladder, no
 clan wars), the ladders' pages from what the run scripts (the player, a
 friend and a stranger on the player ladder, two clans, their streaks, the
@@ -57,7 +59,7 @@ ROOMS_UPDATE, ROOMS_FIRST, ROOMS_JOIN = (244, 644, 160, 38), (244, 196, 748, 20)
 CREATE_ROOM, ROOM_NAME, ROOM_CREATE = (628, 152, 140, 30), (456, 286, 240, 34), (580, 460, 116, 36)
 LEAVE_ROOM = (788, 396, 196, 30)
 # The pages looked at, in order: (picture name, what is done: a widget is
-# clicked, a text typed).
+# clicked, a text typed[, how many times the page's frames it is shown]).
 PAGES = [("ladder_players", [LEADERBOARDS, BAR[0], OK]), ("ladder_clans", [BAR[1], OK]), ("ladder_friends", [BAR[2], OK]),
          ("options_1", [OPTIONS, BAR[0]]), ("options_2", [BAR[1]]), ("options_3", [BAR[2]]),
          ("options_4", [BAR[3]]), ("options_5", [BAR[4]]),
@@ -74,6 +76,21 @@ PAGES = [("ladder_players", [LEADERBOARDS, BAR[0], OK]), ("ladder_clans", [BAR[1
          ("chat_room_left", [CHAT_TAB, LEAVE_ROOM])]
 # The frames each page is shown for (its requests answered, its lists filled).
 PAGE_FRAMES = 20
+# Logged out, the login screen (data/gui/online.zadiv, the e-mail address
+# and password of the login still in its fields) and the account's screens
+# (data/gui/online_account.zadiv): the account creation asked for (its
+# licence is read from the service's web pages, which this run's service
+# does not serve: the connecting box stays until the request gives up), the
+# account's profiles listed and one added, the password reminder (its
+# question left open: its Yes would open the web page and end the program).
+LOG_OUT = (896, 712, 108, 34)
+LOGIN_PROFILES, LOGIN_CREATE_ACCOUNT, LOGIN_REMINDER = (750, 384, 210, 40), (520, 436, 210, 40), (750, 436, 210, 40)
+PROFILES_ADD, PROFILE_NAME, PROFILE_NAME_OK, PROFILES_CANCEL = (
+    (522, 500, 260, 40), (312, 384, 400, 36), (312, 440, 180, 40), (522, 556, 260, 40))
+ACCOUNT_PAGES = [("logged_out", [LOG_OUT]), ("create_account_asked", [LOGIN_CREATE_ACCOUNT]),
+                 ("create_account_given_up", [], 6),
+                 ("profiles", [LOGIN_PROFILES]), ("profile_added", [PROFILES_ADD, PROFILE_NAME, "Second", PROFILE_NAME_OK]),
+                 ("profiles_left", [PROFILES_CANCEL]), ("password_reminder", [LOGIN_REMINDER])]
 # What the service answers the ladders' and the profile's requests with.
 FRIEND, STRANGER = 8002, 8003
 LADDERS = dict(op="ladders_script", ladder=[[1500, "Brann", FRIEND], [1200, PLAYER["name"], PLAYER["id"]],
@@ -87,14 +104,14 @@ def look_round(session):
     session.log_in(PLAYER, [dict(op="social_profile", id=FRIEND, name="Brann"),
                             dict(op="social_profile", id=STRANGER, name="Oskar"), LADDERS])
     session.rest()
-    for name, buttons in PAGES:
+    for name, buttons, *times in PAGES + ACCOUNT_PAGES:
         for what in buttons:
             if isinstance(what, str):
                 type_text(session.pointer, what, session.frame)
             else:
                 session.click(at(what))
         session.rest()
-        for _ in range(PAGE_FRAMES):
+        for _ in range(PAGE_FRAMES * (times[0] if times else 1)):
             session.frame()
         print("picture: %s" % keep(session.frame(), session.out, name))
     return close_and_check(session.running, session.display, session.failures, session.out)
