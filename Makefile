@@ -249,12 +249,15 @@ COVERAGE_HOSTED_SECONDS ?= 2400
 # pictures, the tracks, grass, trees, shadows, water, sky and clouds), which
 # the program's runs read as make run's do, with the content's sources
 # compiled by the instrumented datatool as make run compiles them; the
-# producer's button image (without it the control room has no button bar).
+# producer's button image (without it the control room has no button bar);
+# the online screens' pictures (the service's logo, the contacts' icons, the
+# decorations, the factions' flags) and the account form's country list.
 COVERAGE_DATA_TARGETS := producer_buttons world_objects_fixtures landscape_fixtures unit_model_files road_files minimap_pictures \
 	demo_presentation campath_fixtures debris_physics_fixtures effect_model_files object_model_files announcer_sounds \
 	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds cover_fixtures zone_fixtures unit_physics_fixtures \
 	cursor_pictures frontend_pictures track_texture_fixtures grass_content_fixtures tree_model_files tree_texture_files \
-	tree_shadow_texture_file harbor_shadow_files water_fixtures sky_content_files wind_clouds_files
+	tree_shadow_texture_file harbor_shadow_files water_fixtures sky_content_files wind_clouds_files \
+	online_pictures online_contacts_pictures online_decoration_pictures faction_flags online_account_data
 # The matches' headless frames are drawn small: every step of a match draws
 # a frame, and drawing (llvmpipe) takes most of an instrumented match's time.
 COVERAGE_MATCH_WIDTH := 320
