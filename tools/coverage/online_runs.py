@@ -80,7 +80,8 @@ PAGE_FRAMES = 20
 # and password of the login still in its fields) and the account's screens
 # (data/gui/online_account.zadiv): the account creation asked for (its
 # licence is read from the service's web pages, which this run's service
-# does not serve: the connecting box stays until the request gives up), the
+# does not serve: the connecting box stays until the request gives up, and
+# the question that says so is answered OK), the
 # account's profiles listed and one added, the password reminder (its
 # question left open: its Yes would open the web page and end the program).
 LOG_OUT = (896, 712, 108, 34)
@@ -88,7 +89,7 @@ LOGIN_PROFILES, LOGIN_CREATE_ACCOUNT, LOGIN_REMINDER = (750, 384, 210, 40), (520
 PROFILES_ADD, PROFILE_NAME, PROFILE_NAME_OK, PROFILES_CANCEL = (
     (522, 500, 260, 40), (312, 384, 400, 36), (312, 440, 180, 40), (522, 556, 260, 40))
 ACCOUNT_PAGES = [("logged_out", [LOG_OUT]), ("create_account_asked", [LOGIN_CREATE_ACCOUNT]),
-                 ("create_account_given_up", [], 6),
+                 ("create_account_given_up", [], 6), ("create_account_answered", [OK]),
                  ("profiles", [LOGIN_PROFILES]), ("profile_added", [PROFILES_ADD, PROFILE_NAME, "Second", PROFILE_NAME_OK]),
                  ("profiles_left", [PROFILES_CANCEL]), ("password_reminder", [LOGIN_REMINDER])]
 # What the service answers the ladders' and the profile's requests with.
