@@ -48,7 +48,10 @@
 #               from make run's runs of tvn and the demo scene and a person's session
 #               in a window (tools/session/play_session.py) and the developer's
 #               runs with the switches "dev", "dx9" and "3d_nodevice", the
-#               console's commands typed (tools/coverage/developer_runs.py), with a goal line per
+#               console's commands typed (tools/coverage/developer_runs.py), the
+#               producer's session (tools/session/producer_session.py) and the online
+#               runs against the loopback service (Pelrane/tests/check_online_session.py,
+#               check_window_online_*.py), with a goal line per
 #               folder (reached or accounted) and, for $(COVERAGE_REACH_FOLDERS),
 #               a second one (reached alone), in $(COVERAGE_BUILD_DIR)/coverage/program/
 
@@ -207,13 +210,23 @@ COVERAGE_DATA := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/matchsim-data
 # The program's reach: make run's runs of tvn (a custom single-player match,
 # the hosted match and its replay in the benchmark mode) and the demo scene,
 # from zero after the matches' report, over these folders (goal lines each).
+# The producer's rooms of the view (the control room, the recorders) have a
+# line of their own beside the view's, as the online client and its session
+# have theirs.
 COVERAGE_PROGRAM_FOLDERS := Pelrane tvn/pl_replication tvn/pl_3d tvn/pl_player framework/qrender framework/qgui \
-	framework/qsound framework/qvoip framework/qphysics platform tvn/frontend
+	framework/qsound framework/qvoip framework/qphysics platform tvn/frontend framework/qvornhold tvn/pl_online \
+	tvn/pl_player/producer tvn/pl_player/recording
 # The folders a person plays through (the program, the view, the 3D world,
-# the front end, the GUIs and the renderer): a second goal line each, the
-# share of their functions the runs reach themselves (accounted ones count
-# as not reached).
-COVERAGE_REACH_FOLDERS := Pelrane tvn/pl_player tvn/pl_3d tvn/frontend framework/qgui framework/qrender
+# the front end, the GUIs and the renderer, the online client and its
+# screens, the producer's control room and recorders): a second goal line
+# each, the share of their functions the runs reach themselves (accounted
+# ones count as not reached).
+COVERAGE_REACH_FOLDERS := Pelrane tvn/pl_player tvn/pl_3d tvn/frontend framework/qgui framework/qrender \
+	framework/qvornhold tvn/pl_online tvn/pl_player/producer tvn/pl_player/recording
+# The online runs of make coverage: the windowed checks against the loopback
+# test service (Pelrane/tests/check_window_online_<name>.py), each with the
+# instrumented tvn.
+COVERAGE_ONLINE_WINDOW_CHECKS := login contacts chat join community servers
 # The session's steps that make coverage plays (play_session.py's --only;
 # empty: all of them, a step the program cannot do yet is said so and the
 # session goes on). The game's LAN port is one per machine: the runs that
@@ -237,12 +250,15 @@ COVERAGE_HOSTED_SECONDS ?= 2400
 # pictures, the tracks, grass, trees, shadows, water, sky and clouds), which
 # the program's runs read as make run's do, with the content's sources
 # compiled by the instrumented datatool as make run compiles them; the
-# producer's button image (without it the control room has no button bar).
+# producer's button image (without it the control room has no button bar);
+# the online screens' pictures (the service's logo, the contacts' icons, the
+# decorations, the factions' flags) and the account form's country list.
 COVERAGE_DATA_TARGETS := producer_buttons world_objects_fixtures landscape_fixtures unit_model_files road_files minimap_pictures \
 	demo_presentation campath_fixtures debris_physics_fixtures effect_model_files object_model_files announcer_sounds \
 	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds cover_fixtures zone_fixtures unit_physics_fixtures \
 	cursor_pictures frontend_pictures track_texture_fixtures grass_content_fixtures tree_model_files tree_texture_files \
-	tree_shadow_texture_file harbor_shadow_files water_fixtures sky_content_files wind_clouds_files
+	tree_shadow_texture_file harbor_shadow_files water_fixtures sky_content_files wind_clouds_files \
+	online_pictures online_contacts_pictures online_decoration_pictures faction_flags online_account_data
 # The matches' headless frames are drawn small: every step of a match draws
 # a frame, and drawing (llvmpipe) takes most of an instrumented match's time.
 COVERAGE_MATCH_WIDTH := 320
@@ -521,7 +537,13 @@ coverage: deps
 # person's keys and clicks in the harbor's match beyond the session's
 # ("player"), and the producer's control room with "producer", its buttons
 # clicked; each
-# program left by the in-game menu or the window's close); their output in
+# program left by the in-game menu or the window's close), make run's
+# producer's session over the hosted match's replay
+# (tools/session/producer_session.py) and the online runs: two headless
+# players of the loopback online service (check_online_session.py) and the
+# online screens in a window (the checks of COVERAGE_ONLINE_WINDOW_CHECKS,
+# then the pages none of them opens, tools/coverage/online_runs.py; every
+# one played even when one before it failed); their output in
 # $(COVERAGE_PROGRAM_OUT).
 coverage-program-runs:
 	@rm -rf $(COVERAGE_TVN_TMP) && mkdir -p $(COVERAGE_PROGRAM_OUT) $(COVERAGE_TVN_TMP)/data/benchmark $(COVERAGE_TVN_CACHE) \
@@ -568,6 +590,22 @@ coverage-program-runs:
 	  $(COVERAGE_PROGRAM_OUT)/developer > $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt 2>&1 \
 	  || { echo "the developer's runs failed (see $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt)"; exit 1; }
 	@sed -n "/^== the developer's runs:/,\$$p" $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt
+	@echo "== tvn: the producer's session (tools/session/producer_session.py): the hosted match's replay in the producer's control room in a window under Xvfb, driven through the X server only, the broadcast's cameras, a unit followed, the statistics, a stroke on the canvas, recorded with its sound and frame by frame; its pictures in $(COVERAGE_PROGRAM_OUT)/producer_session"
+	@/usr/bin/python3 tools/session/producer_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/match/Documents/Torvane/Replay/demo01.tvndemo \
+	  $(COVERAGE_TVN_TMP)/producer_session $(COVERAGE_PROGRAM_OUT)/producer_session > $(COVERAGE_PROGRAM_OUT)/tvn_producer_session.txt 2>&1 \
+	  || { echo "the producer's session failed (see $(COVERAGE_PROGRAM_OUT)/tvn_producer_session.txt)"; exit 1; }
+	@echo "== tvn: two headless players of the loopback online service (tools/onlinesvc, Pelrane/tests/check_online_session.py), then the online screens in a window under Xvfb (Pelrane/tests/check_window_online_{$(subst $(eval) ,$(comma),$(COVERAGE_ONLINE_WINDOW_CHECKS))}.py: the login, the contacts, the chat, a server found and joined, the guestbook and the clan, the server list) and the pages they do not open (tools/coverage/online_runs.py: the leaderboards, the options, create game and favourites, the clan wars, the profile, the automatch); their pictures in $(COVERAGE_PROGRAM_OUT)/online_<name>"
+	@failed=""; \
+	$(GAME_PORT_LOCK) /usr/bin/python3 Pelrane/tests/check_online_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/online_session \
+	  > $(COVERAGE_PROGRAM_OUT)/tvn_online_session.txt 2>&1 || failed="$$failed session"; \
+	for check in $(COVERAGE_ONLINE_WINDOW_CHECKS); do \
+	  $(GAME_PORT_LOCK) /usr/bin/python3 Pelrane/tests/check_window_online_$$check.py $(COVERAGE_TVN) $(abspath data) \
+	    $(COVERAGE_TVN_TMP)/online_$$check $(COVERAGE_PROGRAM_OUT)/online_$$check > $(COVERAGE_PROGRAM_OUT)/tvn_online_$$check.txt 2>&1 \
+	    || failed="$$failed $$check"; \
+	done; \
+	$(GAME_PORT_LOCK) /usr/bin/python3 tools/coverage/online_runs.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/online_pages \
+	  $(COVERAGE_PROGRAM_OUT)/online_pages > $(COVERAGE_PROGRAM_OUT)/tvn_online_pages.txt 2>&1 || failed="$$failed pages"; \
+	[ -z "$$failed" ] || { echo "the online runs failed:$$failed (see $(COVERAGE_PROGRAM_OUT)/tvn_online_*.txt)"; exit 1; }
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_CHECK_BUILD_DIR)

@@ -34,7 +34,9 @@ from collections import OrderedDict
 from pathlib import Path
 
 # The folders of the table: each top folder on a line of its own, then its
-# sub-folders (a file directly in a top folder counts towards "(top)").
+# sub-folders (a file directly in a top folder counts towards "(top)"). A top
+# folder may lie inside another (tvn/pl_player/producer beside tvn/pl_player):
+# its files count towards both.
 TOP_FOLDERS = ["tvn/pl_game", "tvn/pl_ai", "tvn/scripting", "tools/matchsim"]
 # Folders whose functions the goal counts, and the share it asks.
 GOAL_FOLDERS = ["tvn/pl_game", "tvn/pl_ai"]
@@ -60,11 +62,9 @@ def percent(part, whole):
     return "-" if whole == 0 else f"{100.0 * part / whole:.1f} %"
 
 
-def top_folder(path):
-    for top in TOP_FOLDERS:
-        if path.startswith(top + "/"):
-            return top
-    return None
+def top_folders(path):
+    """The top folders that hold the file, the outer ones first."""
+    return [top for top in sorted(TOP_FOLDERS, key=len) if path.startswith(top + "/")]
 
 
 def sub_folder(path, top):
@@ -157,11 +157,12 @@ def main(argv):
     seen = set()
     for entry in report.get("files", []):
         path = entry["file"]
-        top = top_folder(path)
-        if top is None:
+        tops = top_folders(path)
+        if not tops:
             continue
-        sub = sub_folder(path, top)
-        targets = [rows[top], sub_rows.setdefault((top, sub), Counts())]
+        targets = []
+        for top in tops:
+            targets += [rows[top], sub_rows.setdefault((top, sub_folder(path, top)), Counts())]
         line_numbers = [line for line in entry.get("lines", []) if not line.get("gcovr/noncode")]
         for counts in targets:
             counts.lines += len(line_numbers)
@@ -187,7 +188,7 @@ def main(argv):
 
     # (Entries of files outside this report's folders belong to another report.)
     stale = [entry for entry in accounted
-             if top_folder(entry[0]) is not None and not any(matches(entry, key) for key in seen)]
+             if top_folders(entry[0]) and not any(matches(entry, key) for key in seen)]
     unreached_keys = {(u[0], u[2]) for u in unreached}
     reached_now = [entry for entry in accounted if not entry[1].endswith("*")
                    and entry in seen and entry not in unreached_keys]
@@ -219,7 +220,7 @@ def main(argv):
     def open_files(top):
         counted = {}
         for path, _, _, reason in unreached:
-            if reason is None and top_folder(path) == top:
+            if reason is None and top in top_folders(path):
                 counted[path] = counted.get(path, 0) + 1
         return sorted(counted.items(), key=lambda item: (-item[1], item[0]))[:REACH_FILES_SHOWN]
 
@@ -248,7 +249,7 @@ def main(argv):
             if reached_share(rows[top]) < REACH_SHARE:
                 lines.append(f"the files of {top} with the most functions neither reached nor accounted:")
                 lines += [f"  {count:>5}  {path}" for path, count in open_files(top)]
-    open_count = sum(1 for u in unreached if u[3] is None and top_folder(u[0]) in GOAL_FOLDERS)
+    open_count = sum(1 for u in unreached if u[3] is None and set(top_folders(u[0])) & set(GOAL_FOLDERS))
     accounted_count = sum(1 for u in unreached if u[3] is not None)
     lines.append(f"accounted list: {len(accounted)} entries for {accounted_count} unreached functions; "
                  f"unreached and not accounted in {' and '.join(GOAL_FOLDERS)}: {open_count}")

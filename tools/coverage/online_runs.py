@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""The online screens of make coverage that the online window checks do not
+open: "tvn -playonline" in a window under Xvfb, logged in to the loopback
+test service (tools/onlinesvc) through the login screen, as the checks log
+in (Pelrane/tests/online_window.py), then driven through the X server only
+(XTest) as a player looks round the online main menu: the leaderboards'
+players, clans and friends pages, the options' five pages, the servers'
+create-game page and favourites, the clan wars, the profile (its badges,
+statistics and medals), the clan creation, the automatch settings and the automatch (and its search
+cancelled), the home page again, and the
+chat: a line sent to the room shown, the rooms' list updated and a room of
+it joined, a room created, a room left; then logged out, the login screen's
+account creation asked for, the account's profiles listed and one added,
+and the password reminder.
+The service answers what it answers by its defaults (an empty ladder, no
+clan wars), the ladders' pages from what the run scripts (the player, a
+friend and a stranger on the player ladder, two clans, their streaks, the
+player's statistics and decorations); each page is shown for some frames,
+its question (if any) answered OK, and its picture kept. The
+close request ends the program, which must end with status 0 (and so
+writes its coverage counts).
+
+usage: online_runs.py <tvn> <data folder> <scratch folder> <output folder>
+Skipped (exit 0 with a note) without Xvfb.
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TESTS = os.path.join(HERE, "..", "..", "Pelrane", "tests")
+sys.path.insert(0, TESTS)
+from check_window_lan import at, close_and_check, keep  # noqa: E402
+from check_window_online_login import type_text  # noqa: E402
+from online_window import run_online  # noqa: E402
+
+PLAYER = {"name": "Mara Quill", "id": 7001}
+# The online main menu's buttons (data/gui/online_menu.zadiv): x, y, width,
+# height on the 1024 x 768 screen. The column's three menus each show their
+# bar of pages below them.
+HOME, CLAN_WARS, PROFILE, CREATE_CLAN = (232, 96, 120, 34), (488, 96, 120, 34), (616, 96, 120, 34), (744, 96, 120, 34)
+SERVERS, LEADERBOARDS, OPTIONS = (24, 150, 180, 36), (24, 194, 180, 36), (24, 238, 180, 36)
+BAR = [(36, 300 + 44 * row, 168, 34) for row in range(5)]
+AUTOMATCH, AUTOMATCH_SETTINGS = (772, 324, 220, 38), (772, 372, 220, 38)
+# The automatch's search box's Cancel.
+AUTOMATCH_CANCEL = (434, 398, 156, 30)
+# The question's OK (data/gui/online_questions.zadiv's one-button box); on a
+# page without a question it is a click into the page's list.
+OK = (432, 422, 160, 36)
+# The profile pop-up's pages and its close button (data/gui/online_profile.zadiv;
+# its own profile's buttons are off).
+PROFILE_BADGES, PROFILE_STATS, PROFILE_MEDALS = (264, 300, 120, 28), (392, 300, 120, 28), (136, 300, 120, 28)
+PROFILE_CLOSE = (864, 108, 40, 28)
+# The chat panel (data/gui/online_chat.zadiv): its line's input and Send, its
+# tabs, the rooms' list with Update and Join, the room creation's name and
+# Create, and Leave room.
+CHAT = (360, 96, 120, 34)
+CHAT_INPUT, CHAT_SEND, CHAT_TAB, ROOMS_TAB = (244, 644, 412, 34), (664, 644, 104, 34), (244, 152, 120, 30), (372, 152, 120, 30)
+ROOMS_UPDATE, ROOMS_FIRST, ROOMS_JOIN = (244, 644, 160, 38), (244, 196, 748, 20), (416, 644, 160, 38)
+CREATE_ROOM, ROOM_NAME, ROOM_CREATE = (628, 152, 140, 30), (456, 286, 240, 34), (580, 460, 116, 36)
+LEAVE_ROOM = (788, 396, 196, 30)
+# The pages looked at, in order: (picture name, what is done: a widget is
+# clicked, a text typed[, how many times the page's frames it is shown]).
+PAGES = [("ladder_players", [LEADERBOARDS, BAR[0], OK]), ("ladder_clans", [BAR[1], OK]), ("ladder_friends", [BAR[2], OK]),
+         ("options_1", [OPTIONS, BAR[0]]), ("options_2", [BAR[1]]), ("options_3", [BAR[2]]),
+         ("options_4", [BAR[3]]), ("options_5", [BAR[4]]),
+         ("servers_create", [SERVERS, BAR[1]]), ("servers_favourites", [BAR[2]]),
+         ("clan_wars", [CLAN_WARS, OK]), ("profile", [PROFILE, OK]), ("profile_badges", [PROFILE_BADGES]),
+         ("profile_statistics", [PROFILE_STATS]), ("profile_medals", [PROFILE_MEDALS]),
+         ("profile_closed", [PROFILE_CLOSE]),
+         ("create_clan", [CREATE_CLAN]),
+         ("home", [HOME]), ("automatch_settings", [AUTOMATCH_SETTINGS]), ("home_again", [HOME]),
+         ("automatch", [AUTOMATCH]), ("automatch_cancelled", [AUTOMATCH_CANCEL]),
+         ("chat_line", [CHAT, CHAT_INPUT, "Evening, harbor", CHAT_SEND]),
+         ("chat_rooms", [ROOMS_TAB, ROOMS_UPDATE, ROOMS_FIRST, ROOMS_JOIN]),
+         ("chat_room_created", [CHAT_TAB, CREATE_ROOM, ROOM_NAME, "Pier talk", ROOM_CREATE]),
+         ("chat_room_left", [CHAT_TAB, LEAVE_ROOM])]
+# The frames each page is shown for (its requests answered, its lists filled).
+PAGE_FRAMES = 20
+# Logged out, the login screen (data/gui/online.zadiv, the e-mail address
+# and password of the login still in its fields) and the account's screens
+# (data/gui/online_account.zadiv): the account creation asked for (its
+# licence is read from the service's web pages, which this run's service
+# does not serve: the connecting box stays until the request gives up, and
+# the question that says so is answered OK), the
+# account's profiles listed and one added, the password reminder (its
+# question left open: its Yes would open the web page and end the program).
+LOG_OUT = (896, 712, 108, 34)
+LOGIN_PROFILES, LOGIN_CREATE_ACCOUNT, LOGIN_REMINDER = (750, 384, 210, 40), (520, 436, 210, 40), (750, 436, 210, 40)
+PROFILES_ADD, PROFILE_NAME, PROFILE_NAME_OK, PROFILES_CANCEL = (
+    (522, 500, 260, 40), (312, 384, 400, 36), (312, 440, 180, 40), (522, 556, 260, 40))
+ACCOUNT_PAGES = [("logged_out", [LOG_OUT]), ("create_account_asked", [LOGIN_CREATE_ACCOUNT]),
+                 ("create_account_given_up", [], 6), ("create_account_answered", [OK]),
+                 ("profiles", [LOGIN_PROFILES]), ("profile_added", [PROFILES_ADD, PROFILE_NAME, "Second", PROFILE_NAME_OK]),
+                 ("profiles_left", [PROFILES_CANCEL]), ("password_reminder", [LOGIN_REMINDER])]
+# What the service answers the ladders' and the profile's requests with.
+FRIEND, STRANGER = 8002, 8003
+LADDERS = dict(op="ladders_script", ladder=[[1500, "Brann", FRIEND], [1200, PLAYER["name"], PLAYER["id"]],
+                                            [900, "Oskar", STRANGER]],
+               total=3, chunk=2, clans=[[800, "Harbor Rats", "HR", 501], [600, "Tide Walkers", "TW", 502]],
+               streaks=[[501, 3, "Harbor Rats"]], friends={str(FRIEND): 1500}, player_stats=list(range(1, 47)),
+               clan_stats=list(range(1, 40)), medals=[8, "11" + "00" * 1023], badges=[8, "01" + "00" * 1023])
+
+
+def look_round(session):
+    session.log_in(PLAYER, [dict(op="social_profile", id=FRIEND, name="Brann"),
+                            dict(op="social_profile", id=STRANGER, name="Oskar"), LADDERS])
+    session.rest()
+    for name, buttons, *times in PAGES + ACCOUNT_PAGES:
+        for what in buttons:
+            if isinstance(what, str):
+                type_text(session.pointer, what, session.frame)
+            else:
+                session.click(at(what))
+        session.rest()
+        for _ in range(PAGE_FRAMES * (times[0] if times else 1)):
+            session.frame()
+        print("picture: %s" % keep(session.frame(), session.out, name))
+    return close_and_check(session.running, session.display, session.failures, session.out)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5:
+        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        sys.exit(2)
+    os.makedirs(sys.argv[4], exist_ok=True)
+    sys.exit(run_online(look_round))
