@@ -124,9 +124,35 @@ TEST_F(TVNO_MapListTest, ABorrowingListHoldingOneMapTwiceStillDraws)
 	EXPECT_EQ(both.GetCount(), 0);
 	EXPECT_EQ(both.PickRandomMap(), nullptr);
 
-	// Releasing gives one reference back; the counts stay for the owner.
+	// Releasing gives one reference back and leaves nothing listed.
 	second.ReleaseMaps();
 	EXPECT_EQ(harbor->GetReferenceCount(), 1);
-	EXPECT_EQ(second.GetCount(), 1);
-	second.EmptyWithoutRelease();
+	EXPECT_EQ(second.GetCount(), 0);
+}
+
+TEST_F(TVNO_MapListTest, AReleasedListGivesNothingBackAgainWhenItGoes)
+{
+	// Two other holders keep the record alive whatever the list does.
+	TVNO_MapList first;
+	TVNO_MapList second;
+	PLCO_MissionMetaInfo* harbor = first.FindOrAddMap(locHarbor);
+	ASSERT_NE(harbor, nullptr);
+	ASSERT_EQ(second.FindOrAddMap(locHarbor), harbor);
+	{
+		TVNO_MapList released;
+		ASSERT_EQ(released.FindOrAddMap(locHarbor), harbor);
+		ASSERT_EQ(released.PickRandomMap(), harbor);
+		EXPECT_EQ(harbor->GetReferenceCount(), 3);
+		released.ReleaseMaps();
+		EXPECT_EQ(harbor->GetReferenceCount(), 2);
+		EXPECT_EQ(released.GetCount(), 0);
+		EXPECT_EQ(released.GetPoolCount(), 0);
+		EXPECT_EQ(released.FindMapByName(locHarbor), nullptr);
+		EXPECT_EQ(released.PickRandomMap(), nullptr);
+		// Listed anew after the release, the map takes a reference again.
+		ASSERT_EQ(released.FindOrAddMap(locHarbor), harbor);
+		EXPECT_EQ(harbor->GetReferenceCount(), 3);
+		released.ReleaseMaps();
+	}
+	EXPECT_EQ(harbor->GetReferenceCount(), 2);
 }
