@@ -132,12 +132,13 @@ TEST_F(TVNO_MapListTest, ABorrowingListHoldingOneMapTwiceStillDraws)
 
 TEST_F(TVNO_MapListTest, AReleasedListGivesNothingBackAgainWhenItGoes)
 {
-	// Two other holders keep the record alive whatever the list does.
-	TVNO_MapList first;
-	TVNO_MapList second;
-	PLCO_MissionMetaInfo* harbor = first.FindOrAddMap(locHarbor);
+	// Another list and a reference of the test's own keep the record alive
+	// whatever the released list does.
+	TVNO_MapList holder;
+	PLCO_MissionMetaInfo* harbor = holder.FindOrAddMap(locHarbor);
 	ASSERT_NE(harbor, nullptr);
-	ASSERT_EQ(second.FindOrAddMap(locHarbor), harbor);
+	PLCO_MissionMetaInfo* const kept = PLCO_MissionMetaInfo::Get(locHarbor);
+	ASSERT_EQ(kept, harbor);
 	{
 		TVNO_MapList released;
 		ASSERT_EQ(released.FindOrAddMap(locHarbor), harbor);
@@ -155,4 +156,5 @@ TEST_F(TVNO_MapListTest, AReleasedListGivesNothingBackAgainWhenItGoes)
 		released.ReleaseMaps();
 	}
 	EXPECT_EQ(harbor->GetReferenceCount(), 2);
+	PLCO_MissionMetaInfo::Release(kept);
 }
