@@ -3,6 +3,7 @@
 #include "QC_Debug.h"
 #include "QR_GlApi.h"
 
+#include <atomic>
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL.h>
@@ -242,6 +243,12 @@ std::unique_ptr<QR_GlContext> QR_GlContext::CreatePriv(void* aDisplay, void* aSh
 	result->myContext = context;
 	result->myDebugFlag = aDebugFlag;
 	return result;
+}
+
+u64 QR_GlContext::PrivNextSerial()
+{
+	static std::atomic<u64> ourLastSerial{0};
+	return ourLastSerial.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 QR_GlContext::~QR_GlContext()

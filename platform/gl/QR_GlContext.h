@@ -59,6 +59,10 @@ public:
 	// True when this context is the calling thread's.
 	bool IsCurrent() const;
 	bool IsDebug() const { return myDebugFlag; }
+	// A number of its own that no other context of the process ever gets
+	// (not even one made at the same address later): the holder of a shared
+	// context tells by it whether the context it shares with is still there.
+	u64 GetSerial() const { return mySerial; }
 	bool HasWindow() const { return mySurface != nullptr; }
 	// A window context (current): shows the default framebuffer's picture;
 	// aVSyncFlag waits for the vertical blank. False when EGL refuses.
@@ -67,6 +71,9 @@ public:
 private:
 	QR_GlContext() = default;
 	[[nodiscard]] static std::unique_ptr<QR_GlContext> CreatePriv(void* aDisplay, void* aShareContext, bool aDebugFlag);
+	static u64 PrivNextSerial();
+
+	u64 mySerial = PrivNextSerial();
 
 	void* myDisplay = nullptr; // EGLDisplay, shared by every context of the process
 	void* myContext = nullptr; // EGLContext

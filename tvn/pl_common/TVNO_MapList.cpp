@@ -138,6 +138,8 @@ void TVNO_MapList::ReleaseMaps()
 {
 	for (PLCO_MissionMetaInfo* map : myMaps)
 		PLCO_MissionMetaInfo::Release(map);
+	EmptyWithoutRelease();
+	myLastPick = nullptr;
 }
 
 void TVNO_MapList::EmptyWithoutRelease()

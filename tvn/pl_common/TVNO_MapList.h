@@ -54,7 +54,9 @@ public:
 	// A map drawn from the pool (refilled from the list when empty); null for
 	// an empty list.
 	PLCO_MissionMetaInfo* PickRandomMap();
-	// Gives back one reference per map; the counts of both arrays stay.
+	// Gives back one reference per map and empties both arrays, with no last
+	// pick: the released records may be gone, so nothing of them stays to be
+	// drawn, found or given back a second time by the destructor.
 	void ReleaseMaps();
 	// Both arrays emptied without giving references back (a borrowing
 	// list); the last pick stays.

@@ -490,12 +490,21 @@ bool QR_RenderD3D10::PrivUseThreadContext()
 	if (ourContext->IsCurrent())
 		return true;
 	// One context per loading thread, shared with the device's, for the
-	// thread's life.
+	// thread's life, or until the device gets another context (another
+	// renderer, a reset): one shared with the old context shares nothing with
+	// the new one, so what the thread made there (textures, fences) would
+	// not exist for the device.
 	thread_local std::unique_ptr<QR_GlContext> theThreadContext;
+	thread_local u64 theSharedSerial = 0;
+	if (theThreadContext && theSharedSerial != ourContext->GetSerial())
+		theThreadContext.reset();
 	if (theThreadContext && theThreadContext->IsCurrent())
 		return true;
 	if (!theThreadContext)
+	{
 		theThreadContext = ourContext->CreateShared();
+		theSharedSerial = ourContext->GetSerial();
+	}
 	return theThreadContext && theThreadContext->MakeCurrent();
 }
 

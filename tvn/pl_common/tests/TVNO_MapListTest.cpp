@@ -124,9 +124,37 @@ TEST_F(TVNO_MapListTest, ABorrowingListHoldingOneMapTwiceStillDraws)
 	EXPECT_EQ(both.GetCount(), 0);
 	EXPECT_EQ(both.PickRandomMap(), nullptr);
 
-	// Releasing gives one reference back; the counts stay for the owner.
+	// Releasing gives one reference back and leaves nothing listed.
 	second.ReleaseMaps();
 	EXPECT_EQ(harbor->GetReferenceCount(), 1);
-	EXPECT_EQ(second.GetCount(), 1);
-	second.EmptyWithoutRelease();
+	EXPECT_EQ(second.GetCount(), 0);
+}
+
+TEST_F(TVNO_MapListTest, AReleasedListGivesNothingBackAgainWhenItGoes)
+{
+	// Another list and a reference of the test's own keep the record alive
+	// whatever the released list does.
+	TVNO_MapList holder;
+	PLCO_MissionMetaInfo* harbor = holder.FindOrAddMap(locHarbor);
+	ASSERT_NE(harbor, nullptr);
+	PLCO_MissionMetaInfo* const kept = PLCO_MissionMetaInfo::Get(locHarbor);
+	ASSERT_EQ(kept, harbor);
+	{
+		TVNO_MapList released;
+		ASSERT_EQ(released.FindOrAddMap(locHarbor), harbor);
+		ASSERT_EQ(released.PickRandomMap(), harbor);
+		EXPECT_EQ(harbor->GetReferenceCount(), 3);
+		released.ReleaseMaps();
+		EXPECT_EQ(harbor->GetReferenceCount(), 2);
+		EXPECT_EQ(released.GetCount(), 0);
+		EXPECT_EQ(released.GetPoolCount(), 0);
+		EXPECT_EQ(released.FindMapByName(locHarbor), nullptr);
+		EXPECT_EQ(released.PickRandomMap(), nullptr);
+		// Listed anew after the release, the map takes a reference again.
+		ASSERT_EQ(released.FindOrAddMap(locHarbor), harbor);
+		EXPECT_EQ(harbor->GetReferenceCount(), 3);
+		released.ReleaseMaps();
+	}
+	EXPECT_EQ(harbor->GetReferenceCount(), 2);
+	PLCO_MissionMetaInfo::Release(kept);
 }

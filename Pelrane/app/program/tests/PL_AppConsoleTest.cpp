@@ -22,6 +22,7 @@
 #include "qrw_file.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -239,9 +240,14 @@ namespace
 	{
 		EXPECT_EQ("Build: 34.0001, protocol: 126", Run("version"));
 		// Nothing in this program starts the interpreter: no allocation is
-		// held, and the average is 0, not a division by zero.
-		ASSERT_EQ(0u, qrw_gettotals().myBlocks);
-		EXPECT_EQ("Python: 0 bytes in 0 allocs.   Num ever: 0   (avg size: 0 bytes)", Run("MEM_Python"));
+		// held, and the average is 0, not a division by zero. An earlier test
+		// of the same process may have started it (a match's scripts): then
+		// the reply gives the allocator's totals.
+		const qrw_totals totals = qrw_gettotals();
+		if (totals.myEver == 0)
+			EXPECT_EQ("Python: 0 bytes in 0 allocs.   Num ever: 0   (avg size: 0 bytes)", Run("MEM_Python"));
+		else
+			EXPECT_EQ(0u, Run("MEM_Python").rfind("Python: " + std::to_string(totals.myBytes) + " bytes in " + std::to_string(totals.myBlocks) + " allocs.", 0));
 		EXPECT_EQ("Toggled wireframe.", Run("GuiToggleWireframe"));
 		const std::string memory = Run("MEM_Usage");
 		s32 values[4] = {-1, -1, -1, -1};

@@ -42,6 +42,7 @@
 #include "QC_Hash.h"
 #include "QG_Event.h"
 #include "QG_Factory.h"
+#include "QG_GuiDrawer.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QR_RecordingRender.h"
@@ -228,6 +229,10 @@ namespace
 				ASSERT_NE(aRecorder.GetLastSavedPath(), nullptr);
 				myDialogPath = aRecorder.GetLastSavedPath();
 			}
+			// The drawer the GUI file made, with its textures, goes with the
+			// recording renderer: left, its textures would outlive this test's
+			// folder and fail the next renderer's reload of every texture.
+			QG_GuiDrawer::Destroy();
 			QR_Render::ourRenderer = keptRender;
 			EXPECT_TRUE(std::filesystem::is_regular_file(myDialogPath)) << myDialogPath;
 		}

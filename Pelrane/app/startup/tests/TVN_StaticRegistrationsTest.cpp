@@ -61,17 +61,35 @@ namespace
 		"PLG_MovementSpline", "TVNG_AgentShooterTarget",
 	};
 
+	// The manager's list as the run starts, before any test: a match's
+	// fixture ends the types in its tear-down, which would leave the list
+	// empty for the tests after it when the whole binary runs in one process.
+	class TVN_RegistrationsAtStart : public testing::Environment
+	{
+	public:
+		void SetUp() override
+		{
+			for (s32 i = 0; i < PLCO_PersistenceManager::GetDatabaseCount(); ++i)
+				ourTypeNames.emplace_back(PLCO_PersistenceManager::GetDatabase(i)->GetTypeName());
+		}
+
+		static std::vector<std::string> ourTypeNames;
+	};
+	std::vector<std::string> TVN_RegistrationsAtStart::ourTypeNames;
+	[[maybe_unused]] testing::Environment* const locRegistrationsAtStart = testing::AddGlobalTestEnvironment(new TVN_RegistrationsAtStart);
+
 	TEST(TVN_StaticRegistrations, RanBeforeMainAndRegisteredThePersistentTypesInTheStreamOrder)
 	{
 		ASSERT_TRUE(TVN_AreStaticRegistrationsDone());
 		const std::vector<std::string> order(std::begin(locStreamOrder), std::end(locStreamOrder));
-		ASSERT_GE(PLCO_PersistenceManager::GetDatabaseCount(), s32(TVN_GetPersistentTypeCount()));
+		const std::vector<std::string>& registered = TVN_RegistrationsAtStart::ourTypeNames;
+		ASSERT_GE(registered.size(), size_t(TVN_GetPersistentTypeCount()));
 		size_t previous = 0;
 		for (u32 i = 0; i < TVN_GetPersistentTypeCount(); ++i)
 		{
 			// The manager's list starts with the program's registrations, in
 			// their order, and that order follows the stream's.
-			const std::string name = PLCO_PersistenceManager::GetDatabase(s32(i))->GetTypeName();
+			const std::string& name = registered[i];
 			EXPECT_EQ(std::string(TVN_GetPersistentTypeName(i)), name) << i;
 			const auto at = std::find(order.begin(), order.end(), name);
 			ASSERT_NE(order.end(), at) << name << " is no type of the stream";

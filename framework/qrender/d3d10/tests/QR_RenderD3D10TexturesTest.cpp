@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -442,6 +443,61 @@ TEST_F(QR_RenderD3D10TexturesTest, LoadingThreadCreatesATextureUnderTheDeviceLoc
 	QR_Render::LeaveDeviceLock();
 	EXPECT_EQ(CountOff(ReadBack(), TexReadFile(theTexFolder + "/dxt1.rgba")), 0);
 	loaded.load()->Release();
+}
+
+// A loading thread outlives its device, as a pool thread does: after the
+// device gets another context, what the thread loads is made for the new
+// one (a valid texture, a fence the render thread can wait on), not in the
+// share group of the context that went.
+TEST_F(QR_RenderD3D10TexturesTest, ALoadingThreadLoadsForTheNextDeviceContextToo)
+{
+	std::promise<QR_Texture*> firstLoaded;
+	std::promise<void> secondAsked;
+	std::promise<QR_Texture*> secondLoaded;
+	std::thread loader([&] {
+		QR_Render::EnterDeviceLock();
+		firstLoaded.set_value(Load("dxt1"));
+		QR_Render::LeaveDeviceLock();
+		secondAsked.get_future().wait();
+		QR_Render::EnterDeviceLock();
+		secondLoaded.set_value(Load("dxt1"));
+		QR_Render::LeaveDeviceLock();
+	});
+	QR_Texture* first = firstLoaded.get_future().get();
+	myRender->EndScene();
+	ASSERT_TRUE(myRender->BeginScene());
+	myRender->EndScene();
+	ASSERT_NE(first, nullptr);
+	first->Release();
+
+	// The device goes, and comes back on a context of its own.
+	myRender->ReleaseVertexBuffer(myQuad);
+	myQuad = nullptr;
+	myVertexShader.reset();
+	myPixelShader.reset();
+	StopRender();
+	std::unique_ptr<QR_GlContext> device = QR_GlContext::CreateHeadless(true);
+	ASSERT_NE(device, nullptr);
+	ASSERT_TRUE(device->MakeCurrent());
+	QR_RenderD3D10::ourContext = device.get();
+	myRender = std::make_unique<QR_RenderD3D10>();
+	myGlobalFlag = true;
+	QR_Render::ourRenderer = myRender.get();
+	myRender->mySettings.myWidth = theTexSize;
+	myRender->mySettings.myHeight = theTexSize;
+	ASSERT_TRUE(myRender->SetupDevice());
+
+	secondAsked.set_value();
+	QR_Texture* second = secondLoaded.get_future().get();
+	loader.join();
+	ASSERT_NE(second, nullptr);
+	ASSERT_TRUE(myRender->BeginScene());
+	EXPECT_TRUE(glIsTexture(QR_RenderD3D10::GetTextureData(second)->myTexture));
+	myRender->EndScene();
+	second->Release();
+	StopRender();
+	device.reset();
+	ASSERT_TRUE(myContext.Get().MakeCurrent());
 }
 
 // A multisampled target has no view: selecting it leaves the stage as it

@@ -11,6 +11,7 @@
 #include "QF_File.h"
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
+#include "QS2_Utility.h"
 #include "TV3D_CinematicCamera.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_WarFilter.h"
@@ -43,6 +44,7 @@ namespace
 			if (mySoundFlag)
 			{
 				myView.reset();
+				QS2_Utility::DestroyAll();
 				QS2_Engine::Shutdown();
 				QS2_MilesEngine::ourRenderOnDemandFlag = false;
 			}

@@ -281,6 +281,7 @@ TEST_F(TVNP_GameObjectImpactTest, AnImpactPlaysAHitSoundWhereItStrikes)
 	EXPECT_EQ(instance->myX, point.x);
 	EXPECT_EQ(instance->myZ, point.z);
 
+	QS2_Utility::DestroyAll();
 	QS2_Engine::Shutdown();
 	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }

@@ -922,6 +922,7 @@ TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDes
 	EXPECT_EQ(south->GetConstantSound(), nullptr);
 
 	myProps.reset();
+	QS2_Utility::DestroyAll();
 	QS2_Engine::Shutdown();
 	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }
@@ -1000,6 +1001,7 @@ TEST_F(TVNP_PropContainerTest, ASoundBoundToAScriptModelsBonePlaysThereAndFollow
 
 	QR_MainObject::ourForceUpdateFlag = forcedFlag;
 	myProps.reset();
+	QS2_Utility::DestroyAll();
 	QS2_Engine::Shutdown();
 	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }

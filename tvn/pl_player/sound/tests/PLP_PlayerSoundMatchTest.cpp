@@ -26,6 +26,7 @@
 #include "PL_CAI_HarborBotTest.h"
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
+#include "QS2_Utility.h"
 #include "TVNG_MatchBuilder.h"
 #include "TVNO_BotOptions.h"
 
@@ -56,6 +57,9 @@ namespace
 		{
 			myTap.Stop();
 			ReleaseViewAndMatch(myView, myBots, myBotOptions);
+			// The managed sounds belong to this engine: they go before it, as
+			// at the program's exit, so the next test's engine finds none.
+			QS2_Utility::DestroyAll();
 			QS2_Engine::Shutdown();
 			QS2_MilesEngine::ourRenderOnDemandFlag = false;
 			PLP_HarborMatchTest::TearDown();

@@ -58,6 +58,7 @@ namespace
 		void TearDown() override
 		{
 			myView.reset();
+			QS2_Utility::DestroyAll();
 			QS2_Engine::Shutdown();
 			QS2_MilesEngine::ourRenderOnDemandFlag = false;
 			PLP_UnitHarborTest::TearDown();
