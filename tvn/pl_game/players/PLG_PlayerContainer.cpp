@@ -14,6 +14,7 @@
 #include "TVNO_DeployableType.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
+#include "QVH_TrackableServer.h"
 #include "PL_AIPlayerContainer.h"
 #include "QC_StrConvert.h"
 #include "TVNG_DifficultyModifiers.h"
@@ -60,6 +61,9 @@ PLG_PlayerContainer::PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable)
 		  locDestructionGridSetting("myForestRadiusMax"), locDestructionGridSetting("myMaxCellDestruction"))
 	, myScriptPlayer(aPlayerTable, myPlayingTeams)
 {
+	// The service's answers to the host's content requests come here.
+	if (QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance())
+		registration->AddContentListener(this);
 	AddMemoryMember("myTeamWords", &myTeamWords);
 	AddMemoryMember("myBalanceCountdownFlag", &myBalanceCountdownFlag);
 	AddTimeMember("myBalanceDeadline", &myBalanceDeadline);
@@ -91,6 +95,8 @@ PLG_PlayerContainer::PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable)
 
 PLG_PlayerContainer::~PLG_PlayerContainer()
 {
+	if (QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance())
+		registration->RemoveContentListener(this);
 	for (PLG_Player*& record : mySlots)
 	{
 		delete record;
@@ -1548,27 +1554,52 @@ void PLG_PlayerContainer::OnPCCAnswer(const u8* someBytes, u32 aSize)
 		const u32 textSize = PCC_ITEM_SIZE - 9;
 		const char* text = reinterpret_cast<const char*>(reader.Take(textSize));
 		// The location ends at its first zero, and within the item at most.
-		const std::string location(text, strnlen(text, textSize));
-		PLCO_PlayerInfo* info = nullptr;
-		for (u32 i = 0; i < NUM_SLOTS && !info; ++i)
-		{
-			PLCO_PlayerInfo* candidate = GetRecord(i);
-			// Clan content belongs to nobody while the records carry no clan id.
-			if (IsActive(i) && candidate && type == 0 && static_cast<u32>(candidate->myProfileId) == owner)
-				info = candidate;
-		}
-		if (!info)
-			continue;
-		info->myOwnContent.myId = owner;
-		info->myOwnContent.mySequence = sequence;
-		info->myOwnContent.myType = type;
-		info->myOwnContent.myLocation = location;
-		const char* forwarded = info->myOwnContent.myLocation.c_str();
-		PrivFanOutAll("PropagatePCC() failed", [owner, sequence, type, forwarded](PLCO_IPlayer& aPlayer) {
-			(void)aPlayer.PropagatePCC(owner, sequence, type, forwarded);
-			return true;
-		});
+		PrivTakePCC(owner, sequence, type, text, strnlen(text, textSize));
 	}
+}
+
+void PLG_PlayerContainer::ReceivePCCInfo(const QC_GrowingArray<QVH_PCCProtocol::PCCInfo>& someRecords)
+{
+	for (const QVH_PCCProtocol::PCCInfo& record : someRecords)
+	{
+		const char* address = record.myAddress.GetText();
+		PrivTakePCC(record.myContentId, record.mySequenceNumber, record.myContentType, address,
+			strnlen(address, PCC_ITEM_SIZE - 9));
+	}
+}
+
+void PLG_PlayerContainer::PrivTakePCC(u32 anOwner, u32 aSequence, u8 aType, const char* aLocation, size_t aLength)
+{
+	PLCO_PlayerInfo* info = nullptr;
+	for (u32 i = 0; i < NUM_SLOTS && !info; ++i)
+	{
+		PLCO_PlayerInfo* candidate = GetRecord(i);
+		if (!IsActive(i) || !candidate)
+			continue;
+		// A joined player's clan id is its record's participant id.
+		const u32 id = static_cast<u32>(aType == 0 ? candidate->myProfileId : candidate->myParticipantId);
+		if ((aType == 0 || aType == 1) && id != 0 && id == anOwner)
+			info = candidate;
+	}
+	if (!info)
+		return;
+	PLCO_PlayerInfo::ContentEntry& entry = aType == 0 ? info->myOwnContent : info->myClanContent;
+	entry.myId = anOwner;
+	entry.mySequence = aSequence;
+	entry.myType = aType;
+	entry.myLocation.assign(aLocation, aLength);
+	const char* forwarded = entry.myLocation.c_str();
+	PrivFanOutAll("PropagatePCC() failed", [anOwner, aSequence, aType, forwarded](PLCO_IPlayer& aPlayer) {
+		(void)aPlayer.PropagatePCC(anOwner, aSequence, aType, forwarded);
+		return true;
+	});
+}
+
+void PLG_PlayerContainer::SendContentOf(const PLCO_PlayerInfo& aRecord, PLCO_IPlayer& aPlayer)
+{
+	for (const PLCO_PlayerInfo::ContentEntry* entry : {&aRecord.myOwnContent, &aRecord.myClanContent})
+		if (!entry->myLocation.empty())
+			(void)aPlayer.PropagatePCC(entry->myId, entry->mySequence, entry->myType, entry->myLocation.c_str());
 }
 
 void PLG_PlayerContainer::SendDestructionGrid(PLCO_IPlayer* aPlayer)
