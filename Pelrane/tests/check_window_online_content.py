@@ -109,6 +109,8 @@ def pictures_reused(session, banner_address):
 
 def check(session):
     service, failures = session.service, session.failures
+    # The pictures the host-join check's steps keep.
+    session.kept = []
     no_flag_filters(session.scratch.user_folder())
     web = service.request(op="web_start", host="127.0.0.1")["port"]
     clan_address = "http://127.0.0.1:%d%s" % (web, CLAN_PATH)
