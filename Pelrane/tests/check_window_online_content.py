@@ -136,9 +136,14 @@ def check(session):
         failures += host.failures
     if not journal_lines(service, " 153 of 1 records"):
         failures.append("the service answered the host no content record")
+    # The clan picture by both programs (the host's own view shows it too),
+    # the banner by the joiner alone.
+    if not host.until(lambda: "PCC download completed: %s" % clan_address in host.running.log(),
+                      "the host's own view did not download its clan picture"):
+        failures += host.failures
     asked = service.request(op="web_requests")["paths"].split()
-    if asked.count(CLAN_PATH) != 1 or asked.count(BANNER_PATH) != 1:
-        failures.append("the web host was asked %r, not each picture once" % asked)
+    if asked.count(CLAN_PATH) != 2 or asked.count(BANNER_PATH) != 1:
+        failures.append("the web host was asked %r, not the clan picture twice and the banner once" % asked)
 
     session.restart()
     session.log_in(PLAYER)
