@@ -54,6 +54,17 @@ namespace
 	}
 }
 
+namespace
+{
+// The service's answers to a hosting registration's content requests come
+// to the container (a listener already there is not added twice).
+void locListenForContent(QVH_IPCCMessagingListener& aListener)
+{
+	if (QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance())
+		registration->AddContentListener(&aListener);
+}
+} // namespace
+
 PLG_PlayerContainer::PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable)
 	: PLCO_Persistent<PLG_PlayerContainer>(1)
 	, myPlayerTable(&aPlayerTable)
@@ -61,9 +72,7 @@ PLG_PlayerContainer::PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable)
 		  locDestructionGridSetting("myForestRadiusMax"), locDestructionGridSetting("myMaxCellDestruction"))
 	, myScriptPlayer(aPlayerTable, myPlayingTeams)
 {
-	// The service's answers to the host's content requests come here.
-	if (QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance())
-		registration->AddContentListener(this);
+	locListenForContent(*this);
 	AddMemoryMember("myTeamWords", &myTeamWords);
 	AddMemoryMember("myBalanceCountdownFlag", &myBalanceCountdownFlag);
 	AddTimeMember("myBalanceDeadline", &myBalanceDeadline);
@@ -224,6 +233,9 @@ PLG_Player* PLG_PlayerContainer::AddPlayer(PLCO_IPlayer* aPlayer, s32 aValue)
 {
 	if (!aPlayer)
 		return nullptr;
+	// A host whose registration began after its match did listens from its
+	// first player on.
+	locListenForContent(*this);
 	const u32 slot = aPlayer->GetPlayerIndex();
 	if (slot == SCRIPT_SLOT)
 	{
