@@ -1,10 +1,12 @@
 #include "QVH_TrackableServer.h"
 
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QN_ReadMessage.h"
 #include "QN_WriteMessage.h"
 #include "QVH_BlockTEA.h"
 #include "QVH_Clock.h"
+#include "QVH_IPCCMessagingListener.h"
 #include "QVH_MasterConnection.h"
 #include "QVH_OnlineSettings.h"
 #include "QVH_TrackableServerPingHandler.h"
@@ -250,6 +252,70 @@ void QVH_TrackableServer::PlayerConnected(s32 aProfileId, s32 aValue)
 	out.WriteInt(aValue);
 }
 
+void QVH_TrackableServer::AddContentRequest(u32 anId, u8 aContentType)
+{
+	if (anId == 0 || QC_CommandLine::IsPresent("disablepcc"))
+		return;
+	for (const QVH_PCCProtocol::PCCRequest& request : myContentRequests)
+		if (request.myContentId == anId && request.myContentType == aContentType)
+			return;
+	if (myContentRequests.size() >= MAX_CONTENT_REQUESTS)
+	{
+		QC_ERROR("QVH_TrackableServer: content request %u (type %u) refused, %u wait already", anId, unsigned(aContentType),
+			unsigned(MAX_CONTENT_REQUESTS));
+		return;
+	}
+	if (myContentRequests.empty())
+		myFirstContentRequestTime = QVH_Clock::Get().GetMilliseconds();
+	QVH_PCCProtocol::PCCRequest request;
+	request.myContentId = anId;
+	request.myContentType = aContentType;
+	myContentRequests.push_back(request);
+}
+
+void QVH_TrackableServer::PrivSendContentRequests()
+{
+	if (myContentRequests.empty() || QVH_Clock::Get().GetMilliseconds() - myFirstContentRequestTime < CONTENT_REQUEST_MS)
+		return;
+	QVH_PCCProtocol::WritePCCRequests(myContentRequests.data(), u32(myContentRequests.size()), true,
+		myMasterConnection->GetOutgoingMessage());
+	myContentRequests.clear();
+}
+
+void QVH_TrackableServer::AddContentListener(QVH_IPCCMessagingListener* aListener)
+{
+	if (!aListener || std::find(myContentListeners.begin(), myContentListeners.end(), aListener) != myContentListeners.end())
+		return;
+	if (myContentListeners.size() >= MAX_CONTENT_LISTENERS)
+	{
+		QC_ERROR("QVH_TrackableServer: a content listener refused, %u are registered", unsigned(MAX_CONTENT_LISTENERS));
+		return;
+	}
+	myContentListeners.push_back(aListener);
+}
+
+void QVH_TrackableServer::RemoveContentListener(QVH_IPCCMessagingListener* aListener)
+{
+	myContentListeners.erase(std::remove(myContentListeners.begin(), myContentListeners.end(), aListener), myContentListeners.end());
+}
+
+void QVH_TrackableServer::PrivHandleContentList(QN_ReadMessage& aMessage)
+{
+	// The records read before a field that is missing are handed over all
+	// the same; the list is always taken.
+	QC_GrowingArray<QVH_PCCProtocol::PCCInfo> records;
+	if (!QVH_PCCProtocol::ReadPCCInfoList(aMessage, records))
+	{
+		QC_ERROR("QVH_TrackableServer: content list cut after %d records", records.Count());
+		(void)aMessage.NextPacket();
+	}
+	// A listener may take itself out while it is told.
+	const std::vector<QVH_IPCCMessagingListener*> listeners = myContentListeners;
+	for (QVH_IPCCMessagingListener* listener : listeners)
+		if (std::find(myContentListeners.begin(), myContentListeners.end(), listener) != myContentListeners.end())
+			listener->ReceivePCCInfo(records);
+}
+
 void QVH_TrackableServer::CensorText(char16_t* aText) const
 {
 	if (!aText)
@@ -325,6 +391,9 @@ bool QVH_TrackableServer::Update()
 	QVH_Clock& clock = QVH_Clock::Get();
 	if (myRegisteredFlag)
 	{
+		// Requests wait for the registration: before it nothing would carry
+		// them.
+		PrivSendContentRequests();
 		if (!myMapListSentFlag)
 		{
 			PrivSendMapCycle();
@@ -450,9 +519,7 @@ bool QVH_TrackableServer::HandleMessage(QN_ReadMessage& aMessage, u16 aMessageNu
 			return true;
 		}
 		case MSG_CONTENT_LIST:
-			// No content listener is served here: the list's packet is
-			// passed over whole.
-			(void)aMessage.NextPacket();
+			PrivHandleContentList(aMessage);
 			return true;
 		case MSG_FINAL_INIT:
 		{

@@ -13,7 +13,9 @@
 //   149     in    - (acknowledgement)
 //   150     in    u32 profile id, byte, u32 value (reserve a slot)
 //   151     out   u32 profile id, u32 value, u32 result
-//   153     in    a content list (skipped: no content listener here)
+//   152     out   the content requests (QVH_PCCProtocol), 10 s after the
+//                 first one waiting
+//   153     in    a content list, handed to the content listeners
 //   154     out   byte context, u32 count (<= 32), count x (key, value)
 //   155     in    u32, u32, u32, raw block <= 256 bytes (final match init)
 //   156     out   the first two u32 of 155, byte accepted
@@ -54,6 +56,7 @@
 #pragma once
 
 #include "QVH_IMasterService.h"
+#include "QVH_PCCProtocol.h"
 #include "QVH_ServerStartupVariables.h"
 #include "QVH_TrackableServerFullInfo.h"
 #include "QVH_TrackableServerHeartbeat.h"
@@ -65,6 +68,7 @@
 #include <vector>
 
 class QN_WriteMessage;
+class QVH_IPCCMessagingListener;
 class QVH_MasterConnection;
 
 class QVH_TrackableServer : public QVH_IMasterService
@@ -82,6 +86,9 @@ public:
 	static constexpr u32 BANNED_WORDS_MS = 1200000;
 	static constexpr u32 MAX_METRICS_BATCH = 32;
 	static constexpr u32 MAX_FINAL_INIT_BYTES = 256;
+	static constexpr u32 CONTENT_REQUEST_MS = 10000;
+	static constexpr u32 MAX_CONTENT_REQUESTS = 256;
+	static constexpr u32 MAX_CONTENT_LISTENERS = 16;
 
 	// What the service asks of the game host, in slot order. Every slot but
 	// the first has a default that declines.
@@ -119,6 +126,16 @@ public:
 	void SetPingData(const u8* someBytes, u32 aLength);
 	void AddPlayer(s32 aProfileId, const char16_t* aName);
 	void PlayerConnected(s32 aProfileId, s32 aValue);
+	// Asks the service for the picture of a profile (type 0) or a clan
+	// (type 1); the requests go together once registered, 10 s after the
+	// first one waiting.
+	// Id 0, a request already waiting, one beyond 256 and any with the
+	// option "disablepcc" are not queued.
+	void AddContentRequest(u32 anId, u8 aContentType);
+	// The lists of message 153 reach these, in the order added (no
+	// duplicates, at most 16).
+	void AddContentListener(QVH_IPCCMessagingListener* aListener);
+	void RemoveContentListener(QVH_IPCCMessagingListener* aListener);
 	// Every banned word in aText (compared lower-cased) becomes '*'s of its
 	// length; empty words and words of '*' alone are skipped.
 	void CensorText(char16_t* aText) const;
@@ -145,6 +162,7 @@ public:
 	const std::vector<MapEntry>& GetMapCycle() const { return myMapCycle; }
 	const std::vector<std::u16string>& GetBannedWords() const { return myBannedWords; }
 	const std::vector<u32>& GetQueueSpots() const { return myQueueSpots; }
+	const std::vector<QVH_PCCProtocol::PCCRequest>& GetContentRequests() const { return myContentRequests; }
 
 	// The challenge's answer under aKeyText and aConstant.
 	static u32 AnswerChallenge(u32 aChallenge, const char* aKeyText, u32 aConstant);
@@ -159,6 +177,8 @@ private:
 	void PrivOfferQueueSpots();
 	bool PrivReadBannedWords(QN_ReadMessage& aMessage);
 	bool PrivBlackListMaps(QN_ReadMessage& aMessage);
+	void PrivSendContentRequests();
+	void PrivHandleContentList(QN_ReadMessage& aMessage);
 
 	static QVH_TrackableServer* ourInstance;
 
@@ -195,5 +215,8 @@ private:
 	bool myReplaceBannedWordsFlag = false;
 	u32 myBannedWordsDue = 0;
 	ThreadedPingHandler* myPingHandler = nullptr;
+	std::vector<QVH_PCCProtocol::PCCRequest> myContentRequests;
+	u32 myFirstContentRequestTime = 0;
+	std::vector<QVH_IPCCMessagingListener*> myContentListeners;
 	u32 myInfoChanges = 0;
 };

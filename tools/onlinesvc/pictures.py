@@ -4,6 +4,7 @@ files on the web host (web.py), with the faults a download meets.
 
     107 (entries of id, type) -> 108 the records kept of those pictures
                                  (none known: an empty list)
+    152 (the same, from a hosted server) -> 153 likewise
 
     {"op": "pcc_record", "id": i, "type": t, "sequence": s, "address": a}
         keeps the record of picture (i, t); a later one replaces it
@@ -14,7 +15,8 @@ files on the web host (web.py), with the faults a download meets.
         bytes; "cut": c announces the whole length but sends only the first
         c bytes before closing; "status": s answers s with no body
     {"op": "pcc_requests"} -> "requests": every (id, type) asked, in order
-                              ("id:type", space-separated)
+                              ("id:type", space-separated), and
+                              "server_requests": those hosted servers asked
 
 Its message for "messaging_send": 108 "records": [[id, sequence, type,
 address], ...], "count" replaces the count written.
@@ -59,16 +61,22 @@ class Pictures:
         self.service = service
         self.records = {}   # (id, type) -> (sequence, address)
         self.requests = []
+        self.server_requests = []
 
     def on_message(self, client, message):
-        if message["number"] != 107 or "entries" not in message:
+        # 107 from a player's messaging connection, 152 from a hosted server's.
+        answers = {107: (108, self.requests), 152: (153, self.server_requests)}
+        if message["number"] not in answers or "entries" not in message:
             return
+        if (message["number"] == 152) != (getattr(client, "role", None) == "hosting"):
+            return
+        answer, asked_list = answers[message["number"]]
         asked = [tuple(int(v) for v in e.split(":")) for e in message["entries"].split()]
-        self.requests.extend(asked)
+        asked_list.extend(asked)
         found = [[i, self.records[(i, t)][0], t, self.records[(i, t)][1]] for i, t in asked if (i, t) in self.records]
-        writer = wire.Writer().u16(108)
+        writer = wire.Writer().u16(answer)
         _records(writer, {"records": found})
-        self.service.log("service sent client %d 108 of %d records" % (client.ident, len(found)))
+        self.service.log("service sent client %d %d of %d records" % (client.ident, answer, len(found)))
         client.writer.write(b"".join(wire.packets_of([writer.bytes()])))
 
     async def op_record(self, request):
@@ -90,11 +98,12 @@ class Pictures:
         return {"bytes": len(body)}
 
     async def op_requests(self, request):
-        return {"requests": " ".join("%d:%d" % r for r in self.requests)}
+        return {"requests": " ".join("%d:%d" % r for r in self.requests),
+                "server_requests": " ".join("%d:%d" % r for r in self.server_requests)}
 
 
 def install(service):
     pictures = Pictures(service)
-    clans.register(service, {107: _requests}, {108: _records}, pictures.on_message,
+    clans.register(service, {107: _requests, 152: _requests}, {108: _records}, pictures.on_message,
                    {"pcc_record": pictures.op_record, "picture_put": pictures.op_put,
                     "pcc_requests": pictures.op_requests})

@@ -12,10 +12,15 @@
 #include "PLR_WireMessage.h"
 #include "PL_AppStateNavigator.h"
 #include "PL_SinglePlayerMode.h"
+#include "PLCO_FixedText.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
+#include "QVH_Messaging.h"
+#include "QVH_Profile.h"
 #include "QVH_StatsTracking.h"
+#include "QVH_TrackableServer.h"
 #include "TVNG_GameMode.h"
 #include "PLCO_PlayerInfo.h"
 #include "QS2_Engine.h"
@@ -60,6 +65,11 @@ public:
 		game->SetVoteHost(&myHost);
 		// The game start names the map the clients load.
 		match->GetSettings().myMapName = myHost.myMapName;
+		// The banner the joining players fetch: the address "-serverbanner"
+		// names, sent with the game start (nothing sets it otherwise).
+		char banner[sizeof(match->GetSettings().myLongText)] = {};
+		if (QC_CommandLine::GetStringValue("serverbanner", banner, sizeof(banner)) && banner[0])
+			PLCO_AssignFixedText(match->GetSettings().myLongText, banner);
 		// The server administrator's password the players log in with.
 		std::copy_n(myHost.mySetup.myHostSettings.myAdminPassword, locAdminPasswordChars, match->GetSettings().myAdminPassword);
 		match->GetSettings().myAdminPassword[locAdminPasswordChars] = 0;
@@ -85,6 +95,7 @@ public:
 				record->myVoiceKey = myHost.myLocalVoiceKey;
 			if (!myHost.mySetup.myPlayerName.empty())
 				record->SetName(myHost.mySetup.myPlayerName.substr(0, PLCO_PlayerInfo::ourMaxNameLength).c_str());
+			PrivTakeOnlineIdentity(*record);
 		}
 		if (!PL_SinglePlayerMode::AddPlayerToGame(aSlot, aValue))
 			return false;
@@ -97,6 +108,24 @@ public:
 	}
 
 private:
+	// A host logged in to the online service plays under its profile and
+	// clan, as a joined player does; a registered host asks for their
+	// pictures, which its players are then given.
+	static void PrivTakeOnlineIdentity(PLCO_PlayerInfo& aRecord)
+	{
+		const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		const QVH_Profile* own = messaging ? messaging->GetOwnProfile() : nullptr;
+		if (!own || own->myProfileId == 0)
+			return;
+		aRecord.myProfileId = s32(own->myProfileId);
+		aRecord.myParticipantId = s32(own->myClanId);
+		if (QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance())
+		{
+			registration->AddContentRequest(own->myProfileId, QVH_PCCProtocol::TYPE_PROFILE);
+			registration->AddContentRequest(own->myClanId, QVH_PCCProtocol::TYPE_CLAN);
+		}
+	}
+
 	PL_MultiPlayerHostMode& myHost;
 };
 

@@ -976,6 +976,7 @@ void PL_MultiPlayerJoinMode::HeardFromHost(f32 aNow)
 
 void PL_MultiPlayerJoinMode::ReceiveBanner(u32 aStatus, const char* aFileName)
 {
+	QC_LOG("PL_MultiPlayerJoinMode: the host's banner, status %u, file '%s'", aStatus, aFileName ? aFileName : "");
 	if (aStatus != 0)
 	{
 		myPendingBannerFile.clear();

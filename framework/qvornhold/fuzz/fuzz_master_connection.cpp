@@ -18,6 +18,7 @@
 #include "QVH_OnlineOptions.h"
 #include "QVH_OnlineSettings.h"
 #include "QVH_Profile.h"
+#include "QVH_IPCCMessagingListener.h"
 #include "QVH_TrackableServer.h"
 
 #include <cstdlib>
@@ -80,6 +81,19 @@ namespace
 		}
 	};
 	FuzzHost ourHost;
+
+	// The game host's player container: it reads every record it is given.
+	class FuzzContentListener : public QVH_IPCCMessagingListener
+	{
+	public:
+		void ReceivePCCInfo(const QC_GrowingArray<QVH_PCCProtocol::PCCInfo>& someRecords) override
+		{
+			for (const QVH_PCCProtocol::PCCInfo& record : someRecords)
+				myLength += std::strlen(record.myAddress.GetText());
+		}
+		size_t myLength = 0;
+	};
+	FuzzContentListener ourContentListener;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -115,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	(void)QVH_TrackableServer::Create();
 	QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance();
 	registration->AddCallbacks(&ourHost);
+	registration->AddContentListener(&ourContentListener);
 	registration->SetMapList({{7, u"maps/harbor"}, {9, u"maps/dunes"}});
 	connection.SetService(QVH_SERVICE_TRACKABLE_SERVER, registration);
 	for (int update = 0; update < 100000 && connection.IsConnected(); ++update)

@@ -2,8 +2,11 @@
 // client's clock: login, challenge and registration, the startup variables
 // once, the map cycle, heartbeats 30 s apart while they change and 120 s
 // when not, players after 300 s, banned words, black-listed maps, kicks and
-// slot reservations that keep arriving after the match requests.
+// slot reservations that keep arriving after the match requests, and the
+// pictures of the host's players asked for 10 s after the first request.
 #include "QVH_TrackableServer.h"
+
+#include "QVH_IPCCMessagingListener.h"
 
 #include "LogCapture.h"
 #include "QN_Message.h"
@@ -50,6 +53,22 @@ namespace
 
 		std::vector<std::string> myRequests;
 		std::vector<std::string> myCalls;
+	};
+
+	// A content listener: each record as "id:type:sequence:address", the
+	// lists apart by "|".
+	class RecordingContentListener : public QVH_IPCCMessagingListener
+	{
+	public:
+		void ReceivePCCInfo(const QC_GrowingArray<QVH_PCCProtocol::PCCInfo>& someRecords) override
+		{
+			std::string list;
+			for (const QVH_PCCProtocol::PCCInfo& record : someRecords)
+				list += (list.empty() ? "" : " ") + std::to_string(record.myContentId) + ":" + std::to_string(record.myContentType)
+					+ ":" + std::to_string(record.mySequenceNumber) + ":" + record.myAddress.GetText();
+			myLists.push_back(list);
+		}
+		std::vector<std::string> myLists;
 	};
 
 	class QVH_TrackableServerTest : public ::testing::Test
@@ -309,4 +328,42 @@ TEST_F(QVH_TrackableServerTest, AWrongChallengeAnswerIsRefused)
 	}));
 	ASSERT_TRUE(UpdateUntil([&] { return myLog.CountContaining("contact vornhold support") == 1; }));
 	EXPECT_FALSE(myServer->IsRegistered());
+}
+
+TEST_F(QVH_TrackableServerTest, ContentRequestsGoTogetherTenSecondsAfterTheFirstAndTheListsReachEveryListener)
+{
+	myService.Must(R"({"op": "pcc_record", "id": 4711, "type": 1, "sequence": 3, "address": "http://127.0.0.1:9/clan.dds"})");
+	RecordingContentListener first;
+	RecordingContentListener second;
+	myServer->AddContentListener(&first);
+	myServer->AddContentListener(&second);
+	myServer->AddContentListener(&first);
+	// Asked before the registration: they wait for it.
+	myServer->AddContentRequest(4711, QVH_PCCProtocol::TYPE_CLAN);
+	myServer->AddContentRequest(7002, QVH_PCCProtocol::TYPE_PROFILE);
+	myServer->AddContentRequest(4711, QVH_PCCProtocol::TYPE_CLAN);
+	myServer->AddContentRequest(0, QVH_PCCProtocol::TYPE_CLAN);
+	ASSERT_EQ(myServer->GetContentRequests().size(), 2u) << "a request waiting and id 0 are not queued";
+	myClock.Advance(9);
+	ASSERT_NO_FATAL_FAILURE(Register());
+	ASSERT_NO_FATAL_FAILURE(Barrier());
+	EXPECT_EQ(Count(Numbers(1), "152"), 0) << "not yet 10 s after the first";
+	myClock.Advance(1);
+	ASSERT_TRUE(UpdateUntil([&] { return !first.myLists.empty(); })) << myLog.Joined();
+	EXPECT_TRUE(myServer->GetContentRequests().empty());
+	const std::string numbers = Numbers(1);
+	ASSERT_EQ(Count(numbers, "152"), 1) << numbers;
+	const std::string asked = Message(int(numbers.find("152") / 4));
+	EXPECT_EQ(QVH_TestService::Field(asked, "entries"), "4711:1 7002:0") << asked;
+	EXPECT_EQ(first.myLists, std::vector<std::string>{"4711:1:3:http://127.0.0.1:9/clan.dds"});
+	EXPECT_EQ(second.myLists, first.myLists) << "each listener once, in order";
+
+	// A list cut inside its second record: the first is handed over all the
+	// same, and the connection serves on. A listener taken out hears no more.
+	myServer->RemoveContentListener(&second);
+	Send(R"({"number": 153, "hex": "020000006812000005000000011900687474703a2f2f3132372e302e302e313a392f632e646473004d000000"})");
+	ASSERT_TRUE(UpdateUntil([&] { return first.myLists.size() == 2; })) << myLog.Joined();
+	EXPECT_EQ(first.myLists[1], "4712:1:5:http://127.0.0.1:9/c.dds");
+	EXPECT_EQ(second.myLists.size(), 1u);
+	ASSERT_NO_FATAL_FAILURE(Barrier());
 }

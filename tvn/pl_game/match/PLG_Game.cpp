@@ -1011,6 +1011,9 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 			QC_ERROR("PLG_Game::PlayerHaveFinishedLoading(): PlayerEntersGame() failed");
 			return false;
 		}
+		// The pictures the others' records hold.
+		if (record)
+			PLG_PlayerContainer::SendContentOf(*record, *aPlayer);
 	}
 	if (aPlayer && myGameMode && myPlayers.IsConnected(slot) && !myGameMode->SendPlayerStartData(*aPlayer))
 	{

@@ -14,6 +14,7 @@
 #include "TVNO_DeployableType.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
+#include "QVH_TrackableServer.h"
 #include "PL_AIPlayerContainer.h"
 #include "QC_StrConvert.h"
 #include "TVNG_DifficultyModifiers.h"
@@ -53,6 +54,17 @@ namespace
 	}
 }
 
+namespace
+{
+// The service's answers to a hosting registration's content requests come
+// to the container (a listener already there is not added twice).
+void locListenForContent(QVH_IPCCMessagingListener& aListener)
+{
+	if (QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance())
+		registration->AddContentListener(&aListener);
+}
+} // namespace
+
 PLG_PlayerContainer::PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable)
 	: PLCO_Persistent<PLG_PlayerContainer>(1)
 	, myPlayerTable(&aPlayerTable)
@@ -60,6 +72,7 @@ PLG_PlayerContainer::PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable)
 		  locDestructionGridSetting("myForestRadiusMax"), locDestructionGridSetting("myMaxCellDestruction"))
 	, myScriptPlayer(aPlayerTable, myPlayingTeams)
 {
+	locListenForContent(*this);
 	AddMemoryMember("myTeamWords", &myTeamWords);
 	AddMemoryMember("myBalanceCountdownFlag", &myBalanceCountdownFlag);
 	AddTimeMember("myBalanceDeadline", &myBalanceDeadline);
@@ -91,6 +104,8 @@ PLG_PlayerContainer::PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable)
 
 PLG_PlayerContainer::~PLG_PlayerContainer()
 {
+	if (QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance())
+		registration->RemoveContentListener(this);
 	for (PLG_Player*& record : mySlots)
 	{
 		delete record;
@@ -218,6 +233,9 @@ PLG_Player* PLG_PlayerContainer::AddPlayer(PLCO_IPlayer* aPlayer, s32 aValue)
 {
 	if (!aPlayer)
 		return nullptr;
+	// A host whose registration began after its match did listens from its
+	// first player on.
+	locListenForContent(*this);
 	const u32 slot = aPlayer->GetPlayerIndex();
 	if (slot == SCRIPT_SLOT)
 	{
@@ -1548,27 +1566,52 @@ void PLG_PlayerContainer::OnPCCAnswer(const u8* someBytes, u32 aSize)
 		const u32 textSize = PCC_ITEM_SIZE - 9;
 		const char* text = reinterpret_cast<const char*>(reader.Take(textSize));
 		// The location ends at its first zero, and within the item at most.
-		const std::string location(text, strnlen(text, textSize));
-		PLCO_PlayerInfo* info = nullptr;
-		for (u32 i = 0; i < NUM_SLOTS && !info; ++i)
-		{
-			PLCO_PlayerInfo* candidate = GetRecord(i);
-			// Clan content belongs to nobody while the records carry no clan id.
-			if (IsActive(i) && candidate && type == 0 && static_cast<u32>(candidate->myProfileId) == owner)
-				info = candidate;
-		}
-		if (!info)
-			continue;
-		info->myOwnContent.myId = owner;
-		info->myOwnContent.mySequence = sequence;
-		info->myOwnContent.myType = type;
-		info->myOwnContent.myLocation = location;
-		const char* forwarded = info->myOwnContent.myLocation.c_str();
-		PrivFanOutAll("PropagatePCC() failed", [owner, sequence, type, forwarded](PLCO_IPlayer& aPlayer) {
-			(void)aPlayer.PropagatePCC(owner, sequence, type, forwarded);
-			return true;
-		});
+		PrivTakePCC(owner, sequence, type, text, strnlen(text, textSize));
 	}
+}
+
+void PLG_PlayerContainer::ReceivePCCInfo(const QC_GrowingArray<QVH_PCCProtocol::PCCInfo>& someRecords)
+{
+	for (const QVH_PCCProtocol::PCCInfo& record : someRecords)
+	{
+		const char* address = record.myAddress.GetText();
+		PrivTakePCC(record.myContentId, record.mySequenceNumber, record.myContentType, address,
+			strnlen(address, PCC_ITEM_SIZE - 9));
+	}
+}
+
+void PLG_PlayerContainer::PrivTakePCC(u32 anOwner, u32 aSequence, u8 aType, const char* aLocation, size_t aLength)
+{
+	PLCO_PlayerInfo* info = nullptr;
+	for (u32 i = 0; i < NUM_SLOTS && !info; ++i)
+	{
+		PLCO_PlayerInfo* candidate = GetRecord(i);
+		if (!IsActive(i) || !candidate)
+			continue;
+		// A joined player's clan id is its record's participant id.
+		const u32 id = static_cast<u32>(aType == 0 ? candidate->myProfileId : candidate->myParticipantId);
+		if ((aType == 0 || aType == 1) && id != 0 && id == anOwner)
+			info = candidate;
+	}
+	if (!info)
+		return;
+	PLCO_PlayerInfo::ContentEntry& entry = aType == 0 ? info->myOwnContent : info->myClanContent;
+	entry.myId = anOwner;
+	entry.mySequence = aSequence;
+	entry.myType = aType;
+	entry.myLocation.assign(aLocation, aLength);
+	const char* forwarded = entry.myLocation.c_str();
+	PrivFanOutAll("PropagatePCC() failed", [anOwner, aSequence, aType, forwarded](PLCO_IPlayer& aPlayer) {
+		(void)aPlayer.PropagatePCC(anOwner, aSequence, aType, forwarded);
+		return true;
+	});
+}
+
+void PLG_PlayerContainer::SendContentOf(const PLCO_PlayerInfo& aRecord, PLCO_IPlayer& aPlayer)
+{
+	for (const PLCO_PlayerInfo::ContentEntry* entry : {&aRecord.myOwnContent, &aRecord.myClanContent})
+		if (!entry->myLocation.empty())
+			(void)aPlayer.PropagatePCC(entry->myId, entry->mySequence, entry->myType, entry->myLocation.c_str());
 }
 
 void PLG_PlayerContainer::SendDestructionGrid(PLCO_IPlayer* aPlayer)

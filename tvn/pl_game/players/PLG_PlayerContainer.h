@@ -40,6 +40,7 @@
 #include "QC_Debug.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
+#include "QVH_IPCCMessagingListener.h"
 #include "TVNG_LOSAreaList.h"
 #include "TVNO_DestructionGrid.h"
 #include "TVNO_StatsManager.h"
@@ -58,7 +59,7 @@ class TVNO_Hull;
 class TVNO_MapList;
 class TVNO_Vote;
 
-class PLG_PlayerContainer : public PLCO_Persistent<PLG_PlayerContainer>
+class PLG_PlayerContainer : public PLCO_Persistent<PLG_PlayerContainer>, public QVH_IPCCMessagingListener
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_PlayerContainer";
@@ -564,10 +565,17 @@ public:
 	// PCC_ITEM_SIZE bytes (owner id and sequence number, 32-bit little-endian,
 	// a type byte, 0 player or 1 clan, and the content's location text, cut
 	// at its first zero or at the item's end). Each item is stored in the
-	// first active player's record it belongs to and forwarded to every
-	// active player; an item that belongs to nobody, and a trailing partial
-	// item, are dropped.
+	// first active player's record it belongs to (type 0 by its profile id,
+	// type 1 by its clan id: the profile's or the clan's content entry) and
+	// forwarded to every active player; an item that belongs to nobody, and
+	// a trailing partial item, are dropped.
 	void OnPCCAnswer(const u8* someBytes, u32 aSize);
+	// The records the hosting registration hands over, each as an item above
+	// (the address cut to the item's text). The container is a content
+	// listener of the registration from its construction to its end.
+	void ReceivePCCInfo(const QC_GrowingArray<QVH_PCCProtocol::PCCInfo>& someRecords) override;
+	// The content entries of aRecord that hold a location, to aPlayer.
+	static void SendContentOf(const PLCO_PlayerInfo& aRecord, PLCO_IPlayer& aPlayer);
 	// Every cell of the destruction grid to one player.
 	void SendDestructionGrid(PLCO_IPlayer* aPlayer);
 
@@ -599,6 +607,8 @@ public:
 	void UpdateTimePlayed(f32 aFrameTime);
 
 private:
+	// One content item: stored in its owner's record and forwarded.
+	void PrivTakePCC(u32 anOwner, u32 aSequence, u8 aType, const char* aLocation, size_t aLength);
 	// Calls aCall on every slot for which aSelect answers true; a false
 	// result removes that player with aReason.
 	template <typename Select, typename Call>

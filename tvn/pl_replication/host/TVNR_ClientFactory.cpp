@@ -579,7 +579,13 @@ bool TVNR_ClientFactory::DoNewClientConnection(const TVNR_Handshake::Request& aR
 	// The online service hears who joined a registered server.
 	QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance();
 	if (registration && aRequest.myProfileId != 0)
+	{
 		registration->PlayerConnected(s32(aRequest.myProfileId), s32(aRequest.myOnlineClientValue));
+		// Its profile's and its clan's pictures, which the service answers
+		// to the player container.
+		registration->AddContentRequest(aRequest.myProfileId, QVH_PCCProtocol::TYPE_PROFILE);
+		registration->AddContentRequest(aRequest.myClanId, QVH_PCCProtocol::TYPE_CLAN);
+	}
 	return true;
 }
 

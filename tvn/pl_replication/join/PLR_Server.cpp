@@ -975,10 +975,13 @@ bool PLR_Server::PrivParseMessage(u16 anId, const PLR_WireMessage& aMessage, con
 	case 207: ourMapCycle.push_back(fields.Int()); return true;
 	case 223:
 	{
-		(void)fields.Int();
-		(void)fields.Int();
-		(void)fields.Int();
-		const std::string& address = fields.Text();
+		// Checked on a reader of its own: the event below reads the fields
+		// from their start.
+		Fields check(aMessage);
+		(void)check.Int();
+		(void)check.Int();
+		(void)check.Int();
+		const std::string& address = check.Text();
 		// Content comes from the web only; the address is cut to 255.
 		if (aPlayer && (address.size() > locMaxAddressChars + 1 || !IsWebAddress(address.c_str())))
 			return false;

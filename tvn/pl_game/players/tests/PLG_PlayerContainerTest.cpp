@@ -570,6 +570,46 @@ TEST_F(PLG_PlayerContainerTest, ContentItemsReachTheirOwnerAndEveryoneWithTheLoc
 	EXPECT_EQ(CountLines(*myPlayers[0], "PropagatePCC("), 1u);
 }
 
+TEST_F(PLG_PlayerContainerTest, ServiceRecordsGoToTheProfileOrClanTheyNameAndJoinersGetWhatARecordHolds)
+{
+	Build(locFullMatch, 16);
+	// A joined player's clan id is its record's participant id.
+	myTable.myPlayers[2].myProfileId = 7002;
+	myTable.myPlayers[2].myParticipantId = 4711;
+	myTable.myPlayers[5].myProfileId = 4711; // a profile with the clan's number
+	QC_GrowingArray<QVH_PCCProtocol::PCCInfo> records;
+	ASSERT_TRUE(records.Init(4, 4));
+	auto add = [&records](u32 anId, u8 aType, u32 aSequence, const char* anAddress) {
+		QVH_PCCProtocol::PCCInfo record;
+		record.myContentId = anId;
+		record.myContentType = aType;
+		record.mySequenceNumber = aSequence;
+		record.myAddress.Assign(anAddress);
+		(void)records.Add(record);
+	};
+	add(4711, 1, 3, "http://127.0.0.1:9/clan.dds");
+	add(7002, 0, 8, "http://127.0.0.1:9/olef.dds");
+	add(9999, 1, 1, "http://127.0.0.1:9/nobody.dds");
+	myContainer->ReceivePCCInfo(records);
+	const PLCO_PlayerInfo& olef = myTable.myPlayers[2];
+	EXPECT_EQ(olef.myClanContent.myId, 4711u);
+	EXPECT_EQ(olef.myClanContent.mySequence, 3u);
+	EXPECT_EQ(olef.myClanContent.myLocation, "http://127.0.0.1:9/clan.dds");
+	EXPECT_EQ(olef.myOwnContent.myLocation, "http://127.0.0.1:9/olef.dds");
+	EXPECT_TRUE(myTable.myPlayers[5].myOwnContent.myLocation.empty()) << "a clan's record is no profile's";
+	EXPECT_EQ(Receivers("PropagatePCC(4711, 3, 1, \"http://127.0.0.1:9/clan.dds\")"), locActive);
+	EXPECT_EQ(Receivers("PropagatePCC(9999"), 0);
+
+	// A player who finishes loading later is given both entries.
+	ClearLines();
+	PLG_PlayerContainer::SendContentOf(olef, *myPlayers[15]);
+	EXPECT_EQ(myPlayers[15]->myLines, (std::vector<std::string>{"[slot 15] PropagatePCC(7002, 8, 0, \"http://127.0.0.1:9/olef.dds\")",
+										  "[slot 15] PropagatePCC(4711, 3, 1, \"http://127.0.0.1:9/clan.dds\")"}));
+	ClearLines();
+	PLG_PlayerContainer::SendContentOf(myTable.myPlayers[0], *myPlayers[15]);
+	EXPECT_TRUE(myPlayers[15]->myLines.empty()) << "a record without pictures gives none";
+}
+
 TEST_F(PLG_PlayerContainerTest, ChatFloodControlMutesAndUnmutesTheSenderOnAHost)
 {
 	struct Line

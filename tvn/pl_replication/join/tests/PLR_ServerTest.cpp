@@ -81,6 +81,12 @@ namespace
 			myLines.push_back(std::string("PlayerReceiveChat ") + (aSender ? "record" : "none") + (aTeamFlag ? " team" : ""));
 			return Record("PlayerReceiveChat");
 		}
+		bool PropagatePCC(u32 anId, u32 aSequence, u8 aType, const char* aLocation) override
+		{
+			myLines.push_back("PropagatePCC " + std::to_string(anId) + " " + std::to_string(aSequence) + " " + std::to_string(aType) + " "
+				+ aLocation);
+			return Record("PropagatePCC");
+		}
 		std::vector<std::string> myLines;
 
 	private:
@@ -313,6 +319,15 @@ TEST_F(PLR_ServerTest, TargetListsAndChatSendersReachTheView)
 	EXPECT_EQ((std::vector<std::string>{"UnitCreate 4 owner 3", "ShooterIsAttacking_UnitList 4 0", "ShooterIsAttacking_UnitList 4 255 last 254",
 				  "PlayerReceiveChat record team"}),
 		myView.myLines);
+}
+
+TEST_F(PLR_ServerTest, AContentRecordReachesTheViewWithItsFields)
+{
+	// The address is checked before the event: the view still gets every
+	// field from the start.
+	ASSERT_EQ(PLR_Server::PARSE_DONE, Parse({PLR_WireMessage(223).Int(4711).Int(3).Int(1).Text("http://127.0.0.1:9/clan.dds")}))
+		<< myLog.Joined();
+	EXPECT_EQ(myView.myLines, std::vector<std::string>{"PropagatePCC 4711 3 1 http://127.0.0.1:9/clan.dds"});
 }
 
 TEST_F(PLR_ServerTest, FramesFillTheRecordAndMoveTheUnit)
