@@ -32,13 +32,33 @@ TVNVORN_QuestionYesNo::~TVNVORN_QuestionYesNo()
 void TVNVORN_QuestionYesNo::Ask(const char16_t* aText, QuestionListener* aListener, uintptr_t aUserValue, bool anEscapeCancelsFlag)
 {
 	myQueue.push_back(std::make_unique<Question>(Question{aListener, aUserValue, aText ? aText : u"", true, anEscapeCancelsFlag}));
-	if (!myManager)
+	if (!myManager || mySuspendedFlag)
 		return;
 	if (!myManager->FindActiveGui(myGuiId))
 		(void)myManager->ActivateGui(myGuiId, QG_Event::NoGuiId());
 	// Over the GUIs of the files loaded after the front end's (the online
 	// screens' full-screen background among them), as the generic question.
 	(void)myManager->RaiseGui(myGuiId);
+}
+
+void TVNVORN_QuestionYesNo::SetSuspended(bool aSuspendedFlag)
+{
+	if (aSuspendedFlag == mySuspendedFlag)
+		return;
+	mySuspendedFlag = aSuspendedFlag;
+	if (aSuspendedFlag)
+		PrivHide();
+	else if (myManager && !myManager->FindActiveGui(myGuiId) && !myQueue.empty())
+	{
+		(void)myManager->ActivateGui(myGuiId, QG_Event::NoGuiId());
+		(void)myManager->RaiseGui(myGuiId);
+	}
+}
+
+void TVNVORN_QuestionYesNo::PrivShowNext()
+{
+	if (!myQueue.empty() && myManager && !mySuspendedFlag)
+		(void)myManager->ActivateGui(myGuiId, QG_Event::NoGuiId());
 }
 
 void TVNVORN_QuestionYesNo::PrivHide()
@@ -67,8 +87,7 @@ void TVNVORN_QuestionYesNo::PrivWithdrawAll(const QuestionListener* aListener)
 	if (!frontFlag)
 		return;
 	PrivHide();
-	if (!myQueue.empty() && myManager)
-		(void)myManager->ActivateGui(myGuiId, QG_Event::NoGuiId());
+	PrivShowNext();
 }
 
 void TVNVORN_QuestionYesNo::Answer(s32 anAnswer)
@@ -82,8 +101,7 @@ void TVNVORN_QuestionYesNo::Answer(s32 anAnswer)
 		answered->myListener->OnQuestionResponse(anAnswer, answered->myUserValue);
 	std::erase_if(myQueue, [answered](const std::unique_ptr<Question>& aQuestion) { return aQuestion.get() == answered; });
 	PrivHide();
-	if (!myQueue.empty() && myManager)
-		(void)myManager->ActivateGui(myGuiId, QG_Event::NoGuiId());
+	PrivShowNext();
 }
 
 std::u16string TVNVORN_QuestionYesNo::GetFrontText() const

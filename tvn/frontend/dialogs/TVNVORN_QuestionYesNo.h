@@ -50,6 +50,11 @@ public:
 	void RemoveQuestions(QuestionListener* aListener, s32 aCriterion);
 	// Answers the front question (1 yes, 0 no).
 	void Answer(s32 anAnswer);
+	// Suspended (while a map loads or a match runs) the dialog is hidden
+	// and questions only queue; resumed, the front question shows when
+	// questions wait.
+	void SetSuspended(bool aSuspendedFlag);
+	bool IsSuspended() const { return mySuspendedFlag; }
 
 	s32 GetQueuedCount() const { return s32(myQueue.size()); }
 	// The front question's text and user value (tests).
@@ -72,8 +77,11 @@ private:
 
 	void PrivWithdrawAll(const QuestionListener* aListener);
 	void PrivHide();
+	// Shows the front question unless suspended or nothing waits.
+	void PrivShowNext();
 
 	bool myHasWidgetsFlag = false;
+	bool mySuspendedFlag = false;
 	QG_TextLabel* myQuestionLabel = nullptr;
 	QG_Button* myYesButton = nullptr;
 	QG_Button* myNoButton = nullptr;

@@ -42,6 +42,7 @@
 #include "TVNVORN_ContentDownloadDialog.h"
 #include "TVNVORN_JoinSameServerScreenHandler.h"
 #include "TVNVORN_GenericQuestion.h"
+#include "TVNVORN_QuestionYesNo.h"
 #include "TVNVORN_LicenceScreenHandler.h"
 #include "TVNVORN_LogosScreenHandler.h"
 #include "TVNVORN_Notification.h"
@@ -93,6 +94,16 @@ namespace
 	const char* const locErrorDialogGui = "TvN_GenericErrorDialog";
 	const char* const locLoginGui = "New_TvN_Login_WIP";
 	const char* const locMainMenuGui = "Menu_and_Background_KLX";
+
+	// The question dialogs wait (their questions only queue) while a match
+	// loads or runs, and show what waits when they go on.
+	void locSuspendQuestions(bool aSuspendedFlag)
+	{
+		if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
+			questions->SetSuspended(aSuspendedFlag);
+		if (TVNVORN_QuestionYesNo* questions = TVNVORN_QuestionYesNo::GetInstance())
+			questions->SetSuspended(aSuspendedFlag);
+	}
 
 	// The clan operation codes the service reports and their texts.
 	struct ClanText
@@ -809,8 +820,7 @@ s32 PLVORN_Client::Update()
 	{
 		if (QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance())
 			tracker->CancelFindMatchingServers();
-		if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
-			questions->SetSuspended(true);
+		locSuspendQuestions(true);
 		myLoadingMapFlag = false;
 		myInGameFlag = true;
 		myJoinPendingFlag = false;
@@ -835,8 +845,7 @@ bool PLVORN_Client::ReactivateGuis()
 	myLoadingMapFlag = false;
 	myInGameFlag = false;
 	myPlayedServerId = 0;
-	if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
-		questions->SetSuspended(false);
+	locSuspendQuestions(false);
 	// A join asked for while the match ran.
 	if (myPostponedJoinFlag)
 	{
@@ -888,8 +897,7 @@ void PLVORN_Client::SetIsLoadingMap(bool aFlag)
 	myAutomatchPendingFlag = false;
 	if (myLoadingMapFlag)
 		return;
-	if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
-		questions->SetSuspended(true);
+	locSuspendQuestions(true);
 	PrivDeactivateGui("Vornhold_Notification_WIP");
 	myInGameFlag = false;
 	if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
@@ -914,8 +922,7 @@ void PLVORN_Client::SetIsLoadingMap(bool aFlag)
 void PLVORN_Client::PrivLeaveLoadingState()
 {
 	myMapLoadFinishedFlag = false;
-	if (TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance())
-		questions->SetSuspended(false);
+	locSuspendQuestions(false);
 	myLoadingMapFlag = false;
 	PrivActivateGui("VornholdContacts_Ingame_WIP");
 }

@@ -21,6 +21,7 @@
 #include "QVH_TestMessages.h"
 #include "TVNO_GameSetup.h"
 #include "TVNVORN_GenericQuestion.h"
+#include "TVNVORN_QuestionYesNo.h"
 #include "TVNVORN_ServerListScreenHandler.h"
 #include "TestTempFolder.h"
 #include "ZadivToIce.h"
@@ -117,6 +118,7 @@ namespace
 			myRoot = Ice::Create("root.ice");
 			ASSERT_NE(myRoot, nullptr);
 			myQuestions = std::make_unique<TVNVORN_GenericQuestion>(&myManager, nullptr);
+			myYesNo = std::make_unique<TVNVORN_QuestionYesNo>(&myManager);
 			mySession.reset(PLVORN_Client::Create(myRoot, &myManager, &myErrors, &mySettings));
 			ASSERT_NE(mySession, nullptr);
 			ASSERT_NE(nullptr, QVH_ServerTracker::Create(myTrackerOutgoing));
@@ -128,6 +130,7 @@ namespace
 			QC_SetCrashLogName(mySavedCrashLog.c_str());
 			mySession.reset();
 			myQuestions.reset();
+			myYesNo.reset();
 			QVH_Messaging::Destroy();
 			QVH_ServerTracker::Destroy();
 			QVH_ServerTracker::ForgetMapNames();
@@ -191,6 +194,7 @@ namespace
 		PLCO_OptionList myErrors;
 		TVNO_GameSetup mySettings;
 		std::unique_ptr<TVNVORN_GenericQuestion> myQuestions;
+		std::unique_ptr<TVNVORN_QuestionYesNo> myYesNo;
 		std::unique_ptr<PLVORN_Client> mySession;
 		QN_WriteMessage myTrackerOutgoing{locJoinCapacity};
 		QN_WriteMessage myOutgoing{locJoinCapacity};
@@ -300,11 +304,13 @@ TEST_F(PLVORN_JoinTest, TheLoadingMapReportsPlayingOnceAndTheMatchStartEndsIt)
 		mySession->SetIsLoadingMap();
 	EXPECT_TRUE(mySession->IsLoadingMap());
 	EXPECT_TRUE(myQuestions->IsSuspended());
+	EXPECT_TRUE(myYesNo->IsSuspended());
 	EXPECT_EQ(1, myLog.CountContaining("SetStatusPlaying")) << myLog.Joined();
 	mySession->SetMapLoadFinished();
 	EXPECT_EQ(PLVORN_Client::UPDATE_NOTHING, mySession->Update());
 	EXPECT_FALSE(mySession->IsLoadingMap());
 	EXPECT_FALSE(myQuestions->IsSuspended());
+	EXPECT_FALSE(myYesNo->IsSuspended());
 }
 
 TEST_F(PLVORN_JoinTest, AWeekOldSystemReportIsSentAgainAndACrashOnlyOnce)
