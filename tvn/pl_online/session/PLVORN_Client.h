@@ -265,6 +265,10 @@ public:
 	TVNO_GameSetup* GetPlaySettings() const { return myPlaySettings; }
 	// The slot reservation of the last join (0: none).
 	u32 GetJoinCookie() const { return myJoinCookie; }
+	// The key of the slots the host kept for the group when it approved
+	// the leader's join (0: none kept); the group's order to follow carries
+	// it, the members' joins give it back to the host.
+	void SetGroupSlotsKey(u32 aKey) { myGroupSlotsKey = aKey; }
 
 	// The match's state, which keeps a requested disconnect waiting.
 	// Leaving a match also ends the clan match the lobby sent the player to.
@@ -434,6 +438,7 @@ private:
 	bool myPostponedJoinFlag = false;
 	bool myServerFullFlag = false;
 	bool myGroupSlotsFlag = false;
+	u32 myGroupSlotsKey = 0;
 	bool myCrashReportSentFlag = false;
 	static HardwareReader ourHardwareReader;
 	static std::function<void()> ourGraphicsReportStarter;
