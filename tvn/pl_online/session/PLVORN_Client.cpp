@@ -592,7 +592,6 @@ void PLVORN_Client::PrivFillJoin(const ServerInfo& aServer, u32 aSlotCookie, con
 	const u32 groupSize = messaging ? messaging->GetGangSize() : 1;
 	online.mySlotCount = aSlotCookie != 0 ? 0 : u8(std::clamp<u32>(groupSize, 1, 255));
 	myGroupSlotsFlag = aSlotCookie == 0 && groupSize >= 2;
-	myGroupSlotsKey = 0;
 	myJoinCookie = aSlotCookie;
 	if (aServer.HasFlag(ServerInfo::FLAG_PASSWORD) && aSlotCookie == 0 && password.empty())
 	{
@@ -879,6 +878,23 @@ void PLVORN_Client::Disconnect()
 		myDisconnectRequestedFlag = true;
 }
 
+void PLVORN_Client::SetGroupSlotsKey(u32 aKey)
+{
+	if (!myGroupSlotsFlag)
+		return;
+	myGroupSlotsFlag = false;
+	// Without a key (a host that keeps no slots) the members would be
+	// refused there: the group is not told.
+	if (aKey == 0)
+	{
+		QC_LOG("PLVORN_Client::SetGroupSlotsKey: the host kept no slots for the group; not telling gangmates.");
+		return;
+	}
+	QC_LOG("PLVORN_Client::SetGroupSlotsKey: Telling gangmates to join same server (I have allocated slots for them).");
+	if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
+		chat->TellGangToJoinServer(myPlayedServerId, aKey);
+}
+
 void PLVORN_Client::SetIsLoadingMap(bool aFlag)
 {
 	if (!aFlag)
@@ -900,19 +916,8 @@ void PLVORN_Client::SetIsLoadingMap(bool aFlag)
 			chat->LeaveAllRooms();
 	}
 	myLoadingMapFlag = true;
-	// The members follow with the key of the slots the host kept for them;
-	// without one (a host that keeps none) they would be refused, so the
-	// group is not told.
-	if (myGroupSlotsFlag && myGroupSlotsKey == 0)
-		QC_LOG("PLVORN_Client::SetIsLoadingMap: the host kept no slots for the group; not telling gangmates.");
-	else if (myGroupSlotsFlag)
-	{
-		QC_LOG("PLVORN_Client::SetIsLoadingMap: Telling gangmates to join same server (I have allocated slots for "
-			   "them).");
-		if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
-			chat->TellGangToJoinServer(myPlayedServerId, myGroupSlotsKey);
-	}
-	myGroupSlotsFlag = false;
+	// The group is told once the host approved the join with the key of
+	// the slots it kept for it (SetGroupSlotsKey).
 	if (TVNVORN_OptionsScreenHandler* options = TVNVORN_OptionsScreenHandler::GetInstance())
 		options->GetNetwork().Pause(true);
 }

@@ -771,8 +771,8 @@ TEST_F(PLVORN_ChatTest, FollowingTheLeaderFindsHerServerThroughTheTracker)
 
 // The player invites Alda into a group and leads it onto a server: the
 // join asks for the group's exclusive join and for the group's slots, and
-// once the map loads the group hears the order with the server and the key
-// the host approved the join with. A host that kept no slots gives no key:
+// once the host approved the join the group hears the order with the
+// server and the key of the slots the host kept. A host that kept no slots gives no key:
 // the members would be refused there, so the group is not told.
 TEST_F(PLVORN_ChatTest, LeadingTheGroupSendsTheKeyOfTheSlotsTheHostKept)
 {
@@ -805,9 +805,13 @@ TEST_F(PLVORN_ChatTest, LeadingTheGroupSendsTheKeyOfTheSlotsTheHostKept)
 		ASSERT_TRUE(mySession->JoinServer(server, 0, true, nullptr, true));
 		ASSERT_TRUE(Pump([&] { return myPlaySettings.myOnlineJoin.mySlotCount == 2; })) << myLog.Joined();
 		EXPECT_EQ(myPlaySettings.myOnlineJoin.mySlotCookie, 0u);
-		mySession->SetGroupSlotsKey(c.myKey);
+		// The map loads before the host's approval gives the key.
 		mySession->SetIsLoadingMap();
+		EXPECT_FALSE(myLog.Contains("gangmates")) << myLog.Joined();
+		mySession->SetGroupSlotsKey(c.myKey);
 		EXPECT_TRUE(myLog.Contains(c.myLog)) << myLog.Joined();
+		// Another map of the host's cycle tells nobody again.
+		mySession->SetGroupSlotsKey(c.myKey);
 		mySession->SetIsLoadingMap(false);
 		mySession->SetInGame(false);
 	}
