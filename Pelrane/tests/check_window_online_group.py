@@ -243,9 +243,12 @@ def group_follows(session):
         return 1
     if not joined_host(session, server, FOLLOW_LIMIT):
         return 1
-    order = [line for line in journal_lines(service, "client %d sent 247 " % session.client) if "JOINSERVER" in line]
-    if not order or "JOINSERVER %d " % server not in order[-1] or order[-1].rstrip().endswith(" 0"):
-        session.failures.append("the leader's order to the group went as %r" % (order,))
+    orders = lambda: [line for line in journal_lines(service, "client %d sent 247 " % session.client)  # noqa: E731
+                      if "JOINSERVER" in line]
+    if session.until(orders, "the leader sent his group no order to follow", 30.0):
+        order = orders()
+        if len(order) != 1 or "JOINSERVER %d " % server not in order[0] or order[0].rstrip().endswith(" 0"):
+            session.failures.append("the leader's order to the group went as %r" % (order,))
     if not follows(session, member, host, server):
         return 1
     if session.failures:
