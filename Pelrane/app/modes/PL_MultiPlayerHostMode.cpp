@@ -187,7 +187,11 @@ PL_MultiPlayerHostMode::~PL_MultiPlayerHostMode()
 
 bool PL_MultiPlayerHostMode::Init()
 {
-	myClientFactory.reset(TVNR_ClientFactory::Create(nullptr, nullptr, mySetup.myBasePort, mySetup.myPassword.c_str(), false, &mySetup.myHostSettings));
+	// A match announced on the online service has players logged in to
+	// it: their groups get the slots they ask for.
+	const bool onlineFlag = mySetup.myAnnounceFlag && mySetup.myOnlineFlag;
+	myClientFactory.reset(TVNR_ClientFactory::Create(
+		nullptr, nullptr, mySetup.myBasePort, mySetup.myPassword.c_str(), onlineFlag, &mySetup.myHostSettings));
 	if (!myClientFactory)
 		return false;
 	myClientFactory->myMapList = mySetup.myMapList;

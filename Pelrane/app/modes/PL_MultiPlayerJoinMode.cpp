@@ -188,6 +188,10 @@ bool PL_MultiPlayerJoinMode::ReceiveGame(PLR_Game* aGame, u8 aClientId, const ch
 		PrivAddError(locModCode, "myErrors.myModNotFound");
 		return false;
 	}
+	// The host approved the join with the key of the slots it keeps for
+	// the player's group (0: none); the session hands it to the group.
+	if (mySetup.myOnlineSession)
+		mySetup.myOnlineSession->SetGroupSlotsKey(myParameters.myGangId);
 	TVNO_GameSetup& settings = *myMatchSettings;
 	(void)settings.AssignSettings(aSetup);
 	settings.myMapFlag = aSetup.myMapFlag;

@@ -50,7 +50,15 @@ void TVNVORN_Notification::AddNotification(
 	item.myLifetimeSeconds = LIFETIME_SECONDS;
 	myQueue.push_back(std::move(item));
 	if (!PrivIsActive() && myManager)
-		(void)myManager->ActivateGui(GetGuiId(), QG_Event::NoGuiId());
+		PrivShow();
+}
+
+void TVNVORN_Notification::PrivShow()
+{
+	(void)myManager->ActivateGui(GetGuiId(), QG_Event::NoGuiId());
+	// Over the GUIs of the files loaded after the online menu's (the home
+	// page's banner lies under its button), so that the pointer reaches it.
+	(void)myManager->RaiseGui(GetGuiId());
 }
 
 std::u16string TVNVORN_Notification::GetFrontText() const
@@ -140,7 +148,7 @@ void TVNVORN_Notification::PrivCloseAndReopen()
 	(void)myManager->DeactivateGui(GetGuiId());
 	myInternalCloseFlag = false;
 	if (!myQueue.empty())
-		(void)myManager->ActivateGui(GetGuiId(), QG_Event::NoGuiId());
+		PrivShow();
 }
 
 bool TVNVORN_Notification::Deactivate()

@@ -84,6 +84,8 @@ private:
 	void PrivFinishFront(s32 anAction);
 	// Closes the pop-up and opens it again while items remain.
 	void PrivCloseAndReopen();
+	// Shown and raised over every other GUI.
+	void PrivShow();
 	bool PrivIsActive() const;
 	void PrivLogEmpty() const;
 

@@ -887,6 +887,23 @@ void PLVORN_Client::Disconnect()
 		myDisconnectRequestedFlag = true;
 }
 
+void PLVORN_Client::SetGroupSlotsKey(u32 aKey)
+{
+	if (!myGroupSlotsFlag)
+		return;
+	myGroupSlotsFlag = false;
+	// Without a key (a host that keeps no slots) the members would be
+	// refused there: the group is not told.
+	if (aKey == 0)
+	{
+		QC_LOG("PLVORN_Client::SetGroupSlotsKey: the host kept no slots for the group; not telling gangmates.");
+		return;
+	}
+	QC_LOG("PLVORN_Client::SetGroupSlotsKey: Telling gangmates to join same server (I have allocated slots for them).");
+	if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
+		chat->TellGangToJoinServer(myPlayedServerId, aKey);
+}
+
 void PLVORN_Client::SetIsLoadingMap(bool aFlag)
 {
 	if (!aFlag)
@@ -907,14 +924,8 @@ void PLVORN_Client::SetIsLoadingMap(bool aFlag)
 			chat->LeaveAllRooms();
 	}
 	myLoadingMapFlag = true;
-	if (myGroupSlotsFlag)
-	{
-		QC_LOG("PLVORN_Client::SetIsLoadingMap: Telling gangmates to join same server (I have allocated slots for "
-			   "them).");
-		if (TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance())
-			chat->TellGangToJoinServer(myPlayedServerId, myJoinCookie);
-		myGroupSlotsFlag = false;
-	}
+	// The group is told once the host approved the join with the key of
+	// the slots it kept for it (SetGroupSlotsKey).
 	if (TVNVORN_OptionsScreenHandler* options = TVNVORN_OptionsScreenHandler::GetInstance())
 		options->GetNetwork().Pause(true);
 }

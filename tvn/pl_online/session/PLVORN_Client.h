@@ -265,6 +265,10 @@ public:
 	TVNO_GameSetup* GetPlaySettings() const { return myPlaySettings; }
 	// The slot reservation of the last join (0: none).
 	u32 GetJoinCookie() const { return myJoinCookie; }
+	// The host approved a join that asked for the group's slots, with the
+	// key of the slots it kept (0: none kept): the group hears the order to
+	// follow with it (once a join); the members' joins give it back.
+	void SetGroupSlotsKey(u32 aKey);
 
 	// The match's state, which keeps a requested disconnect waiting.
 	// Leaving a match also ends the clan match the lobby sent the player to.
@@ -272,10 +276,9 @@ public:
 	bool IsInGame() const { return myInGameFlag; }
 	// Called each frame while a map loads (the loading screen's): questions
 	// and notifications wait, the service hears the player plays, the chat
-	// rooms but the group's are left, a group's slots are handed to the
-	// members, map downloads pause unless the download setting lets them
-	// run. False leaves the loading state at once (as the update after
-	// SetMapLoadFinished does).
+	// rooms but the group's are left, map downloads pause unless the
+	// download setting lets them run. False leaves the loading state at
+	// once (as the update after SetMapLoadFinished does).
 	void SetIsLoadingMap(bool aFlag = true);
 	bool IsLoadingMap() const { return myLoadingMapFlag; }
 	void SetMapLoadFinished() { myMapLoadFinishedFlag = true; }

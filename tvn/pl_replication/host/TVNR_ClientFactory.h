@@ -173,6 +173,8 @@ public:
 	s32 GetMatchSlotTeam(u32 aSlot) const { return aSlot < TVNR_Handshake::ourNumSlots ? myMatchSlotTeams[aSlot] : -1; }
 
 	u16 GetBoundPort() const { return myBoundPort; }
+	// Announced on the online service: groups get the slots they ask for.
+	bool IsOnline() const { return myOnlineFlag; }
 	u16 GetAdminPort() const;
 	TVNR_BanList& GetBanList() { return *myBanList; }
 	Client* GetClient(u32 aSlot) const { return aSlot < TVNR_Handshake::ourNumSlots ? myClients[aSlot] : nullptr; }

@@ -159,6 +159,9 @@ namespace
 		EXPECT_EQ(std::u16string(u"Harbormaster"), myMode->GetMatch()->GetPlayer()->GetDisplayName(u8(hostSlot)));
 		ASSERT_NE(nullptr, myMode->GetOnlineAnnouncer());
 		EXPECT_EQ(nullptr, myMode->GetLANAnnouncer());
+		// Its players are logged in to the service: a group's leader gets
+		// the slots of his group.
+		EXPECT_TRUE(myMode->GetClientFactory()->IsOnline());
 		EXPECT_EQ(first, myMode->GetOnlineAnnouncer()->myProvider);
 
 		ASSERT_NO_FATAL_FAILURE(ConnectScriptedClient());
@@ -262,6 +265,8 @@ namespace
 			ASSERT_NE(nullptr, myMode->GetMatch()->GetPlayer());
 			EXPECT_EQ(fpmFlag ? PLCO_UnitType::GetFPMRoleHash() : 0u, myMode->GetMatch()->GetPlayer()->GetPlayerRole());
 			EXPECT_TRUE(myMode->GetMatch()->GetPlayer()->IsNetworkPlay());
+			// Not announced online: nobody asks for a group's slots.
+			EXPECT_FALSE(myMode->GetClientFactory()->IsOnline());
 			EXPECT_EQ(0, myLog.CountContaining("role!")) << myLog.Joined();
 			// A host without a name of its own is named as a joining player
 			// is: its row on the score sheet and the game end screen is

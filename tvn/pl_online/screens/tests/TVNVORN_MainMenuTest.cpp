@@ -330,6 +330,18 @@ TEST_F(TVNVORN_MainMenuTest, NotificationsShowOneAtATimeAndGoByPressOrAfterThirt
 				EXPECT_TRUE(IsActive(gui));
 			},
 			{"1:0"}, 1},
+		{"each one shows over every other GUI, so that the pointer reaches its button",
+			[this, gui](TVNVORN_Notification& aPopUp, NotificationOwner& anOwner, NotificationOwner& anOther) {
+				QG_Gui* popUp = myManager.GetGuiById(s32(QC_HashString(gui)));
+				const auto onTop = [this, popUp] { return myManager.GetGuiAt(myManager.GetGuiCount() - 1) == popUp; };
+				aPopUp.AddNotification(u"first", u"Go", &anOwner, 1, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
+				aPopUp.AddNotification(u"second", u"Go", &anOther, 2, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);
+				EXPECT_TRUE(onTop());
+				(void)myManager.RaiseGui(s32(QC_HashString("VornholdFriend")));
+				Press(aPopUp, gui, "myButton_Notice");
+				EXPECT_TRUE(onTop()) << "the next one shows on top again";
+			},
+			{"1:0"}, 1},
 		{"another screen closing every GUI empties the queue silently",
 			[this](TVNVORN_Notification& aPopUp, NotificationOwner& anOwner, NotificationOwner&) {
 				aPopUp.AddNotification(u"a", u"Go", &anOwner, 1, TVNVORN_VornholdMainScreenHandler::KIND_GROUP);

@@ -59,6 +59,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -766,6 +767,60 @@ TEST_F(PLVORN_ChatTest, FollowingTheLeaderFindsHerServerThroughTheTracker)
 	EXPECT_EQ(myPlaySettings.myJoinPort, 48010);
 	EXPECT_TRUE(myLog.Contains("Joining the group's server 5"));
 	mySession->SetInGame(false);
+}
+
+// The player invites Alda into a group and leads it onto a server: the
+// join asks for the group's exclusive join and for the group's slots, and
+// once the host approved the join the group hears the order with the
+// server and the key of the slots the host kept. A host that kept no slots gives no key:
+// the members would be refused there, so the group is not told.
+TEST_F(PLVORN_ChatTest, LeadingTheGroupSendsTheKeyOfTheSlotsTheHostKept)
+{
+	ShowChat();
+	myChat->InviteToGang(1000);
+	ASSERT_TRUE(Pump([&] { return myAlda->myGang.myLines.size() == 1; })) << myLog.Joined();
+	const std::u16string room = myChat->GetGangRoomName();
+	myAlda->myPlayer.myMessaging->AnswerGangInvite(7001, true);
+	myAlda->myChat->JoinRoom(room.c_str(), nullptr, &myAlda->myHeard);
+	ASSERT_TRUE(Pump([&] { return QVH_Messaging::GetInstance()->GetGangSize() == 2; })) << myLog.Joined();
+	struct Case
+	{
+		u32 myKey;
+		const char* myLog;
+	};
+	const Case cases[] = {
+		{0, "the host kept no slots for the group; not telling gangmates."},
+		{0x5EED, "Telling gangmates to join same server"},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myKey);
+		myLog.Clear();
+		myPlaySettings.myOnlineJoin = TVNO_GameSetup::OnlineJoin();
+		QVH_IServerTrackerListener::ServerInfo server;
+		server.myAddress = 0x0100007F;
+		server.myGamePort = 48100;
+		server.myServerId = 31;
+		server.myServerName.Assign(u"Harbor");
+		ASSERT_TRUE(mySession->JoinServer(server, 0, true, nullptr, true));
+		ASSERT_TRUE(Pump([&] { return myPlaySettings.myOnlineJoin.mySlotCount == 2; })) << myLog.Joined();
+		EXPECT_EQ(myPlaySettings.myOnlineJoin.mySlotCookie, 0u);
+		// The map loads before the host's approval gives the key.
+		mySession->SetIsLoadingMap();
+		EXPECT_FALSE(myLog.Contains("gangmates")) << myLog.Joined();
+		mySession->SetGroupSlotsKey(c.myKey);
+		EXPECT_TRUE(myLog.Contains(c.myLog)) << myLog.Joined();
+		// Another map of the host's cycle tells nobody again.
+		mySession->SetGroupSlotsKey(c.myKey);
+		mySession->SetIsLoadingMap(false);
+		mySession->SetInGame(false);
+	}
+	const std::string order = Narrow(room.c_str()) + " Tester: _%GANG%_  JOINSERVER 31 24301";
+	ASSERT_TRUE(Pump([&] { return myAlda->myHeard.Has(order); })) << myLog.Joined();
+	const std::vector<std::string>& heard = myAlda->myHeard.myLines;
+	EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
+				  [](const std::string& aLine) { return aLine.find("JOINSERVER") != std::string::npos; }),
+		1);
 }
 
 // Joining a friend's server from the profile context menu and the last
