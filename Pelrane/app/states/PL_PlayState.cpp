@@ -174,6 +174,10 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		{
 			setup.myMatchSettings = aSetup.myGameSetup;
 			setup.myPassword = aSetup.myGameSetup->myJoinPassword;
+			// The online create page's peer id: the announcer reports it so
+			// that players reach this host through NAT negotiation.
+			if (setup.myOnlineFlag)
+				setup.myOnlineNumber = aSetup.myGameSetup->myPeerId;
 		}
 		// "lanannounce <address>:<port>": the LAN announcement goes there
 		// only (tests on loopback).
