@@ -17,7 +17,8 @@ who is not connected is answered 112 with status 2.
         "registrations" (256), "relays" (pairs joined), "refused" (259
         with result 2), "forwarded" (bytes), "cookies" (space-separated)
     {"op": "natneg_relayed"} -> per relayed connection ("relayed": a list,
-        in the order joined, each a dict by sender profile) what the peer
+        in the order joined, each a dict by the sender's profile as its 258
+        gave it) what the peer
         sent through the service, read as the messages of a negotiated
         connection: "hellos" (260), "keepalives" (261), "answers" (262),
         "blocks" (263), "largest" (the largest 263 block), "splits" (each
@@ -264,12 +265,12 @@ class NatNegotiation:
         self.answer_relay(client, message["request"], 1)
         sent = {}
         self.relayed.append(sent)
-        self.join(client, other, sent)
-        self.join(other, client, sent)
+        self.join(client, other, message["own"], sent)
+        self.join(other, client, theirs["own"], sent)
 
-    def join(self, client, other, sent):
+    def join(self, client, other, sender, sent):
         tap = RelayedStream()
-        sent[str(self.profile_of(client) or client.ident)] = tap
+        sent[str(sender)] = tap
 
         def forward(data):
             self.counts["forwarded"] += len(data)
