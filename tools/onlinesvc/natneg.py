@@ -16,6 +16,14 @@ who is not connected is answered 112 with status 2.
     {"op": "natneg_state"} -> "requests" (109 seen), "responses" (111 seen),
         "registrations" (256), "relays" (pairs joined), "refused" (259
         with result 2), "forwarded" (bytes), "cookies" (space-separated)
+    {"op": "natneg_relayed"} -> per relayed connection ("relayed": a list,
+        in the order joined, each a dict by the sender's profile as its 258
+        gave it) what the peer
+        sent through the service, read as the messages of a negotiated
+        connection: "hellos" (260), "keepalives" (261), "answers" (262),
+        "blocks" (263), "largest" (the largest 263 block), "splits" (each
+        run of 4000-byte blocks with the block that ended it, "4000+4000+2000"),
+        "bad" (what could not be read, the forwarding goes on regardless)
 """
 
 import random
@@ -75,6 +83,62 @@ def _write_endpoint(writer, endpoint):
     writer.u32(endpoint["address"]).u16(endpoint["port"])
 
 
+class RelayedStream:
+    """One peer's bytes through a relayed connection, read as the messages
+    of a negotiated connection: 260 (u32 cookie, u32 0), 261 and 262 (u32
+    42), 263 (raw block, u32 0), one or more to a packet, type tags off."""
+
+    SIZES = {260: 8, 261: 4, 262: 4}
+
+    def __init__(self):
+        self.buffer = b""
+        self.counts = {260: 0, 261: 0, 262: 0}
+        self.blocks = 0
+        self.largest = 0
+        self.run = []
+        self.splits = []
+        self.bad = []
+
+    def feed(self, data):
+        self.buffer += data
+        while True:
+            packet, self.buffer = wire.split_packet(self.buffer)
+            if packet is None:
+                return
+            try:
+                self.read(wire.packet_payload(packet), packet[1] & (wire.TYPE_CHECKED_BIT >> 8))
+            except wire.WireError as error:
+                self.bad.append(str(error))
+
+    def read(self, payload, typed):
+        if typed:
+            raise wire.WireError("a packet with type tags")
+        reader = wire.Reader(payload)
+        while reader.left() > 0:
+            number = reader.u16()
+            if number in self.SIZES:
+                reader.take(self.SIZES[number])
+                self.counts[number] += 1
+            elif number == 263:
+                self.block(len(reader.raw()))
+                reader.u32()
+            else:
+                raise wire.WireError("message %d" % number)
+
+    def block(self, size):
+        self.blocks += 1
+        self.largest = max(self.largest, size)
+        self.run.append(size)
+        if size != 4000:
+            if len(self.run) > 1:
+                self.splits.append("+".join(str(s) for s in self.run))
+            self.run = []
+
+    def summary(self):
+        return {"hellos": self.counts[260], "keepalives": self.counts[261], "answers": self.counts[262],
+                "blocks": self.blocks, "largest": self.largest, "splits": self.splits[:32], "bad": self.bad[:8]}
+
+
 class NatNegotiation:
     def __init__(self, service):
         self.service = service
@@ -85,6 +149,7 @@ class NatNegotiation:
                        "unanswered": 0}
         self.cookies = []
         self.waiting = {}   # cookie -> (client, 258 fields) of the first peer
+        self.relayed = []   # per joined pair: sender profile -> RelayedStream
         # Bound and never listening: a connect to it is refused.
         self.dead = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.dead.bind(("127.0.0.1", 0))
@@ -198,12 +263,18 @@ class NatNegotiation:
         self.counts["relays"] += 1
         self.answer_relay(other, theirs["request"], 1)
         self.answer_relay(client, message["request"], 1)
-        self.join(client, other)
-        self.join(other, client)
+        sent = {}
+        self.relayed.append(sent)
+        self.join(client, other, message["own"], sent)
+        self.join(other, client, theirs["own"], sent)
 
-    def join(self, client, other):
+    def join(self, client, other, sender, sent):
+        tap = RelayedStream()
+        sent[str(sender)] = tap
+
         def forward(data):
             self.counts["forwarded"] += len(data)
+            tap.feed(data)
             if not other.closed.is_set():
                 other.writer.write(data)
         client.forward = forward
@@ -223,6 +294,9 @@ class NatNegotiation:
             self.answer = bool(request["answer"])
         return {}
 
+    async def op_relayed(self, request):
+        return {"relayed": [{who: tap.summary() for who, tap in sent.items()} for sent in self.relayed]}
+
     async def op_state(self, request):
         answer = dict(self.counts)
         answer["cookies"] = " ".join(str(c) for c in self.cookies)
@@ -235,5 +309,5 @@ def install(service):
     service.natneg = natneg
     service.message_hooks.append(natneg.on_message)
     service.close_hooks.append(natneg.on_close)
-    for name in ("mode", "state"):
+    for name in ("mode", "state", "relayed"):
         service.handlers["natneg_" + name] = getattr(natneg, "op_" + name)

@@ -37,7 +37,8 @@ not know). Records are those of trackrecords.py.
 A hosting connection is a server of the registry from its 217 until it
 closes. Its full information is what it sent: the startup variables (220:
 name, game port, communication port, the port of its ping responder, flags,
-type, game version and host word, the first host value as its mod id), the
+type, game version and host word, the first host value as its mod id, the
+second as its third further word: the host's peer id), the
 last heartbeat (222: map, maximum players, players, game time, the first
 further word; before any, the startup's map and maximum), 236 its ranked
 flag; 235 its players' names (their ids the players until a heartbeat
@@ -172,7 +173,8 @@ class Hosted:
                 "max_players": (beat or startup).get("max_players", 0), "players": players,
                 "type": startup.get("type", 0), "address": self.address, "mod": startup.get("value1", 0),
                 "comm_port": startup.get("comm_port", 0), "time": beat.get("time", 0.0) if beat else 0.0,
-                "server": self.server, "word1": beat.get("word1", 0) if beat else 0}
+                "server": self.server, "word1": beat.get("word1", 0) if beat else 0,
+                "word3": startup.get("value2", 0)}
         for key in ("password", "dedicated", "ranked", "rank_balanced", "domination", "assault", "tug_of_war"):
             full[key] = bool(startup.get(key, 0))
         if self.ranked is not None:

@@ -174,6 +174,13 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		{
 			setup.myMatchSettings = aSetup.myGameSetup;
 			setup.myPassword = aSetup.myGameSetup->myJoinPassword;
+			// The online create page's peer id: the announcer reports it so
+			// that players reach this host through NAT negotiation. Taken
+			// once, as the join mode takes a join's, so that a later join
+			// from the LAN screens goes to its address.
+			if (setup.myOnlineFlag)
+				setup.myOnlineNumber = aSetup.myGameSetup->myPeerId;
+			aSetup.myGameSetup->myPeerId = 0;
 		}
 		// "lanannounce <address>:<port>": the LAN announcement goes there
 		// only (tests on loopback).

@@ -112,6 +112,7 @@ void TVNVORN_CreateGameScreenHandler::DoStartGame()
 	char address[64] = {};
 	host.myFlags[1] = QC_CommandLine::GetStringValue("privateip", address, sizeof(address)) && address[0];
 	myPrivateAddress = host.myFlags[1] ? address : "";
+	myPlaySettings->myPeerId = host.myFlags[1] ? u32(host.myCounters[0]) : 0;
 	host.myCounters[4] = profile ? s32(profile->myClanId) : 0;
 	host.myCounters[5] = profile ? s32(profile->myRank) : 0;
 	host.myCounters[6] = profile ? s32(profile->myClanRank) : 0;

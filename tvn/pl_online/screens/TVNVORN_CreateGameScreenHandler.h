@@ -15,6 +15,11 @@
 // | myFlags[1]               | a private address was given ("privateip")      |
 // | myCounters[4], [5], [6]  | the profile's clan id, rank and rank in clan   |
 //
+// The play settings' myPeerId becomes the host's peer id: the session's
+// profile id when a private address was given (the host lies behind a
+// router, so players reach it through NAT negotiation by that id), else 0
+// (players join by address). The announcer reports it to the server list.
+//
 // The ping responder binds the first free port counting up from 22993, so
 // that two hosts on one machine answer on two ports; the port written is the
 // one it bound (the registration and its responder are started here, the

@@ -599,6 +599,9 @@ void PLVORN_Client::PrivFillJoin(const ServerInfo& aServer, u32 aSlotCookie, con
 	online.myServerId = aServer.myServerId;
 	online.myModId = aServer.myModId;
 	online.myThirdServerWord = aServer.myThirdServerWord;
+	// A host behind a router announces its profile id there: the join goes
+	// through NAT negotiation to that peer, else (0) to the address.
+	join.myPeerId = aServer.myThirdServerWord;
 	online.myServerTypeTwoFlag = aServer.myServerType == 2;
 	const u32 groupSize = messaging ? messaging->GetGangSize() : 1;
 	online.mySlotCount = aSlotCookie != 0 ? 0 : u8(std::clamp<u32>(groupSize, 1, 255));

@@ -236,6 +236,7 @@ bool PLR_KLXGameFinderServer::Update()
 	full.myGamePort = myPort;
 	full.myCommunicationPort = registration->GetPingPort();
 	full.myModId = u32(myProvider ? myProvider->PickWinner(0, 0) : 0);
+	full.myThirdServerWord = myConfiguredNumber;
 	u32 count = 0;
 	for (const PLR_GameFinder::Player& player : response.myPlayers)
 	{

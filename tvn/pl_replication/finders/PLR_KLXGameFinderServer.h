@@ -5,6 +5,12 @@
 // server description, and every ten seconds the live view that the
 // registration's ping responder hands to browsers.
 //
+// The configured number is the host's peer id: the profile id a joining
+// player reaches this host by through NAT negotiation, 0 when players join
+// by address. It goes into the startup variables' second host value and
+// the full description's third further server word, which the server list
+// hands to the join.
+//
 // Live view bytes (positions are world x and z in metres as
 // truncate(c / 1536 * 255); the lowest bit of each coordinate byte is then a
 // flag):

@@ -105,6 +105,7 @@ TEST_F(TVNVORN_CreateGameTest, TheHostedGameTakesThePortTheResponderBound)
 		EXPECT_EQ(host.myCounters[0], 0) << "no profile without a login";
 		EXPECT_FALSE(host.myFlags[1]) << "no private address";
 		EXPECT_EQ(page.GetPrivateAddress(), "");
+		EXPECT_EQ(mySettings.myPeerId, 0u) << "joined by address";
 		QVH_TrackableServer::Destroy();
 	}
 	EXPECT_EQ(TVNVORN_CreateGameScreenHandler::GetInstance(), nullptr);
@@ -114,9 +115,11 @@ TEST_F(TVNVORN_CreateGameTest, ThePrivateAddressOptionIsTheHostsPrivateAddress)
 {
 	ASSERT_TRUE(QC_CommandLine::Parse("tvn -privateip 10.1.2.3"));
 	TVNVORN_CreateGameScreenHandler page(nullptr, &mySettings);
+	mySettings.myPeerId = 99;
 	page.DoStartGame();
 	EXPECT_TRUE(mySettings.myHostSettings.myFlags[1]);
 	EXPECT_EQ(page.GetPrivateAddress(), "10.1.2.3");
+	EXPECT_EQ(mySettings.myPeerId, 0u) << "without a login no player can reach the host by its id";
 }
 
 TEST_F(TVNVORN_CreateGameTest, AMemberOfAGroupCannotHostAndTheSettingsStay)

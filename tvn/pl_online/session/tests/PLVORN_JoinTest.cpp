@@ -210,12 +210,19 @@ TEST_F(PLVORN_JoinTest, AJoinWritesTheLastServerAndHandsTheServerToTheJoinMode)
 		const char* myAddress;
 		u32 myCookie;
 		u8 mySlotsAsked;
+		u32 myHostPeerId; // the entry's third further server word
 	};
-	const Case cases[] = {{"10.0.0.7", 0, 1}, {"127.0.0.1", 0x5A17, 0}};
+	const Case cases[] = {{"10.0.0.7", 0, 1, 0}, {"127.0.0.1", 0x5A17, 0, 7002}};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myAddress);
-		ASSERT_TRUE(mySession->JoinServer(locJoinServer(Address(c.myAddress)), c.myCookie, true, u"pier", false));
+		ServerInfo server = locJoinServer(Address(c.myAddress));
+		server.myThirdServerWord = c.myHostPeerId;
+		mySettings.myPeerId = 5;
+		ASSERT_TRUE(mySession->JoinServer(server, c.myCookie, true, u"pier", false));
+		// A host behind a router is reached through NAT negotiation by its
+		// profile id; any other by its address.
+		EXPECT_EQ(c.myHostPeerId, mySettings.myPeerId);
 		const std::string lastServer = PLVORN_Client::GetLastServerFilePath();
 		EXPECT_EQ(0u, lastServer.find(myFolder.Path())) << lastServer;
 		EXPECT_EQ(std::string(c.myAddress) + "\r\n", locJoinFileText(lastServer));

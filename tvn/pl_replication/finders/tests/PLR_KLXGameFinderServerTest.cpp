@@ -88,6 +88,8 @@ namespace
 		ASSERT_EQ(2u, full.GetPlayerCount());
 		EXPECT_EQ(101u, full.myPlayers[0].myProfileId);
 		EXPECT_EQ(104u, full.myPlayers[1].myProfileId);
+		// The host's peer id, which the server list hands to a join.
+		EXPECT_EQ(77u, full.myThirdServerWord);
 		// An unchanged description is not taken again.
 		EXPECT_TRUE(announcer->Update());
 		EXPECT_EQ(1u, registration->GetInfoChanges());
