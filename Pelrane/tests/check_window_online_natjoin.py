@@ -43,7 +43,6 @@ from check_window_lan import at, keep  # noqa: E402
 from check_window_lan_join import stop  # noqa: E402
 from check_window_online_host_join import HOST_EMAIL, HOST_PLAYER, host_online, no_flag_filters  # noqa: E402
 from check_window_online_join import JOIN_PAGE_BUTTON, SERVERS_BUTTON, double_click_joins, joined_host  # noqa: E402
-import online_window  # noqa: E402
 from online_window import run_online, start_second  # noqa: E402
 
 # The state changes of a negotiation that found a direct path, as the
@@ -92,20 +91,6 @@ CASES = [
 # A negotiation tries each direct path for about 6 s, then relaying as long.
 NEGOTIATION_LIMIT = 60.0
 STATE = re.compile(r" mp +(\d+) pp +(\d+) (ACTIVE |PASSIVE) Changed state: (\S+ -> \S+)")
-
-
-def frame_and_forget(session, frame=online_window.OnlineSession.frame):
-    """A frame, the program's earlier captures deleted: four programs'
-    minutes of frames would fill the disk."""
-    path = frame(session)
-    folder, kept = os.path.split(path)
-    for name in os.listdir(folder):
-        if name != kept and name.startswith("screen") and name.endswith(".bmp"):
-            os.remove(os.path.join(folder, name))
-    return path
-
-
-online_window.OnlineSession.frame = frame_and_forget
 
 
 def states(log, role, peer):

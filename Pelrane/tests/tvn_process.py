@@ -133,12 +133,29 @@ def compare_pictures(frame, golden):
     return None if off <= PIXEL_FRACTION * frame.size[0] * frame.size[1] else "%d pixels off" % off
 
 
+# The captures a windowed run keeps in its screenshot folder: the older ones
+# go as new ones come (a capture is 2-3 MB, and a check takes thousands),
+# while a check still compares the last few.
+KEPT_CAPTURES = 16
+
+
+def forget_old_captures(shots):
+    """Deletes the captures in shots but the newest KEPT_CAPTURES (the
+    program numbers them upwards and never reuses a number in a run)."""
+    names = sorted(name for name in os.listdir(shots) if name.startswith("screen") and name.endswith(".bmp"))
+    for name in names[:-KEPT_CAPTURES]:
+        try:
+            os.remove(os.path.join(shots, name))
+        except OSError:
+            pass
+
+
 def capture_frame(shots, press_key, alive, limit):
     """One frame of a windowed run: press_key() asks for the program's own
     capture (the screenshot key), which it writes in its next frame into
-    shots; the path of that new BMP once it is whole. A capture that does
-    not come within limit seconds (or a program that ended) raises
-    RuntimeError."""
+    shots; the path of that new BMP once it is whole (the older captures but
+    the last few deleted). A capture that does not come within limit seconds
+    (or a program that ended) raises RuntimeError."""
     import time
     from PIL import Image
     before = set(os.listdir(shots)) if os.path.isdir(shots) else set()
@@ -152,7 +169,8 @@ def capture_frame(shots, press_key, alive, limit):
             try:
                 with Image.open(path) as picture:
                     picture.load()
-                    return path
+                forget_old_captures(shots)
+                return path
             except (OSError, SyntaxError):
                 pass
         time.sleep(0.02)
