@@ -419,7 +419,7 @@ bool PLVORN_Client::CreateAll()
 		chat->SetFollowGang([follow = myGangFollow.get()](const QVH_Profile& aLeader, u32 aServerId, u32 aKey) {
 			follow->Follow(aLeader, aServerId, aKey);
 		});
-		auto* queue = new TVNVORN_HangOnTheLockScreenHandler(myManager, myText);
+	auto* queue = new TVNVORN_HangOnTheLockScreenHandler(myManager, myText);
 	myScreens.push_back(std::unique_ptr<TVNVORN_HangOnTheLockScreenHandler>(queue));
 	queue->SetJoinFunction(
 		[this](const QVH_IServerTrackerListener::ServerInfo& aServer, u32 aCookie, const char16_t* aPassword) {

@@ -251,7 +251,9 @@ TEST_P(PLVORN_HostileServiceTest, TheSessionRefusesTheMessageAndStaysUp)
 	// Nothing of it reaches the player as a question, and no group order of
 	// a stranger's is followed.
 	if (const TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance())
+	{
 		EXPECT_EQ(notifications->GetCount(), 0);
+	}
 	EXPECT_FALSE(myLog.Contains("Joining server"));
 	// Whatever came, the session goes on updating, and nothing it was sent
 	// was written outside the folders it keeps.
