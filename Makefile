@@ -240,6 +240,9 @@ COVERAGE_TVN_TMP := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/tvn_coverage
 # run's stay in its build.
 COVERAGE_TVN_CACHE := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/tvn_cache
 coverage_tvn_env = $(call tvn_user_env,$(1)) XDG_CACHE_HOME=$(COVERAGE_TVN_CACHE)
+# The frames of the hosted match played on through its map cycle (a match
+# of the harbor ends in about a second at the runs' time scale).
+COVERAGE_CYCLE_FRAMES ?= 600
 # The hosted match that two instrumented tvn join: its time in real seconds
 # (the instrumented build plays it several times slower than make run's).
 COVERAGE_HOSTED_SECONDS ?= 2400
@@ -516,7 +519,8 @@ coverage: deps
 # The program's runs of make coverage with its instrumented tvn and demo
 # scene, as make run makes them: the start (a first start: a user folder
 # of its own, without options), a custom single-player match, the
-# hosted match recording its replay and writing its events, and the replay
+# hosted match recording its replay and writing its events, the hosted
+# match played on past its end through the host's map cycle, and the replay
 # in the benchmark mode
 # (the matches' player has turned the explosion debris on in the game
 # options, as a user may: it is off in every graphics preset),
@@ -551,7 +555,10 @@ coverage-program-runs:
 	    > "$(COVERAGE_TVN_TMP)/bench/Documents/Torvane/Game Options - Divizizar.txt" \
 	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth $(COVERAGE_MATCH_WIDTH)\r\nmyHeight $(COVERAGE_MATCH_HEIGHT)\r\nmyFullscreenFlag 0\r\n' \
 	    > "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt" \
-	  && printf 'myExplosionDebris 1\r\n' >> "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt"
+	  && printf 'myExplosionDebris 1\r\n' >> "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt" \
+	  && mkdir -p $(COVERAGE_TVN_TMP)/cycle/Documents/Torvane \
+	  && cp $(COVERAGE_TVN_TMP)/match/Documents/Torvane/tvnautoexec.txt "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt" \
+	    $(COVERAGE_TVN_TMP)/cycle/Documents/Torvane/
 	@echo "== tvn: the start, a custom single-player match of the harbor (2 bots a side, 400 frames: the match under way)"
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/start) $(COVERAGE_TVN) -keepworkdir -headless \
 	  -frames 60 > $(COVERAGE_PROGRAM_OUT)/tvn_start.txt 2>&1
@@ -562,6 +569,10 @@ coverage-program-runs:
 	  -mmap harbor -bots 2 -noinitialdelay -events $(COVERAGE_PROGRAM_OUT)/tvn_match_events.txt -quickreplay -exitaftermatch \
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_host.txt 2>&1
 	@cp $(COVERAGE_TVN_TMP)/match/Documents/Torvane/Replay/demo01.tvndemo $(COVERAGE_TVN_TMP)/data/benchmark/harbor.tvndemo
+	@echo "== tvn: the hosted harbor match (2 bots a side) played past its end: the host's map cycle loads its next map, match after match, for $(COVERAGE_CYCLE_FRAMES) frames"
+	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/cycle) $(GAME_PORT_LOCK) $(COVERAGE_TVN) -keepworkdir -debug -headless -console \
+	  -mmap harbor -bots 2 -noinitialdelay -frames $(COVERAGE_CYCLE_FRAMES) > $(COVERAGE_PROGRAM_OUT)/tvn_map_cycle.txt 2>&1
+	@echo "the matches the map cycle ended: $$(grep -c 'the match ended after' $(COVERAGE_TVN_TMP)/cycle/Documents/Torvane/Debug/tvn_vm_debug.txt)"
 	@echo "== tvn: the replay in the benchmark mode along the harbor's camera path"
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/bench) $(COVERAGE_TVN) -keepworkdir -headless \
 	  -benchmark harbor -benchmarkautoexit -benchmarkshots 1,60 > $(COVERAGE_PROGRAM_OUT)/tvn_benchmark.txt 2>&1
