@@ -241,7 +241,8 @@ COVERAGE_TVN_TMP := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/tvn_coverage
 COVERAGE_TVN_CACHE := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/tvn_cache
 coverage_tvn_env = $(call tvn_user_env,$(1)) XDG_CACHE_HOME=$(COVERAGE_TVN_CACHE)
 # The frames of the hosted match played on through its map cycle (a match
-# of the harbor ends in about a second at the runs' time scale).
+# of the harbor ends after some 7 frames at the runs' time scale: 600 frames
+# play some 80 matches, each loading the next map).
 COVERAGE_CYCLE_FRAMES ?= 600
 # The hosted match that two instrumented tvn join: its time in real seconds
 # (the instrumented build plays it several times slower than make run's).

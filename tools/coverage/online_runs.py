@@ -11,7 +11,10 @@ cancelled), the home page again, and the
 chat: a line sent to the room shown, the rooms' list updated and a room of
 it joined, a room created, a room left; then logged out, the login screen's
 account creation asked for, the account's profiles listed and one added,
-and the password reminder.
+and the password reminder; on the login screen its banner clicked, which
+opens the banner's web page through the program's page opener (a
+recording "xdg-open" first on PATH stands for the browser: no browser
+starts, the address asked for is printed).
 The service answers what it answers by its defaults (an empty ladder, no
 clan wars), the ladders' pages from what the run scripts (the player, a
 friend and a stranger on the player ladder, two clans, their streaks, the
@@ -24,6 +27,7 @@ usage: online_runs.py <tvn> <data folder> <scratch folder> <output folder>
 Skipped (exit 0 with a note) without Xvfb.
 """
 import os
+import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -88,7 +92,9 @@ LOG_OUT = (896, 712, 108, 34)
 LOGIN_PROFILES, LOGIN_CREATE_ACCOUNT, LOGIN_REMINDER = (750, 384, 210, 40), (520, 436, 210, 40), (750, 436, 210, 40)
 PROFILES_ADD, PROFILE_NAME, PROFILE_NAME_OK, PROFILES_CANCEL = (
     (522, 500, 260, 40), (312, 384, 400, 36), (312, 440, 180, 40), (522, 556, 260, 40))
-ACCOUNT_PAGES = [("logged_out", [LOG_OUT]), ("create_account_asked", [LOGIN_CREATE_ACCOUNT]),
+# The login screen's banner (data/gui/online.zadiv's myPlate_Banner).
+BANNER = (394, 500, 512, 108)
+ACCOUNT_PAGES = [("logged_out", [LOG_OUT]), ("banner_opened", [BANNER]), ("create_account_asked", [LOGIN_CREATE_ACCOUNT]),
                  ("create_account_given_up", [], 6), ("create_account_answered", [OK]),
                  ("profiles", [LOGIN_PROFILES]), ("profile_added", [PROFILES_ADD, PROFILE_NAME, "Second", PROFILE_NAME_OK]),
                  ("profiles_left", [PROFILES_CANCEL]), ("password_reminder", [LOGIN_REMINDER])]
@@ -99,6 +105,19 @@ LADDERS = dict(op="ladders_script", ladder=[[1500, "Brann", FRIEND], [1200, PLAY
                total=3, chunk=2, clans=[[800, "Harbor Rats", "HR", 501], [600, "Tide Walkers", "TW", 502]],
                streaks=[[501, 3, "Harbor Rats"]], friends={str(FRIEND): 1500}, player_stats=list(range(1, 47)),
                clan_stats=list(range(1, 40)), medals=[8, "11" + "00" * 1023], badges=[8, "01" + "00" * 1023])
+
+
+def stand_in_browser(folder):
+    """A recording "xdg-open" in folder, put first on the PATH the program
+    is started with; the file its addresses are written to."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    opened = os.path.join(folder, "opened.txt")
+    with open(os.path.join(folder, "xdg-open"), "w") as out:
+        out.write("#!/bin/sh\nprintf '%%s\\n' \"$*\" >> '%s'\n" % opened)
+    os.chmod(os.path.join(folder, "xdg-open"), 0o755)
+    os.environ["PATH"] = folder + os.pathsep + os.environ["PATH"]
+    return opened
 
 
 def look_round(session):
@@ -123,4 +142,8 @@ if __name__ == "__main__":
         print(__doc__.strip().splitlines()[-2], file=sys.stderr)
         sys.exit(2)
     os.makedirs(sys.argv[4], exist_ok=True)
-    sys.exit(run_online(look_round))
+    browser = stand_in_browser(sys.argv[3].rstrip("/") + ".browser")
+    status = run_online(look_round)
+    print("pages the program asked the browser for: %s" % (open(browser).read().split() if os.path.exists(browser)
+                                                          else "none"))
+    sys.exit(status)
