@@ -255,13 +255,14 @@ COVERAGE_HOSTED_SECONDS ?= 2400
 # compiled by the instrumented datatool as make run compiles them; the
 # producer's button image (without it the control room has no button bar);
 # the online screens' pictures (the service's logo, the contacts' icons, the
-# decorations, the factions' flags) and the account form's country list.
+# decorations, the factions' flags), the account form's country list and
+# the tutorial's mission (the online login's first question starts it).
 COVERAGE_DATA_TARGETS := producer_buttons world_objects_fixtures landscape_fixtures unit_model_files road_files minimap_pictures \
 	demo_presentation campath_fixtures debris_physics_fixtures effect_model_files object_model_files announcer_sounds \
 	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds cover_fixtures zone_fixtures unit_physics_fixtures \
 	cursor_pictures frontend_pictures track_texture_fixtures grass_content_fixtures tree_model_files tree_texture_files \
 	tree_shadow_texture_file harbor_shadow_files water_fixtures sky_content_files wind_clouds_files \
-	online_pictures online_contacts_pictures online_decoration_pictures faction_flags online_account_data
+	online_pictures online_contacts_pictures online_decoration_pictures faction_flags online_account_data tutorial_mission
 # The matches' headless frames are drawn small: every step of a match draws
 # a frame, and drawing (llvmpipe) takes most of an instrumented match's time.
 COVERAGE_MATCH_WIDTH := 320
@@ -536,7 +537,9 @@ coverage: deps
 # commands and variables typed, the debug menu opened by its keys, a
 # person's keys and clicks in the harbor's match beyond the session's
 # ("player"), and the producer's control room with "producer", its buttons
-# clicked; each
+# clicked; the window minimised and restored in a match and at the menu, a
+# LAN game hosted through the menus with its admin votes typed ("host"),
+# the launcher's window closed ("launcher"); each
 # program left by the in-game menu or the window's close), make run's
 # producer's session over the hosted match's replay
 # (tools/session/producer_session.py) and the online runs: two headless
@@ -592,7 +595,7 @@ coverage-program-runs:
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_session.txt 2>&1 \
 	  || { echo "the session failed (see $(COVERAGE_PROGRAM_OUT)/tvn_session.txt)"; exit 1; }
 	@sed -n '/^== the session:/,$$p' $(COVERAGE_PROGRAM_OUT)/tvn_session.txt
-	@echo "== tvn: the developer's runs (tools/coverage/developer_runs.py: \"-dev\" with the console's commands and variables typed and the debug menu's keys, \"-dx9\", \"-3d_nodevice\", a person's keys and clicks in the match (\"player\") and \"-producer\" with the control room's buttons clicked; under Xvfb, driven through the X server only; the lines typed: tools/coverage/developer_commands.txt; its pictures in $(COVERAGE_PROGRAM_OUT)/developer)"
+	@echo "== tvn: the developer's runs (tools/coverage/developer_runs.py: \"-dev\" with the console's commands and variables typed and the debug menu's keys, \"-dx9\", \"-3d_nodevice\", a person's keys and clicks in the match (\"player\") and \"-producer\" with the control room's buttons clicked, the window minimised and restored, a hosted LAN match's admin votes (\"host\") and the launcher closed (\"launcher\"); under Xvfb, driven through the X server only; the lines typed: tools/coverage/developer_commands.txt; its pictures in $(COVERAGE_PROGRAM_OUT)/developer)"
 	@$(GAME_PORT_LOCK) /usr/bin/python3 tools/coverage/developer_runs.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/developer \
 	  $(COVERAGE_PROGRAM_OUT)/developer > $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt 2>&1 \
 	  || { echo "the developer's runs failed (see $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt)"; exit 1; }
@@ -601,7 +604,7 @@ coverage-program-runs:
 	@/usr/bin/python3 tools/session/producer_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/match/Documents/Torvane/Replay/demo01.tvndemo \
 	  $(COVERAGE_TVN_TMP)/producer_session $(COVERAGE_PROGRAM_OUT)/producer_session > $(COVERAGE_PROGRAM_OUT)/tvn_producer_session.txt 2>&1 \
 	  || { echo "the producer's session failed (see $(COVERAGE_PROGRAM_OUT)/tvn_producer_session.txt)"; exit 1; }
-	@echo "== tvn: two headless players of the loopback online service (tools/onlinesvc, Pelrane/tests/check_online_session.py), then the online screens in a window under Xvfb (Pelrane/tests/check_window_online_{$(subst $(eval) ,$(comma),$(COVERAGE_ONLINE_WINDOW_CHECKS))}.py: the login, the contacts, the chat, a server found and joined, the guestbook and the clan, the server list) and the pages they do not open (tools/coverage/online_runs.py: the leaderboards, the options, create game and favourites, the clan wars, the profile, the automatch); their pictures in $(COVERAGE_PROGRAM_OUT)/online_<name>"
+	@echo "== tvn: two headless players of the loopback online service (tools/onlinesvc, Pelrane/tests/check_online_session.py), then the online screens in a window under Xvfb (Pelrane/tests/check_window_online_{$(subst $(eval) ,$(comma),$(COVERAGE_ONLINE_WINDOW_CHECKS))}.py: the login, the contacts, the chat, a server found and joined, the guestbook and the clan, the server list) and the pages they do not open (tools/coverage/online_runs.py: the leaderboards, the options, create game and favourites, the clan wars, the profile, the automatch, the login screen's banner (its page to a recording stand-in for the browser), the tutorial started by the first login's question); their pictures in $(COVERAGE_PROGRAM_OUT)/online_<name>"
 	@failed=""; \
 	$(GAME_PORT_LOCK) /usr/bin/python3 Pelrane/tests/check_online_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/online_session \
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_online_session.txt 2>&1 || failed="$$failed session"; \
