@@ -47,12 +47,6 @@ the loading screen's continue click) or at the front end's main menu:
             the broadcast's video recorded), the bar's
             buttons clicked, pen strokes dragged ("!drag"), the array's
             cells clicked; left by the in-game menu's Exit to Windows;
-  host      "-console": a LAN game on the harbor against bots created
-            through the multiplayer menu as make run's session creates it,
-            its loading screen and its team and role screens, then the
-            host's admin votes typed into the console (the game paused
-            and resumed, the match mode set, which ends the match: the
-            map cycle loads the next); left by the window's close;
   launcher  "-console": the launcher's window only: the pointer over its
             Start Game button (the button lit), then the window's close
             (the window manager's close request): the program ends
@@ -98,7 +92,7 @@ program's log); keys meant for the match are pressed with the console
 hidden ("!key grave" hides it, "!key grave grave" shows its input line
 again). Blank lines and "#" lines are left out.
 
-usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,player,producer,launcher,host]
+usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,player,producer,launcher]
        developer_runs.py --check [<command file>]
 """
 import argparse
@@ -114,8 +108,7 @@ COMMANDS = os.path.join(HERE, "developer_commands.txt")
 # and the demo content's are of the second: its run stays at the main menu;
 # None: the run ends at the launcher).
 RUNS = {"dev": (["-dev", "-camposdebuginfo"], True), "dx9": (["-console", "-dx9"], True), "nodevice": (["-console", "-3d_nodevice"], False),
-        "player": (["-console"], True), "producer": (["-console", "-producer"], True), "launcher": (["-console"], None),
-        "host": (["-console"], False)}
+        "player": (["-console"], True), "producer": (["-console", "-producer"], True), "launcher": (["-console"], None)}
 # The centre of the launcher's Start Game button in its window (which the
 # session driver's LAUNCHER_SIZE gives, centred on the screen).
 LAUNCHER_START = (640, 491)
@@ -129,7 +122,7 @@ BUY_ATTEMPTS = 3
 MENU_DROP_ZONE = (77, 335)
 # The session driver's steps a run may take ("!step <name>"), each a
 # function of play_session.py on the run's program.
-SESSION_STEPS = ("lan_game", "loading", "team_and_role", "drag_select", "order_to_point", "group_keys", "minimap", "strategic_map")
+SESSION_STEPS = ("team_and_role", "drag_select", "order_to_point", "group_keys", "minimap", "strategic_map")
 # Outside a match no frame can be waited for where nothing is drawn: the
 # blind run waits this long for each frame it would wait for.
 BLIND_FRAME_SECONDS = 0.2
