@@ -165,7 +165,10 @@ if __name__ == "__main__":
     os.makedirs(sys.argv[4], exist_ok=True)
     browser = stand_in_browser(sys.argv[3].rstrip("/") + ".browser")
     status = run_online(look_round)
+    # The tutorial's run on folders of its own (a run empties its output
+    # folder): its picture in <output folder>/tutorial.
     sys.argv[3] = sys.argv[3].rstrip("/") + ".tutorial"
+    sys.argv[4] = os.path.join(sys.argv[4], "tutorial")
     status = run_online(tutorial) or status
     print("pages the program asked the browser for: %s" % (open(browser).read().split() if os.path.exists(browser)
                                                           else "none"))
