@@ -241,6 +241,10 @@ COVERAGE_TVN_TMP := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/tvn_coverage
 # run's stay in its build.
 COVERAGE_TVN_CACHE := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/tvn_cache
 coverage_tvn_env = $(call tvn_user_env,$(1)) XDG_CACHE_HOME=$(COVERAGE_TVN_CACHE)
+# The frames of the hosted match played on through its map cycle (a match
+# of the harbor ends after some 7 frames at the runs' time scale: 600 frames
+# play some 80 matches, each loading the next map).
+COVERAGE_CYCLE_FRAMES ?= 600
 # The hosted match that two instrumented tvn join: its time in real seconds
 # (the instrumented build plays it several times slower than make run's).
 COVERAGE_HOSTED_SECONDS ?= 2400
@@ -252,13 +256,14 @@ COVERAGE_HOSTED_SECONDS ?= 2400
 # compiled by the instrumented datatool as make run compiles them; the
 # producer's button image (without it the control room has no button bar);
 # the online screens' pictures (the service's logo, the contacts' icons, the
-# decorations, the factions' flags) and the account form's country list.
+# decorations, the factions' flags), the account form's country list and
+# the tutorial's mission (the online login's first question starts it).
 COVERAGE_DATA_TARGETS := producer_buttons world_objects_fixtures landscape_fixtures unit_model_files road_files minimap_pictures \
 	demo_presentation campath_fixtures debris_physics_fixtures effect_model_files object_model_files announcer_sounds \
 	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds cover_fixtures zone_fixtures unit_physics_fixtures \
 	cursor_pictures frontend_pictures track_texture_fixtures grass_content_fixtures tree_model_files tree_texture_files \
 	tree_shadow_texture_file harbor_shadow_files water_fixtures sky_content_files wind_clouds_files \
-	online_pictures online_contacts_pictures online_decoration_pictures faction_flags online_account_data
+	online_pictures online_contacts_pictures online_decoration_pictures faction_flags online_account_data tutorial_mission
 # The matches' headless frames are drawn small: every step of a match draws
 # a frame, and drawing (llvmpipe) takes most of an instrumented match's time.
 COVERAGE_MATCH_WIDTH := 320
@@ -521,7 +526,8 @@ coverage: deps
 # The program's runs of make coverage with its instrumented tvn and demo
 # scene, as make run makes them: the start (a first start: a user folder
 # of its own, without options), a custom single-player match, the
-# hosted match recording its replay and writing its events, and the replay
+# hosted match recording its replay and writing its events, the hosted
+# match played on past its end through the host's map cycle, and the replay
 # in the benchmark mode
 # (the matches' player has turned the explosion debris on in the game
 # options, as a user may: it is off in every graphics preset),
@@ -536,7 +542,8 @@ coverage: deps
 # commands and variables typed, the debug menu opened by its keys, a
 # person's keys and clicks in the harbor's match beyond the session's
 # ("player"), and the producer's control room with "producer", its buttons
-# clicked; each
+# clicked; the window minimised and restored in a match and at the menu,
+# the launcher's window closed ("launcher"); each
 # program left by the in-game menu or the window's close), make run's
 # producer's session over the hosted match's replay
 # (tools/session/producer_session.py) and the online runs: two headless
@@ -556,7 +563,10 @@ coverage-program-runs:
 	    > "$(COVERAGE_TVN_TMP)/bench/Documents/Torvane/Game Options - Divizizar.txt" \
 	  && printf 'myGraphicsCardId 0:65541\r\nmyWidth $(COVERAGE_MATCH_WIDTH)\r\nmyHeight $(COVERAGE_MATCH_HEIGHT)\r\nmyFullscreenFlag 0\r\n' \
 	    > "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt" \
-	  && printf 'myExplosionDebris 1\r\n' >> "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt"
+	  && printf 'myExplosionDebris 1\r\n' >> "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt" \
+	  && mkdir -p $(COVERAGE_TVN_TMP)/cycle/Documents/Torvane \
+	  && cp $(COVERAGE_TVN_TMP)/match/Documents/Torvane/tvnautoexec.txt "$(COVERAGE_TVN_TMP)/match/Documents/Torvane/Game Options - Divizizar.txt" \
+	    $(COVERAGE_TVN_TMP)/cycle/Documents/Torvane/
 	@echo "== tvn: the start, a custom single-player match of the harbor (2 bots a side, 400 frames: the match under way)"
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/start) $(COVERAGE_TVN) -keepworkdir -headless \
 	  -frames 60 > $(COVERAGE_PROGRAM_OUT)/tvn_start.txt 2>&1
@@ -567,6 +577,10 @@ coverage-program-runs:
 	  -mmap harbor -bots 2 -noinitialdelay -events $(COVERAGE_PROGRAM_OUT)/tvn_match_events.txt -quickreplay -exitaftermatch \
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_host.txt 2>&1
 	@cp $(COVERAGE_TVN_TMP)/match/Documents/Torvane/Replay/demo01.tvndemo $(COVERAGE_TVN_TMP)/data/benchmark/harbor.tvndemo
+	@echo "== tvn: the hosted harbor match (2 bots a side) played past its end: the host's map cycle loads its next map, match after match, for $(COVERAGE_CYCLE_FRAMES) frames"
+	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/cycle) $(GAME_PORT_LOCK) $(COVERAGE_TVN) -keepworkdir -debug -headless -console \
+	  -mmap harbor -bots 2 -noinitialdelay -frames $(COVERAGE_CYCLE_FRAMES) > $(COVERAGE_PROGRAM_OUT)/tvn_map_cycle.txt 2>&1
+	@echo "the matches the map cycle ended: $$(grep -c 'the match ended after' $(COVERAGE_TVN_TMP)/cycle/Documents/Torvane/Debug/tvn_vm_debug.txt)"
 	@echo "== tvn: the replay in the benchmark mode along the harbor's camera path"
 	@cd $(COVERAGE_TVN_TMP)/data && $(call coverage_tvn_env,$(COVERAGE_TVN_TMP)/bench) $(COVERAGE_TVN) -keepworkdir -headless \
 	  -benchmark harbor -benchmarkautoexit -benchmarkshots 1,60 > $(COVERAGE_PROGRAM_OUT)/tvn_benchmark.txt 2>&1
@@ -585,7 +599,7 @@ coverage-program-runs:
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_session.txt 2>&1 \
 	  || { echo "the session failed (see $(COVERAGE_PROGRAM_OUT)/tvn_session.txt)"; exit 1; }
 	@sed -n '/^== the session:/,$$p' $(COVERAGE_PROGRAM_OUT)/tvn_session.txt
-	@echo "== tvn: the developer's runs (tools/coverage/developer_runs.py: \"-dev\" with the console's commands and variables typed and the debug menu's keys, \"-dx9\", \"-3d_nodevice\", a person's keys and clicks in the match (\"player\") and \"-producer\" with the control room's buttons clicked; under Xvfb, driven through the X server only; the lines typed: tools/coverage/developer_commands.txt; its pictures in $(COVERAGE_PROGRAM_OUT)/developer)"
+	@echo "== tvn: the developer's runs (tools/coverage/developer_runs.py: \"-dev\" with the console's commands and variables typed and the debug menu's keys, \"-dx9\", \"-3d_nodevice\", a person's keys and clicks in the match (\"player\") and \"-producer\" with the control room's buttons clicked, the window minimised and restored and the launcher closed (\"launcher\"); under Xvfb, driven through the X server only; the lines typed: tools/coverage/developer_commands.txt; its pictures in $(COVERAGE_PROGRAM_OUT)/developer)"
 	@$(GAME_PORT_LOCK) /usr/bin/python3 tools/coverage/developer_runs.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/developer \
 	  $(COVERAGE_PROGRAM_OUT)/developer > $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt 2>&1 \
 	  || { echo "the developer's runs failed (see $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt)"; exit 1; }
@@ -594,7 +608,7 @@ coverage-program-runs:
 	@/usr/bin/python3 tools/session/producer_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/match/Documents/Torvane/Replay/demo01.tvndemo \
 	  $(COVERAGE_TVN_TMP)/producer_session $(COVERAGE_PROGRAM_OUT)/producer_session > $(COVERAGE_PROGRAM_OUT)/tvn_producer_session.txt 2>&1 \
 	  || { echo "the producer's session failed (see $(COVERAGE_PROGRAM_OUT)/tvn_producer_session.txt)"; exit 1; }
-	@echo "== tvn: two headless players of the loopback online service (tools/onlinesvc, Pelrane/tests/check_online_session.py), then the online screens in a window under Xvfb (Pelrane/tests/check_window_online_{$(subst $(eval) ,$(comma),$(COVERAGE_ONLINE_WINDOW_CHECKS))}.py: the login, the contacts, the chat, a server found and joined, the guestbook and the clan, the server list) and the pages they do not open (tools/coverage/online_runs.py: the leaderboards, the options, create game and favourites, the clan wars, the profile, the automatch); their pictures in $(COVERAGE_PROGRAM_OUT)/online_<name>"
+	@echo "== tvn: two headless players of the loopback online service (tools/onlinesvc, Pelrane/tests/check_online_session.py), then the online screens in a window under Xvfb (Pelrane/tests/check_window_online_{$(subst $(eval) ,$(comma),$(COVERAGE_ONLINE_WINDOW_CHECKS))}.py: the login, the contacts, the chat, a server found and joined, the guestbook and the clan, the server list) and the pages they do not open (tools/coverage/online_runs.py: the leaderboards, the options, create game and favourites, the clan wars, the profile, the automatch, the login screen's banner (its page to a recording stand-in for the browser), the tutorial started by the first login's question); their pictures in $(COVERAGE_PROGRAM_OUT)/online_<name>"
 	@failed=""; \
 	$(GAME_PORT_LOCK) /usr/bin/python3 Pelrane/tests/check_online_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/online_session \
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_online_session.txt 2>&1 || failed="$$failed session"; \

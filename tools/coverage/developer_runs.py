@@ -46,7 +46,15 @@ the loading screen's continue click) or at the front end's main menu:
             typed (the "Producer." commands and settings, a few frames of
             the broadcast's video recorded), the bar's
             buttons clicked, pen strokes dragged ("!drag"), the array's
-            cells clicked; left by the in-game menu's Exit to Windows.
+            cells clicked; left by the in-game menu's Exit to Windows;
+  launcher  "-console": the launcher's window only: the pointer over its
+            Start Game button (the button lit), then the window's close
+            (the window manager's close request): the program ends
+            without starting the game (with status 255, its status for a
+            start the launcher ended).
+
+Before its Start Game each run's pointer rests on that button, as a
+person's does before the click or the Return.
 
 Every program ends by itself, so that it writes its coverage counts. A run
 whose program ends early (a crash) or does not end with status 0 fails.
@@ -71,7 +79,9 @@ the window for N frames, then back in the middle),
 wheel turned at the pointer), "!buy N" (N units of the cheapest kind
 bought from the reinforcements menu and dropped, the drop zone placed
 first), "!select" (the own squads box-dragged, as the session's step
-does), "!step <name>" (a step of the session driver:
+does), "!minimise" (the window minimised and restored as a window manager
+does it: the focus on it, the window unmapped for a second, mapped
+again and given the focus back), "!step <name>" (a step of the session driver:
 team_and_role, drag_select, order_to_point, group_keys, minimap,
 strategic_map), "!endgame" (the match played on to its end at speed; the
 run then leaves by the window's close), "!unit own|enemy left|right|double [<key>]" (a
@@ -82,7 +92,7 @@ program's log); keys meant for the match are pressed with the console
 hidden ("!key grave" hides it, "!key grave grave" shows its input line
 again). Blank lines and "#" lines are left out.
 
-usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,player,producer]
+usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,player,producer,launcher]
        developer_runs.py --check [<command file>]
 """
 import argparse
@@ -95,9 +105,17 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 COMMANDS = os.path.join(HERE, "developer_commands.txt")
 # Each run's switches, and whether it plays the harbor's match (the
 # renderer without a device reads only surface files of the first version,
-# and the demo content's are of the second: its run stays at the main menu).
+# and the demo content's are of the second: its run stays at the main menu;
+# None: the run ends at the launcher).
 RUNS = {"dev": (["-dev", "-camposdebuginfo"], True), "dx9": (["-console", "-dx9"], True), "nodevice": (["-console", "-3d_nodevice"], False),
-        "player": (["-console"], True), "producer": (["-console", "-producer"], True)}
+        "player": (["-console"], True), "producer": (["-console", "-producer"], True), "launcher": (["-console"], None)}
+# The centre of the launcher's Start Game button in its window (which the
+# session driver's LAUNCHER_SIZE gives, centred on the screen).
+LAUNCHER_START = (640, 491)
+# The program's status when its launcher's window is closed.
+LAUNCHER_CLOSED_STATUS = 255
+# The title of the program's windows (the launcher's and the game's).
+WINDOW_TITLE = "Torvane - Pressvane"
 # The tries at placing the drop zone before the first purchase, and the
 # reinforcements menu's Drop zone button at 1280 x 720.
 BUY_ATTEMPTS = 3
@@ -109,7 +127,7 @@ SESSION_STEPS = ("team_and_role", "drag_select", "order_to_point", "group_keys",
 # blind run waits this long for each frame it would wait for.
 BLIND_FRAME_SECONDS = 0.2
 ACTIONS = ("type", "key", "frames", "click", "rightclick", "doubleclick", "hold", "holdkey", "edge", "drag", "middrag",
-           "wheel", "select", "unit", "buy", "step", "endgame", "shot", "debugmenu", "wait")
+           "wheel", "select", "unit", "buy", "step", "endgame", "shot", "debugmenu", "wait", "minimise")
 # The window's edges of "!edge", as pixels of the 1280 x 720 window.
 EDGES = {"left": (0, 360), "right": (1279, 360), "top": (640, 0), "bottom": (640, 719)}
 # The X keysyms of the keys the actions name.
@@ -529,6 +547,8 @@ def play_lines(s, ps, name, lines):
                 print("  %s" % unit_click(s, ps, *rest.split()))
             elif action == "shot":
                 shot(rest)
+            elif action == "minimise":
+                print("  %s" % minimise(s, ps))
             elif action == "wait":
                 s.wait(lambda: rest in s.log(), 60.0, "%r did not come in the log" % rest)
             elif action == "debugmenu":
@@ -552,11 +572,53 @@ def play_lines(s, ps, name, lines):
     return typed
 
 
+def launcher_hover(s, ps):
+    """The launcher shown, the pointer resting on its Start Game button
+    (which lights), then in the window's middle."""
+    s.wait(lambda: "Launcher shown" in s.log(), 60.0, "the launcher was not shown")
+    left, top = (ps.WIDTH - ps.LAUNCHER_SIZE[0]) // 2, (ps.HEIGHT - ps.LAUNCHER_SIZE[1]) // 2
+    s.pointer.move(left + LAUNCHER_START[0], top + LAUNCHER_START[1])
+    # The launcher polls its window by its own timer: the move is seen
+    # within a few of its ticks.
+    time.sleep(0.5)
+    s.pointer.move(ps.WIDTH // 2, ps.HEIGHT // 2)
+
+
+def minimise(s, ps):
+    """The program's window minimised and restored as a window manager does
+    it (Xvfb runs none): the focus given to it, the window unmapped (the
+    focus leaves it), a second later mapped again and the focus given
+    back; what was done."""
+    import ctypes
+    from producer_session import X
+    x = X(s.display)
+    try:
+        window = x.window(WINDOW_TITLE)
+        if not window:
+            return "no window to minimise"
+        for call in (x.x.XUnmapWindow, x.x.XMapWindow):
+            call.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x.focus(window)
+        frames(s, ps, 4)
+        x.x.XUnmapWindow(x.dpy, window)
+        x.x.XSync(x.dpy, 0)
+        # Minimised: the program draws nothing that a frame count could
+        # wait for.
+        time.sleep(1.0)
+        x.x.XMapWindow(x.dpy, window)
+        x.x.XSync(x.dpy, 0)
+        time.sleep(0.2)
+        x.focus(window)
+        frames(s, ps, 4)
+        return "the window minimised and restored"
+    finally:
+        x.close()
+
+
 def start_match(s, ps):
     """The launcher's Start Game, the loading screen's continue click, the
     match's first frames."""
-    s.wait(lambda: "Launcher shown" in s.log(), 60.0, "the launcher was not shown")
-    s.pointer.move(ps.WIDTH // 2, ps.HEIGHT // 2)
+    launcher_hover(s, ps)
     s.pointer.key(ps.KEY_RETURN)
     s.wait(lambda: "--- Finished loading ---" in s.log() or REFUSED in s.log(), ps.START_LIMIT,
            "the match did not load")
@@ -575,8 +637,7 @@ REFUSED = "failed to create player"
 
 def start_menu(s, ps):
     """The launcher's Start Game and the front end's main menu."""
-    s.wait(lambda: "Launcher shown" in s.log(), 60.0, "the launcher was not shown")
-    s.pointer.move(ps.WIDTH // 2, ps.HEIGHT // 2)
+    launcher_hover(s, ps)
     s.pointer.key(ps.KEY_RETURN)
     s.wait(lambda: "First frame drawn" in s.log(), 120.0, "the main menu was not shown")
     frames(s, ps, 10)
@@ -586,7 +647,7 @@ def close_window(s, ps):
     """The window's close, as a person clicks the close box (the window
     manager's close request): the program ends."""
     from check_window import send_close_request
-    if not send_close_request(s.display, "Torvane - Pressvane"):
+    if not send_close_request(s.display, WINDOW_TITLE):
         raise RuntimeError("no window to close")
     s.wait(lambda: not s.alive(), 120.0, "the window's close did not end the program")
     return s.process.wait()
@@ -612,6 +673,17 @@ def one_run(ps, run_class, args, name, lines, display, pointer):
     began = time.monotonic()
     try:
         s.start(display)
+        if s.match_flag is None:
+            # The launcher's run: its button lit, its window closed. A start
+            # the launcher ended leaves quietly with status 255 (as
+            # Pelrane/tests/check_window.py's launcher check expects).
+            launcher_hover(s, ps)
+            status = close_window(s, ps)
+            if status != LAUNCHER_CLOSED_STATUS:
+                raise RuntimeError("the program ended with status %s after the launcher's close, not %d"
+                                   % (status, LAUNCHER_CLOSED_STATUS))
+            return "the launcher closed; the program left with status %d (%.0f s)" % (
+                status, time.monotonic() - began)
         if s.match_flag:
             start_match(s, ps)
             s.shot("%s_match" % name)

@@ -11,7 +11,13 @@ cancelled), the home page again, and the
 chat: a line sent to the room shown, the rooms' list updated and a room of
 it joined, a room created, a room left; then logged out, the login screen's
 account creation asked for, the account's profiles listed and one added,
-and the password reminder.
+and the password reminder; on the login screen its banner clicked, which
+opens the banner's web page through the program's page opener (a
+recording "xdg-open" first on PATH stands for the browser: no browser
+starts, the address asked for is printed). Then, on a user folder of its
+own, the program started again and the first login's tutorial question
+answered Yes: the tutorial's map loads as a single-player match, and the
+window's close ends the program.
 The service answers what it answers by its defaults (an empty ladder, no
 clan wars), the ladders' pages from what the run scripts (the player, a
 friend and a stranger on the player ladder, two clans, their streaks, the
@@ -24,6 +30,7 @@ usage: online_runs.py <tvn> <data folder> <scratch folder> <output folder>
 Skipped (exit 0 with a note) without Xvfb.
 """
 import os
+import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -88,10 +95,16 @@ LOG_OUT = (896, 712, 108, 34)
 LOGIN_PROFILES, LOGIN_CREATE_ACCOUNT, LOGIN_REMINDER = (750, 384, 210, 40), (520, 436, 210, 40), (750, 436, 210, 40)
 PROFILES_ADD, PROFILE_NAME, PROFILE_NAME_OK, PROFILES_CANCEL = (
     (522, 500, 260, 40), (312, 384, 400, 36), (312, 440, 180, 40), (522, 556, 260, 40))
-ACCOUNT_PAGES = [("logged_out", [LOG_OUT]), ("create_account_asked", [LOGIN_CREATE_ACCOUNT]),
+# The login screen's banner (data/gui/online.zadiv's myPlate_Banner).
+BANNER = (394, 500, 512, 108)
+ACCOUNT_PAGES = [("logged_out", [LOG_OUT]), ("banner_opened", [BANNER]), ("create_account_asked", [LOGIN_CREATE_ACCOUNT]),
                  ("create_account_given_up", [], 6), ("create_account_answered", [OK]),
                  ("profiles", [LOGIN_PROFILES]), ("profile_added", [PROFILES_ADD, PROFILE_NAME, "Second", PROFILE_NAME_OK]),
                  ("profiles_left", [PROFILES_CANCEL]), ("password_reminder", [LOGIN_REMINDER])]
+# The question dialog's left button (data/gui/frontend.zadiv), Yes for the
+# tutorial, and how long its map may take to load.
+QUESTION_LEFT = (282, 440, 140, 40)
+TUTORIAL_LOADING_SECONDS = 180.0
 # What the service answers the ladders' and the profile's requests with.
 FRIEND, STRANGER = 8002, 8003
 LADDERS = dict(op="ladders_script", ladder=[[1500, "Brann", FRIEND], [1200, PLAYER["name"], PLAYER["id"]],
@@ -99,6 +112,33 @@ LADDERS = dict(op="ladders_script", ladder=[[1500, "Brann", FRIEND], [1200, PLAY
                total=3, chunk=2, clans=[[800, "Harbor Rats", "HR", 501], [600, "Tide Walkers", "TW", 502]],
                streaks=[[501, 3, "Harbor Rats"]], friends={str(FRIEND): 1500}, player_stats=list(range(1, 47)),
                clan_stats=list(range(1, 40)), medals=[8, "11" + "00" * 1023], badges=[8, "01" + "00" * 1023])
+
+
+def tutorial(session):
+    """The tutorial question a first start asks on the login screen
+    answered Yes: the tutorial loads; then the window's close."""
+    for _ in range(3):
+        session.frame()
+    session.click(at(QUESTION_LEFT))
+    if not session.running.wait_log("--- Finished loading ---", TUTORIAL_LOADING_SECONDS):
+        session.failures.append("the tutorial did not load after the question's Yes")
+    for _ in range(PAGE_FRAMES):
+        session.frame()
+    print("picture: %s" % keep(session.frame(), session.out, "tutorial"))
+    return close_and_check(session.running, session.display, session.failures, session.out)
+
+
+def stand_in_browser(folder):
+    """A recording "xdg-open" in folder, put first on the PATH the program
+    is started with; the file its addresses are written to."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    opened = os.path.join(folder, "opened.txt")
+    with open(os.path.join(folder, "xdg-open"), "w") as out:
+        out.write("#!/bin/sh\nprintf '%%s\\n' \"$*\" >> '%s'\n" % opened)
+    os.chmod(os.path.join(folder, "xdg-open"), 0o755)
+    os.environ["PATH"] = folder + os.pathsep + os.environ["PATH"]
+    return opened
 
 
 def look_round(session):
@@ -123,4 +163,13 @@ if __name__ == "__main__":
         print(__doc__.strip().splitlines()[-2], file=sys.stderr)
         sys.exit(2)
     os.makedirs(sys.argv[4], exist_ok=True)
-    sys.exit(run_online(look_round))
+    browser = stand_in_browser(sys.argv[3].rstrip("/") + ".browser")
+    status = run_online(look_round)
+    # The tutorial's run on folders of its own (a run empties its output
+    # folder): its picture in <output folder>/tutorial.
+    sys.argv[3] = sys.argv[3].rstrip("/") + ".tutorial"
+    sys.argv[4] = os.path.join(sys.argv[4], "tutorial")
+    status = run_online(tutorial) or status
+    print("pages the program asked the browser for: %s" % (open(browser).read().split() if os.path.exists(browser)
+                                                          else "none"))
+    sys.exit(status)
