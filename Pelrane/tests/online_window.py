@@ -27,7 +27,12 @@ from check_window_lan import SCREEN, Program, at, open_main_menu, prepare  # noq
 from check_window_lan_join import stop, window_setup  # noqa: E402
 from check_window_online_login import (EMAIL, EMAIL_INPUT, KEY_TAB, LOGIN_BUTTON, PASSWORD,  # noqa: E402
                                        QUESTION_RIGHT, RESTING_PLACE, Service, type_text)
+import tvn_process  # noqa: E402
 from tvn_process import Scratch  # noqa: E402
+
+# The online checks run up to four programs for minutes: each keeps its
+# last captures only.
+tvn_process.KEPT_CAPTURES = 64
 
 
 class OnlineSession:

@@ -133,28 +133,40 @@ def compare_pictures(frame, golden):
     return None if off <= PIXEL_FRACTION * frame.size[0] * frame.size[1] else "%d pixels off" % off
 
 
-# The captures a windowed run keeps in its screenshot folder: the older ones
-# go as new ones come (a capture is 2-3 MB, and a check takes thousands),
-# while a check still compares the last few.
-KEPT_CAPTURES = 16
+# The captures a windowed run keeps in its screenshot folder, None: all.
+# A check that takes thousands of frames (a capture is 2-3 MB) keeps the
+# last ones it may still compare; the older ones go as new ones come.
+KEPT_CAPTURES = None
 
 
-def forget_old_captures(shots):
-    """Deletes the captures in shots but the newest KEPT_CAPTURES (the
-    program numbers them upwards and never reuses a number in a run)."""
-    names = sorted(name for name in os.listdir(shots) if name.startswith("screen") and name.endswith(".bmp"))
-    for name in names[:-KEPT_CAPTURES]:
+def forget_old_captures(shots, newest):
+    """Deletes the captures in shots but the KEPT_CAPTURES last written
+    (newest, the one just taken, among them). Their names do not say which:
+    a program started again numbers its captures from the first free number
+    up."""
+    paths = [os.path.join(shots, name) for name in os.listdir(shots)
+             if name.startswith("screen") and name.endswith(".bmp")]
+
+    def written(path):
         try:
-            os.remove(os.path.join(shots, name))
+            return os.stat(path).st_mtime_ns
         except OSError:
-            pass
+            return 0
+
+    paths.sort(key=written)
+    for path in paths[:-KEPT_CAPTURES]:
+        if path != newest:
+            try:
+                os.remove(path)
+            except OSError:
+                pass
 
 
 def capture_frame(shots, press_key, alive, limit):
     """One frame of a windowed run: press_key() asks for the program's own
     capture (the screenshot key), which it writes in its next frame into
     shots; the path of that new BMP once it is whole (the older captures but
-    the last few deleted). A capture that does not come within limit seconds
+    the last KEPT_CAPTURES deleted). A capture that does not come within limit seconds
     (or a program that ended) raises RuntimeError."""
     import time
     from PIL import Image
@@ -169,7 +181,8 @@ def capture_frame(shots, press_key, alive, limit):
             try:
                 with Image.open(path) as picture:
                     picture.load()
-                forget_old_captures(shots)
+                if KEPT_CAPTURES:
+                    forget_old_captures(shots, path)
                 return path
             except (OSError, SyntaxError):
                 pass
