@@ -438,8 +438,10 @@ bool PL_MultiPlayerHostMode::DoMapCycle()
 	if (table && table->myGameSetup && (table->myGameSetup->myKeepTeamsFlag || table->myGameSetup->myMatchModeFlag))
 		myClientFactory->SaveMatchSlots();
 	std::vector<std::string> maps;
+	// The maps the online service black-listed are left out.
 	for (s32 i = 0; mySetup.myMapList && i < mySetup.myMapList->GetCount(); ++i)
-		if (const PLCO_MissionMetaInfo* map = mySetup.myMapList->GetMap(i); map && map->GetMapFile())
+		if (const PLCO_MissionMetaInfo* map = mySetup.myMapList->GetMap(i);
+			map && map->GetMapFile() && !myClientFactory->IsMapRemoved(map->GetContentId()))
 			maps.push_back(map->GetMapFile());
 	// Without a map list the host's one map is its list.
 	if (maps.empty() && mySetup.myMapFile)

@@ -23,6 +23,7 @@
 #include "QVoip_Server.h"
 #include "TVNG_VoipServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
 #include <sys/random.h>
@@ -820,6 +821,29 @@ void TVNR_ClientFactory::ReleaseOrphans(PLG_Game* aGame)
 		delete orphan;
 		(void)myOrphans.RemoveAtIndex(i);
 	}
+}
+
+bool TVNR_ClientFactory::KickPlayer(s32 aProfileId)
+{
+	if (aProfileId == 0 || !myGame)
+		return false;
+	if (!myGame->KickClient(aProfileId))
+	{
+		QC_LOG("The online service asked to kick player %d, who does not play here.", s32(aProfileId));
+		return false;
+	}
+	return true;
+}
+
+void TVNR_ClientFactory::RemoveMap(u64 aMapHash)
+{
+	if (!IsMapRemoved(aMapHash))
+		myRemovedMaps.push_back(aMapHash);
+}
+
+bool TVNR_ClientFactory::IsMapRemoved(u64 aMapHash) const
+{
+	return std::find(myRemovedMaps.begin(), myRemovedMaps.end(), aMapHash) != myRemovedMaps.end();
 }
 
 bool TVNR_ClientFactory::HandleMessagingConnectionRequest(s32 aProfileId, s32 aValue, u32& aResultOut)

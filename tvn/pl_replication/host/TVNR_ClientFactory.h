@@ -28,6 +28,7 @@
 #include "PLCO_TeamPair.h"
 
 #include <string>
+#include <vector>
 
 class PLCO_PlayerInfoTable;
 class PLG_Game;
@@ -133,6 +134,13 @@ public:
 	// (aProfileId -1, aValue the queue id: no inviter to check). The other
 	// requests keep the registration's declining defaults.
 	[[nodiscard]] bool HandleMessagingConnectionRequest(s32 aProfileId, s32 aValue, u32& aResultOut) override;
+	// The service's orders to the hosted match (the registration's
+	// callbacks): the player of aProfileId leaves it, "Kicked by Vornhold"
+	// (false when none plays); a black-listed map leaves the host's map
+	// cycle, which asks IsMapRemoved.
+	bool KickPlayer(s32 aProfileId) override;
+	void RemoveMap(u64 aMapHash) override;
+	bool IsMapRemoved(u64 aMapHash) const;
 	// Another player asks, through the messaging service, to connect by NAT
 	// negotiation: a passive negotiation whose connection then enters the
 	// handshake like any other (registered by ListenAll once the session's
@@ -205,6 +213,8 @@ public:
 	TVNO_MapList* myMapList = nullptr;
 
 private:
+	// The maps the service black-listed, in the order it named them.
+	std::vector<u64> myRemovedMaps;
 	void PrivAddConnection(QN_Connection* aConnection);
 	void PrivUpdateNATAttempts();
 	void PrivJoinMessaging(const TVNR_OnlineServices& aServices);

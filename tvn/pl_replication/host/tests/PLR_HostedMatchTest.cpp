@@ -168,4 +168,29 @@ namespace
 		EXPECT_NE(2, myGame->GetUnits().GetUnit(other)->myFireBehaviour);
 		EXPECT_NE(nullptr, myHost->GetClient(first.mySlot));
 	}
+
+	// The online service's orders through the hosting registration's
+	// callbacks: the named player leaves the match, "Kicked by Vornhold", a
+	// profile that does not play here is refused with a line, and a
+	// black-listed map is left out of the host's cycle.
+	TEST_F(PLR_HostedMatchTest, TheServicesKickAndBlackListedMapReachTheMatch)
+	{
+		ScriptedClient& first = Join(u"First", 1);
+		PLCO_PlayerInfo* record = myMission.GetPlayerTable().GetPlayer(first.mySlot);
+		ASSERT_NE(nullptr, record);
+		record->myProfileId = 7002;
+		QVH_TrackableServer::Callbacks& callbacks = *myHost;
+		EXPECT_FALSE(callbacks.KickPlayer(0));
+		EXPECT_FALSE(callbacks.KickPlayer(4711));
+		EXPECT_EQ(1, myLog.CountContaining("asked to kick player 4711, who does not play here"));
+		EXPECT_TRUE(myGame->GetPlayers().IsPresent(first.mySlot));
+		EXPECT_TRUE(callbacks.KickPlayer(7002));
+		EXPECT_EQ(1, myLog.CountContaining("Kicked by Vornhold")) << myLog.Joined();
+		EXPECT_FALSE(myGame->GetPlayers().IsPresent(first.mySlot) && !myGame->GetPlayers().IsLeavePending(first.mySlot));
+
+		callbacks.RemoveMap(0x1122334455667788ull);
+		callbacks.RemoveMap(0x1122334455667788ull);
+		EXPECT_TRUE(myHost->IsMapRemoved(0x1122334455667788ull));
+		EXPECT_FALSE(myHost->IsMapRemoved(0x8877665544332211ull));
+	}
 }
