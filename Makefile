@@ -225,8 +225,9 @@ COVERAGE_REACH_FOLDERS := Pelrane tvn/pl_player tvn/pl_3d tvn/frontend framework
 	framework/qvornhold tvn/pl_online tvn/pl_player/producer tvn/pl_player/recording
 # The online runs of make coverage: the windowed checks against the loopback
 # test service (Pelrane/tests/check_window_online_<name>.py), each with the
-# instrumented tvn.
-COVERAGE_ONLINE_WINDOW_CHECKS := login contacts chat join community servers
+# instrumented tvn; the last five run two to four programs (a host and its
+# joiners).
+COVERAGE_ONLINE_WINDOW_CHECKS := login contacts chat join community servers host_join content group clanmatch natjoin
 # The session's steps that make coverage plays (play_session.py's --only;
 # empty: all of them, a step the program cannot do yet is said so and the
 # session goes on). The game's LAN port is one per machine: the runs that
@@ -608,7 +609,7 @@ coverage-program-runs:
 	@/usr/bin/python3 tools/session/producer_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/match/Documents/Torvane/Replay/demo01.tvndemo \
 	  $(COVERAGE_TVN_TMP)/producer_session $(COVERAGE_PROGRAM_OUT)/producer_session > $(COVERAGE_PROGRAM_OUT)/tvn_producer_session.txt 2>&1 \
 	  || { echo "the producer's session failed (see $(COVERAGE_PROGRAM_OUT)/tvn_producer_session.txt)"; exit 1; }
-	@echo "== tvn: two headless players of the loopback online service (tools/onlinesvc, Pelrane/tests/check_online_session.py), then the online screens in a window under Xvfb (Pelrane/tests/check_window_online_{$(subst $(eval) ,$(comma),$(COVERAGE_ONLINE_WINDOW_CHECKS))}.py: the login, the contacts, the chat, a server found and joined, the guestbook and the clan, the server list) and the pages they do not open (tools/coverage/online_runs.py: the leaderboards, the options, create game and favourites, the clan wars, the profile, the automatch, the login screen's banner (its page to a recording stand-in for the browser), the tutorial started by the first login's question); their pictures in $(COVERAGE_PROGRAM_OUT)/online_<name>"
+	@echo "== tvn: two headless players of the loopback online service (tools/onlinesvc, Pelrane/tests/check_online_session.py), then the online screens in a window under Xvfb (Pelrane/tests/check_window_online_{$(subst $(eval) ,$(comma),$(COVERAGE_ONLINE_WINDOW_CHECKS))}.py: the login, the contacts, the chat, a server found and joined, the guestbook and the clan, the server list, and a host hosting online found and joined, its pictures and banner, a group following its leader, a clan match and joins by peer id) and the pages they do not open (tools/coverage/online_runs.py: the leaderboards, the options, create game and favourites, the clan wars, the profile, the automatch, the login screen's banner (its page to a recording stand-in for the browser), the tutorial started by the first login's question); their pictures in $(COVERAGE_PROGRAM_OUT)/online_<name>"
 	@failed=""; \
 	$(GAME_PORT_LOCK) /usr/bin/python3 Pelrane/tests/check_online_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/online_session \
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_online_session.txt 2>&1 || failed="$$failed session"; \
