@@ -14,6 +14,9 @@ import tempfile
 
 from check_datatool import adler_unreduced
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fixtures"))
+from copy_data_sources import copy_present  # noqa: E402
+
 MISSION = "maps/harbor/harbor.ice"
 
 LINES = [
@@ -73,7 +76,10 @@ def main():
     failures = []
     try:
         data = os.path.join(work, "data")
-        shutil.copytree(source, data, ignore=shutil.ignore_patterns("*.ice", "*.loc", "*.hash"))
+        # A window check may compile a file beside data/'s sources meanwhile:
+        # its temporary file can go between the listing and the copy.
+        shutil.copytree(source, data, ignore=shutil.ignore_patterns("*.ice", "*.loc", "*.hash"),
+                        copy_function=copy_present)
         os.chdir(data)
         runs = [subprocess.run([tool, "catalog", MISSION], capture_output=True, text=True) for _ in range(2)]
         for number, run in enumerate(runs, 1):
