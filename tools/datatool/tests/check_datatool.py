@@ -14,6 +14,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fixtures"))
+from copy_data_sources import copy_present  # noqa: E402
+
 DATA_FILES = ["directory.zadiv", "unittypes.zadiv", "missions/harbor.zadiv", "maps/harbor/harbor.zadiv",
               "maps/harbor/agenttypes.zadiv", "maps/harbor/harbor_sp.zadiv", "maps/harbor/harbor_cinematics.zadiv",
               "maps/harbor/harbor_music.zadiv", "maps/harbor/speedtree.zadiv", "maps/harbor/weathers.zadiv", "proptypes.zadiv", "maps/soundsdatabase2.zadiv",
@@ -112,7 +115,10 @@ def main():
     bad = []
     try:
         data = os.path.join(work, "data")
-        shutil.copytree(source, data)
+        # A file a window check compiles meanwhile beside data/'s sources
+        # goes through a temporary file that can vanish between the listing
+        # and the copy.
+        shutil.copytree(source, data, copy_function=copy_present)
         os.chdir(data)
         for name in DATA_FILES:
             result = run(tool, "compile", name)
