@@ -32,7 +32,12 @@ TVNVORN_QuestionYesNo::~TVNVORN_QuestionYesNo()
 void TVNVORN_QuestionYesNo::Ask(const char16_t* aText, QuestionListener* aListener, uintptr_t aUserValue, bool anEscapeCancelsFlag)
 {
 	myQueue.push_back(std::make_unique<Question>(Question{aListener, aUserValue, aText ? aText : u"", true, anEscapeCancelsFlag}));
-	if (!myManager || mySuspendedFlag)
+	PrivShowOnTop();
+}
+
+void TVNVORN_QuestionYesNo::PrivShowOnTop()
+{
+	if (!myManager || mySuspendedFlag || myQueue.empty())
 		return;
 	if (!myManager->FindActiveGui(myGuiId))
 		(void)myManager->ActivateGui(myGuiId, QG_Event::NoGuiId());
@@ -48,11 +53,8 @@ void TVNVORN_QuestionYesNo::SetSuspended(bool aSuspendedFlag)
 	mySuspendedFlag = aSuspendedFlag;
 	if (aSuspendedFlag)
 		PrivHide();
-	else if (myManager && !myManager->FindActiveGui(myGuiId) && !myQueue.empty())
-	{
-		(void)myManager->ActivateGui(myGuiId, QG_Event::NoGuiId());
-		(void)myManager->RaiseGui(myGuiId);
-	}
+	else
+		PrivShowOnTop();
 }
 
 void TVNVORN_QuestionYesNo::PrivShowNext()

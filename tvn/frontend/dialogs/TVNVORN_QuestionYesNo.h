@@ -77,7 +77,10 @@ private:
 
 	void PrivWithdrawAll(const QuestionListener* aListener);
 	void PrivHide();
-	// Shows the front question unless suspended or nothing waits.
+	// Shows the front question unless suspended or nothing waits: over
+	// every other GUI (a question asked, the dialog going on), or where its
+	// GUI lies (the next question after an answer).
+	void PrivShowOnTop();
 	void PrivShowNext();
 
 	bool myHasWidgetsFlag = false;
