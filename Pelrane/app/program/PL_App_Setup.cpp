@@ -404,6 +404,7 @@ PLVORN_Client* PL_App::PrivCreateOnlineSession()
 		return true;
 	};
 	links.myMatchMaps = &myMatchMaps;
+	links.myPlayerName = &myJoinPlayerName;
 	// The client reports' view of the machine, and the graphics report the
 	// system report starts, sent through the logged-in messaging service.
 	PLVORN_Client::SetHardwareReader(

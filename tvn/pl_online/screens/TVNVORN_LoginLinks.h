@@ -4,13 +4,15 @@
 // requester, the flag that suspends the session's update, the maps a match
 // may be played on (the server list's local maps), and the
 // application's ways to start the tutorial, to run the benchmark and to
-// open a web page. Any may be empty: the screen then does without.
+// open a web page, and the player name of its next match. Any may be
+// empty: the screen then does without.
 //
 // The application fills it before it creates the session; the session keeps
 // a copy. Main thread only.
 #pragma once
 
 #include <functional>
+#include <string>
 
 class Ice;
 class PLCO_Profile;
@@ -39,4 +41,7 @@ struct TVNVORN_LoginLinks
 	// Adds a mounted downloaded map ("maps/<name>/<name>.ice") to the
 	// application's map lists; false when a list cannot take it.
 	std::function<bool(const char* aMapPath)> myAddMap;
+	// The name the application's next match gives the local player: a
+	// match started from the session takes the logged-in profile's.
+	std::u16string* myPlayerName = nullptr;
 };

@@ -26,6 +26,7 @@
 #include "QVH_OnlineSettings.h"
 #include "QVH_PCCCache.h"
 #include "QVH_ServerTracker.h"
+#include "QVH_TrackableServer.h"
 #include "TVNVORN_AbuseReportScreenHandler.h"
 #include "TVNVORN_BannerManager.h"
 #include "TVNVORN_BannerScreenHandler.h"
@@ -545,6 +546,16 @@ bool PLVORN_Client::JoinServer(
 	return true;
 }
 
+const QVH_Profile& PLVORN_Client::PrivCurrentProfile() const
+{
+	// The messaging service's own profile, else the login's copy.
+	if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
+		if (const QVH_Profile* own = messaging->GetOwnProfile())
+			return *own;
+	QC_LOG("PLVORN_Client::GetCurrentProfile: Warning, fallback to old copy.");
+	return myProfile;
+}
+
 void PLVORN_Client::PrivStoreJoin(const ServerInfo& aServer, u32 aSlotCookie, bool aGroupFlag, const char16_t* aPassword)
 {
 	std::fill(myStoredJoin.myPassword.begin(), myStoredJoin.myPassword.end(), u'\0');
@@ -580,15 +591,9 @@ void PLVORN_Client::PrivFillJoin(const ServerInfo& aServer, u32 aSlotCookie, con
 	const size_t passwordLength = std::min(password.size(), passwordRoom);
 	std::copy(password.begin(), password.begin() + std::ptrdiff_t(passwordLength), join.myJoinPassword);
 	join.myJoinPassword[passwordLength] = 0;
-	// The profile the host sees: the messaging service's own, else the
-	// login's copy.
+	// The profile the host sees.
 	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
-	const QVH_Profile* own = messaging ? messaging->GetOwnProfile() : nullptr;
-	if (!own)
-	{
-		QC_LOG("PLVORN_Client::GetCurrentProfile: Warning, fallback to old copy.");
-		own = &myProfile;
-	}
+	const QVH_Profile* own = &PrivCurrentProfile();
 	TVNO_GameSetup::OnlineJoin& online = join.myOnlineJoin;
 	online = TVNO_GameSetup::OnlineJoin();
 	online.mySlotCookie = aSlotCookie;
@@ -823,11 +828,37 @@ s32 PLVORN_Client::Update()
 	{
 		if (QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance())
 			tracker->CancelFindMatchingServers();
-		locSuspendQuestions(true);
+		if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
+			messaging->SetAcceptGangInvites(false);
 		myLoadingMapFlag = false;
 		myInGameFlag = true;
+		locSuspendQuestions(true);
 		myJoinPendingFlag = false;
+		// The match is played under the profile's name, not the front end's.
+		if (myLinks.myPlayerName)
+		{
+			const QVH_Profile& profile = PrivCurrentProfile();
+			if (profile.HasName())
+				*myLinks.myPlayerName = profile.myName.GetText();
+		}
+		// A host learns its server id once its registration has one.
+		if (myPlaySettings && myPlaySettings->myPlayType == TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_HOST)
+		{
+			myGroupSlotsFlag = false;
+			myLoadingMapFlag = false;
+			myPlayedServerId = SERVER_ID_PENDING;
+		}
 		return UPDATE_START_MATCH;
+	}
+	if (myPlayedServerId == SERVER_ID_PENDING)
+	{
+		QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance();
+		QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		if (registration && messaging && registration->GetServerId() > SERVER_ID_PENDING)
+		{
+			myPlayedServerId = registration->GetServerId();
+			messaging->SetStatusPlaying(myPlayedServerId);
+		}
 	}
 	if (myFatalErrorFlag)
 		return UPDATE_NOTHING;

@@ -350,6 +350,7 @@ private:
 	void PrivApplyAccountHosts();
 	// The screen hookups (PLVORN_Client.cpp).
 	void PrivShowOnlineMainMenu();
+	const QVH_Profile& PrivCurrentProfile() const;
 	void PrivShowAddProfile();
 	void PrivHideAddProfile();
 	bool PrivIsProfileManagerActive() const;

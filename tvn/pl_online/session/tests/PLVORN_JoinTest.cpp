@@ -19,8 +19,10 @@
 #include "QVH_Messaging.h"
 #include "QVH_ServerTracker.h"
 #include "QVH_TestMessages.h"
+#include "QVH_TrackableServer.h"
 #include "TVNO_GameSetup.h"
 #include "TVNVORN_GenericQuestion.h"
+#include "TVNVORN_LoginLinks.h"
 #include "TVNVORN_QuestionYesNo.h"
 #include "TVNVORN_ServerListScreenHandler.h"
 #include "TestTempFolder.h"
@@ -318,6 +320,53 @@ TEST_F(PLVORN_JoinTest, TheLoadingMapReportsPlayingOnceAndTheMatchStartEndsIt)
 	EXPECT_FALSE(mySession->IsLoadingMap());
 	EXPECT_FALSE(myQuestions->IsSuspended());
 	EXPECT_FALSE(myYesNo->IsSuspended());
+}
+
+TEST_F(PLVORN_JoinTest, AMatchStartedOnlineIsPlayedUnderTheProfilesNameAndAHostReportsItsServerOnceRegistered)
+{
+	std::u16string playerName = u"PLAYER";
+	TVNVORN_LoginLinks links;
+	links.myPlayerName = &playerName;
+	mySession.reset();
+	mySession.reset(PLVORN_Client::Create(myRoot, &myManager, &myErrors, &mySettings, &links));
+	ASSERT_NE(mySession, nullptr);
+	ASSERT_NO_FATAL_FAILURE(MakeMessaging());
+	QVH_Messaging& messaging = *QVH_Messaging::GetInstance();
+
+	// Joining: the front end's "PLAYER" gives way to the profile's name,
+	// and group invitations are declined from here on.
+	ASSERT_TRUE(mySession->JoinServer(locJoinServer(Address("10.0.0.7")), 0, true, nullptr, false));
+	ASSERT_EQ(PLVORN_Client::UPDATE_START_MATCH, mySession->Update());
+	EXPECT_EQ(u"Mara", playerName);
+	EXPECT_FALSE(messaging.GetAcceptGroupInvitations());
+	ASSERT_TRUE(mySession->ReactivateGuis());
+
+	// Hosting: the server's id is reported as played once the hosting
+	// registration has one, and only then.
+	messaging.SetAcceptGangInvites(true);
+	playerName = u"PLAYER";
+	mySettings.myPlayType = TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_HOST;
+	mySession->SetStartJoinPending();
+	ASSERT_EQ(PLVORN_Client::UPDATE_START_MATCH, mySession->Update());
+	EXPECT_EQ(u"Mara", playerName);
+	ASSERT_TRUE(QVH_TrackableServer::Create());
+	const int reported = myLog.CountContaining("SetStatusPlaying");
+	EXPECT_EQ(PLVORN_Client::UPDATE_NOTHING, mySession->Update());
+	EXPECT_EQ(reported, myLog.CountContaining("SetStatusPlaying"));
+	QN_WriteMessage registered(locJoinCapacity);
+	registered.WriteDelimiter(217);
+	registered.WriteUInt(7301);
+	const std::vector<u8> bytes = QVH_Test::BytesOf(registered);
+	QN_ReadMessage reader(locJoinCapacity);
+	ASSERT_TRUE(reader.BuildMe(bytes.data(), u32(bytes.size())));
+	u16 number = 0;
+	ASSERT_TRUE(reader.ReadDelimiter(number));
+	ASSERT_TRUE(QVH_TrackableServer::GetInstance()->HandleMessage(reader, number));
+	for (int frame = 0; frame < 3; ++frame)
+		EXPECT_EQ(PLVORN_Client::UPDATE_NOTHING, mySession->Update());
+	EXPECT_EQ(reported + 1, myLog.CountContaining("SetStatusPlaying"));
+	EXPECT_EQ(2u, messaging.GetStatus());
+	QVH_TrackableServer::Destroy();
 }
 
 TEST_F(PLVORN_JoinTest, AWeekOldSystemReportIsSentAgainAndACrashOnlyOnce)
