@@ -7,17 +7,11 @@
 // once its connection closes. An id another server of the registry has is
 // not given to it.
 #include "QVH_IServerTrackerListener.h"
-#include "QVH_MasterConnection.h"
-#include "QVH_OnlineSettings.h"
 #include "QVH_ServerFilter.h"
-#include "QVH_ServerTracker.h"
-#include "QVH_TestClock.h"
-#include "QVH_TestConnection.h"
-#include "QVH_TestService.h"
 #include "QVH_TrackableServer.h"
+#include "QVH_TrackerFixture.h"
 #include "QVH_TrackerHeard.h"
 
-#include "LogCapture.h"
 #include "QN_Message.h"
 
 #include <gtest/gtest.h>
@@ -31,18 +25,15 @@ namespace
 	constexpr u64 MAP_QUAY = 0x51554159ull;
 	constexpr u16 GAME_PORT = 48123;
 
-	class QVH_HostedServerRegistryTest : public ::testing::Test
+	class QVH_HostedServerRegistryTest : public QVH_Test::TrackerOf<QVH_Test::TrackerHeard>
 	{
 	protected:
 		void SetUp() override
 		{
-			ASSERT_TRUE(myService.IsRunning());
 			mySavedTypeChecking = QN_Message::GetTypeChecking();
 			QN_Message::SetTypeChecking(false);
-			QVH_Clock::Set(&myClock);
 			// The browser first: the service's client 1.
-			ASSERT_NO_FATAL_FAILURE(QVH_Test::ConnectToService(myService, myBrowserSettings, myConnection));
-			myTracker = QVH_Test::AttachTracker(*myConnection);
+			ASSERT_NO_FATAL_FAILURE(TrackerOf::SetUp());
 			myTracker->AddListener(&myHeard);
 			myHeard.myOnServer = [this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
 				const QVH_ServerTracker::MapCycle* cycle = myTracker->GetMapCycle(aServer.myMapCycleHash);
@@ -64,10 +55,9 @@ namespace
 
 		void TearDown() override
 		{
-			QVH_Test::DetachTracker(myConnection, myTracker);
 			QVH_TrackableServer::Destroy();
 			QVH_OnlineSettings::Get() = mySavedSettings;
-			QVH_Clock::Set(nullptr);
+			TrackerOf::TearDown();
 			QN_Message::SetTypeChecking(mySavedTypeChecking);
 		}
 
@@ -155,13 +145,6 @@ namespace
 
 		bool mySavedTypeChecking = false;
 		QVH_OnlineSettings mySavedSettings;
-		QVH_OnlineSettings myBrowserSettings;
-		LogCapture myLog;
-		QVH_TestService myService;
-		QVH_TestClock myClock;
-		std::unique_ptr<QVH_MasterConnection> myConnection;
-		std::unique_ptr<QVH_ServerTracker> myTracker;
-		QVH_Test::TrackerHeard myHeard;
 		QVH_TrackableServer* myHost = nullptr;
 		u32 myPlayers = 2;
 	};
