@@ -61,8 +61,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "onlinesvc"))
 from check_window_lan import at, keep  # noqa: E402
 from check_window_online_contacts import Peer, crop, row  # noqa: E402
-from check_window_online_host_join import open_create_page  # noqa: E402
-from check_window_lan import SETTINGS_CREATE  # noqa: E402
+from check_window_online_host_join import ONLINE_CREATE, ONLINE_PASSWORD, open_create_page  # noqa: E402
 from check_window_online_login import type_text  # noqa: E402
 from check_window_online_servers import local_maps  # noqa: E402
 from online_window import run_online, start_second  # noqa: E402
@@ -120,9 +119,6 @@ LEAVE_MATCH = (762, 412, 214, 36)
 # every other, is never logged.
 INVITED_MATCH = 4711
 INVITED_PASSWORD = 572913846
-# The online create page's password input (data/gui/frontend.zadiv,
-# "New_VornholdServersCreate_ServerSettings").
-CREATE_PASSWORD = (470, 106, 300, 26)
 # A host's match loads before it registers.
 HOSTING_LIMIT = 240.0
 # Typed into the lobby's input: a READY once a single marker is taken out.
@@ -379,11 +375,11 @@ def host_match(session):
     host.rest()
     if not open_create_page(session, host):
         raise RuntimeError(session.failures[-1])
-    host.click(at(CREATE_PASSWORD))
+    host.click(at(ONLINE_PASSWORD))
     type_text(host.pointer, str(PASSWORD), host.frame)
     host.rest()
     keep(host.frame(), session.out, "05_host_create_page")
-    host.click(at(SETTINGS_CREATE))
+    host.click(at(ONLINE_CREATE))
     host.pointer.move(4, 4)
     return host
 
