@@ -13,6 +13,12 @@ Scripted peers of the service (connections of their own that send what a
 client would) play the others: Brann (2000), leader of clan 2 "Blue Owl",
 his member Dagny (3000) and Tester's member Alda (1000).
 
+- First Alda invites Tester into her own team against Blue Owl (64): an
+  invitation naming a map that is not here is declined at once (65 with
+  reason 2); the next one shows as the notification, whose Details asks
+  the question and whose Yes opens the lobby from the invitation, in the
+  match's room (the notification, the question and the lobby kept as
+  pictures); Leave match takes him out again.
 - The contacts panel's menu on Brann, "Challenge clan": the service says
   who may play (142, 143), gives clan 2 (47, 48) and reserves the server
   with the harbor (57, 58); the challenge page shows the map, whose row is
@@ -55,8 +61,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "onlinesvc"))
 from check_window_lan import at, keep  # noqa: E402
 from check_window_online_contacts import Peer, crop, row  # noqa: E402
-from check_window_online_host_join import open_create_page  # noqa: E402
-from check_window_lan import SETTINGS_CREATE  # noqa: E402
+from check_window_online_host_join import ONLINE_CREATE, ONLINE_PASSWORD, open_create_page  # noqa: E402
 from check_window_online_login import type_text  # noqa: E402
 from check_window_online_servers import local_maps  # noqa: E402
 from online_window import run_online, start_second  # noqa: E402
@@ -104,9 +109,16 @@ INVITE = (48, 488, 150, 32)
 READY = (540, 412, 210, 36)
 CHAT_INPUT = (48, 656, 812, 32)
 SUBMIT = (872, 656, 104, 32)
-# The online create page's password input (data/gui/frontend.zadiv,
-# "New_VornholdServersCreate_ServerSettings").
-CREATE_PASSWORD = (470, 106, 300, 26)
+# The notification's Details (data/gui/online_menu.zadiv) and the yes/no
+# question's Yes (data/gui/frontend.zadiv, "TvN_QuestionYesNo"); the
+# lobby's Leave match.
+NOTIFICATION_DETAILS = (56, 612, 116, 32)
+QUESTION_YES = (342, 420, 150, 40)
+LEAVE_MATCH = (762, 412, 214, 36)
+# Alda's own match, into whose team she invites Tester; its password, as
+# every other, is never logged.
+INVITED_MATCH = 4711
+INVITED_PASSWORD = 572913846
 # A host's match loads before it registers.
 HOSTING_LIMIT = 240.0
 # Typed into the lobby's input: a READY once a single marker is taken out.
@@ -167,6 +179,7 @@ class Check:
         self.service = session.service
         self.failures = session.failures
         self.peers = {}
+        self.asked = 0
 
     def journal_lines(self, number):
         """The journal's lines of what the program sent as message number."""
@@ -189,8 +202,43 @@ class Check:
             self.session.frame()
         return self.session.frame()
 
+    def invited(self, harbor):
+        """Alda's invitations into her team: one without the map here is
+        declined, the next one taken through the notification."""
+        session, click = self.session, self.session.click
+        alda = self.peers["alda"]
+        invite = {"map": harbor, "match_type": 1, "inviter": ALDA["id"], "opposing_leader": BRANN["id"],
+                  "invited": TESTER["id"], "match": INVITED_MATCH, "server": SERVER_ID,
+                  "password": INVITED_PASSWORD, "opposing_clan": BLUE_OWL["id"], "inviter_faction": 1,
+                  "opposing_faction": 3, "team_size": TEAM_SIZE, "host": 0, "opposing_clan_name": BLUE_OWL["name"]}
+        alda.answer(64, dict(invite, map=harbor ^ 0x5A5A), groups.INVITE)
+        declined = fields_of(self.wait_sent(65, "the invitation without the map was not declined"))
+        if declined.get("profile") != str(ALDA["id"]) or declined.get("reason") != "2":
+            self.failures.append("the invitation without the map was answered %r" % (declined,))
+        self.wait_log("Autodeclining, missing map", "the missing map's decline was not logged")
+        alda.answer(64, invite, groups.INVITE)
+        self.wait_log("Received invite to clan match from clanmate", "Alda's invitation was no notification")
+        keep(self.settle(), session.out, "00a_invitation_notification")
+        click(at(NOTIFICATION_DETAILS))
+        keep(self.settle(), session.out, "00b_invitation_question")
+        click(at(QUESTION_YES))
+        room = "_clanmatchroom_%d" % INVITED_MATCH
+        if not session.until(lambda: str(TESTER["id"]) in self.service.request(op="chat_state", name=room)["members"],
+                             "Yes did not take the lobby into Alda's match's room"):
+            raise RuntimeError(self.failures[-1])
+        alda.enter(room, ALDA["clan"])
+        keep(self.settle(), session.out, "00c_invitation_lobby")
+        if len(self.journal_lines(65)) != 1:
+            self.failures.append("the taken invitation was answered: %r" % (self.journal_lines(65),))
+        click(at(LEAVE_MATCH))
+        session.until(lambda: str(TESTER["id"]) not in self.service.request(op="chat_state", name=room).get("members", ""),
+                      "Leave match did not leave Alda's match's room")
+        self.settle()
+
     def challenge(self, harbor):
         session, click = self.session, self.session.click
+        # What the invited lobby asked before counts not.
+        self.asked = len(self.journal_lines(142))
         # Rows: spacer, friends, Brann.
         click(row(2), button=3)
         keep(self.settle(2), session.out, "01_contacts_menu")
@@ -230,7 +278,7 @@ class Check:
         session.until(lambda: ",0,2000,3000," in self.affiliation(), "the affiliation did not list Brann and Dagny")
         # The own clan's members are offered once the service says who may
         # play (142 of kind 3).
-        self.wait_sent(142, "the lobby did not ask who of the clan may play", 3)
+        self.wait_sent(142, "the lobby did not ask who of the clan may play", self.asked + 3)
         keep(self.settle(), session.out, "03_lobby_opened")
         click(at(INVITE_LIST_FIRST))
         click(at(INVITE))
@@ -251,6 +299,8 @@ class Check:
         nothing."""
         session, click = self.session, self.session.click
         alda, brann = self.peers["alda"], self.peers["brann"]
+        # Before them: the invited lobby's room left (246).
+        looked_up, left = len(self.journal_lines(177)), len(self.journal_lines(246))
         for line, logged in ((MARKER + "READY", "READY from 1000 ignored"),
                              (MARKER + "AFFIL 0 : 5555,0,", "affiliation from 1000, who does not host"),
                              (MARKER + "JOIN_SERVER", "JOIN_SERVER from 1000, who does not host"),
@@ -271,7 +321,7 @@ class Check:
         if self.journal_lines(71):
             self.failures.append("a team set-up went out before Tester pressed Ready")
         # Her JOIN_SERVER looked no server up; her AFFIL 0 closed nothing.
-        if self.journal_lines(177) or self.journal_lines(246):
+        if len(self.journal_lines(177)) > looked_up or len(self.journal_lines(246)) > left:
             self.failures.append("Alda's forged lines sent the lobby to the server or out of its room")
         shown = keep(self.settle(), session.out, "04_lobby")
         problem = match_golden(crop(shown, ROSTERS), GOLDEN_LOBBY, "the lobby's rosters", shown)
@@ -325,11 +375,11 @@ def host_match(session):
     host.rest()
     if not open_create_page(session, host):
         raise RuntimeError(session.failures[-1])
-    host.click(at(CREATE_PASSWORD))
+    host.click(at(ONLINE_PASSWORD))
     type_text(host.pointer, str(PASSWORD), host.frame)
     host.rest()
     keep(host.frame(), session.out, "05_host_create_page")
-    host.click(at(SETTINGS_CREATE))
+    host.click(at(ONLINE_CREATE))
     host.pointer.move(4, 4)
     return host
 
@@ -359,6 +409,8 @@ def check(session):
                       "the friends' records were not asked for")
         keep(steps.settle(), session.out, "00_online")
 
+        steps.invited(harbor)
+
         challenge = steps.challenge(harbor)
         steps.gather(challenge)
         steps.forged()
@@ -368,6 +420,8 @@ def check(session):
                              "the host's match did not register as server %d" % SERVER_ID, HOSTING_LIMIT):
             raise RuntimeError(session.failures[-1])
         steps.start()
+        if str(INVITED_PASSWORD) in session.running.log():
+            session.failures.append("the invitation's match password is in the log")
         if str(PASSWORD) in host.running.log():
             session.failures.append("the match password is in the host's log")
     except RuntimeError as problem:

@@ -24,9 +24,9 @@ the service knows Avel and Brann as her acquaintances.
   clan again (47): the pop-up's header shows the new motto. The overview's
   message to all members (61) is echoed in its dialog; one of blanks only
   sends nothing.
-- Clan wars: the leader's Clan wars button shows the sign-up page; both
-  local maps moved to the wanted maps and "Add clan" sign the clan up (134
-  with the two maps), the list's Sign up shows the page again and "Take off
+- Clan wars: the leader's Clan wars button shows the sign-up page; the
+  three local maps moved to the wanted maps and "Add clan" sign the clan up
+  (134 with the three maps in the list's order), the list's Sign up shows the page again and "Take off
   the list" asks first and its Yes takes the clan off (135).
 - The own profile from the main menu's Profile button: its Edit profile
   page sends the motto and the homepage (122) and the header changes at
@@ -344,9 +344,9 @@ class Check:
         click, until = self.session.click, self.session.until
         click(at(WIDGETS["clan wars button"]))
         self.keep("clan_wars")
-        # Both local maps wanted, each the first of the maps left.
+        # The three local maps wanted, each the first of the maps left.
         x, y, w, _ = WIDGETS["available maps"]
-        for _ in range(2):
+        for _ in range(3):
             click(at((x, y, w, MAP_ROW_HEIGHT)))
             click(at(WIDGETS["add map"]))
         self.keep("maps_wanted")
@@ -365,8 +365,15 @@ class Check:
         until(lambda: self.journal_count(1, 135) == 1, "Take off the list did not reach the service")
         self.keep("signed_off")
         signups = sent(self.service.journal(), 1, 134)
-        if signups and not re.search(r"maps=\d+ \d+( |$)", signups[0]):
-            self.failures.append("the sign-up did not carry the two wanted maps: %s" % signups[0])
+        # The list's order is the local maps' as the program logs them.
+        local = []
+        for ident in re.findall(r"SetupMaps\(\):\s+(\d+) - .+? - ", self.session.running.log()):
+            if ident not in local:
+                local.append(ident)
+        wanted = re.search(r"maps=(\d+(?: \d+)*)", signups[0]) if signups else None
+        if len(local) != 3 or not wanted or wanted.group(1).split() != local:
+            self.failures.append("the sign-up did not carry the three local maps %s in their order: %s"
+                                 % (local, signups[0] if signups else "none"))
 
     def order(self):
         journal = self.service.journal().split("\n")

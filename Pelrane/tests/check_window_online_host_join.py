@@ -58,7 +58,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from check_window_lan import LINE_HEIGHT, SETTINGS_AVAILABLE_MAPS, SETTINGS_CREATE, at, keep  # noqa: E402
+from check_window_lan import LINE_HEIGHT, at, keep  # noqa: E402
 from check_online_session import in_order, secrets_held  # noqa: E402
 from check_window_online_chat import CHAT_BUTTON, ROOMS  # noqa: E402
 from check_window_online_contacts import ADD_FRIEND, row  # noqa: E402
@@ -80,6 +80,12 @@ SERVER_KEY = "tvn-host"
 HOST_MAP = "Harbor Watch"
 # The servers bar's Create (data/gui/online_menu.zadiv).
 CREATE_PAGE_BUTTON = (36, 344, 168, 34)
+# The online create page: the front end's server settings placed in the
+# menu's page area (TVNVORN_CreateGameScreenHandler::GetOnlinePlaces): the
+# available maps, the password input and Create.
+ONLINE_AVAILABLE_MAPS = (240, 344, 260, 150)
+ONLINE_PASSWORD = (410, 186, 300, 26)
+ONLINE_CREATE = (630, 652, 130, 40)
 # The chat panel's line input and its Send (data/gui/online_chat.zadiv).
 CHAT_INPUT = (244, 644, 412, 34)
 CHAT_SEND = (664, 644, 104, 34)
@@ -285,7 +291,7 @@ def open_create_page(session, host):
         session.failures.append("the host's maps do not hold %r: %r" % (HOST_MAP, names))
         return False
     line = list(reversed(names)).index(HOST_MAP)
-    x, y, width, _ = SETTINGS_AVAILABLE_MAPS
+    x, y, width, _ = ONLINE_AVAILABLE_MAPS
     host.click(at((x, y + 4 + LINE_HEIGHT * line, width - 60, LINE_HEIGHT)))
     host.rest()
     return True
@@ -298,7 +304,7 @@ def host_online(session, host):
     if not open_create_page(session, host):
         return None
     session.kept.append(keep(host.frame(), session.out, "online_host_create_page"))
-    host.click(at(SETTINGS_CREATE))
+    host.click(at(ONLINE_CREATE))
     host.pointer.move(4, 4)
     if not host.until(lambda: journal_lines(service, "tracker lists hosted server"),
                       "the host's match did not register with the service", HOSTING_LIMIT):

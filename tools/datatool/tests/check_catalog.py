@@ -46,7 +46,7 @@ LINES = [
     "  1 gasCloud ttl 15 radius 12 health -8 every 2 los 0 radar 0 speed 0 model clouds/gas.qrb",
     "  2 gasResidue ttl 40 radius 16 health 0 every 0 los 0 radar 0 speed 0.8 model -",
     "deployable types 2",
-    "maps 2",
+    "maps 3",
 ]
 
 

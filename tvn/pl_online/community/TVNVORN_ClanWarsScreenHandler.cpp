@@ -17,6 +17,7 @@
 #include "QVH_ClanInfo.h"
 #include "QVH_Clock.h"
 #include "QVH_Messaging.h"
+#include "QVH_PCCCache.h"
 #include "QVH_Profile.h"
 #include "TVNVORN_ClanWarsScore.h"
 #include "TVNVORN_ClanWarsSignupScreenHandler.h"
@@ -77,6 +78,7 @@ TVNVORN_ClanWarsScreenHandler::TVNVORN_ClanWarsScreenHandler(QG_Manager* aManage
 
 TVNVORN_ClanWarsScreenHandler::~TVNVORN_ClanWarsScreenHandler()
 {
+	QVH_PCCCache::RemoveContentReadyListener(this);
 	PrivListen(false);
 	if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
 		messaging->RemoveClanColosseumListener(this);
@@ -205,6 +207,7 @@ void TVNVORN_ClanWarsScreenHandler::RequestListing(bool aForceFlag)
 	{
 		myList->Clear();
 		myDetails->Clear();
+		PrivShowPicture(nullptr);
 	}
 	++myRequestCounter;
 	myShown.clear();
@@ -422,6 +425,7 @@ void TVNVORN_ClanWarsScreenHandler::PrivRefreshDetails()
 		return;
 	myDetails->Clear();
 	const Entry* selected = PrivSelected();
+	PrivShowPicture(selected);
 	if (!selected)
 		return;
 	const QVH_ClanColosseumSettings& settings = selected->myEntry.mySettings;
@@ -434,6 +438,43 @@ void TVNVORN_ClanWarsScreenHandler::PrivRefreshDetails()
 	for (const TVNVORN_ClanWarsMapLists::Map& map : TVNVORN_ClanWarsMapLists::GetLocalMaps())
 		if (wanted.empty() || std::find(wanted.begin(), wanted.end(), map.myHash) != wanted.end())
 			(void)myDetails->AddItem(0, 0, map.myName.c_str());
+}
+
+void TVNVORN_ClanWarsScreenHandler::PrivShowPicture(const Entry* anEntry)
+{
+	if (!anEntry)
+	{
+		myPicture->ClearImage();
+		myRequestedPicture = -1;
+		return;
+	}
+	const u32 clan = anEntry->myEntry.myClanId;
+	// Asked for already: the cache's word shows it.
+	if (myRequestedPicture == s64(clan))
+		return;
+	QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
+	const char* cached = cache && !cache->IsDisabled() ? cache->PrivGetInCache(clan, 1) : nullptr;
+	myPicture->ClearImage();
+	if (cached)
+	{
+		(void)myPicture->SetImage(cached);
+		myRequestedPicture = -1;
+		return;
+	}
+	myRequestedPicture = s64(clan);
+	(void)QVH_PCCCache::AddContentReadyListener(this);
+	if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
+		messaging->RequestPCC(1, clan);
+}
+
+void TVNVORN_ClanWarsScreenHandler::ContentReady(u32 aContentId, u8 aContentType, const char* aLocalFileName)
+{
+	if (!myWidgetsFlag || aContentType != 1 || s64(aContentId) != myRequestedPicture || !aLocalFileName || !*aLocalFileName)
+		return;
+	myRequestedPicture = -1;
+	const Entry* selected = PrivSelected();
+	if (selected && selected->myEntry.myClanId == aContentId)
+		(void)myPicture->SetImage(aLocalFileName);
 }
 
 bool TVNVORN_ClanWarsScreenHandler::CanChallengeSelected() const

@@ -5,7 +5,10 @@
 // rows "place\clan\contact\score" ("-" without a place) with the entry's
 // index as data. An entry waits, unseen, until its clan name and contact
 // profile are cached; a contact going offline takes its entry away. The
-// details list names the selected entry's team size and wanted maps. A
+// details list names the selected entry's team size and wanted maps, the
+// picture plate shows its clan's picture from the content cache
+// (QVH_PCCCache), asked for once per selection when not there yet and shown
+// when the cache says it is ready. A
 // leader or officer challenges the selected entry (the button, a double
 // click within 500 ms) through the challenger; the entry's clan and
 // contact open their pop-ups (the button, the context menu) through
@@ -24,6 +27,7 @@
 #include "QVH_ClanColosseumEntry.h"
 #include "QVH_ClanListener.h"
 #include "QVH_IClanColosseumListener.h"
+#include "QVH_IPCCContentReadyListener.h"
 #include "QVH_IProfileListener.h"
 #include "TVNVORN_ClanWarsSearch.h"
 #include "TVNVORN_RowClicks.h"
@@ -41,7 +45,8 @@ class TVNVORN_ClanWarsScreenHandler : public QG_Handler,
 									  public QG_IHideableScreen,
 									  public QVH_IClanColosseumListener,
 									  public QVH_ClanListener,
-									  public QVH_IProfileListener
+									  public QVH_IProfileListener,
+									  public QVH_IPCCContentReadyListener
 {
 public:
 	static constexpr size_t MAX_ENTRIES = 256;
@@ -100,6 +105,10 @@ public:
 	void ReceiveClanInvite(const char16_t*, const char16_t*, u32, u32) override {}
 	// QVH_IProfileListener
 	bool ReceiveProfileUpdate(const QVH_Profile& aProfile) override;
+	// QVH_IPCCContentReadyListener: the clan picture asked for.
+	void ContentReady(u32 aContentId, u8 aContentType, const char* aLocalFileName) override;
+	// The clan whose picture is asked for (-1 none).
+	s64 GetRequestedPicture() const { return myRequestedPicture; }
 
 private:
 	bool PrivInit();
@@ -108,6 +117,7 @@ private:
 	void PrivRefreshDetails();
 	void PrivUpdateButtons();
 	void PrivShowMapDetails(bool aMapDetailsFlag);
+	void PrivShowPicture(const Entry* anEntry);
 	void PrivChallengeSelected();
 	void PrivHandlePress(const QG_Event& anEvent);
 	void PrivClanKnown(u32 aClanId);
@@ -138,6 +148,7 @@ private:
 	std::vector<Entry> myWaiting;
 	TVNVORN_RowClicks myClanClicks;
 	u32 myRequestCounter = 0;
+	s64 myRequestedPicture = -1;
 	s64 myLastRequestTime = 0;
 	bool myRequestedFlag = false;
 	f32 myOwnRating = 0.0f;

@@ -51,6 +51,8 @@ TVNVORN_CreateGameScreenHandler::~TVNVORN_CreateGameScreenHandler()
 	PL_CreateMPScreenHandler::ServerSettingsScreenHandler* settings = locSettingsScreen();
 	if (settings && settings->myStartListener == this)
 		settings->myStartListener = PL_CreateMPScreenHandler::GetInstance();
+	if (QG_Gui* gui = settings && myManager ? myManager->GetGuiById(settings->GetGuiId()) : nullptr)
+		PlaceBack(*gui, myFrontEndPlaces);
 	if (ourInstance == this)
 		ourInstance = nullptr;
 }
@@ -67,21 +69,100 @@ void TVNVORN_CreateGameScreenHandler::Hide(bool aHideFlag)
 	if (aHideFlag)
 	{
 		if (QG_Gui* gui = myManager->GetGuiById(guiId))
+		{
 			for (s32 index = 0; index < gui->GetWidgetCount(); ++index)
 				if (QG_Widget* widget = gui->GetWidgetAt(index); widget && myManager->IsFocusWidget(widget))
 					myManager->DropFocus(widget);
+			PlaceBack(*gui, myFrontEndPlaces);
+			myFrontEndPlaces.clear();
+		}
 		if (myManager->FindActiveGui(guiId))
 			(void)myManager->DeactivateGui(guiId);
 		return;
 	}
 	settings->myStartListener = this;
 	(void)myManager->ActivateGui(guiId, QG_Event::NoGuiId());
+	if (QG_Gui* gui = myManager->GetGuiById(guiId))
+		PlaceOnline(*gui, myFrontEndPlaces);
 	// The front end's file is loaded before the online screens': the page
 	// goes over the online frame, or the frame's background takes its
 	// pointer and hides it.
 	(void)myManager->RaiseGui(guiId);
+	// The contacts panel lies in the page's corner, over its back plate.
 	if (TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance())
+	{
 		contacts->Hide(false);
+		if (myManager->FindActiveGui(contacts->GetGuiId()))
+			(void)myManager->RaiseGui(contacts->GetGuiId());
+	}
+}
+
+const std::vector<TVNVORN_CreateGameScreenHandler::Place>& TVNVORN_CreateGameScreenHandler::GetOnlinePlaces()
+{
+	// The menu's page area is x 228 to 1008, y 144 to 700; the contacts
+	// panel takes its corner from x 772, y 516 (data/gui/online_menu.zadiv,
+	// online_contacts.zadiv).
+	static const std::vector<Place> places = {
+		{"myPlate_Back", 228, 144, 780, 556},
+		{"myLabel_ServerName", 240, 156, 160, 24},
+		{"myTextInput", 410, 154, 300, 26},
+		{"myLabel_Password", 240, 188, 160, 24},
+		{"myTextInput_Password", 410, 186, 300, 26},
+		{"myLabel_MaxPlayers", 240, 220, 160, 24},
+		{"myCombo_MaxPlayers", 410, 218, 120, 26},
+		{"myCheckBox_FPMMode", 560, 220, 22, 22},
+		{"myLabel_FPMMode", 590, 220, 120, 24},
+		{"myLabel_RoundTime", 240, 252, 160, 24},
+		{"myCombo_RoundTime", 410, 250, 160, 26},
+		{"myLabel_AutoEven", 240, 284, 160, 24},
+		{"myCombo_AutoEven", 410, 282, 120, 26},
+		{"myButton_AddBots", 760, 154, 190, 30},
+		{"myText_BotsAdded", 760, 190, 190, 24},
+		{"myCheckBox_RandomMaps", 760, 220, 22, 22},
+		{"myLabel_RandomMaps", 790, 220, 160, 24},
+		{"myLabel_AvailableMaps", 240, 318, 200, 24},
+		{"myTextList_AvailableMaps", 240, 344, 260, 150},
+		{"myLabel_SelectedMaps", 640, 318, 200, 24},
+		{"myTextList_SelectedMaps", 640, 344, 260, 150},
+		{"myButton_AddMap", 520, 344, 100, 28},
+		{"myButton_RemoveMap", 520, 374, 100, 28},
+		{"myButton_MoveUp", 520, 404, 100, 28},
+		{"myButton_MoveDown", 520, 434, 100, 28},
+		{"myButton_ClearAll", 520, 464, 100, 28},
+		{"myText_MapName", 240, 510, 380, 22},
+		{"myText_MapGameMode", 240, 532, 380, 22},
+		{"myText_MapMatchLength", 240, 554, 380, 22},
+		{"myTextList_MapInfoText", 240, 580, 380, 112},
+		{"myPlate_Map", 630, 510, 130, 130},
+		{"myButton_CreateServer", 630, 652, 130, 40},
+	};
+	return places;
+}
+
+void TVNVORN_CreateGameScreenHandler::PlaceOnline(QG_Gui& aGui, std::vector<Kept>& aKeptOut)
+{
+	aKeptOut.clear();
+	for (const Place& place : GetOnlinePlaces())
+	{
+		QG_Widget* widget = aGui.GetBaseWidget(place.myName, false);
+		if (!widget)
+			continue;
+		aKeptOut.push_back({widget->GetId(), {widget->myX, widget->myY, widget->myWidth, widget->myHeight}});
+		widget->SetPosition(place.myX, place.myY);
+		widget->SetSize(place.myWidth, place.myHeight);
+		widget->UpdateLayout();
+	}
+}
+
+void TVNVORN_CreateGameScreenHandler::PlaceBack(QG_Gui& aGui, const std::vector<Kept>& aKept)
+{
+	for (const Kept& kept : aKept)
+		if (QG_Widget* widget = aGui.GetBaseWidgetById(kept.myId, true))
+		{
+			widget->SetPositionRaw(kept.myRect[0], kept.myRect[1]);
+			widget->SetSizeRaw(kept.myRect[2], kept.myRect[3]);
+			widget->UpdateLayout();
+		}
 }
 
 void TVNVORN_CreateGameScreenHandler::DoStartGame()

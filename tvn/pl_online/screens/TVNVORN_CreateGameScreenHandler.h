@@ -24,7 +24,14 @@
 // that two hosts on one machine answer on two ports; the port written is the
 // one it bound (the registration and its responder are started here, the
 // hosted game keeps them), 22993 when it bound none. The private address
-// text is GetPrivateAddress. One instance (GetInstance); main thread only.
+// text is GetPrivateAddress.
+//
+// The front end lays its settings screen out for its own menus, over the
+// whole height of the screen. As a page of the online menu its widgets are
+// placed in the menu's page area instead (PlaceOnline), clear of the
+// frame's buttons, the contacts panel and Log out, and put back where the
+// front end has them when the page is hidden. One instance (GetInstance);
+// main thread only.
 #pragma once
 
 #include "DoStartGameListener.h"
@@ -32,7 +39,9 @@
 #include "QG_TabView.h"
 
 #include <string>
+#include <vector>
 
+class QG_Gui;
 class QG_Manager;
 class TVNO_GameSetup;
 
@@ -60,11 +69,34 @@ public:
 	// The "privateip" text of the last start (empty: none given).
 	const std::string& GetPrivateAddress() const { return myPrivateAddress; }
 
+	// A widget's place as a page of the online menu, in authoring units.
+	struct Place
+	{
+		const char* myName;
+		f32 myX;
+		f32 myY;
+		f32 myWidth;
+		f32 myHeight;
+	};
+	// A widget's rectangle as it was (screen fractions).
+	struct Kept
+	{
+		s32 myId;
+		f32 myRect[4];
+	};
+	static const std::vector<Place>& GetOnlinePlaces();
+	// Moves aGui's widgets to their online places, keeping where they were
+	// in aKeptOut (cleared first); a widget the GUI lacks is left out.
+	static void PlaceOnline(QG_Gui& aGui, std::vector<Kept>& aKeptOut);
+	// Puts them back.
+	static void PlaceBack(QG_Gui& aGui, const std::vector<Kept>& aKept);
+
 private:
 	static inline TVNVORN_CreateGameScreenHandler* ourInstance = nullptr;
 
 	QG_Manager* myManager;
 	TVNO_GameSetup* myPlaySettings;
 	std::string myPrivateAddress;
+	std::vector<Kept> myFrontEndPlaces;
 	bool myHiddenFlag = true;
 };

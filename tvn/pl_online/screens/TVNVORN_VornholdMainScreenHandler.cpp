@@ -10,6 +10,8 @@
 #include "QG_Event.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
+#include "QVH_MatchInvite.h"
+#include "QVH_MatchInviteResponse.h"
 #include "QVH_Messaging.h"
 #include "QVH_Profile.h"
 #include "TVNVORN_ChatListingScreenHandler.h"
@@ -19,6 +21,7 @@
 #include "TVNVORN_CreateClanScreenHandler.h"
 #include "TVNVORN_CreateGameScreenHandler.h"
 #include "TVNVORN_FriendsLadderScreenHandler.h"
+#include "TVNVORN_HangOnTheLockScreenHandler.h"
 #include "TVNVORN_HomeScreenHandler.h"
 #include "TVNVORN_LadderScreen.h"
 #include "TVNVORN_OptionsScreenHandler.h"
@@ -31,6 +34,7 @@
 #include <string>
 
 TVNVORN_VornholdMainScreenHandler* TVNVORN_VornholdMainScreenHandler::ourInstance = nullptr;
+TVNVORN_VornholdMainScreenHandler::ClanMatchLinks TVNVORN_VornholdMainScreenHandler::ourClanMatchLinks;
 
 namespace
 {
@@ -385,12 +389,14 @@ void TVNVORN_VornholdMainScreenHandler::PrivListen(bool aFlag)
 		return;
 	if (aFlag)
 	{
+		messaging->AddMatchChallengeListener(this);
 		messaging->AddClanListener(this);
 		messaging->AddProfileListener(this);
 		messaging->AddClanMessageListener(this);
 	}
 	else
 	{
+		messaging->RemoveMatchChallengeListener(this);
 		messaging->RemoveClanListener(this);
 		messaging->RemoveProfileListener(this);
 		messaging->RemoveClanMessageListener(this);
@@ -677,6 +683,14 @@ void TVNVORN_VornholdMainScreenHandler::OnNotification(uintptr_t aUserData, s32 
 		return;
 	const Record record = found->second;
 	myRecords.erase(found);
+	if (record.myKind == KIND_CLAN_MATCH && record.myInvite)
+	{
+		if (anAction == TVNVORN_Notification::ACTION_PRESSED)
+			(void)PrivAskMatchInvite(record);
+		else
+			PrivDeclineMatchInvite(*record.myInvite, DECLINE_RAN_OUT);
+		return;
+	}
 	if (record.myKind != KIND_GROUP || anAction != TVNVORN_Notification::ACTION_PRESSED)
 		return;
 	TVNVORN_QuestionYesNo* questions = TVNVORN_QuestionYesNo::GetInstance();
@@ -727,6 +741,8 @@ void TVNVORN_VornholdMainScreenHandler::OnQuestionResponse(s32 anAnswer, uintptr
 		for (auto at = myRecords.begin(); at != myRecords.end();)
 			at = at->second.myNotifiedFlag ? myRecords.erase(at) : std::next(at);
 	}
+	if (record.myKind == KIND_CLAN_MATCH && record.myInvite)
+		PrivAnswerMatchInvite(anAnswer, *record.myInvite);
 	// A group invitation's answer goes to the service; an accepted one
 	// takes the player into the group's room.
 	if (record.myKind == KIND_GROUP)
@@ -738,4 +754,110 @@ void TVNVORN_VornholdMainScreenHandler::OnQuestionResponse(s32 anAnswer, uintptr
 	}
 	QC_LOG("Invitation %08x answered %d", unsigned(record.myKind), int(anAnswer));
 	myRecords.erase(aUserValue);
+}
+
+// --- clan-match invitations ---------------------------------------------------
+
+void TVNVORN_VornholdMainScreenHandler::MatchInviteReqReceived(const QVH_MatchInvite& anInvite)
+{
+	if (!ourClanMatchLinks.myHasMap || !ourClanMatchLinks.myHasMap(anInvite.myMapHash))
+	{
+		QC_LOG("Autodeclining, missing map");
+		PrivDeclineMatchInvite(anInvite, DECLINE_MISSING_MAP);
+		return;
+	}
+	if (ourClanMatchLinks.myLobbyBusy && ourClanMatchLinks.myLobbyBusy())
+	{
+		QC_LOG("Autodeclining, match lobby is active.");
+		PrivDeclineMatchInvite(anInvite, DECLINE_REFUSED);
+		return;
+	}
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	QVH_Profile inviter;
+	if (!messaging || !messaging->GetProfile(anInvite.myInviterId, inviter))
+	{
+		QC_LOG("This %d should have been pushed to us by vornhold", int(anInvite.myInviterId));
+		return;
+	}
+	// The service hands on any player's invitation: only a clan mate may
+	// take this player into his team.
+	const QVH_Profile* own = locOwnProfile();
+	if (!own || own->myClanId == 0 || inviter.myClanId != own->myClanId)
+	{
+		QC_LOG("Dropping clan match invitation from %u, who is not of my clan", unsigned(anInvite.myInviterId));
+		return;
+	}
+	TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance();
+	if (!notifications)
+		return;
+	QC_LOG("Received invite to clan match from clanmate");
+	Record record;
+	record.myKind = KIND_CLAN_MATCH;
+	record.myInviterId = anInvite.myInviterId;
+	record.myInvite = std::make_shared<const QVH_MatchInvite>(anInvite);
+	record.myNotifiedFlag = true;
+	const uintptr_t id = PrivKeep(record);
+	const std::u16string name = inviter.myName.GetText();
+	notifications->AddNotification(TVNVORN_FillTemplate(PrivText("myClanChallengeStrings.inviteString"),
+									   {{u"__PLAYERNAME__", name.c_str()},
+										   {u"__CLANNAME__", anInvite.myOpposingClanName.GetText()}})
+									   .c_str(),
+		PrivText("myClanChallengeStrings.details"), this, id, KIND_CLAN_MATCH);
+}
+
+bool TVNVORN_VornholdMainScreenHandler::PrivAskMatchInvite(const Record& aRecord)
+{
+	const std::u16string inviter = PrivInviterName(aRecord.myInviterId);
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	QVH_Profile cached;
+	if (!messaging || !messaging->GetProfile(aRecord.myInviterId, cached))
+	{
+		QC_LOG("This %d should have been pushed to us by vornhold", int(aRecord.myInviterId));
+		return false;
+	}
+	TVNVORN_QuestionYesNo* questions = TVNVORN_QuestionYesNo::GetInstance();
+	if (!questions)
+		return false;
+	// The host flag: the inviter's clan started the match.
+	const char* key = aRecord.myInvite->myHostFlag ? "myClanChallengeStrings.challengeDetailsStartedthis"
+												   : "myClanChallengeStrings.challengeDetailsJoin";
+	Record question = aRecord;
+	question.myNotifiedFlag = false;
+	const uintptr_t id = PrivKeep(question);
+	questions->Ask(TVNVORN_FillTemplate(PrivText(key), {{u"__PLAYERNAME__", inviter.c_str()},
+														   {u"__CLANNAME__", aRecord.myInvite->myOpposingClanName.GetText()}})
+					   .c_str(),
+		this, id, true);
+	return true;
+}
+
+void TVNVORN_VornholdMainScreenHandler::PrivAnswerMatchInvite(s32 anAnswer, const QVH_MatchInvite& anInvite)
+{
+	if (anAnswer != 1 || (ourClanMatchLinks.myLobbyBusy && ourClanMatchLinks.myLobbyBusy()))
+	{
+		PrivDeclineMatchInvite(anInvite, DECLINE_REFUSED);
+		return;
+	}
+	if (TVNVORN_HangOnTheLockScreenHandler* queue = TVNVORN_HangOnTheLockScreenHandler::GetInstance())
+		queue->LeaveQueue();
+	if (ourClanMatchLinks.myEnterLobby)
+		ourClanMatchLinks.myEnterLobby(anInvite);
+	// The other invitations into a team are not taken: they run out at
+	// their inviters.
+	if (TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance())
+		notifications->CancelNotifications(KIND_CLAN_MATCH);
+	for (auto at = myRecords.begin(); at != myRecords.end();)
+		at = at->second.myKind == KIND_CLAN_MATCH && at->second.myNotifiedFlag ? myRecords.erase(at) : std::next(at);
+}
+
+void TVNVORN_VornholdMainScreenHandler::PrivDeclineMatchInvite(const QVH_MatchInvite& anInvite, u8 aReason)
+{
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	if (!messaging)
+		return;
+	QVH_MatchInviteResponse answer;
+	answer.myProfileId = anInvite.myInviterId;
+	answer.myAcceptedFlag = false;
+	answer.myDeclineReason = aReason;
+	messaging->RespondMatchInvite(answer);
 }

@@ -7,9 +7,13 @@
 // (QG_IHideableScreen: hidden is every widget in state 2).
 //
 // It also turns invitations into notifications (TVNVORN_Notification, a
-// group invitation: tag 'itog') and yes/no questions (TVNVORN_QuestionYesNo,
-// a clan invitation: 'clan'), each with a record of its own kept here until
-// it is answered, runs out or the menu goes. Filling a template fills every
+// group invitation: tag 'itog'; a clan mate's invitation into a clan match's
+// team: 'clma') and yes/no questions (TVNVORN_QuestionYesNo, a clan
+// invitation: 'clan'), each with a record of its own kept here until it is
+// answered, runs out or the menu goes. A clan-match invitation that cannot
+// be taken (its map is not here, the match lobby is busy) is declined at
+// once; one whose inviter is not a cached profile of the own clan is
+// dropped. Filling a template fills every
 // placeholder in one pass (TVNVORN_FillTemplate).
 //
 // Made by the session with its screens, activated at login and hidden at
@@ -24,6 +28,7 @@
 #include "QG_TabView.h"
 #include "QVH_ClanListener.h"
 #include "QVH_ClanMessageProtocol.h"
+#include "QVH_IMatchChallengeListener.h"
 #include "QVH_IProfileListener.h"
 #include "TVNVORN_Notification.h"
 #include "TVNVORN_QuestionYesNo.h"
@@ -48,6 +53,7 @@ class TVNVORN_VornholdMainScreenHandler : public QG_Handler,
 										  public QVH_ClanListener,
 										  public TVNVORN_QuestionYesNo::QuestionListener,
 										  public TVNVORN_Notification::Callback,
+										  public QVH_IMatchChallengeListener,
 										  public QVH_IProfileListener,
 										  public QVH_ClanMessageProtocol::IClanMessageListener
 {
@@ -127,6 +133,22 @@ public:
 		BAR_COUNT = 4,
 	};
 
+	// The match lobby as the menu needs it for the clan-match invitations
+	// (the session sets it; the lobby lives in a higher folder): whether it
+	// is busy (set up for a match), whether a map is installed by its hash,
+	// and entering it from an accepted invitation (set up and shown).
+	struct ClanMatchLinks
+	{
+		std::function<bool()> myLobbyBusy;
+		std::function<bool(u64 aMapHash)> myHasMap;
+		std::function<void(const QVH_MatchInvite& anInvite)> myEnterLobby;
+	};
+	static void SetClanMatchLinks(ClanMatchLinks aLinks) { ourClanMatchLinks = std::move(aLinks); }
+	// The decline reasons of a clan-match invitation's answer (message 65).
+	static constexpr u8 DECLINE_RAN_OUT = 0;
+	static constexpr u8 DECLINE_REFUSED = 1;
+	static constexpr u8 DECLINE_MISSING_MAP = 2;
+
 	// aTexts: the online texts (the session's "myVornholdText").
 	TVNVORN_VornholdMainScreenHandler(QG_Manager* aManager, const Ice* aTexts);
 	~TVNVORN_VornholdMainScreenHandler() override;
@@ -187,6 +209,15 @@ public:
 	{
 		OnClanInvitation(anInviterName, aClanName, aMessageId, aClanId);
 	}
+	// QVH_IMatchChallengeListener: a clan mate's invitation into his team
+	// becomes a notification (or is declined); the rest is the match
+	// lobby's and its challenge page's, which hear the service themselves.
+	void GameServerReserved(const QVH_GameServerReservation&) override {}
+	void ClanChallengeReqReceived(const QVH_ClanMatchChallenge&) override {}
+	void ClanChallengeRspReceived(const QVH_MatchChallengeResponse&) override {}
+	void MatchInviteReqReceived(const QVH_MatchInvite& anInvite) override;
+	void MatchInviteRspReceived(const QVH_MatchInviteResponse&) override {}
+	void ReceiveMatchServerAck(const QVH_MatchServerAck&) override {}
 	// TVNVORN_QuestionYesNo::QuestionListener
 	void OnQuestionResponse(s32 anAnswer, uintptr_t aUserValue) override;
 	bool ShouldRemoveQuestion(uintptr_t aUserValue, s32 aCriterion) override;
@@ -201,6 +232,8 @@ private:
 		u32 mySecond = 0;
 		u32 myInviterId = 0;
 		std::u16string myText;
+		// A clan-match invitation's copy.
+		std::shared_ptr<const QVH_MatchInvite> myInvite;
 		// Behind a notification (not a question).
 		bool myNotifiedFlag = false;
 	};
@@ -214,6 +247,9 @@ private:
 	void PrivSelectButtons(QG_Button* aSelected);
 	void PrivListen(bool aFlag);
 	void PrivUnselectAllPages();
+	void PrivDeclineMatchInvite(const QVH_MatchInvite& anInvite, u8 aReason);
+	bool PrivAskMatchInvite(const Record& aRecord);
+	void PrivAnswerMatchInvite(s32 anAnswer, const QVH_MatchInvite& anInvite);
 
 	const Ice* myTexts;
 	QG_Widget* myLogoPlate = nullptr;
@@ -243,4 +279,5 @@ private:
 	bool myHiddenFlag = true;
 
 	static TVNVORN_VornholdMainScreenHandler* ourInstance;
+	static ClanMatchLinks ourClanMatchLinks;
 };

@@ -402,6 +402,21 @@ bool PLVORN_Client::CreateAll()
 		return lobby && lobby->IsPlayingClanTourMatch();
 	};
 	TVNVORN_ContactsScreenHandler::SetClanMatchLinks(std::move(clanMatch));
+	// The main menu's clan-match invitations enter the lobby.
+	TVNVORN_VornholdMainScreenHandler::ClanMatchLinks menuClanMatch;
+	menuClanMatch.myLobbyBusy = [] {
+		const TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance();
+		return lobby && !lobby->IsIdle();
+	};
+	menuClanMatch.myHasMap = [](u64 aMapHash) { return TVNVORN_MatchLobbyScreenHandler::FindLocalMap(aMapHash) != nullptr; };
+	menuClanMatch.myEnterLobby = [](const QVH_MatchInvite& anInvite) {
+		if (TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance())
+		{
+			lobby->SetInfo(anInvite);
+			lobby->Hide(false);
+		}
+	};
+	TVNVORN_VornholdMainScreenHandler::SetClanMatchLinks(std::move(menuClanMatch));
 	// The group's leader is followed to his server once the server tracker
 	// has found it.
 	myGangFollow = std::make_unique<TVNVORN_GangFollow>(

@@ -144,7 +144,7 @@ protected:
 	// The demo maps compiled, as the data are in a build.
 	static void CompileDemoMaps()
 	{
-		for (const char* map : {"maps/harbor/harbor.ice", "maps/cove/cove.ice"})
+		for (const char* map : {"maps/harbor/harbor.ice", "maps/cove/cove.ice", "maps/fjord/fjord.ice"})
 		{
 			Ice* compiled = Ice::Create(map);
 			ASSERT_NE(nullptr, compiled) << map;
@@ -666,9 +666,10 @@ TEST_F(PL_AppSetupTest, MapsComeFromTheMapsFolderAndTheCustomMapArchives)
 	CompileDemoMaps();
 	EXPECT_TRUE(myApp->SetupMaps());
 	const TVNO_MapList& singlePlayer = myApp->GetSinglePlayerMaps();
-	ASSERT_EQ(2, singlePlayer.GetCount()) << myLog.Joined();
+	ASSERT_EQ(3, singlePlayer.GetCount()) << myLog.Joined();
 	EXPECT_NE(nullptr, singlePlayer.FindMapByName("maps/harbor/harbor.ice"));
 	EXPECT_NE(nullptr, singlePlayer.FindMapByName("maps/cove/cove.ice"));
+	EXPECT_NE(nullptr, singlePlayer.FindMapByName("maps/fjord/fjord.ice"));
 	const TVNO_MapList& customMaps = myApp->GetCustomMaps();
 	ASSERT_EQ(1, customMaps.GetCount()) << myLog.Joined();
 	EXPECT_STREQ("maps/a/a.ice", customMaps.GetMap(0)->GetMapFile());
@@ -685,8 +686,8 @@ TEST_F(PL_AppSetupTest, MapsComeFromTheMapsFolderAndTheCustomMapArchives)
 	const TVNO_MapList& match = myApp->GetMatchMaps();
 	ASSERT_EQ(PL_App::ourMatchMapList, &match);
 	ASSERT_EQ(PL_App::ourGlobalMatchMapList, &match);
-	ASSERT_EQ(3, match.GetCount());
-	EXPECT_STREQ("maps/a/a.ice", match.GetMap(2)->GetMapFile());
+	ASSERT_EQ(4, match.GetCount());
+	EXPECT_STREQ("maps/a/a.ice", match.GetMap(3)->GetMapFile());
 	EXPECT_TRUE(myLog.Contains("re-creating myGlobalGui."));
 	// A match: single player chooses from both lists again, the other play
 	// types from the server settings' rotation (none here), and a host
@@ -703,7 +704,7 @@ TEST_F(PL_AppSetupTest, MapsComeFromTheMapsFolderAndTheCustomMapArchives)
 	EXPECT_EQ(0, match.GetCount());
 	myApp->myPlayType = PLAY_TYPE_SINGLE_PLAYER;
 	(void)myApp->SetPlayState(nullptr);
-	EXPECT_EQ(3, match.GetCount());
+	EXPECT_EQ(4, match.GetCount());
 	EXPECT_EQ(PL_App::ourMatchMapList, &match);
 	ASSERT_TRUE(myApp->StartGlobalGui("Menu_Singleplayer", "Singleplayer_MyCampaign"));
 	EXPECT_TRUE(myLog.Contains("restarting myGlobalGui."));
@@ -712,14 +713,14 @@ TEST_F(PL_AppSetupTest, MapsComeFromTheMapsFolderAndTheCustomMapArchives)
 	{
 		EXPECT_NE(s32(QC_HashString("Singleplayer_MyCampaign")), screens->GetCurrentSubGuiId());
 	}
-	EXPECT_EQ(3, myApp->GetMatchMaps().GetCount());
+	EXPECT_EQ(4, myApp->GetMatchMaps().GetCount());
 
 	// Again (a mod reload): the maps listed already are passed over. The
 	// mounted archive's map folder is in "maps" now, so its map is listed
 	// once more as a single-player map.
 	EXPECT_TRUE(myApp->SetupMaps());
-	ASSERT_EQ(3, singlePlayer.GetCount());
-	for (const char* map : {"maps/harbor/harbor.ice", "maps/cove/cove.ice", "maps/a/a.ice"})
+	ASSERT_EQ(4, singlePlayer.GetCount());
+	for (const char* map : {"maps/harbor/harbor.ice", "maps/cove/cove.ice", "maps/fjord/fjord.ice", "maps/a/a.ice"})
 	{
 		s32 listed = 0;
 		for (s32 i = 0; i < singlePlayer.GetCount(); ++i)
@@ -739,7 +740,7 @@ TEST_F(PL_AppSetupTest, AModReloadHandsTheNewDataToEveryHolder)
 	CompileDemoMaps();
 	ASSERT_TRUE(myApp->SetupMaps());
 	ASSERT_TRUE(myApp->StartGlobalGui("Menu_Main", ""));
-	ASSERT_EQ(2, myApp->GetMatchMaps().GetCount());
+	ASSERT_EQ(3, myApp->GetMatchMaps().GetCount());
 	const Ice* oldText = myApp->GetGameText();
 	ASSERT_EQ(oldText, myApp->GetChatManager()->GetGameText());
 	ASSERT_EQ(oldText, ScreensGameText());
@@ -771,10 +772,10 @@ TEST_F(PL_AppSetupTest, AModReloadHandsTheNewDataToEveryHolder)
 	ASSERT_NE(nullptr, team);
 	EXPECT_EQ(Ice::GetMemberAtIndex(PLCO_DataDirectory::GetInstance()->GetTeams(), 0), team->myDefinition);
 	EXPECT_EQ(PL_App::ourSinglePlayerMapList, &myApp->GetSinglePlayerMaps());
-	EXPECT_EQ(2, myApp->GetSinglePlayerMaps().GetCount());
+	EXPECT_EQ(3, myApp->GetSinglePlayerMaps().GetCount());
 	// The match list holds the maps listed anew, none of the freed ones.
 	const TVNO_MapList& match = myApp->GetMatchMaps();
-	ASSERT_EQ(2, match.GetCount());
+	ASSERT_EQ(3, match.GetCount());
 	for (s32 i = 0; i < match.GetCount(); ++i)
 	{
 		EXPECT_EQ(myApp->GetSinglePlayerMaps().GetMap(i), match.GetMap(i)) << i;

@@ -28,10 +28,13 @@
 #include "QN_WriteMessage.h"
 #include "QVH_CanPlayClanMatchResponse.h"
 #include "QVH_ClanColosseumListing.h"
+#include "QN_NetRequester.h"
 #include "QVH_Messaging.h"
+#include "QVH_PCCCache.h"
 #include "QVH_Profile.h"
 #include "QVH_TestClock.h"
 #include "QVH_TestMessages.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -520,4 +523,87 @@ TEST_F(TVNVORN_ClanWarsTest, TheMainMenusButtonShowsTheSignUpOrTheList)
 	Press(menu, "Menu_and_Background_KLX", "myButton_Home");
 	Press(menu, "Menu_and_Background_KLX", "myButton_ClanWars");
 	EXPECT_EQ(menu.GetCurrentScreen(), myWars.get());
+}
+
+// The selected entry's clan picture: shown from the content cache when it
+// is there; else asked for once (107) and shown when the cache says it is
+// ready; a picture of another clan than the selected one is not shown, and
+// a new listing empties the plate.
+TEST_F(TVNVORN_ClanWarsTest, TheSelectedClansPictureComesFromTheContentCache)
+{
+	TestTempFolder folder;
+	// The cache works over the requester (the pictures here are on the disk).
+	(void)QN_NetRequester::Create();
+	QVH_PCCCache* cache = QVH_PCCCache::Create(folder.Path().c_str());
+	ASSERT_NE(cache, nullptr);
+	ASSERT_FALSE(cache->IsDisabled());
+	std::filesystem::create_directories(folder.Path() + "/pcc");
+	// A picture of the service's record (clan, sequence 1) on the disk.
+	const auto picture = [&](u32 aClan) {
+		char name[64];
+		std::snprintf(name, sizeof(name), "/pcc/001_%012u_001.dds", unsigned(aClan));
+		return folder.Path() + name;
+	};
+	const auto arrive = [&](u32 aClan) {
+		TestTempFolder::Write(picture(aClan), "DDS ");
+		QVH_PCCProtocol::PCCInfo record;
+		record.myContentId = aClan;
+		record.myContentType = 1;
+		record.mySequenceNumber = 1;
+		record.myAddress.Assign("http://127.0.0.1:1/clan.dds");
+		QVH_PCCCache::AddPCC(record);
+	};
+	myDrawer.myTextures = {picture(40), picture(41), picture(42)};
+	arrive(40);
+	KnowClan(40, u"Owls");
+	KnowClan(41, u"Gulls");
+	KnowProfile(u"Brann", 500, 40, 1);
+	KnowProfile(u"Cara", 501, 41, 1);
+	myWars->Hide(false);
+	(void)MessagingSent();
+	const auto shown = [&] { return myGuis.Widget(locWarsGui, "myPlate_ClanPicture")->myImage; };
+	const auto rowOf = [&](s32 aClan) {
+		for (s32 row = 0; row < ClanList()->GetItemCount(); ++row)
+			if (myWars->GetShown()[size_t(ClanList()->GetItemData(row))].myEntry.myClanId == aClan)
+				return row;
+		return -1;
+	};
+	const std::vector<u8> askGulls = Payload().U16(107).U32(1).U32(41).U8(1).myBytes;
+	Listing(s32(myWars->GetRequestCounter()), {Entry(40, 500, 1, 1000.0f, 5), Entry(41, 501, 2, 1000.0f, 5)});
+	ASSERT_EQ(ClanList()->GetItemCount(), 2);
+
+	struct Step
+	{
+		const char* myName;
+		s32 myClan;          // the row clicked
+		s32 myArrives;       // a picture that comes into the cache then (0 none)
+		s32 myShown;         // the plate's picture: its drawer index, -1 none
+		bool myAskedFlag;    // the Gulls' picture asked for by this step
+	};
+	const Step steps[] = {
+		{"the Owls' picture is in the cache", 40, 0, 0, false},
+		{"the Gulls' is asked for", 41, 0, -1, true},
+		{"and only once", 41, 0, -1, false},
+		{"another clan's picture is not shown", 41, 42, -1, false},
+		{"the Gulls' arrives", 41, 41, 1, false},
+		{"back to the Owls", 40, 0, 0, false},
+		{"the Gulls' now from the cache", 41, 0, 1, false},
+	};
+	for (const Step& step : steps)
+	{
+		SCOPED_TRACE(step.myName);
+		myClock.myMilliseconds += 1000;
+		Click(*myWars, locWarsGui, "myMultiColumnTextList_ClanList", rowOf(step.myClan));
+		if (step.myArrives)
+			arrive(u32(step.myArrives));
+		EXPECT_EQ(shown(), step.myShown);
+		EXPECT_EQ(MessagingSent(), step.myAskedFlag ? askGulls : std::vector<u8>());
+	}
+	// A new listing empties the plate.
+	myClock.Advance(2);
+	Press(*myWars, locWarsGui, "myButton_Refresh");
+	EXPECT_EQ(shown(), -1);
+	EXPECT_EQ(myWars->GetRequestedPicture(), -1);
+	QVH_PCCCache::Destroy();
+	QN_NetRequester::Destroy();
 }

@@ -12,8 +12,10 @@
 #include "TVNVORN_WebText.h"
 
 #include "TVNVORN_GuiDriver.h"
+#include "TVNVORN_OnlineGuiSource.h"
 
 #include "Ice.h"
+#include "QC_Hash.h"
 #include "QG_Button.h"
 #include "QG_EditableText.h"
 #include "QG_Event.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -792,4 +795,83 @@ TEST_F(TVNVORN_MainMenuTest, TheJoinPagePressedAgainKeepsTheListsPings)
 	}
 	if (ownTrackerFlag)
 		QVH_ServerTracker::Destroy();
+}
+
+// As a page of the online menu the front end's server settings lie in the
+// menu's page area, each widget clear of the others, of the frame's
+// buttons (Log out among them), the servers bar and the contacts panel;
+// hidden again they are where the front end has them.
+TEST_F(TVNVORN_MainMenuTest, TheCreatePageLiesInThePageAreaApartFromTheFrameAndTheContacts)
+{
+	ASSERT_TRUE(LoadGuis(mySource));
+	std::filesystem::copy_file(TVN_SOURCE_DIR "/data/types/onlinecontacts.zadiv",
+		myFixture.myFolder.Path() + "/types/onlinecontacts.zadiv");
+	for (const char* file : {"frontend", "online_contacts"})
+	{
+		const std::string source = TVNVORN_OnlineGuiSource((std::string(file) + ".zadiv").c_str());
+		ASSERT_FALSE(source.empty()) << file;
+		ASSERT_TRUE(myFixture.CompileSource(file, source)) << file;
+		ASSERT_TRUE(myManager.LoadScript((std::string(file) + ".ice").c_str(), false)) << file;
+	}
+	struct Rect
+	{
+		std::string myName;
+		f32 myLeft, myTop, myRight, myBottom;
+	};
+	const auto rectOf = [](QG_Widget& aWidget, const std::string& aName) {
+		const f32 x = aWidget.myX * 1024.0f;
+		const f32 y = aWidget.myY * 768.0f;
+		return Rect{aName, x, y, x + aWidget.myWidth * 1024.0f, y + aWidget.myHeight * 768.0f};
+	};
+	const auto overlap = [](const Rect& a, const Rect& b) {
+		return a.myLeft + 0.5f < b.myRight && b.myLeft + 0.5f < a.myRight && a.myTop + 0.5f < b.myBottom
+			&& b.myTop + 0.5f < a.myBottom;
+	};
+	// What the page must keep clear of.
+	std::vector<Rect> frame;
+	for (const char* name : {"myButton_Home", "myButton_Chat", "myButton_ClanWars", "myButton_Profile", "myButton_Clan",
+			 "myButton_CreateClan", "myButton_Contacts_Active", "myButton_Logout"})
+		frame.push_back(rectOf(*Widget("Menu_and_Background_KLX", name), name));
+	frame.push_back(rectOf(*Widget("Menu_VornholdServers_WIP", "myPlate_BarBack"), "the servers bar"));
+	frame.push_back(rectOf(*Widget("VornholdContacts_WIP", "myPlate_ContactsBack"), "the contacts panel"));
+
+	QG_Gui* settings = myManager.GetGuiById(s32(QC_HashString("New_VornholdServersCreate_ServerSettings")));
+	ASSERT_NE(settings, nullptr);
+	std::vector<Rect> before;
+	for (const TVNVORN_CreateGameScreenHandler::Place& place : TVNVORN_CreateGameScreenHandler::GetOnlinePlaces())
+	{
+		QG_Widget* widget = settings->GetBaseWidget(place.myName, true);
+		ASSERT_NE(widget, nullptr) << place.myName;
+		before.push_back(rectOf(*widget, place.myName));
+	}
+	std::vector<TVNVORN_CreateGameScreenHandler::Kept> kept;
+	TVNVORN_CreateGameScreenHandler::PlaceOnline(*settings, kept);
+	// Every widget of the screen has its place.
+	EXPECT_EQ(s32(kept.size()), settings->GetWidgetCount());
+	const Rect area{"the page area", 228, 144, 1008, 700};
+	std::vector<Rect> page;
+	for (const Rect& was : before)
+		page.push_back(rectOf(*settings->GetBaseWidget(was.myName.c_str(), true), was.myName));
+	for (size_t at = 0; at < page.size(); ++at)
+	{
+		const Rect& widget = page[at];
+		EXPECT_TRUE(widget.myLeft >= area.myLeft && widget.myTop >= area.myTop && widget.myRight <= area.myRight
+			&& widget.myBottom <= area.myBottom)
+			<< widget.myName;
+		// The back plate lies under the contacts panel, which the page
+		// raises over itself, and under the page's own widgets.
+		for (const Rect& other : frame)
+			if (at > 0 || other.myName != "the contacts panel")
+				EXPECT_FALSE(overlap(widget, other)) << widget.myName << " covers " << other.myName;
+		for (size_t next = at + 1; at > 0 && next < page.size(); ++next)
+			EXPECT_FALSE(overlap(widget, page[next])) << widget.myName << " covers " << page[next].myName;
+	}
+	TVNVORN_CreateGameScreenHandler::PlaceBack(*settings, kept);
+	for (const Rect& was : before)
+	{
+		const Rect now = rectOf(*settings->GetBaseWidget(was.myName.c_str(), true), was.myName);
+		EXPECT_TRUE(std::abs(now.myLeft - was.myLeft) < 0.01f && std::abs(now.myTop - was.myTop) < 0.01f
+			&& std::abs(now.myRight - was.myRight) < 0.01f && std::abs(now.myBottom - was.myBottom) < 0.01f)
+			<< was.myName;
+	}
 }

@@ -48,7 +48,10 @@
 #include "TVNVORN_ProfileCommand.h"
 #include "TVNVORN_LastClanMatch.h"
 #include "TVNVORN_MatchLobbyScreenHandler.h"
+#include "TVNVORN_Notification.h"
+#include "TVNVORN_QuestionYesNo.h"
 #include "TVNVORN_ServerListScreenHandler.h"
+#include "TVNVORN_VornholdMainScreenHandler.h"
 #include "TVNVORN_GuiDriver.h"
 #include "TVNVORN_OnlineGuiSource.h"
 #include "ZadivToIce.h"
@@ -91,9 +94,10 @@ namespace
 		void ClanChallengeReqReceived(const QVH_ClanMatchChallenge& aChallenge) override { myChallenges.push_back(aChallenge); }
 		void ClanChallengeRspReceived(const QVH_MatchChallengeResponse& aResponse) override { myResponses.push_back(aResponse); }
 		void MatchInviteReqReceived(const QVH_MatchInvite& anInvite) override { myInvites.push_back(anInvite); }
-		void MatchInviteRspReceived(const QVH_MatchInviteResponse&) override {}
+		void MatchInviteRspReceived(const QVH_MatchInviteResponse& aResponse) override { myAnswers.push_back(aResponse); }
 		void ReceiveMatchServerAck(const QVH_MatchServerAck&) override {}
 		std::vector<QVH_ClanMatchChallenge> myChallenges;
+		std::vector<QVH_MatchInviteResponse> myAnswers;
 		std::vector<QVH_MatchChallengeResponse> myResponses;
 		std::vector<QVH_MatchInvite> myInvites;
 	};
@@ -867,4 +871,153 @@ TEST_F(PLVORN_ClanMatchTest, APassedOnChallengeGoesToTheNextOfficerAndTheReserva
 	EXPECT_TRUE(myChallenge->IsHidden());
 	EXPECT_EQ(myChallenge->GetState(), Challenge::STATE_IDLE);
 	EXPECT_EQ(*myLobby->GetRoomName(), 0);
+}
+
+// A clan mate's invitation into his team reaches the main menu: one that
+// cannot be taken is declined at once (the map not here: reason 2; the
+// lobby busy: 1), one from a profile not cached or not of the clan is
+// dropped, the rest is a notification whose Details asks; no declines with
+// 1, a notification left alone declines after 30 s with 0, and yes sets the
+// lobby up from the invitation and shows it, taking the other clan-match
+// notifications away. Each answer reaches the inviter through the service.
+TEST_F(PLVORN_ClanMatchTest, AClanMatesInvitationIsANotificationThatAsksAndEntersTheLobby)
+{
+	MatchPeer& alda = AddPeer(u"Alda", 1000, 1, 3);
+	MatchPeer& brann = AddPeer(u"Brann", 2000, 2, 1);
+	(void)Cache(1000, 1, 3);
+	(void)Cache(2000, 2, 1);
+	TVNVORN_QuestionYesNo questions(&myManager);
+	TVNVORN_Notification* notifications = TVNVORN_Notification::GetInstance();
+	ASSERT_NE(notifications, nullptr);
+	ASSERT_NE(TVNVORN_VornholdMainScreenHandler::GetInstance(), nullptr);
+
+	enum Action
+	{
+		LEFT,      // nothing pressed
+		YES,       // Details, then yes
+		NO,        // Details, then no
+		RUN_OUT,   // 30 s untouched
+		YES_BUSY,  // Details, the lobby set up meanwhile, then yes
+	};
+	struct Case
+	{
+		const char* myName;
+		MatchPeer* mySender;
+		u32 myInviter;
+		bool myKnownMapFlag;
+		bool myLobbyBusyFlag;
+		bool myHostFlag;
+		Action myAction;
+		const char* myLog;
+		const char* myQuestion; // null: none asked
+		s32 myReason;           // -1: no answer
+		bool myEnteredFlag;
+	};
+	const Case cases[] = {
+		{"taken", &alda, 1000, true, false, true, YES, "Received invite to clan match from clanmate",
+			"P1000 invites you into the match your clan challenged Blue Owl to. Join the match lobby?", -1, true},
+		{"map missing", &alda, 1000, false, false, false, LEFT, "Autodeclining, missing map", nullptr, 2, false},
+		{"lobby busy", &alda, 1000, true, true, false, LEFT, "Autodeclining, match lobby is active.", nullptr, 1, false},
+		{"inviter not cached", &alda, 4444, true, false, false, LEFT, "This 4444 should have been pushed to us by vornhold",
+			nullptr, -1, false},
+		{"not a clan mate", &brann, 2000, true, false, false, LEFT,
+			"Dropping clan match invitation from 2000, who is not of my clan", nullptr, -1, false},
+		{"refused", &alda, 1000, true, false, false, NO, "Received invite to clan match from clanmate",
+			"P1000 invites you into the match Blue Owl challenged your clan to. Join the match lobby?", 1, false},
+		{"ran out", &alda, 1000, true, false, false, RUN_OUT, "Received invite to clan match from clanmate", nullptr, 0,
+			false},
+		{"taken while the lobby got busy", &alda, 1000, true, false, false, YES_BUSY,
+			"Received invite to clan match from clanmate",
+			"P1000 invites you into the match Blue Owl challenged your clan to. Join the match lobby?", 1, false},
+	};
+	std::vector<s32> expectedReasons;
+	Lobby::MatchSetup busy;
+	busy.SetMapHash(myMap);
+	busy.myMatchId = 55;
+	busy.myServerId = 77;
+	busy.myOpponentLeaderId = 2000;
+	busy.myOpponentClanId = 2;
+	const char* notice = "Vornhold_Notification_WIP";
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		myLog.Clear();
+		if (c.myLobbyBusyFlag)
+			myLobby->SetInfo(busy, 2000, false);
+		QVH_MatchInvite invite;
+		invite.myMapHash = c.myKnownMapFlag ? myMap : myMap ^ 0x5A5A;
+		invite.myMatchType = 1;
+		invite.myInviterId = c.myInviter;
+		invite.myOpposingLeaderId = 2000;
+		invite.myInvitedId = 7001;
+		invite.myMatchId = 31;
+		invite.myServerId = 77;
+		invite.myPassword = 99;
+		invite.myOpposingClanId = 2;
+		invite.myInviterFaction = 3;
+		invite.myOpposingFaction = 1;
+		invite.myTeamSize = 8;
+		invite.myHostFlag = c.myHostFlag;
+		invite.myOpposingClanName.Assign(u"Blue Owl");
+		// A second one, left alone, goes when the first is taken.
+		c.mySender->myPlayer.myMessaging->MakeMatchInvite(invite);
+		if (c.myAction == YES)
+			c.mySender->myPlayer.myMessaging->MakeMatchInvite(invite);
+		ASSERT_TRUE(Pump([&] { return myLog.Contains(c.myLog); })) << myLog.Joined();
+		const bool notifiedFlag = c.myQuestion || c.myAction == RUN_OUT;
+		if (c.myAction == YES)
+			ASSERT_TRUE(Pump([&] { return notifications->GetCount() == 2; })) << myLog.Joined();
+		ASSERT_EQ(notifications->GetCount(), notifiedFlag ? (c.myAction == YES ? 2 : 1) : 0);
+		if (notifiedFlag)
+			EXPECT_EQ(notifications->GetFrontText(), u"P1000 invites you into the clan match against Blue Owl.");
+		if (c.myAction == RUN_OUT)
+		{
+			myClock.myMilliseconds += TVNVORN_Notification::LIFETIME_SECONDS * 1000 + 1;
+			(void)notifications->Update();
+			EXPECT_EQ(notifications->GetCount(), 0);
+		}
+		if (c.myQuestion)
+		{
+			myGuis.Press(*notifications, notice, "myButton_Notice");
+			ASSERT_EQ(questions.GetQueuedCount(), 1);
+			EXPECT_EQ(questions.GetFrontText(), std::u16string(c.myQuestion, c.myQuestion + strlen(c.myQuestion)));
+			if (c.myAction == YES_BUSY)
+				myLobby->SetInfo(busy, 2000, false);
+			questions.Answer(c.myAction == NO ? 0 : 1);
+			EXPECT_EQ(questions.GetQueuedCount(), 0);
+			EXPECT_EQ(notifications->GetCount(), 0);
+		}
+		if (c.myReason >= 0)
+			expectedReasons.push_back(c.myReason);
+		ASSERT_TRUE(Pump([&] { return alda.myMatch.myAnswers.size() + brann.myMatch.myAnswers.size() == expectedReasons.size(); }))
+			<< myLog.Joined();
+		if (c.myEnteredFlag)
+		{
+			EXPECT_FALSE(myLobby->IsIdle());
+			EXPECT_FALSE(myLobby->IsHidden());
+			EXPECT_EQ(myLobby->GetBossId(), 1000u);
+			EXPECT_EQ(myLobby->GetSetup().myMatchId, 31u);
+			EXPECT_EQ(myLobby->GetSetup().myPassword, 99u);
+			EXPECT_TRUE(myLobby->GetSetup().myHostIsMyClan);
+			// The lobby's room, once the service let it in.
+			EXPECT_TRUE(Pump([&] { return std::u16string(myLobby->GetRoomName()) == u"_clanmatchroom_31"; }))
+				<< myLog.Joined();
+		}
+		else if (!c.myLobbyBusyFlag && c.myAction != YES_BUSY)
+			EXPECT_TRUE(myLobby->IsIdle());
+		EXPECT_EQ(TVNVORN_VornholdMainScreenHandler::GetInstance()->GetPendingCount(), 0u);
+		myLobby->CancelMatch();
+	}
+	// Every decline went to Alda (Brann's was dropped) with its reason, and
+	// none was sent where none was due (each case waits for the answers
+	// due so far: one too many shows in the list).
+	EXPECT_TRUE(brann.myMatch.myAnswers.empty());
+	std::vector<s32> reasons;
+	for (const QVH_MatchInviteResponse& answer : alda.myMatch.myAnswers)
+	{
+		EXPECT_FALSE(answer.myAcceptedFlag);
+		EXPECT_EQ(answer.myProfileId, 7001u);
+		reasons.push_back(answer.myDeclineReason);
+	}
+	EXPECT_EQ(reasons, expectedReasons);
 }
