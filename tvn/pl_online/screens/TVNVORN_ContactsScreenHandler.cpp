@@ -218,11 +218,15 @@ bool TVNVORN_ContactsScreenHandler::Activate()
 		return false;
 	PrivListen(true);
 	Hide(true);
+	if (myInGameFlag)
+		QC_LOG("TVNVORN_ContactsScreenHandler: in-game contacts ready, hidden");
 	return true;
 }
 
 bool TVNVORN_ContactsScreenHandler::Deactivate()
 {
+	if (myInGameFlag)
+		QC_LOG("TVNVORN_ContactsScreenHandler: in-game contacts deactivated");
 	Hide(true);
 	return true;
 }
@@ -251,6 +255,8 @@ void TVNVORN_ContactsScreenHandler::Hide(bool aHideFlag)
 		myShownMs = QVH_Clock::Get().GetMilliseconds();
 		if (myGui)
 			myGui->SetAllWidgetsState(QG_Widget::STATE_NORMAL);
+		if (myInGameFlag)
+			QC_LOG("TVNVORN_ContactsScreenHandler: in-game contacts shown, %u messages waiting", unsigned(ourPending.size()));
 		if (myInGameFlag && !ourPending.empty() && myList)
 		{
 			const u32 sender = ourPending.front().mySender.myProfileId;
@@ -623,6 +629,7 @@ void TVNVORN_ContactsScreenHandler::PrivUpdate()
 			myManager->DropFocus(myManager->myFocusWidget);
 		Hide(true);
 		myCloseRequestedFlag = false;
+		QC_LOG("TVNVORN_ContactsScreenHandler: in-game contacts closed by a click outside");
 		return;
 	}
 	if (myRebuildFlag)

@@ -1,5 +1,6 @@
 #include "PLP_MessageIndicator.h"
 
+#include "QC_Debug.h"
 #include "QG_Button.h"
 #include "QG_Widget.h"
 #include "QI_Time.h"
@@ -51,6 +52,7 @@ bool PLP_MessageIndicator::Flash()
 	if (IsFlashing())
 		return false;
 	myFlashEndTime = QI_Time::ourCurrentTime + ourFlashSeconds;
+	QC_LOG("PLP_MessageIndicator: flashing for %.0f s from %.2f", double(ourFlashSeconds), double(QI_Time::ourCurrentTime));
 	Update();
 	return true;
 }
