@@ -48,6 +48,13 @@ REPLY = "on the way"
 FLASH_FRAMES = 300
 
 
+def settled(session, who, name):
+    """who's frame kept as name once ten frames passed."""
+    for _ in range(10):
+        who.frame()
+    session.kept.append(keep(who.frame(), session.out, name))
+
+
 def take_part(session, host):
     """Olef in his hosted match: the first side chosen, the ready check
     answered when it comes, the first role chosen; False (a failure noted)
@@ -80,17 +87,10 @@ def send_line(session):
     """Mara's conversation with Olef opened from her contacts (rows: spacer,
     friends, Olef) and her line sent; False (a failure noted) unless the
     service delivered it to Olef."""
-    pointer, frame = session.pointer, session.frame
-    pointer.move(*[int(v) for v in row(2)])
-    frame()
-    for _ in range(2):
-        pointer.xt.XTestFakeButtonEvent(pointer.dpy, 1, 1, 0)
-        pointer.xt.XTestFakeButtonEvent(pointer.dpy, 1, 0, 0)
-        pointer.x.XSync(pointer.dpy, 0)
-        frame()
+    session.double_click(row(2))
     session.rest()
-    type_text(pointer, LINE, frame)
-    pointer.key(KEY_RETURN)
+    type_text(session.pointer, LINE, session.frame)
+    session.pointer.key(KEY_RETURN)
     service = session.service
     sent = "client %d sent 33 " % session.client
     if not session.until(lambda: [line for line in journal_lines(service, sent) if LINE in line],
@@ -144,9 +144,7 @@ def open_and_reply(session, host):
     if not host.until(lambda: "in-game contacts shown, 1 messages waiting" in host.running.log(),
                       "the indicator's click did not show the in-game contacts with the line"):
         return False
-    for _ in range(5):
-        host.frame()
-    session.kept.append(keep(host.frame(), session.out, "online_ingame_conversation"))
+    settled(session, host, "online_ingame_conversation")
     type_text(host.pointer, REPLY, host.frame)
     host.pointer.key(KEY_RETURN)
     replied = "client %d sent 33 " % host.client
@@ -160,9 +158,7 @@ def open_and_reply(session, host):
     if not session.until(lambda: journal_lines(service, "service sent profile %d 34" % PLAYER["id"]),
                          "Olef's reply was not delivered to Mara"):
         return False
-    for _ in range(10):
-        session.frame()
-    session.kept.append(keep(session.frame(), session.out, "online_ingame_reply_received"))
+    settled(session, session, "online_ingame_reply_received")
     return True
 
 
@@ -171,9 +167,7 @@ def closes_outside(session, host):
     host.click(at(OUTSIDE))
     if not host.until(lambda: closed in host.running.log(), "a click outside did not close the in-game contacts"):
         return False
-    for _ in range(5):
-        host.frame()
-    session.kept.append(keep(host.frame(), session.out, "online_ingame_closed"))
+    settled(session, host, "online_ingame_closed")
     return True
 
 
