@@ -30,8 +30,8 @@ sys.path.insert(0, HERE)
 from check_window_lan import at, keep  # noqa: E402
 from check_window_lan_join import FIRST_ROLE, READY_BUTTON, SELECT_TEAM_1  # noqa: E402
 from check_window_online_contacts import KEY_RETURN, crop, row  # noqa: E402
-from check_window_online_host_join import (HOST_EMAIL, HOST_PLAYER, PASSWORDS, PLAYER, add_friend,  # noqa: E402
-                                           host_online, journal_lines, token_of)
+from check_window_online_host_join import (HOST_PLAYER, PLAYER, add_friend, host_online, journal_lines,  # noqa: E402
+                                           log_in_both)
 from check_window_online_login import type_text  # noqa: E402
 from online_window import run_online, start_second  # noqa: E402
 
@@ -174,12 +174,7 @@ def closes_outside(session, host):
 def messages(session):
     session.kept = []
     host = start_second(session, "host", ["-noclicktocontinue"])
-    host.log_in(HOST_PLAYER, email=HOST_EMAIL, password=PASSWORDS[HOST_PLAYER["id"]],
-                token=token_of(HOST_PLAYER["id"]))
-    host.rest()
-    session.floor = host.client
-    session.log_in(PLAYER, [dict(op="social_lists", id=PLAYER["id"], acquaintances=[[HOST_PLAYER["id"], 3]])],
-                   password=PASSWORDS[PLAYER["id"]], token=token_of(PLAYER["id"]))
+    log_in_both(session, host)
     session.rest()
     if not add_friend(session, HOST_PLAYER["id"]):
         return 1
