@@ -227,7 +227,7 @@ COVERAGE_REACH_FOLDERS := Pelrane tvn/pl_player tvn/pl_3d tvn/frontend framework
 # test service (Pelrane/tests/check_window_online_<name>.py), each with the
 # instrumented tvn; the last five run two to four programs (a host and its
 # joiners).
-COVERAGE_ONLINE_WINDOW_CHECKS := login contacts chat join community servers host_join content group clanmatch natjoin
+COVERAGE_ONLINE_WINDOW_CHECKS := login contacts chat join community servers host_join content group clanmatch natjoin ingame_messages
 # The session's steps that make coverage plays (play_session.py's --only;
 # empty: all of them, a step the program cannot do yet is said so and the
 # session goes on). The game's LAN port is one per machine: the runs that

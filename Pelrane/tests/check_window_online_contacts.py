@@ -144,13 +144,7 @@ def check(session):
     if seen[:3] not in ([True, False, True], [False, True, False]):
         failures.append("Brann's row did not blink while his message waited (%r)" % seen)
     # Rows now: spacer, friends, Brann.
-    pointer.move(*[int(v) for v in row(2)])
-    frame()
-    for _ in range(2):
-        pointer.xt.XTestFakeButtonEvent(pointer.dpy, 1, 1, 0)
-        pointer.xt.XTestFakeButtonEvent(pointer.dpy, 1, 0, 0)
-        pointer.x.XSync(pointer.dpy, 0)
-        frame()
+    session.double_click(row(2))
     rest()
     keep(frame(), out, "05_conversation")
     acknowledged = lambda: "client 1 sent 35" in service.journal()  # noqa: E731

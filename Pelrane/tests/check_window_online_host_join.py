@@ -320,6 +320,17 @@ def host_online(session, host):
     return service.request(op="tracker_hosted", server=server)
 
 
+def log_in_both(session, host):
+    """Olef logged in on host's program, then Mara on the session's, the
+    service knowing him as her acquaintance."""
+    host.log_in(HOST_PLAYER, email=HOST_EMAIL, password=PASSWORDS[HOST_PLAYER["id"]],
+                token=token_of(HOST_PLAYER["id"]))
+    host.rest()
+    session.floor = host.client
+    session.log_in(PLAYER, [dict(op="social_lists", id=PLAYER["id"], acquaintances=[[HOST_PLAYER["id"], 3]])],
+                   password=PASSWORDS[PLAYER["id"]], token=token_of(PLAYER["id"]))
+
+
 def host_and_join(session):
     service, frame, click, until, rest = session.service, session.frame, session.click, session.until, session.rest
     failures = session.failures
@@ -328,12 +339,7 @@ def host_and_join(session):
     check.programs = [("the player", session)]
     host = start_second(session, "host", ["-noclicktocontinue"] + session.statistics)
     check.programs.append(("the host", host))
-    host.log_in(HOST_PLAYER, email=HOST_EMAIL, password=PASSWORDS[HOST_PLAYER["id"]],
-                token=token_of(HOST_PLAYER["id"]))
-    host.rest()
-    session.floor = host.client
-    session.log_in(PLAYER, [dict(op="social_lists", id=PLAYER["id"], acquaintances=[[HOST_PLAYER["id"], 3]])],
-                   password=PASSWORDS[PLAYER["id"]], token=token_of(PLAYER["id"]))
+    log_in_both(session, host)
     rest()
     if not add_friend(session, HOST_PLAYER["id"]):
         return 1

@@ -72,6 +72,16 @@ class OnlineSession:
         self.pointer.x.XSync(self.pointer.dpy, 0)
         self.frame()
 
+    def double_click(self, point):
+        """Two clicks a frame apart at point, as a double click's."""
+        self.pointer.move(int(point[0]), int(point[1]))
+        self.frame()
+        for _ in range(2):
+            self.pointer.xt.XTestFakeButtonEvent(self.pointer.dpy, 1, 1, 0)
+            self.pointer.xt.XTestFakeButtonEvent(self.pointer.dpy, 1, 0, 0)
+            self.pointer.x.XSync(self.pointer.dpy, 0)
+            self.frame()
+
     def until(self, done, what, limit=30.0):
         """Frames until done() holds; otherwise what is a failure."""
         end = time.monotonic() + limit

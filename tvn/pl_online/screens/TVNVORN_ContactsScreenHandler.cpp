@@ -2,6 +2,8 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "PLP_Cursor.h"
+#include "PLP_MessageIndicator.h"
 #include "PLP_UIHandler.h"
 #include "PLVORN_Client.h"
 #include "QC_Debug.h"
@@ -21,6 +23,7 @@
 #include "QVH_OnlineOptions.h"
 #include "QVH_Profile.h"
 #include "TVNVORN_InstantMessageScreenHandler.h"
+#include "TVNVORN_JoinSameServerScreenHandler.h"
 #include "TVNVORN_PlayerText.h"
 #include "TVNVORN_ProfileFindScreenHandler.h"
 
@@ -34,6 +37,7 @@ u32 TVNVORN_ContactsScreenHandler::ourLastClickId = 0;
 u32 TVNVORN_ContactsScreenHandler::ourLastClickMs = 0;
 u32 TVNVORN_ContactsScreenHandler::ourLastSoundMs = 0;
 bool TVNVORN_ContactsScreenHandler::ourSoundPlayedFlag = false;
+QG_Device* TVNVORN_ContactsScreenHandler::ourPointer = nullptr;
 
 namespace
 {
@@ -75,6 +79,24 @@ namespace
 		return own ? own->myProfileId : 0;
 	}
 
+	// The local player is reported as playing a match of the service: the
+	// in-game window works only then.
+	bool locPlayingOnline()
+	{
+		const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		return messaging && messaging->GetStatus() >= 2;
+	}
+
+	// A shown widget of the active GUI aGuiId holds the pointer.
+	bool locPointerOver(QG_Manager& aManager, s32 aGuiId, QG_Device& aPointer)
+	{
+		QG_Gui* gui = aManager.FindActiveGui(aGuiId) ? aManager.GetGuiById(aGuiId) : nullptr;
+		for (s32 i = 0; gui && i < gui->GetWidgetCount(); ++i)
+			if (gui->GetWidgetAt(i)->IsInside(&aPointer))
+				return true;
+		return false;
+	}
+
 	// The cached profiles of aIds in the contact order.
 	template <typename Ids> std::vector<QVH_Profile> locSortedProfiles(QVH_Messaging& aMessaging, const Ids& anIds)
 	{
@@ -101,12 +123,23 @@ TVNVORN_ContactsScreenHandler::TVNVORN_ContactsScreenHandler(
 		ourPending.reserve(4);
 	if (!anInGameFlag)
 		ourMain = this;
+	else
+	{
+		// The HUD's indicator shows over an online match and opens this
+		// window.
+		PLP_MessageIndicator::SessionLinks links;
+		links.myInSession = [] { return locPlayingOnline(); };
+		links.myOpenContacts = [this] { Hide(false); };
+		PLP_MessageIndicator::SetSessionLinks(std::move(links));
+	}
 }
 
 TVNVORN_ContactsScreenHandler::~TVNVORN_ContactsScreenHandler()
 {
 	QC_LOG("~TVNVORN_ContactsScreenHandler");
 	PrivListen(false);
+	if (myInGameFlag)
+		PLP_MessageIndicator::SetSessionLinks({});
 	if (ourMain == this)
 	{
 		ourMain = nullptr;
@@ -185,11 +218,15 @@ bool TVNVORN_ContactsScreenHandler::Activate()
 		return false;
 	PrivListen(true);
 	Hide(true);
+	if (myInGameFlag)
+		QC_LOG("TVNVORN_ContactsScreenHandler: in-game contacts ready, hidden");
 	return true;
 }
 
 bool TVNVORN_ContactsScreenHandler::Deactivate()
 {
+	if (myInGameFlag)
+		QC_LOG("TVNVORN_ContactsScreenHandler: in-game contacts deactivated");
 	Hide(true);
 	return true;
 }
@@ -206,14 +243,20 @@ void TVNVORN_ContactsScreenHandler::Hide(bool aHideFlag)
 		TVNVORN_InstantMessageScreenHandler* window = PrivWindow();
 		if (myInGameFlag && window && myManager->FindActiveGui(window->GetGuiId()))
 			window->Close();
+		if (TVNVORN_JoinSameServerScreenHandler* join = TVNVORN_JoinSameServerScreenHandler::GetInstance();
+			join && myManager->FindActiveGui(join->GetGuiId()))
+			(void)myManager->DeactivateGui(join->GetGuiId());
 	}
 	else
 	{
 		myCloseRequestedFlag = false;
 		myRebuildFlag = true;
+		myFramesShown = 0;
 		myShownMs = QVH_Clock::Get().GetMilliseconds();
 		if (myGui)
 			myGui->SetAllWidgetsState(QG_Widget::STATE_NORMAL);
+		if (myInGameFlag)
+			QC_LOG("TVNVORN_ContactsScreenHandler: in-game contacts shown, %u messages waiting", unsigned(ourPending.size()));
 		if (myInGameFlag && !ourPending.empty() && myList)
 		{
 			const u32 sender = ourPending.front().mySender.myProfileId;
@@ -545,10 +588,18 @@ bool TVNVORN_ContactsScreenHandler::SetupContextMenu(QG_ContextMenu& aMenu)
 
 bool TVNVORN_ContactsScreenHandler::Update()
 {
-	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	PrivUpdate();
+	// A menu entry chosen in this frame's GUI pass (before this update)
+	// counted for this frame only.
 	myMenuSelectionFlag = false;
-	if (!messaging || (myInGameFlag && messaging->GetStatus() < 2))
-		return true;
+	return true;
+}
+
+void TVNVORN_ContactsScreenHandler::PrivUpdate()
+{
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	if (!messaging || (myInGameFlag && !locPlayingOnline()))
+		return;
 	PLP_UIHandler* input = PLP_UIHandler::GetInstance();
 	if (input && !myHiddenFlag)
 		input->CaptureMouse();
@@ -563,18 +614,45 @@ bool TVNVORN_ContactsScreenHandler::Update()
 			myRebuildFlag = true;
 			ourNextBlinkMs = now + BLINK_MS ? now + BLINK_MS : 1;
 		}
+		// Told every frame: a flash that runs ignores it.
+		if (myInGameFlag)
+			if (PLP_MessageIndicator* indicator = PLP_MessageIndicator::GetInstance())
+				(void)indicator->Flash();
 	}
 	else
 		myBlinkPhaseFlag = false;
 	if (myInGameFlag && myCloseRequestedFlag)
 	{
-		if (TVNVORN_InstantMessageScreenHandler* window = PrivWindow())
-			window->Close();
-		(void)myManager->DeactivateGui(GetGuiId());
+		// Hidden, not deactivated: the GUI stays active so that this update
+		// keeps telling the indicator of the messages that come later.
+		if (myManager->myFocusWidget && myManager->myFocusWidget->IsInGui(GetGuiId()))
+			myManager->DropFocus(myManager->myFocusWidget);
+		Hide(true);
 		myCloseRequestedFlag = false;
-		return true;
+		QC_LOG("TVNVORN_ContactsScreenHandler: in-game contacts closed by a click outside");
+		return;
 	}
 	if (myRebuildFlag)
 		RebuildContactsList();
-	return true;
+	if (myInGameFlag && !myHiddenFlag && myFramesShown++ > 0 && PrivClickedOutside())
+		myCloseRequestedFlag = true;
+}
+
+bool TVNVORN_ContactsScreenHandler::PrivClickedOutside() const
+{
+	QG_Device* pointer = ourPointer ? ourPointer : PLP_Cursor::GetInstance();
+	if (!pointer || myMenuSelectionFlag)
+		return false;
+	// A button that went down in this frame: one held since the click that
+	// showed the window does not close it.
+	bool pressedFlag = false;
+	for (u32 button = 0; button < pointer->GetNumButtons(); ++button)
+		pressedFlag = pressedFlag || pointer->WasButtonPressed(button);
+	if (!pressedFlag || locPointerOver(*myManager, GetGuiId(), *pointer))
+		return false;
+	if (TVNVORN_InstantMessageScreenHandler* window = PrivWindow();
+		window && locPointerOver(*myManager, window->GetGuiId(), *pointer))
+		return false;
+	TVNVORN_JoinSameServerScreenHandler* join = TVNVORN_JoinSameServerScreenHandler::GetInstance();
+	return !join || !myManager->FindActiveGui(join->GetGuiId());
 }

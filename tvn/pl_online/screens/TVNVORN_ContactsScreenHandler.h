@@ -21,7 +21,10 @@
 // closes unchosen.
 //
 // Row texts are "icon\icon\name"; names are shown without markup, control
-// characters or "\". Times are the online clock's (QVH_Clock). Made once by
+// characters or "\". Over a match the window tells the HUD's message
+// indicator (PLP_MessageIndicator) every frame while messages wait, is
+// shown by its click and closes on a click outside it and its conversation.
+// Times are the online clock's (QVH_Clock). Made once by
 // the session (CreateAll) with the online texts and the contacts file's
 // data (colours "myProfileColors", icons "myMessagingIcons"). Main thread.
 #pragma once
@@ -43,6 +46,7 @@
 class Ice;
 class QG_Button;
 class QG_ContextMenu;
+class QG_Device;
 class QG_MultiColumnTextList;
 class QVH_Profile;
 class TVNVORN_InstantMessageScreenHandler;
@@ -134,6 +138,9 @@ public:
 	// Plays a sound file once; the default plays it on the sound engine
 	// (nothing without one). Null: the default.
 	static void SetSoundPlayer(std::function<void(const char*)> aPlayer);
+	// The pointer whose clicks outside close the in-game window (not owned);
+	// null: the program's cursor.
+	static void SetPointer(QG_Device* aPointer) { ourPointer = aPointer; }
 
 	bool Activate() override;
 	bool Deactivate() override;
@@ -160,6 +167,10 @@ public:
 
 private:
 	bool PrivInit();
+	void PrivUpdate();
+	// In game: a button went down this frame with the pointer outside this
+	// window and the conversation, no menu entry chosen, no join pending.
+	bool PrivClickedOutside() const;
 	void PrivListen(bool aFlag);
 	const char16_t* PrivText(const char* aKey) const;
 	void PrivAddCommand(QG_ContextMenu& aMenu, const char* aKey, bool anEnabledFlag, u32 aCommand, u32 aValue,
@@ -192,6 +203,8 @@ private:
 	};
 	std::string myIcons[ICON_COUNT];
 	u32 myShownMs = 0;
+	// Updates since the window was last shown.
+	u32 myFramesShown = 0;
 	bool myInGameFlag;
 	bool myInitialisedFlag = false;
 	bool myHiddenFlag = true;
@@ -208,4 +221,5 @@ private:
 	static u32 ourLastClickMs;
 	static u32 ourLastSoundMs;
 	static bool ourSoundPlayedFlag;
+	static QG_Device* ourPointer;
 };

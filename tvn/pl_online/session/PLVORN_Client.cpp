@@ -804,6 +804,12 @@ s32 PLVORN_Client::Update()
 	}
 	if (myMapLoadFinishedFlag)
 		PrivLeaveLoadingState();
+	// The match's layouts take every GUI down when they change (side and
+	// role choice, in-game menus): the in-game contacts come back, hidden,
+	// so that they keep telling the HUD of waiting messages.
+	if (myInMatchFlag && QVH_Messaging::GetInstance() && myManager
+		&& !myManager->FindActiveGui(s32(QC_HashString("VornholdContacts_Ingame_WIP"))))
+		PrivActivateGui("VornholdContacts_Ingame_WIP");
 	if (myDisconnectRequestedFlag)
 	{
 		if (myInGameFlag || myLoadingMapFlag)
@@ -893,6 +899,7 @@ bool PLVORN_Client::ReactivateGuis()
 	myAutologinFlag = false;
 	myLoadingMapFlag = false;
 	myInGameFlag = false;
+	myInMatchFlag = false;
 	myPlayedServerId = 0;
 	locSuspendQuestions(false);
 	// A join asked for while the match ran.
@@ -966,6 +973,7 @@ void PLVORN_Client::SetIsLoadingMap(bool aFlag)
 	locSuspendQuestions(true);
 	PrivDeactivateGui("Vornhold_Notification_WIP");
 	myInGameFlag = false;
+	myInMatchFlag = false;
 	if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
 	{
 		messaging->SetStatusPlaying(myPlayedServerId);
@@ -984,6 +992,7 @@ void PLVORN_Client::PrivLeaveLoadingState()
 	myMapLoadFinishedFlag = false;
 	locSuspendQuestions(false);
 	myLoadingMapFlag = false;
+	myInMatchFlag = true;
 	PrivActivateGui("VornholdContacts_Ingame_WIP");
 }
 
@@ -1074,6 +1083,7 @@ void PLVORN_Client::PrivDisconnectOnUpdate()
 	QVH_MasterConnection::DeleteInstance();
 	myMasterConnection = nullptr;
 	myPlayedServerId = 0;
+	myInMatchFlag = false;
 	myRecreateScreensFlag = true;
 }
 

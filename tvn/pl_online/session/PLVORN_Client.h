@@ -419,6 +419,9 @@ private:
 	bool myQuitRequestedFlag = false;
 	bool myInGameFlag = false;
 	bool myLoadingMapFlag = false;
+	// From the end of a match's loading to the menus or the next loading:
+	// the in-game contacts are kept active.
+	bool myInMatchFlag = false;
 	bool myRecreateScreensFlag = false;
 	bool myMapLoadFinishedFlag = false;
 	bool myNewAccountFlag = false;

@@ -362,6 +362,9 @@ bool PLP_CombatGuiHandler::Activate()
 	// 2. The sounds; 3. to 8., 10. and 11. the widgets.
 	if (!PrivLoadSounds() || !PrivBindWidgets())
 		return false;
+	// The message indicator is the online session's: a GUI without it
+	// plays without it.
+	myMessageIndicator.Bind(myGui->GetWidget<QG_Button>("myButton_Messages", true));
 	const f32 holdTime = QI_Time::ourCurrentTime + ourCounterHoldSeconds;
 	myCreditsCounter.myCurrentLabel = myCurrentAPLabel;
 	myCreditsCounter.myMaxLabel = myMaxAPLabel;
@@ -429,6 +432,7 @@ void PLP_CombatGuiHandler::PrivResetCounters()
 bool PLP_CombatGuiHandler::Deactivate()
 {
 	PrivResetCounters();
+	myMessageIndicator.Bind(nullptr);
 	if (myUnitSelection && myObservingFlag)
 		myUnitSelection->RemoveObserver(this);
 	myObservingFlag = false;
@@ -483,6 +487,8 @@ bool PLP_CombatGuiHandler::HandleEvent(QG_Event& anEvent)
 	}
 	const s32 widget = anEvent.myWidgetId;
 	auto is = [widget](const QG_Widget* aWidget) { return aWidget && aWidget->GetId() == widget; };
+	if (clickFlag && myMessageIndicator.HandleClick(widget))
+		return true;
 	// 5. to 8.
 	if (is(myReinforcementsButton) && clickFlag)
 	{
@@ -760,6 +766,7 @@ bool PLP_CombatGuiHandler::Update()
 	for (QG_Widget* widget : { myMegaMapFilterPlate, myMegaMapFilterBorder, static_cast<QG_Widget*>(myMegaMapFilterButton),
 			 myMegaMapButtonPlate, static_cast<QG_Widget*>(myMegaMapButton) })
 		locShow(widget, mapFlag);
+	myMessageIndicator.Update();
 	return true;
 }
 

@@ -2,7 +2,8 @@
 // of a match: the requisition (AP) counters with their penalty, the
 // tactical-aid (TA) points and their progress, ten squad buttons for the
 // stored selections, the domination plates, the drop-ship countdown, the
-// match clock and the strategic-map buttons. It opens and closes the
+// match clock, the strategic-map buttons and the message indicator of the
+// online session (PLP_MessageIndicator). It opens and closes the
 // screens beside it (order palette, chat, game events, information box,
 // help box, first-time tips, tutorial helper or assault bar, reinforcements
 // menu, tactical aids, minimap) by their GUI names, and carries out the
@@ -19,6 +20,7 @@
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PLP_MessageIndicator.h"
 #include "PLP_UnitSelection.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
@@ -184,6 +186,7 @@ public:
 	const f32 (&GetUnitBarArea() const)[4] { return myUnitBarArea; }
 	const f32 (&GetObjectiveArrowArea() const)[4] { return myObjectiveArrowArea; }
 	const QC_GrowingArray<const PLCO_UnitType*>& GetUnitTypes() const { return myUnitTypes; }
+	PLP_MessageIndicator& GetMessageIndicator() { return myMessageIndicator; }
 
 	// The two team flags the view keeps for the local side (0 none, 1 a
 	// team's, 2 a spectator's). A reset after a team change: both 1 while a
@@ -290,6 +293,7 @@ private:
 	QG_Button* myMegaMapFilterButton = nullptr;
 	QG_Widget* myMegaMapButtonPlate = nullptr;
 	QG_Button* myMegaMapButton = nullptr;
+	PLP_MessageIndicator myMessageIndicator;
 	f32 myDropShipEndTime = 0.0f;
 	f32 myDropShipHalfTime = 0.0f;
 	bool myDropShipActiveFlag = false;

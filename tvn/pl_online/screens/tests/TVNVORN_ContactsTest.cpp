@@ -4,6 +4,7 @@
 // over the GUI tests' logging drawer) with the demo's online texts. The
 // messaging service writes into a message the test reads back and hears
 // what the test lays out by hand; times come from the scripted clock.
+#include "PLP_MessageIndicator.h"
 #include "TVNVORN_AbuseReportScreenHandler.h"
 #include "TVNVORN_ClanMessagePopupScreenHandler.h"
 #include "TVNVORN_ClanSearchScreenHandler.h"
@@ -26,6 +27,7 @@
 #include "QG_TestSupport.h"
 #include "QG_TextLabel.h"
 #include "QG_TextList.h"
+#include "QI_Time.h"
 #include "QN_ReadMessage.h"
 #include "QN_WriteMessage.h"
 #include "QVH_Messaging.h"
@@ -685,4 +687,168 @@ TEST_F(TVNVORN_ContactsTest, TheSearchButtonOpensTheProfileSearch)
 	EXPECT_FALSE(IsActive("VornholdProfilesFind_WIP"));
 	EXPECT_TRUE(IsActive("VornholdClanFind_WIP"));
 	(void)myManager.DeactivateGui(clans.GetGuiId());
+}
+
+// --- over a match ---------------------------------------------------------------
+
+namespace
+{
+	// The in-game window over an online match (Ada reported as playing), the
+	// HUD's indicator on a button of its own and a scripted pointer.
+	class TVNVORN_InGameContactsTest : public TVNVORN_ContactsTest
+	{
+	protected:
+		void SetUp() override
+		{
+			TVNVORN_ContactsTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			myInGame = std::make_unique<TVNVORN_ContactsScreenHandler>(
+				&myManager, "VornholdContacts_Ingame_WIP", myTexts, myLookFile, true);
+			TVNVORN_ContactsScreenHandler::SetPointer(&myPointer);
+			myIndicator.Bind(&myIndicatorButton);
+			ASSERT_EQ(PLP_MessageIndicator::GetInstance(), &myIndicator);
+			ASSERT_TRUE(Activate("VornholdContacts_Ingame_WIP"));
+			ASSERT_TRUE(myInGame->IsHidden());
+			QI_Time::ourCurrentTime = 100.0f;
+		}
+		void TearDown() override
+		{
+			myIndicator.Bind(nullptr);
+			TVNVORN_ContactsScreenHandler::SetPointer(nullptr);
+			myInGame.reset();
+			QI_Time::ourCurrentTime = 0.0f;
+			TVNVORN_ContactsTest::TearDown();
+		}
+		void Play()
+		{
+			myMessaging->SetStatusPlaying(9);
+			myOutgoing.Clear();
+		}
+		// One frame: the pointer at (x, y) in authoring units, the left
+		// button held or not; the window's update.
+		void Frame(f32 anX, f32 aY, bool aLeftFlag)
+		{
+			myPointer.Frame(anX, aY, aLeftFlag, false);
+			ASSERT_TRUE(myInGame->Update());
+			myIndicator.Update();
+		}
+		void ClickIndicator() { EXPECT_TRUE(myIndicator.HandleClick(myIndicatorButton.GetId())); }
+
+		std::unique_ptr<TVNVORN_ContactsScreenHandler> myInGame;
+		QG_ScriptedDevice myPointer;
+		QG_Button myIndicatorButton{4711, nullptr};
+		PLP_MessageIndicator myIndicator;
+	};
+} // namespace
+
+// The indicator shows while Ada plays online; a waiting message makes it
+// flash, again after each 5 s while the message waits; its click shows the
+// contacts with the sender's conversation, and the message no longer waits.
+TEST_F(TVNVORN_InGameContactsTest, TheIndicatorFlashesWhileAMessageWaitsAndItsClickOpensTheSendersConversation)
+{
+	Frame(0, 0, false);
+	EXPECT_EQ(myIndicatorButton.GetState(), QG_Widget::STATE_HIDDEN);
+	Receive(71, WRITER, u"psst");
+	Frame(0, 0, false);
+	EXPECT_FALSE(myIndicator.IsFlashing());
+	Play();
+	Frame(0, 0, false);
+	EXPECT_EQ(myIndicatorButton.GetState(), QG_Widget::STATE_NORMAL);
+	EXPECT_TRUE(myIndicator.IsFlashing());
+	QI_Time::ourCurrentTime = 105.5f;
+	Frame(0, 0, false);
+	EXPECT_TRUE(myIndicator.IsFlashing());
+
+	ClickIndicator();
+	EXPECT_FALSE(myInGame->IsHidden());
+	ASSERT_TRUE(IsActive("VornholdIM_Ingame_WIP"));
+	EXPECT_EQ(myGameWindow->GetPartnerId(), WRITER);
+	EXPECT_EQ(Lines("VornholdIM_Ingame_WIP", "myTextList_IMOutput"), (std::vector<std::string>{Now() + " Fin: psst"}));
+	EXPECT_EQ(TVNVORN_ContactsScreenHandler::GetPendingCount(), 0u);
+	QI_Time::ourCurrentTime = 111.0f;
+	Frame(0, 0, false);
+	EXPECT_FALSE(myIndicator.IsFlashing());
+	EXPECT_FALSE(myInGame->IsHidden());
+}
+
+// Shown, the windows close on a press outside both, not on one inside
+// either, not in the frame they were shown, not on a button held since
+// before, not when the press chose an entry of the contacts' menu. Closed,
+// a later message flashes the indicator again.
+TEST_F(TVNVORN_InGameContactsTest, APressOutsideBothWindowsClosesThemAndLaterMessagesStillFlash)
+{
+	Play();
+	Receive(72, WRITER, u"look");
+	Frame(0, 0, false);
+	ClickIndicator();
+	ASSERT_TRUE(IsActive("VornholdIM_Ingame_WIP"));
+	QG_Widget* contacts = Widget("VornholdContacts_Ingame_WIP", "myPlate_ContactsBack");
+	QG_Widget* conversation = Widget("VornholdIM_Ingame_WIP", "myPlate_IMBack");
+	ASSERT_TRUE(contacts && conversation);
+	const auto inside = [](const QG_Widget* aWidget, f32& anX, f32& aY) {
+		anX = (aWidget->myX + aWidget->myWidth * 0.5f) / QG_Widget::ToScreenX(1.0f);
+		aY = (aWidget->myY + aWidget->myHeight * 0.5f) / QG_Widget::ToScreenY(1.0f);
+	};
+	f32 contactsX = 0, contactsY = 0, talkX = 0, talkY = 0;
+	inside(contacts, contactsX, contactsY);
+	inside(conversation, talkX, talkY);
+	const f32 outsideX = 40.0f;
+	const f32 outsideY = 600.0f;
+
+	// Held down outside in the frame of the showing and after it.
+	Frame(outsideX, outsideY, true);
+	Frame(outsideX, outsideY, true);
+	Frame(outsideX, outsideY, false);
+	EXPECT_FALSE(myInGame->IsHidden());
+	struct Press
+	{
+		const char* myWhere;
+		f32 myX;
+		f32 myY;
+		bool myMenuFlag;
+	};
+	const Press kept[] = {
+		{ "in the contacts", contactsX, contactsY, false },
+		{ "in the conversation", talkX, talkY, false },
+		{ "on a menu entry", outsideX, outsideY, true },
+	};
+	for (const Press& press : kept)
+	{
+		if (press.myMenuFlag)
+		{
+			// The menu's "send message" entry, chosen in the GUI pass.
+			QG_ContextMenu menu(nullptr);
+			myInGame->FillProfileContextMenu(menu, FRIEND, false);
+			s32 entry = -1;
+			for (s32 at = 0; at < menu.myEntries.Count(); ++at)
+			{
+				const s32 value = menu.GetEntryValue(at);
+				if (value >= 0 && size_t(value) < myInGame->GetCommands().size()
+					&& myInGame->GetCommands()[size_t(value)].myCommand == PROFILECOMMAND_SEND_IM)
+					entry = at;
+			}
+			ASSERT_GE(entry, 0);
+			myInGame->HandleContextMenuSelection(menu, entry);
+		}
+		Frame(press.myX, press.myY, true);
+		Frame(press.myX, press.myY, false);
+		EXPECT_FALSE(myInGame->IsHidden()) << press.myWhere;
+		EXPECT_TRUE(IsActive("VornholdIM_Ingame_WIP")) << press.myWhere;
+	}
+	// Fin's message was acknowledged when the conversation went to Bea.
+	EXPECT_EQ(myGameWindow->GetPartnerId(), FRIEND);
+	EXPECT_EQ(TakeSent(), Payload().U16(35).U32(72).myBytes);
+
+	Frame(outsideX, outsideY, true);
+	Frame(outsideX, outsideY, false);
+	EXPECT_TRUE(myInGame->IsHidden());
+	EXPECT_FALSE(IsActive("VornholdIM_Ingame_WIP"));
+	EXPECT_TRUE(TakeSent().empty());
+	// The window's GUI stays up, hidden, and hears the next message.
+	EXPECT_TRUE(IsActive("VornholdContacts_Ingame_WIP"));
+	QI_Time::ourCurrentTime = 130.0f;
+	Receive(73, WRITER, u"again");
+	Frame(outsideX, outsideY, false);
+	EXPECT_TRUE(myIndicator.IsFlashing());
 }

@@ -12,7 +12,10 @@
 #include "PLCO_OptionList.h"
 #include "PL_JoinPasswordMPScreenHandler.h"
 #include "QC_Crash.h"
+#include "QC_Hash.h"
+#include "QG_Gui.h"
 #include "QG_Manager.h"
+#include "QG_MultiColumnTextList.h"
 #include "QG_TestSupport.h"
 #include "QN_ReadMessage.h"
 #include "QN_WriteMessage.h"
@@ -367,6 +370,34 @@ TEST_F(PLVORN_JoinTest, AMatchStartedOnlineIsPlayedUnderTheProfilesNameAndAHostR
 	EXPECT_EQ(reported + 1, myLog.CountContaining("SetStatusPlaying"));
 	EXPECT_EQ(2u, messaging.GetStatus());
 	QVH_TrackableServer::Destroy();
+}
+
+// Over the match the layouts take every GUI down (side and role choice,
+// in-game menus); the in-game contacts come back at the next update, and
+// stay down once the menus are back.
+TEST_F(PLVORN_JoinTest, OverTheMatchTheInGameContactsComeBackAfterTheLayoutsTakeTheGuisDown)
+{
+	ASSERT_NO_FATAL_FAILURE(MakeMessaging());
+	auto* gui = new QG_Gui("VornholdContacts_Ingame_WIP");
+	gui->myChildren.Add(new QG_MultiColumnTextList(s32(QC_HashString("myMultiColumnTextList_Contacts")), gui));
+	myManager.AddGui(gui);
+	const s32 id = s32(QC_HashString("VornholdContacts_Ingame_WIP"));
+	ASSERT_TRUE(mySession->JoinServer(locJoinServer(Address("10.0.0.7")), 0, true, nullptr, false));
+	EXPECT_EQ(PLVORN_Client::UPDATE_START_MATCH, mySession->Update());
+	mySession->SetIsLoadingMap();
+	mySession->SetMapLoadFinished();
+	EXPECT_EQ(PLVORN_Client::UPDATE_NOTHING, mySession->Update());
+	ASSERT_TRUE(myManager.FindActiveGui(id)) << myLog.Joined();
+	for (int change = 0; change < 2; ++change)
+	{
+		ASSERT_TRUE(myManager.DeactivateAllGuis());
+		EXPECT_EQ(PLVORN_Client::UPDATE_NOTHING, mySession->Update());
+		EXPECT_TRUE(myManager.FindActiveGui(id)) << change;
+	}
+	ASSERT_TRUE(mySession->ReactivateGuis());
+	(void)myManager.DeactivateGui(id);
+	(void)mySession->Update();
+	EXPECT_FALSE(myManager.FindActiveGui(id));
 }
 
 TEST_F(PLVORN_JoinTest, AWeekOldSystemReportIsSentAgainAndACrashOnlyOnce)

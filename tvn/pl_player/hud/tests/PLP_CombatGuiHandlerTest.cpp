@@ -269,3 +269,73 @@ TEST_F(PLP_CombatGuiHandlerTest, TheCountersJumpUpCountDownAndShowThePenalty)
 	EXPECT_EQ(State("Combat", "myTextLabel_Penalty"), QG_Widget::STATE_NORMAL);
 	EXPECT_EQ(State("Combat", "myPlate_PenaltyBG"), QG_Widget::STATE_NORMAL);
 }
+
+// The message indicator shows only in an online session; told to flash it
+// flashes 5 s on the frame clock (lit in the first half of each 0.5 s), a
+// second call meanwhile changes nothing; its click opens the contacts.
+TEST_F(PLP_CombatGuiHandlerTest, TheMessageIndicatorFlashesFiveSecondsInSessionAndItsClickOpensTheContacts)
+{
+	bool sessionFlag = false;
+	int opened = 0;
+	PLP_MessageIndicator::SessionLinks links;
+	links.myInSession = [&sessionFlag] { return sessionFlag; };
+	links.myOpenContacts = [&opened] { ++opened; };
+	PLP_MessageIndicator::SetSessionLinks(std::move(links));
+	QI_Time::ourCurrentTime = 20.0f;
+	ASSERT_TRUE(Activate("Combat")) << myLog.Joined();
+	PLP_MessageIndicator* indicator = PLP_MessageIndicator::GetInstance();
+	ASSERT_EQ(indicator, &myCombat->GetMessageIndicator());
+	const u32 rest = Widget("Combat", "myButton_Messages")->myColor;
+	ASSERT_NE(rest, PLP_MessageIndicator::ourFlashColor);
+
+	// No session: hidden, and a click (were it to arrive) opens nothing.
+	ASSERT_TRUE(myCombat->Update());
+	EXPECT_EQ(State("Combat", "myButton_Messages"), QG_Widget::STATE_HIDDEN);
+	EXPECT_TRUE(Send(*myCombat, "Combat", "myButton_Messages", ourLeftDown));
+	EXPECT_EQ(opened, 0);
+	sessionFlag = true;
+	ASSERT_TRUE(myCombat->Update());
+	EXPECT_EQ(State("Combat", "myButton_Messages"), QG_Widget::STATE_NORMAL);
+	EXPECT_EQ(Widget("Combat", "myButton_Messages")->myColor, rest);
+
+	struct Frame
+	{
+		f32 myTime;
+		bool myFlashAnswer; // what Flash() answers in this frame
+		bool myLitFlag;
+	};
+	const Frame frames[] = {
+		{ 20.0f, true, true },
+		{ 20.1f, false, true },
+		{ 20.3f, false, false },
+		{ 20.6f, false, true },
+		// Told again meanwhile: the flash still ends at 25.
+		{ 23.0f, false, true },
+		{ 24.8f, false, false },
+		{ 25.0f, true, true },
+		{ 29.9f, false, false },
+		{ 30.1f, true, true },
+	};
+	for (const Frame& frame : frames)
+	{
+		QI_Time::ourCurrentTime = frame.myTime;
+		EXPECT_EQ(indicator->Flash(), frame.myFlashAnswer) << frame.myTime;
+		ASSERT_TRUE(myCombat->Update());
+		EXPECT_EQ(Widget("Combat", "myButton_Messages")->myColor == PLP_MessageIndicator::ourFlashColor, frame.myLitFlag)
+			<< frame.myTime;
+	}
+	// Left alone the flash ends with the button's own colour.
+	QI_Time::ourCurrentTime = 35.2f;
+	ASSERT_TRUE(myCombat->Update());
+	EXPECT_FALSE(indicator->IsFlashing());
+	EXPECT_EQ(Widget("Combat", "myButton_Messages")->myColor, rest);
+
+	EXPECT_TRUE(Send(*myCombat, "Combat", "myButton_Messages", ourLeftDown));
+	EXPECT_EQ(opened, 1);
+	// Only a click opens: the pointer passing over does not.
+	EXPECT_TRUE(Send(*myCombat, "Combat", "myButton_Messages", QG_Event::FLAG_POINTER_OVER));
+	EXPECT_EQ(opened, 1);
+	ASSERT_TRUE(myManager->DeactivateGui(s32(QC_HashString("Combat"))));
+	EXPECT_EQ(PLP_MessageIndicator::GetInstance(), nullptr);
+	PLP_MessageIndicator::SetSessionLinks({});
+}
