@@ -473,7 +473,7 @@ void TVNVORN_ClanWarsScreenHandler::ContentReady(u32 aContentId, u8 aContentType
 		return;
 	myRequestedPicture = -1;
 	const Entry* selected = PrivSelected();
-	if (selected && selected->myEntry.myClanId == aContentId)
+	if (selected && u32(selected->myEntry.myClanId) == aContentId)
 		(void)myPicture->SetImage(aLocalFileName);
 }
 

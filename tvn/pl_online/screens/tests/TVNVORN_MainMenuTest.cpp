@@ -862,7 +862,9 @@ TEST_F(TVNVORN_MainMenuTest, TheCreatePageLiesInThePageAreaApartFromTheFrameAndT
 		// raises over itself, and under the page's own widgets.
 		for (const Rect& other : frame)
 			if (at > 0 || other.myName != "the contacts panel")
+			{
 				EXPECT_FALSE(overlap(widget, other)) << widget.myName << " covers " << other.myName;
+			}
 		for (size_t next = at + 1; at > 0 && next < page.size(); ++next)
 			EXPECT_FALSE(overlap(widget, page[next])) << widget.myName << " covers " << page[next].myName;
 	}

@@ -966,10 +966,14 @@ TEST_F(PLVORN_ClanMatchTest, AClanMatesInvitationIsANotificationThatAsksAndEnter
 		ASSERT_TRUE(Pump([&] { return myLog.Contains(c.myLog); })) << myLog.Joined();
 		const bool notifiedFlag = c.myQuestion || c.myAction == RUN_OUT;
 		if (c.myAction == YES)
+		{
 			ASSERT_TRUE(Pump([&] { return notifications->GetCount() == 2; })) << myLog.Joined();
+		}
 		ASSERT_EQ(notifications->GetCount(), notifiedFlag ? (c.myAction == YES ? 2 : 1) : 0);
 		if (notifiedFlag)
+		{
 			EXPECT_EQ(notifications->GetFrontText(), u"P1000 invites you into the clan match against Blue Owl.");
+		}
 		if (c.myAction == RUN_OUT)
 		{
 			myClock.myMilliseconds += TVNVORN_Notification::LIFETIME_SECONDS * 1000 + 1;
@@ -1004,7 +1008,9 @@ TEST_F(PLVORN_ClanMatchTest, AClanMatesInvitationIsANotificationThatAsksAndEnter
 				<< myLog.Joined();
 		}
 		else if (!c.myLobbyBusyFlag && c.myAction != YES_BUSY)
+		{
 			EXPECT_TRUE(myLobby->IsIdle());
+		}
 		EXPECT_EQ(TVNVORN_VornholdMainScreenHandler::GetInstance()->GetPendingCount(), 0u);
 		myLobby->CancelMatch();
 	}
