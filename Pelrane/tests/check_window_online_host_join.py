@@ -291,12 +291,15 @@ def open_create_page(session, host):
     return True
 
 
-def host_online(session, host):
+def host_online(session, host, settings=None):
     """The host's match created from the online create page and registered:
-    its registry entry; None on a failure."""
+    its registry entry; None on a failure. settings(host), when given, sets
+    the page further before Create."""
     service = session.service
     if not open_create_page(session, host):
         return None
+    if settings:
+        settings(host)
     session.kept.append(keep(host.frame(), session.out, "online_host_create_page"))
     host.click(at(SETTINGS_CREATE))
     host.pointer.move(4, 4)
@@ -312,6 +315,29 @@ def host_online(session, host):
         session.failures += host.failures
         return None
     return service.request(op="tracker_hosted", server=server)
+
+
+def find_and_join(session, server, responder):
+    """The player's server list (Servers, Join) asks the service, pings the
+    host's responder and shows its row, which a double click joins; False
+    (a failure noted) when a step did not come."""
+    service, frame, click, until, rest = session.service, session.frame, session.click, session.until, session.rest
+    click(at(SERVERS_BUTTON))
+    click(at(JOIN_PAGE_BUTTON))
+    rest()
+    if not until(lambda: journal_lines(service, "client %d sent 176 " % session.client),
+                 "the server list asked the service for no servers"):
+        return False
+    if not until(lambda: "Ping response 127.0.0.1:%d" % responder in session.running.log(),
+                 "the server list's ping to the host's responder (port %d) was not answered" % responder, 60.0):
+        return False
+    fakes = journal_lines(service, "tracker_fake")
+    if fakes:
+        session.failures.append("a ping answerer of the service's own was made: %r" % fakes)
+    for _ in range(10):
+        frame()
+    session.kept.append(keep(frame(), session.out, "online_host_join_list"))
+    return double_click_joins(session) and joined_host(session, server, 90.0)
 
 
 def host_and_join(session):
@@ -345,22 +371,7 @@ def host_and_join(session):
     if not 22993 <= responder < 22993 + 5001:
         failures.append("the registered communication port %d is no responder's" % responder)
 
-    click(at(SERVERS_BUTTON))
-    click(at(JOIN_PAGE_BUTTON))
-    rest()
-    if not until(lambda: journal_lines(service, "client %d sent 176 " % session.client),
-                 "the server list asked the service for no servers"):
-        return 1
-    if not until(lambda: "Ping response 127.0.0.1:%d" % responder in session.running.log(),
-                 "the server list's ping to the host's responder (port %d) was not answered" % responder, 60.0):
-        return 1
-    fakes = journal_lines(service, "tracker_fake")
-    if fakes:
-        failures.append("a ping answerer of the service's own was made: %r" % fakes)
-    for _ in range(10):
-        frame()
-    session.kept.append(keep(frame(), session.out, "online_host_join_list"))
-    if not (double_click_joins(session) and joined_host(session, server, 90.0)):
+    if not find_and_join(session, server, responder):
         return 1
     failures += statistics_problems(service)
     failures += journal_problems(session, host)
