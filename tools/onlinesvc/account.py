@@ -54,6 +54,8 @@ ANSWER_OF = {2: 3, 4: 5, 6: 7, 12: 13, 14: 15, 16: 17, 18: 17}
 # The profiles request's operation codes ("add", "del").
 PROFILE_ADD = 0x00616464
 PROFILE_DELETE = 0x0064656C
+# The profile of a login refused or waiting for a profile.
+NO_PROFILE = {"name": "", "id": 0}
 
 
 def read_token(reader):
@@ -196,10 +198,10 @@ class Account:
         if number == 2:
             if not known:
                 self.service.log("service refused the login of %s: bad credentials" % email)
-                return {"status": 106, "success": 0}
+                return {"status": 106, "success": 0, "profile": NO_PROFILE}
             if not account["profiles"]:
                 self.service.log("service asked client %d for a profile" % client.ident)
-                return {"status": 133, "success": 0}
+                return {"status": 133, "success": 0, "profile": NO_PROFILE}
             chosen = [p for p in account["profiles"] if p["id"] == query["profile"]]
             if not chosen:
                 chosen = [p for p in account["profiles"] if p["id"] == account["last"]] or account["profiles"][:1]

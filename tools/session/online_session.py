@@ -50,7 +50,7 @@ from check_window_online_contacts import IM_CLOSE, row  # noqa: E402
 from check_window_online_host_join import (HOST_EMAIL, HOST_PLAYER, PASSWORDS, PLAYER, add_friend,  # noqa: E402
                                            chat_each_way, find_and_join, host_online, no_flag_filters,
                                            secret_problems, statistics_host, statistics_problems)
-from check_window_online_login import EMAIL, KEY_TAB, QUESTION_RIGHT, point_texts_at, type_text  # noqa: E402
+from check_window_online_login import EMAIL, NEWS, NEWS_PATH, QUESTION_RIGHT, point_texts_at, type_text  # noqa: E402
 from online_window import run_online, start_second  # noqa: E402
 
 # The login screen's Create account (data/gui/online.zadiv); the terms
@@ -72,6 +72,8 @@ MESSAGE_OK = (434, 422, 156, 36)
 # The new profile's dialog (data/gui/online_account.zadiv).
 PROFILE_NAME = (312, 384, 400, 36)
 PROFILE_OK = (312, 440, 180, 40)
+# The team choice's Automatic (data/gui/ingameslim.zadiv).
+AUTO_TEAM = (392, 352, 240, 40)
 # The texts the terms screen fetches from the service's web host.
 TERMS = {"myTosUrl": ("/account/terms.txt", "Terms of the harbor service: play fair."),
          "myPrivacyUrl": ("/account/privacy.txt", "Privacy: your e-mail address stays with the service.")}
@@ -188,10 +190,11 @@ def instant_message(session, host):
         return False
     session.rest()
     named(session, "mara", session.frame(), "mara_instant_message", "the conversation with Olef, her line sent")
+    host.click(at(HOME_BUTTON))
     for _ in range(10):
         host.frame()
     host.rest()
-    named(host, "olef", host.frame(), "olef_instant_message", "Olef's window once her message came")
+    named(host, "olef", host.frame(), "olef_instant_message", "Olef's home page once her message came")
     session.click(at(IM_CLOSE))
     session.rest()
     return True
@@ -241,6 +244,8 @@ def pages(session, host):
         session.frame()
     session.rest()
     named(session, "mara", session.frame(), "mara_ladder", "the player ladder page")
+    # Its message that she has no place yet.
+    session.click(at(MESSAGE_OK))
     session.click(at(HOME_BUTTON))
     session.rest()
 
@@ -267,8 +272,15 @@ def play_to_winner(session, host):
         host.frame()
         if not shown:
             shown = True
+            # Each takes a team on the team choice's Automatic.
+            for program in (session, host):
+                for _ in range(10):
+                    program.frame()
+                program.click(at(AUTO_TEAM))
+                program.pointer.move(4, 4)
             for _ in range(30):
                 session.frame()
+                host.frame()
             named(session, "mara", session.frame(), "mara_match", "Mara's window in the match")
             named(host, "olef", host.frame(), "olef_match", "Olef's window in the match")
     print("NOTE: the match did not end within %d s (%d end reports): no bots play it" % (
@@ -324,7 +336,7 @@ def arguments(service):
     its statistics host; the first program's data folder pointed at it."""
     port = service.request(op="web_start")["port"]
     session_steps.web_port = port
-    for path, text in TERMS.values():
+    for path, text in list(TERMS.values()) + [(NEWS_PATH, NEWS)]:
         service.request(op="web_page", path=path, text=text)
     service.request(op="accounts_keep", first_profile=PLAYER["id"])
     service.request(op="social_profile", id=HOST_PLAYER["id"], name=HOST_PLAYER["name"])
