@@ -341,7 +341,7 @@ def find_and_join(session, server, responder):
 
 
 def host_and_join(session):
-    service, frame, click, until, rest = session.service, session.frame, session.click, session.until, session.rest
+    service, rest = session.service, session.rest
     failures = session.failures
     session.kept = []
     no_flag_filters(session.scratch.user_folder())
@@ -393,14 +393,20 @@ def check_with_statistics(session):
     return check(session)
 
 
-def main():
-    check.programs = []
-    status = run_online(check_with_statistics, arguments)
-    # Once both programs ended: what they wrote.
-    problems = secret_problems(check.programs)
+def run_checking_secrets(body, arguments, programs):
+    """run_online(body, arguments), then, once both programs ended, what
+    they wrote (programs: the (who, session) pairs body started) checked
+    for secrets; the exit status."""
+    status = run_online(body, arguments)
+    problems = secret_problems(programs)
     for problem in problems:
         print("FAIL: " + problem)
     return 1 if problems else status
+
+
+def main():
+    check.programs = []
+    return run_checking_secrets(check_with_statistics, arguments, check.programs)
 
 
 if __name__ == "__main__":

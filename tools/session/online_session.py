@@ -45,13 +45,14 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "Pelrane", "tests")
 sys.path.insert(0, TESTS)
+import check_window_lan as lan  # noqa: E402
 from check_window_lan import at, keep  # noqa: E402
 from check_window_online_contacts import IM_CLOSE, row  # noqa: E402
 from check_window_online_host_join import (HOST_EMAIL, HOST_PLAYER, PASSWORDS, PLAYER, add_friend,  # noqa: E402
                                            chat_each_way, find_and_join, host_online, no_flag_filters,
-                                           secret_problems, statistics_host, statistics_problems)
+                                           run_checking_secrets, statistics_host, statistics_problems)
 from check_window_online_login import EMAIL, NEWS, NEWS_PATH, QUESTION_RIGHT, point_texts_at, type_text  # noqa: E402
-from online_window import run_online, start_second  # noqa: E402
+from online_window import start_second  # noqa: E402
 
 # The login screen's Create account (data/gui/online.zadiv); the terms
 # screen's Accept and the create-account form (data/gui/online_account.zadiv).
@@ -72,6 +73,15 @@ MESSAGE_OK = (434, 422, 156, 36)
 # The new profile's dialog (data/gui/online_account.zadiv).
 PROFILE_NAME = (312, 384, 400, 36)
 PROFILE_OK = (312, 440, 180, 40)
+# The host's console file: steps of a quarter second of the match, four
+# times as fast as real time while the frames keep up (a joining player's
+# handshake has 30 s of the host's time).
+HOST_CONSOLE = "Time.FixedStep 4\nTime.Scale 4\n"
+# The create page's round time (data/gui/frontend.zadiv); its first line is
+# the shortest, a quarter of the map's length.
+ROUND_TIME = (470, 170, 160, 26)
+# The profile pop-up's close button (data/gui/online_profile.zadiv).
+PROFILE_CLOSE = (864, 108, 40, 28)
 # The team choice's Automatic (data/gui/ingameslim.zadiv).
 AUTO_TEAM = (392, 352, 240, 40)
 # The texts the terms screen fetches from the service's web host.
@@ -87,7 +97,7 @@ LEADERBOARDS_BUTTON = (24, 194, 180, 36)
 PLAYER_LADDER_BUTTON = (36, 300, 168, 34)
 KEY_RETURN = 0xFF0D
 # The longest the match may take, in seconds.
-MATCH_LIMIT = 40.0
+MATCH_LIMIT = 60.0
 
 
 def named(session, who, path, name, what):
@@ -105,7 +115,6 @@ def journal(session):
 def create_account(program, player, email, password, name, first):
     """The account created through the create-account screen and logged in
     up to the online screens; the connection logged in, 0 on a failure."""
-    service = program.service
     mark = len(journal(program))
     for _ in range(3):
         program.frame()
@@ -200,6 +209,23 @@ def instant_message(session, host):
     return True
 
 
+def match_settings(host):
+    """The shortest round time, and players against two bots on the create
+    page's Add Bots."""
+    host.click(at(ROUND_TIME))
+    host.click(at(lan.combo_line(ROUND_TIME, 0)))
+    host.rest()
+    host.click(at(lan.SETTINGS_ADD_BOTS))
+    host.rest()
+    for widget in (lan.BOTS_MODE_COMBO, lan.combo_line(lan.BOTS_MODE_COMBO, 2),
+                   lan.PVSB_NUMBER_COMBO, lan.combo_line(lan.PVSB_NUMBER_COMBO, 1)):
+        host.click(at(widget))
+        host.rest()
+    named(host, "olef", host.frame(), "olef_bots", "the bots screen: players against two bots")
+    host.click(at(lan.BOTS_OK))
+    host.rest()
+
+
 def create_clan(session):
     """Mara's clan made on Create clan: its name and tag typed, Create (43);
     the service makes it (44 status 1) and the new clan's pop-up opens,
@@ -228,22 +254,24 @@ def create_clan(session):
     return True
 
 
+def look(program, who, buttons, name, what):
+    """The page the buttons open, clicked in turn, captured once drawn."""
+    for button in buttons:
+        program.click(at(button))
+    for _ in range(10):
+        program.frame()
+    program.rest()
+    named(program, who, program.frame(), name, what)
+
+
 def pages(session, host):
     """Olef's own profile (Profile) and Mara's player ladder (Leaderboards,
     Players), each asked of the service."""
-    host.click(at(PROFILE_BUTTON))
-    for _ in range(10):
-        host.frame()
-    host.rest()
-    named(host, "olef", host.frame(), "olef_profile", "Olef's own profile page")
+    look(host, "olef", [PROFILE_BUTTON], "olef_profile", "Olef's own profile page")
+    host.click(at(PROFILE_CLOSE))
     host.click(at(HOME_BUTTON))
     host.rest()
-    session.click(at(LEADERBOARDS_BUTTON))
-    session.click(at(PLAYER_LADDER_BUTTON))
-    for _ in range(10):
-        session.frame()
-    session.rest()
-    named(session, "mara", session.frame(), "mara_ladder", "the player ladder page")
+    look(session, "mara", [LEADERBOARDS_BUTTON, PLAYER_LADDER_BUTTON], "mara_ladder", "the player ladder page")
     # Its message that she has no place yet.
     session.click(at(MESSAGE_OK))
     session.click(at(HOME_BUTTON))
@@ -256,36 +284,39 @@ def statistics_ends(session):
 
 
 def play_to_winner(session, host):
-    """Frames of both programs until each reported its match's end to the
-    statistics host; the captures in the match and at its end."""
-    end = time.monotonic() + MATCH_LIMIT
-    shown = False
-    while time.monotonic() < end:
-        if statistics_ends(session) >= 2:
-            for _ in range(20):
-                session.frame()
-                host.frame()
-            named(session, "mara", session.frame(), "mara_match_end", "Mara's window at the match's end")
-            named(host, "olef", host.frame(), "olef_match_end", "Olef's window at the match's end")
-            return True
+    """Each takes a team; then the programs play on by themselves while the
+    statistics host is asked for each next event, until both programs
+    reported their match's end (or the bound); the captures in the match
+    and at its end."""
+    for program in (session, host):
+        for _ in range(10):
+            program.frame()
+        program.click(at(AUTO_TEAM))
+        program.pointer.move(4, 4)
+    for _ in range(30):
         session.frame()
         host.frame()
-        if not shown:
-            shown = True
-            # Each takes a team on the team choice's Automatic.
-            for program in (session, host):
-                for _ in range(10):
-                    program.frame()
-                program.click(at(AUTO_TEAM))
-                program.pointer.move(4, 4)
-            for _ in range(30):
-                session.frame()
-                host.frame()
-            named(session, "mara", session.frame(), "mara_match", "Mara's window in the match")
-            named(host, "olef", host.frame(), "olef_match", "Olef's window in the match")
-    print("NOTE: the match did not end within %d s (%d end reports): no bots play it" % (
-        MATCH_LIMIT, statistics_ends(session)))
-    return False
+    named(session, "mara", session.frame(), "mara_match", "Mara's window in the match")
+    named(host, "olef", host.frame(), "olef_match", "Olef's window in the match")
+    end = time.monotonic() + MATCH_LIMIT
+    heard = len([line for line in journal(session) if line.startswith("stats event ")])
+    while statistics_ends(session) < 2 and time.monotonic() < end:
+        try:
+            heard = len(session.service.request(op="stats_events", count=heard + 1,
+                                                timeout=min(10.0, end - time.monotonic()))["events"])
+        except RuntimeError:
+            pass
+    if statistics_ends(session) < 2:
+        # The round has been seen to run past its length without an end:
+        # noted, and the session goes on to its checks.
+        print("NOTE: the match did not end within %d s (%d end reports)" % (MATCH_LIMIT, statistics_ends(session)))
+        return False
+    for _ in range(10):
+        session.frame()
+        host.frame()
+    named(session, "mara", session.frame(), "mara_match_end", "Mara's window at the match's end")
+    named(host, "olef", host.frame(), "olef_match_end", "Olef's window at the match's end")
+    return True
 
 
 def session_steps(session):
@@ -297,6 +328,9 @@ def session_steps(session):
 
     def host_setup(folder, scratch):
         point_texts_at(folder, data, session_steps.web_port, dict((k, v[0]) for k, v in TERMS.items()))
+        os.makedirs(scratch.user_folder(), exist_ok=True)
+        with open(os.path.join(scratch.user_folder(), "tvnautoexec.txt"), "w") as console:
+            console.write(HOST_CONSOLE)
     host = start_second(session, "host", ["-noclicktocontinue"] + session.statistics,
                         host_setup)
     session_steps.programs.append(("the host", host))
@@ -317,7 +351,7 @@ def session_steps(session):
     if not create_clan(session):
         return 1
     pages(session, host)
-    entry = host_online(session, host)
+    entry = host_online(session, host, match_settings)
     if not entry:
         session.failures += host.failures
         return 1
@@ -370,11 +404,7 @@ def run(session):
 
 def main():
     session_steps.programs = []
-    status = run_online(run, arguments)
-    problems = secret_problems(session_steps.programs)
-    for problem in problems:
-        print("FAIL: " + problem)
-    return 1 if problems else status
+    return run_checking_secrets(run, arguments, session_steps.programs)
 
 
 if __name__ == "__main__":
