@@ -82,9 +82,11 @@ HOST_MAP = "Harbor Watch"
 CREATE_PAGE_BUTTON = (36, 344, 168, 34)
 # The online create page: the front end's server settings placed in the
 # menu's page area (TVNVORN_CreateGameScreenHandler::GetOnlinePlaces): the
-# available maps, the password input and Create.
+# available maps, the password input, the round time, Add Bots and Create.
 ONLINE_AVAILABLE_MAPS = (240, 344, 260, 150)
 ONLINE_PASSWORD = (410, 186, 300, 26)
+ONLINE_ROUND_TIME = (410, 250, 160, 26)
+ONLINE_ADD_BOTS = (760, 154, 190, 30)
 ONLINE_CREATE = (630, 652, 130, 40)
 # The chat panel's line input and its Send (data/gui/online_chat.zadiv).
 CHAT_INPUT = (244, 644, 412, 34)
@@ -297,12 +299,15 @@ def open_create_page(session, host):
     return True
 
 
-def host_online(session, host):
+def host_online(session, host, settings=None):
     """The host's match created from the online create page and registered:
-    its registry entry; None on a failure."""
+    its registry entry; None on a failure. settings(host), when given, sets
+    the page further before Create."""
     service = session.service
     if not open_create_page(session, host):
         return None
+    if settings:
+        settings(host)
     session.kept.append(keep(host.frame(), session.out, "online_host_create_page"))
     host.click(at(ONLINE_CREATE))
     host.pointer.move(4, 4)
@@ -331,8 +336,31 @@ def log_in_both(session, host):
                    password=PASSWORDS[PLAYER["id"]], token=token_of(PLAYER["id"]))
 
 
-def host_and_join(session):
+def find_and_join(session, server, responder):
+    """The player's server list (Servers, Join) asks the service, pings the
+    host's responder and shows its row, which a double click joins; False
+    (a failure noted) when a step did not come."""
     service, frame, click, until, rest = session.service, session.frame, session.click, session.until, session.rest
+    click(at(SERVERS_BUTTON))
+    click(at(JOIN_PAGE_BUTTON))
+    rest()
+    if not until(lambda: journal_lines(service, "client %d sent 176 " % session.client),
+                 "the server list asked the service for no servers"):
+        return False
+    if not until(lambda: "Ping response 127.0.0.1:%d" % responder in session.running.log(),
+                 "the server list's ping to the host's responder (port %d) was not answered" % responder, 60.0):
+        return False
+    fakes = journal_lines(service, "tracker_fake")
+    if fakes:
+        session.failures.append("a ping answerer of the service's own was made: %r" % fakes)
+    for _ in range(10):
+        frame()
+    session.kept.append(keep(frame(), session.out, "online_host_join_list"))
+    return double_click_joins(session) and joined_host(session, server, 90.0)
+
+
+def host_and_join(session):
+    service, rest = session.service, session.rest
     failures = session.failures
     session.kept = []
     no_flag_filters(session.scratch.user_folder())
@@ -357,22 +385,7 @@ def host_and_join(session):
     if not 22993 <= responder < 22993 + 5001:
         failures.append("the registered communication port %d is no responder's" % responder)
 
-    click(at(SERVERS_BUTTON))
-    click(at(JOIN_PAGE_BUTTON))
-    rest()
-    if not until(lambda: journal_lines(service, "client %d sent 176 " % session.client),
-                 "the server list asked the service for no servers"):
-        return 1
-    if not until(lambda: "Ping response 127.0.0.1:%d" % responder in session.running.log(),
-                 "the server list's ping to the host's responder (port %d) was not answered" % responder, 60.0):
-        return 1
-    fakes = journal_lines(service, "tracker_fake")
-    if fakes:
-        failures.append("a ping answerer of the service's own was made: %r" % fakes)
-    for _ in range(10):
-        frame()
-    session.kept.append(keep(frame(), session.out, "online_host_join_list"))
-    if not (double_click_joins(session) and joined_host(session, server, 90.0)):
+    if not find_and_join(session, server, responder):
         return 1
     failures += statistics_problems(service)
     failures += journal_problems(session, host)
@@ -394,14 +407,20 @@ def check_with_statistics(session):
     return check(session)
 
 
-def main():
-    check.programs = []
-    status = run_online(check_with_statistics, arguments)
-    # Once both programs ended: what they wrote.
-    problems = secret_problems(check.programs)
+def run_checking_secrets(body, arguments, programs):
+    """run_online(body, arguments), then, once both programs ended, what
+    they wrote (programs: the (who, session) pairs body started) checked
+    for secrets; the exit status."""
+    status = run_online(body, arguments)
+    problems = secret_problems(programs)
     for problem in problems:
         print("FAIL: " + problem)
     return 1 if problems else status
+
+
+def main():
+    check.programs = []
+    return run_checking_secrets(check_with_statistics, arguments, check.programs)
 
 
 if __name__ == "__main__":

@@ -138,10 +138,11 @@ def files_holding(root, secret):
     return held
 
 
-def point_texts_at(folder, data, web_port):
+def point_texts_at(folder, data, web_port, addresses=None):
     """The run's online texts (launcher/vornholdtext.zadiv of the data
     folder, a folder of its own with links to the rest) with the news address
-    on the service's web host; the program compiles them at start-up."""
+    on the service's web host, and each further text of addresses (its name:
+    a path) too; the program compiles them at start-up."""
     launcher = os.path.join(folder, "launcher")
     source = os.path.join(data, "launcher")
     os.remove(launcher)
@@ -155,6 +156,11 @@ def point_texts_at(folder, data, web_port):
     if len(news) != 1:
         raise RuntimeError("the online texts have no single news address")
     lines[news[0]] = '\t\tnewsDiaUrl "http://127.0.0.1:%d%s"' % (web_port, NEWS_PATH)
+    for name, path in (addresses or {}).items():
+        found = [i for i, line in enumerate(lines) if line.strip().startswith(name + " ")]
+        if len(found) != 1:
+            raise RuntimeError("the online texts have no single %s" % name)
+        lines[found[0]] = '\t\t%s "http://127.0.0.1:%d%s"' % (name, web_port, path)
     with open(os.path.join(launcher, "vornholdtext.zadiv"), "w", encoding="utf-8") as texts:
         texts.write("\n".join(lines))
 

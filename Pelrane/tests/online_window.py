@@ -161,13 +161,17 @@ class OnlineSession:
             self.failures.append("the session did not show the online screens")
 
 
-def start_second(session, name, arguments=()):
+def start_second(session, name, arguments=(), before_start=None):
     """Another program at its multiplayer menu, logged in to nothing yet, as
     session's is at the start: its scratch and data folders under the check's
-    own (name), its pictures in the first's picture folder's name."""
+    own (name), its pictures in the first's picture folder's name.
+    before_start(data folder, scratch), when given, runs before the program
+    starts."""
     root = os.path.join(session.root, name)
     scratch = Scratch(os.path.join(root, "player"))
     folder = prepare(session.data, os.path.join(root, "data"), scratch, os.path.join(session.out, name))
+    if before_start:
+        before_start(folder, scratch)
     second = OnlineSession(session.service, os.path.join(session.out, name))
     second.scratch, second.data, second.root = scratch, session.data, root
     server, second.display = start_xvfb("%dx%dx24" % SCREEN)

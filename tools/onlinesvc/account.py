@@ -18,6 +18,20 @@ Control requests added:
     {"op": "account_answer", "client": id, "type": t, ...answer fields...}
         sends one answer now
     {"op": "account_build", "type": t, ...answer fields...} -> "hex": its packet
+    {"op": "accounts_keep", "first_profile": p}
+        from now on the service keeps accounts as a service does, for the
+        queries no script answers: a creation (4) of a new e-mail address is
+        answered 116 and kept (118 for one it knows); a profile added (18,
+        "add") gets the next id from first_profile up (134 for a name taken)
+        and is answered with the account's profiles (17, as is a listing,
+        16); a login (2) is answered 106 unless e-mail and password are an
+        account's, 133 while it has no profile, else 103 with the profile
+        asked for (its last used one for 0) and a token of its own, and the
+        connection becomes that player's for the social and clan services;
+        its online-ready message (106) is then answered by 106; the
+        answers scripted before are forgotten
+    {"op": "accounts_state"} -> "accounts": [{email, profiles: [{id, name}]}]
+        (no passwords)
     {"op": "decipher_lease", "path": p, "phrase": text}
         -> the lease file's "size", "magic", "time", and its token's "words",
            "hash", "length", "algorithm", "zero" (header and tail bytes zero)
@@ -37,6 +51,11 @@ import wire
 PROTOCOL_VERSION = 134
 DEFAULT_KEYS = {0: "k7qm", 0x54564E31: "tvn-install"}
 ANSWER_OF = {2: 3, 4: 5, 6: 7, 12: 13, 14: 15, 16: 17, 18: 17}
+# The profiles request's operation codes ("add", "del").
+PROFILE_ADD = 0x00616464
+PROFILE_DELETE = 0x0064656C
+# The profile of a login refused or waiting for a profile.
+NO_PROFILE = {"name": "", "id": 0}
 
 
 def read_token(reader):
@@ -96,6 +115,12 @@ class Account:
         self.keys = dict(keys)
         self.scripts = {}
         self.issued = 0
+        # The kept accounts by e-mail address (accounts_keep), None while
+        # the service answers by its defaults.
+        self.accounts = None
+        self.next_profile = 0
+        # The connections logged in to a kept account's profile.
+        self.logged_in = set()
 
     # --- reading queries -------------------------------------------------
     def decode(self, number):
@@ -129,19 +154,104 @@ class Account:
 
     def on_message(self, client, message):
         number = message["number"]
+        if number == 106 and client.ident in self.logged_in:
+            self.service.spawn(self.ready(client))
+            return
         if number not in ANSWER_OF:
             return
         script = self.scripts.get(number)
         answer = script.pop(0) if script else {}
+        if not answer and self.accounts is not None:
+            answer = self.kept_answer(client, message)
         if answer.get("silent"):
             return
         answer.setdefault("type", ANSWER_OF[number])
         answer.setdefault("key_id", message.get("key_id", 0))
         if "token" not in answer and number in (2, 12):
             self.issued += 1
-            answer["token"] = {"words": [self.issued, 7001, 303, 404, 505],
+            answer["token"] = {"words": [self.issued, answer.get("profile", {}).get("id", 7001), 303, 404, 505],
                                "hash": vhcrypto.tiger(b"token %d" % self.issued).hex(), "algorithm": 1}
         self.service.spawn(client.send(self.build_answer(answer)))
+
+    # --- kept accounts -----------------------------------------------------
+    def kept_answer(self, client, query):
+        """The answer to query of a service that keeps its accounts; {} for
+        the queries it leaves to the defaults."""
+        number = query["number"]
+        if query.get("status") != 100:
+            return {}
+        email, password = query.get("email", ""), query.get("password", "")
+        account = self.accounts.get(email.lower())
+        known = account is not None and account["password"] == password
+        if number == 4:
+            if account is not None:
+                return {"status": 118, "success": 0}
+            self.accounts[email.lower()] = {"email": email, "password": password, "profiles": [], "last": 0}
+            self.service.log("service created the account of %s" % email)
+            return {"status": 116}
+        if number in (16, 18):
+            if not known:
+                return {"status": 106, "success": 0}
+            if number == 18 and not self.change_profiles(account, query):
+                return {"status": 134 if query["operation"] == PROFILE_ADD else 117, "success": 0}
+            return {"status": 103, "profiles": account["profiles"], "last_used": account["last"]}
+        if number == 2:
+            if not known:
+                self.service.log("service refused the login of %s: bad credentials" % email)
+                return {"status": 106, "success": 0, "profile": NO_PROFILE}
+            if not account["profiles"]:
+                self.service.log("service asked client %d for a profile" % client.ident)
+                return {"status": 133, "success": 0, "profile": NO_PROFILE}
+            chosen = [p for p in account["profiles"] if p["id"] == query["profile"]]
+            if not chosen:
+                chosen = [p for p in account["profiles"] if p["id"] == account["last"]] or account["profiles"][:1]
+            profile = chosen[0]
+            account["last"] = profile["id"]
+            self.log_in(client, profile)
+            return {"status": 103, "profile": profile}
+        return {}
+
+    def change_profiles(self, account, query):
+        name, ident = query.get("name", ""), query.get("profile", 0)
+        if query["operation"] == PROFILE_ADD:
+            taken = any(p["name"].lower() == name.lower()
+                        for kept in self.accounts.values() for p in kept["profiles"])
+            if taken or not name or len(account["profiles"]) >= 5:
+                return False
+            profile = {"name": name, "id": self.next_profile}
+            self.next_profile += 1
+            account["profiles"].append(profile)
+            self.service.log("service added profile %d %s to %s" % (profile["id"], name, account["email"]))
+            return True
+        if query["operation"] == PROFILE_DELETE:
+            before = len(account["profiles"])
+            account["profiles"] = [p for p in account["profiles"] if p["id"] != ident]
+            return len(account["profiles"]) < before
+        return False
+
+    def log_in(self, client, profile):
+        """The connection becomes the profile's for the services that relay
+        between players."""
+        self.logged_in.add(client.ident)
+        for name in ("social_login", "clans_login"):
+            handler = self.service.handlers.get(name)
+            if handler:
+                self.service.spawn(handler({"client": client.ident, "id": profile["id"], "name": profile["name"]}))
+
+    async def ready(self, client):
+        self.service.log("service sent client %d 106" % client.ident)
+        await client.send(wire.make_packet(struct.pack("<H", 106)))
+
+    async def op_accounts_keep(self, request):
+        if self.accounts is None:
+            self.accounts = {}
+        # Answers scripted before are forgotten: the kept accounts answer.
+        self.scripts = {}
+        self.next_profile = int(request.get("first_profile", self.next_profile or 7001))
+        return {}
+
+    async def op_accounts_state(self, request):
+        return {"accounts": [{"email": a["email"], "profiles": a["profiles"]} for a in (self.accounts or {}).values()]}
 
     # --- writing answers ---------------------------------------------------
     def build_answer(self, answer):
@@ -235,4 +345,6 @@ def install(service, keys=None):
     service.handlers["account_answer"] = account.op_account_answer
     service.handlers["account_build"] = account.op_account_build
     service.handlers["decipher_lease"] = account.op_decipher_lease
+    service.handlers["accounts_keep"] = account.op_accounts_keep
+    service.handlers["accounts_state"] = account.op_accounts_state
     return account

@@ -512,3 +512,49 @@ namespace
 		EXPECT_EQ(0, std::count(myResults.begin(), myResults.end(), false));
 	}
 }
+
+namespace
+{
+	// A service that keeps its accounts answers each query by what it was
+	// told before: a second creation of one e-mail address is refused, a
+	// wrong password is refused, a login before the first profile asks for
+	// one, a profile name is the service's once, and the login after gives
+	// the profile the account holds.
+	TEST_F(QVH_AccountProxyTest, KeptAccountsAnswerByWhatTheServiceWasTold)
+	{
+		myService.Must(R"({"op": "accounts_keep", "first_profile": 7101})");
+		struct Step
+		{
+			std::function<void(QVH_AccountProxy&)> myQuery;
+			std::string myCallback;
+		};
+		const Step steps[] = {
+			{[](QVH_AccountProxy& aProxy) { aProxy.CreateAccount("mara@example.org", u"quietHarbor42", "GB", true, false); },
+				"create 116"},
+			{[](QVH_AccountProxy& aProxy) { aProxy.CreateAccount("MARA@example.org", u"other", "GB", true, false); },
+				"create 118"},
+			{[](QVH_AccountProxy& aProxy) { aProxy.Login("mara@example.org", u"wrong", 0); }, "login 106 0"},
+			{[](QVH_AccountProxy& aProxy) { aProxy.Login("mara@example.org", u"quietHarbor42", 0); }, "login 133 0"},
+			{[](QVH_AccountProxy& aProxy) { aProxy.AddProfile("mara@example.org", u"quietHarbor42", u"Mara Quill"); },
+				"profiles 103 1 1"},
+			{[](QVH_AccountProxy& aProxy) { aProxy.AddProfile("mara@example.org", u"quietHarbor42", u"mara quill"); },
+				"profiles 134 0 0"},
+			{[](QVH_AccountProxy& aProxy) { aProxy.AddProfile("mara@example.org", u"wrong", u"Second"); },
+				"profiles 106 0 0"},
+			{[](QVH_AccountProxy& aProxy) { aProxy.RetrieveProfiles("mara@example.org", u"quietHarbor42"); },
+				"profiles 103 1 1"},
+			{[](QVH_AccountProxy& aProxy) { aProxy.Login("mara@example.org", u"quietHarbor42", 0); }, "login 103 7101"},
+		};
+		for (const Step& step : steps)
+		{
+			step.myQuery(*myProxy);
+			ASSERT_TRUE(AwaitCallback()) << step.myCallback << "\n" << myService.Request(R"({"op": "journal"})");
+			EXPECT_EQ(step.myCallback, myRecorder.Last());
+		}
+		const std::string state = myService.Must(R"({"op": "accounts_state"})");
+		EXPECT_NE(std::string::npos, state.find("\"name\": \"Mara Quill\", \"id\": 7101")) << state;
+		EXPECT_EQ(std::string::npos, state.find("quietHarbor42")) << state;
+		// The password never reaches the journal.
+		EXPECT_EQ(std::string::npos, myService.Request(R"({"op": "journal"})").find("quietHarbor42"));
+	}
+}

@@ -100,6 +100,9 @@ bool PL_LanCreateBotsHandler::HandleEvent(QG_Event& anEvent)
 		{
 			myManager->DeactivateGui(GetGuiId());
 			myManager->ActivateGui(Id(GetScreenName(mode)), QG_Event::NoGuiId());
+			// Over the settings page, wherever that lies (over the online
+			// screens' frame when hosting online).
+			(void)myManager->RaiseGui(Id(GetScreenName(mode)));
 			return true;
 		}
 	}

@@ -259,7 +259,13 @@ void PL_CreateMPScreenHandler::ServerSettingsScreenHandler::PrivOpenBotScreen()
 {
 	const s32 mode = myBotOptions ? myBotOptions->myBotMode : -1;
 	if (mode >= 0 && mode < 4 && myManager)
+	{
 		myManager->ActivateGui(Id(locBotScreens[mode]), QG_Event::NoGuiId());
+		// Over this page: hosting online, the page lies over the online
+		// screens' frame, whose background would hide the bots screen of
+		// the front end's file and take its pointer.
+		(void)myManager->RaiseGui(Id(locBotScreens[mode]));
+	}
 }
 
 void PL_CreateMPScreenHandler::ServerSettingsScreenHandler::PrivStartGame()

@@ -172,6 +172,23 @@ namespace
 		EXPECT_FALSE(IsActive("Create_Multiplayer")) << "every GUI closes for the match";
 	}
 
+	// Hosting online, the settings page is raised over the online screens'
+	// frame: each bots screen it opens (and the one its mode combo switches
+	// to) lies over the page, or the frame would hide it and take its clicks.
+	TEST_F(PL_ServerSettingsTest, TheBotsScreensLieOverARaisedSettingsPage)
+	{
+		ASSERT_NO_FATAL_FAILURE(Open());
+		ASSERT_TRUE(myManager->RaiseGui(Id(locSettings)));
+		const auto position = [&](const char* aGui) {
+			s32 at = -1;
+			return myManager->FindActiveGui(Id(aGui), &at) ? at : -1;
+		};
+		ASSERT_TRUE(Click(Settings(), "myButton_AddBots"));
+		EXPECT_GT(position("MultiplayerLANCreateBots_None"), position(locSettings));
+		Choose(*PL_LanCreateBots_NoneHandler::GetInstance(), "MultiplayerLANCreateBots_None", "myCombo_BotMode", 2);
+		EXPECT_GT(position("MultiplayerLANCreateBots_PvsB"), position(locSettings));
+	}
+
 	TEST_F(PL_ServerSettingsTest, TheMapListsFollowClicksAndButtons)
 	{
 		ASSERT_NO_FATAL_FAILURE(Open());
