@@ -221,12 +221,15 @@ class Check:
         keep(self.settle(), session.out, "00a_invitation_notification")
         click(at(NOTIFICATION_DETAILS))
         keep(self.settle(), session.out, "00b_invitation_question")
-        click(at(QUESTION_YES))
+        # The inviting leader waits in her lobby's room: a lobby that finds
+        # its boss gone from the room cancels the match.
         room = "_clanmatchroom_%d" % INVITED_MATCH
+        alda.enter(room, ALDA["clan"])
+        click(at(QUESTION_YES))
         if not session.until(lambda: str(TESTER["id"]) in self.service.request(op="chat_state", name=room)["members"],
                              "Yes did not take the lobby into Alda's match's room"):
             raise RuntimeError(self.failures[-1])
-        alda.enter(room, ALDA["clan"])
+        alda.say(MARKER + "HELLO %d" % ALDA["clan"])
         keep(self.settle(), session.out, "00c_invitation_lobby")
         if len(self.journal_lines(65)) != 1:
             self.failures.append("the taken invitation was answered: %r" % (self.journal_lines(65),))

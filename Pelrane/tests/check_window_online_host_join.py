@@ -322,6 +322,12 @@ def host_online(session, host, settings=None):
                       "the registered host sent no startup variables or map cycle"):
         session.failures += host.failures
         return None
+    # Until the host has taken the service's name of its cycle, its pings
+    # answer with none, and a browser would wait for that cycle's maps.
+    if not host.until(lambda: "The service names the map cycle " in host.running.log(),
+                      "the host did not take the service's name of its map cycle"):
+        session.failures += host.failures
+        return None
     return service.request(op="tracker_hosted", server=server)
 
 

@@ -648,6 +648,7 @@ bool QVH_TrackableServer::HandleMessage(QN_ReadMessage& aMessage, u16 aMessageNu
 			u64 value = 0;
 			if (!aMessage.ReadUInt64(value))
 				return false;
+			QC_LOG("The service names the map cycle %llu", static_cast<unsigned long long>(value));
 			if (myPingHandler)
 				myPingHandler->SetServiceValue(value);
 			return true;

@@ -25,9 +25,10 @@ program's own capture into the output folder and names it:
    against bots): his match registers with the service (213, 217, 220).
 7. Mara finds it in the server list (176), its responder answers her ping,
    and a double click joins it (81).
-8. The match plays on the host's clock (its console file: four steps a
-   second at time scale 1000) to its winner; each program reports its
-   statistics to the service's statistics host when it ends.
+8. The match plays on the host's clock (its console file: a quarter second
+   a step, four times real time) to its winner; at its end the host reports
+   both players' statistics (fourteen game statistics each, the joiner's
+   sent to it by its client) to the service's statistics host.
 
 Every wait is bounded and waits for a frame, a log line or the service's
 journal. The service's journal is written to the output folder
@@ -94,7 +95,7 @@ LEADERBOARDS_BUTTON = (24, 194, 180, 36)
 PLAYER_LADDER_BUTTON = (36, 300, 168, 34)
 KEY_RETURN = 0xFF0D
 # The longest the match may take, in seconds.
-MATCH_LIMIT = 60.0
+MATCH_LIMIT = 180.0
 
 
 def named(session, who, path, name, what):
@@ -277,6 +278,11 @@ def pages(session, host):
     session.rest()
 
 
+# At the match's end the host reports each player's fourteen camera
+# statistics as game statistics (event 6).
+END_STATISTICS = 2 * 14
+
+
 def statistics_ends(session):
     """The match-end statistics events (6) the statistics host heard."""
     return sum(1 for line in journal(session) if line == "stats event 6")
@@ -299,16 +305,15 @@ def play_to_winner(session, host):
     named(host, "olef", host.frame(), "olef_match", "Olef's window in the match")
     end = time.monotonic() + MATCH_LIMIT
     heard = len([line for line in journal(session) if line.startswith("stats event ")])
-    while statistics_ends(session) < 2 and time.monotonic() < end:
+    while statistics_ends(session) < END_STATISTICS and time.monotonic() < end:
         try:
             heard = len(session.service.request(op="stats_events", count=heard + 1,
                                                 timeout=min(10.0, end - time.monotonic()))["events"])
         except RuntimeError:
             pass
-    if statistics_ends(session) < 2:
-        # The round has been seen to run past its length without an end:
-        # noted, and the session goes on to its checks.
-        print("NOTE: the match did not end within %d s (%d end reports)" % (MATCH_LIMIT, statistics_ends(session)))
+    if statistics_ends(session) < END_STATISTICS:
+        session.failures.append("the match did not end with its statistics within %d s (%d reported)"
+                                % (MATCH_LIMIT, statistics_ends(session)))
         return False
     for _ in range(10):
         session.frame()

@@ -14,6 +14,7 @@
 #include "PLG_Game.h"
 #include "PLG_MatchContext.h"
 #include "PLG_Player.h"
+#include "PLG_StatisticsReporter.h"
 #include "PLP_Player.h"
 #include "PLP_UnitContainer.h"
 #include "PL_CAI_BotContainer.h"
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 std::atomic<s32> PL_SinglePlayerMode::ourLoadingGuard{0};
 
@@ -74,6 +76,7 @@ bool PL_SinglePlayerMode::StartLoading(PL_SinglePlayerMode* aMode)
 		mode->myInterpreterStartedFlag = true;
 	}
 	mode->mySavedScriptThread = PyEval_SaveThread();
+	mode->myStatsTracking = PLG_IStatsTracking::ourInstance;
 	auto* argument = new SinglePlayerLoadingArgument{mode};
 	if (!mode->StartLoadingTask(&PL_SinglePlayerMode::PrivPlayerLoadingThread, argument))
 	{
@@ -167,6 +170,9 @@ void PL_SinglePlayerMode::PrivPlayerLoadingThread(QT_PooledThread* /*aThread*/, 
 	delete argument;
 	mode->RunLoadingTask(ourLoadingGuard, [](PL_IPlayMode& aMode) {
 		PL_SinglePlayerMode& self = static_cast<PL_SinglePlayerMode&>(aMode);
+		// The thread's tracking is the main thread's while the match takes
+		// its services here, and its own again afterwards.
+		PLG_IStatsTracking* const ownTracking = std::exchange(PLG_IStatsTracking::ourInstance, self.myStatsTracking);
 		// The pooled thread's own world, which the match takes while it is
 		// built here and which the thread gets back afterwards.
 		PLCO_Map* const map = PLCO_Map::GetInstance();
@@ -184,6 +190,7 @@ void PL_SinglePlayerMode::PrivPlayerLoadingThread(QT_PooledThread* /*aThread*/, 
 		(void)TVNO_StateManager::ExchangeCurrent(states);
 		(void)TVNO_DeploymentZoneManager::ExchangeCurrent(zones);
 		(void)PLCO_PersistenceManager::SetCurrentInstances(instances);
+		PLG_IStatsTracking::ourInstance = ownTracking;
 		return successFlag;
 	});
 }

@@ -41,6 +41,7 @@ class PLCO_ProfileManager;
 class PL_EventStreamFile;
 class PL_CAI_BotContainer;
 class PLG_Game;
+class PLG_IStatsTracking;
 class PLP_Player;
 class PLP_SoundTrack;
 class TVNG_MatchBuilder;
@@ -223,4 +224,7 @@ private:
 	bool myInterpreterStartedFlag = false;
 	// The main thread's interpreter state while the task holds the lock.
 	void* mySavedScriptThread = nullptr;
+	// The main thread's statistics tracking: the loading task's while it
+	// builds the match, so that the match reports to it.
+	PLG_IStatsTracking* myStatsTracking = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "PLG_EventPrinter.h"
 #include "PLG_GameTestSupport.h"
 #include "PLG_ShooterKinds.h"
+#include "PLG_StatisticsReporter.h"
 #include "PLCO_Map.h"
 #include "PLCO_ProfileManager.h"
 #include "PLCO_UnitType.h"
@@ -48,6 +49,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -278,6 +280,29 @@ TEST_F(PL_SinglePlayerModeTest, ACustomBotMatchLoadsWhileFramesGoOnAndPlaysToIts
 	EXPECT_EQ(myMode->GetPlayer()->GetArrivals(PLP_EventTable::FindOperation("TeamWins")), 1u);
 	EXPECT_TRUE(myMode->GetGame()->GetPlayers().IsConnected(0));
 	EXPECT_GT(myMode->GetGame()->GetGameMode()->GetWinner(), 0);
+}
+
+TEST_F(PL_SinglePlayerModeTest, TheMatchBuiltOnTheLoadingThreadReportsToTheMainThreadsStatisticsTracking)
+{
+	// The application's tracking lives on the main thread; the match takes
+	// its services on the loading thread, which has none of its own.
+	static struct HeardTracking : PLG_IStatsTracking
+	{
+		void AddEvent(u32 aKind, s32, s32, s32) override { myKinds.push_back(aKind); }
+		std::vector<u32> myKinds;
+	} heard;
+	heard.myKinds.clear();
+	PLG_IStatsTracking* const saved = std::exchange(PLG_IStatsTracking::ourInstance, &heard);
+	s32 loadingFrames = 0;
+	LoadHarborMatch(loadingFrames);
+	PLG_IStatsTracking::ourInstance = saved;
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_NE(myMode->GetGame(), nullptr);
+	// A client's camera statistics, as the view sends them at the match's end.
+	EXPECT_TRUE(myMode->GetGame()->SendCameraStatistics(myMode->GetPlayer(), 1.0f, 2.0f, 3.0f, 4, 5.0f, 6.0f, 7.0f, 8,
+		9.0f, 10, 11.0f, 12, 13.0f, 14));
+	ASSERT_EQ(heard.myKinds.size(), size_t(PLG_StatisticsReporter::NUM_CAMERA_VALUES)) << myLog.Joined();
+	EXPECT_EQ(heard.myKinds.front(), u32(PLG_StatisticsReporter::EVENT_CAMERA_FIRST));
 }
 
 TEST_F(PL_SinglePlayerModeTest, AMissionThatDoesNotLoadEndsTheMatch)
