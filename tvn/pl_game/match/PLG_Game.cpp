@@ -821,8 +821,7 @@ void PLG_Game::PrivGameOverAccounting()
 			if (stats && stats->IsConnected())
 				myStats.ArchivePlayerStats(i);
 		}
-		// The end-of-match reports go to the online server tracker, which
-		// a match without one does not send.
+		PrivSendEndOfMatchReports();
 	}
 	myGameState = GAME_OVER;
 	myExitFlag = true;

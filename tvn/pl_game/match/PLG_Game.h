@@ -665,6 +665,9 @@ private:
 	// The statistics events of a single-player match's start and result.
 	void PrivReportPlayerAdded(u32 aSlot);
 	void PrivReportMatchResult();
+	// The averages and totals of the players' records to the hosting
+	// registration, when the match is registered.
+	void PrivSendEndOfMatchReports();
 	// Joining (PLG_GameJoinCommands.cpp): whether a spectator may still
 	// join a team (fewer players than the settings' maximum); the units of
 	// aSlot's player removed; its spawner switched on, told whether a drop

@@ -1,16 +1,26 @@
 // The game's reports to the statistics service: the start and result of a
 // single-player match, the script's objectives and any player's camera
-// statistics. The events themselves are built by PLG_StatisticsReporter.
+// statistics (the events themselves are built by PLG_StatisticsReporter);
+// and the end-of-match reports to the hosting registration.
 #include "PLCO_IPlayer.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_PlayerInfo.h"
+#include "PLCO_SupportThing.h"
 #include "PLG_Game.h"
+#include "PLG_StatisticsReporter.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_MapList.h"
+#include "TVNO_StatsManager.h"
+#include "TVNO_SupportManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 
 namespace
@@ -99,4 +109,96 @@ bool PLG_Game::SendCameraStatistics(PLCO_IPlayer* aPlayer, f32 aValue0, f32 aVal
 	const s32 key = static_cast<s32>(slot + QI_Time::ourLastUpdateStamp.load());
 	PLG_StatisticsReporter::ReportCameraStatistics(key, !mySinglePlayerFlag, values);
 	return true;
+}
+
+namespace
+{
+	// Report kinds of the end-of-match reports.
+	enum : u8
+	{
+		REPORT_ROLES = 201,
+		REPORT_SUPPORT_FIRST = 202,
+		REPORT_REQUESTS = 205,
+	};
+
+	struct locReport
+	{
+		std::vector<std::string> myKeys;
+		std::vector<std::string> myValues;
+
+		void Add(std::string aKey, std::string aValue)
+		{
+			myKeys.push_back(std::move(aKey));
+			myValues.push_back(std::move(aValue));
+		}
+		void Send(PLG_IServerReports& aReports, u8 aKind) const
+		{
+			if (myKeys.empty())
+				return;
+			std::vector<const char*> keys, values;
+			for (size_t i = 0; i < myKeys.size(); ++i)
+			{
+				keys.push_back(myKeys[i].c_str());
+				values.push_back(myValues[i].c_str());
+			}
+			aReports.Send(aKind, keys.data(), values.data(), u32(keys.size()));
+		}
+	};
+
+	std::string locFormat(const char* aFormat, double aValue)
+	{
+		char text[64];
+		std::snprintf(text, sizeof(text), aFormat, aValue);
+		return text;
+	}
+
+	std::string locKey(u32 aHash)
+	{
+		char text[16];
+		std::snprintf(text, sizeof(text), "#%u", aHash);
+		return text;
+	}
+}
+
+void PLG_Game::PrivSendEndOfMatchReports()
+{
+	PLG_IServerReports* reports = PLG_IServerReports::ourInstance;
+	const TVNO_StatsManager::Archive& records = myStats.GetArchivedStats();
+	if (!reports || !reports->IsRegistered() || records.Count() == 0)
+		return;
+	const f64 count = f64(records.Count());
+	f64 requests = 0.0;
+	f64 roles = 0.0;
+	for (s32 i = 0; i < records.Count(); ++i)
+	{
+		requests += f64(records[i].GetRequestsSent());
+		roles += f64(records[i].GetRoleHistoryCount());
+	}
+	locReport requestReport;
+	requestReport.Add("#NUMREQUESTS", locFormat("%f", requests / count));
+	requestReport.Send(*reports, REPORT_REQUESTS);
+	// Each category's uses of every support thing, summed over the players.
+	if (const TVNO_SupportManager* supports = TVNO_SupportManager::GetInstance())
+	{
+		const u32 things = u32(std::min<s32>(supports->GetCount(), s32(TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS)));
+		for (u32 level = 1; level <= TVNO_StatsManager::Stats::NUM_COST_LEVELS; ++level)
+		{
+			locReport uses;
+			for (u32 index = 0; index < things; ++index)
+			{
+				const PLCO_SupportThing* thing = supports->GetSupportWeaponForIndex(index);
+				if (!thing)
+					continue;
+				u32 total = 0;
+				for (s32 i = 0; i < records.Count(); ++i)
+					total += u32(std::max(records[i].GetTAUses(level, index), 0));
+				uses.Add(locKey(thing->GetNameHash()), std::to_string(total));
+			}
+			uses.Send(*reports, u8(REPORT_SUPPORT_FIRST + level - 1));
+		}
+	}
+	locReport roleReport;
+	const char* map = myMissionInfo ? myMissionInfo->GetMissionFileName() : "";
+	roleReport.Add(locKey(QC_HashString(map ? map : "")), locFormat("%f", roles / count));
+	roleReport.Send(*reports, REPORT_ROLES);
 }

@@ -28,6 +28,22 @@ protected:
 	~PLG_IStatsTracking() = default;
 };
 
+// The hosting registration of the online service, as a match's end reports
+// to it: the program sets the instance; none, or one that says the match is
+// not registered, sends nothing. Main thread only.
+class PLG_IServerReports
+{
+public:
+	virtual bool IsRegistered() const = 0;
+	// aCount key and value texts as report kind aKind.
+	virtual void Send(u8 aKind, const char* const* someKeys, const char* const* someValues, u32 aCount) = 0;
+
+	static inline PLG_IServerReports* ourInstance = nullptr;
+
+protected:
+	~PLG_IServerReports() = default;
+};
+
 class PLG_StatisticsReporter
 {
 public:

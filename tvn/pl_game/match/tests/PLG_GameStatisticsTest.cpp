@@ -1,14 +1,20 @@
-// What the game reports to the statistics service, the map cycle a new
+// What the game reports to the statistics service and, hosted, to the
+// hosting registration at its end, the map cycle a new
 // player learns, and how the local player's exit ends a game that is not
 // hosted.
 #include "PLG_GameTestSupport.h"
 
 #include "PLCO_MissionMetaInfo.h"
 #include "PLG_RecordingStatsTracking.h"
+#include "PLG_StatisticsReporter.h"
 #include "QC_Hash.h"
 #include "TVNO_MapList.h"
+#include "TVNO_StatsManager.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -245,4 +251,65 @@ TEST_F(PLG_GameStatisticsTest, TheGameInformationNamesTheMapByItsListEntryAndLis
 	EXPECT_EQ(record.myMapId.myLow, 0u);
 	EXPECT_EQ(record.myMapId.myHigh, 0u);
 	EXPECT_EQ(record.myMapCycle.Count(), 0);
+}
+
+namespace
+{
+	// What the hosting registration was sent, as "kind key=value ..." lines.
+	struct RecordingServerReports : PLG_IServerReports
+	{
+		bool IsRegistered() const override { return myRegisteredFlag; }
+		void Send(u8 aKind, const char* const* someKeys, const char* const* someValues, u32 aCount) override
+		{
+			std::string line = std::to_string(aKind);
+			for (u32 i = 0; i < aCount; ++i)
+				line += std::string(" ") + someKeys[i] + "=" + someValues[i];
+			myLines.push_back(line);
+		}
+		bool myRegisteredFlag = true;
+		std::vector<std::string> myLines;
+	};
+}
+
+TEST_F(PLG_GameStatisticsTest, AHostedMatchsEndReportsTheAveragesOfItsPlayersRecordsOnceWhenRegistered)
+{
+	RecordingServerReports reports;
+	PLG_IServerReports* const saved = std::exchange(PLG_IServerReports::ourInstance, &reports);
+	for (const bool registeredFlag : { true, false })
+	{
+		reports.myRegisteredFlag = registeredFlag;
+		reports.myLines.clear();
+		ASSERT_NE(MakeGame(false, nullptr, &myMapList), nullptr);
+		ASSERT_TRUE(myGame->PlayerJoinTeam(&Join(0), 1, false, false));
+		ASSERT_TRUE(myGame->PlayerJoinTeam(&Join(1), 2, false, false));
+		Step();
+		// Three requests and two roles from one player, one request from the
+		// other: averages of 2 and 1.
+		TVNO_StatsManager& stats = *myGame->GetStatsManager();
+		for (s32 i = 0; i < 3; ++i)
+			stats.GetStatsForPlayer(0)->AddRequestsSent();
+		stats.GetStatsForPlayer(1)->AddRequestsSent();
+		stats.GetStatsForPlayer(0)->AddRoleHistory(1.0f, 1);
+		stats.GetStatsForPlayer(0)->AddRoleHistory(2.0f, 2);
+		myGame->GetGameMode()->GameOver(TVNG_GameMode::WinnerIndexOfTeam(1), TVNG_GameMode::REASON_WALK_OVER);
+		Step();
+		Step();
+		const std::string roles = "201 #" + std::to_string(QC_HashString(myMission.GetMissionFileName())) + "=1.000000";
+		if (registeredFlag)
+		{
+			ASSERT_FALSE(reports.myLines.empty());
+			EXPECT_EQ(reports.myLines.front(), "205 #NUMREQUESTS=2.000000");
+			EXPECT_EQ(reports.myLines.back(), roles);
+			const size_t sent = reports.myLines.size();
+			Step();
+			EXPECT_EQ(reports.myLines.size(), sent) << "the reports go once";
+		}
+		else
+		{
+			EXPECT_TRUE(reports.myLines.empty());
+		}
+		myGame.reset();
+		myPlayers.clear();
+	}
+	PLG_IServerReports::ourInstance = saved;
 }
