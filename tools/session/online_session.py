@@ -47,6 +47,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "Pelrane", "tests")
 sys.path.insert(0, TESTS)
 import check_window_lan as lan  # noqa: E402
+import check_window_lan_join as lan_join  # noqa: E402
 from check_window_lan import at, keep  # noqa: E402
 from check_window_online_contacts import IM_CLOSE, row  # noqa: E402
 from check_window_online_host_join import (HOST_EMAIL, HOST_PLAYER, ONLINE_ADD_BOTS, ONLINE_ROUND_TIME,  # noqa: E402
@@ -94,6 +95,8 @@ CREATE_CLAN_BUTTON = (744, 96, 120, 34)
 LEADERBOARDS_BUTTON = (24, 194, 180, 36)
 PLAYER_LADDER_BUTTON = (36, 300, 168, 34)
 KEY_RETURN = 0xFF0D
+# The role choice's rows, one below the other (data/gui/ingameslim.zadiv).
+ROLE_ROW = 46
 # The longest the match may take, in seconds.
 MATCH_LIMIT = 180.0
 
@@ -289,15 +292,32 @@ def statistics_ends(session):
 
 
 def play_to_winner(session, host):
-    """Each takes a team; then the programs play on by themselves while the
+    """Each takes a team and a role; then the programs play on while the
     statistics host is asked for each next event, until both programs
     reported their match's end (or the bound); the captures in the match
     and at its end."""
     for program in (session, host):
-        for _ in range(10):
+        if not program.until(lambda: "Side choice shown" in program.running.log(),
+                             "the match's start asked for no side"):
+            return False
+        for _ in range(5):
             program.frame()
         program.click(at(AUTO_TEAM))
         program.pointer.move(4, 4)
+        if not program.until(lambda: "Side choice sent" in program.running.log(), "the side choice sent no team"):
+            return False
+    # Mara takes the first role the team offers, Olef the second (a corner
+    # of the role's slot clear of its labels), so that the end screen lists
+    # both on their side.
+    x, y, w, h = lan_join.FIRST_ROLE
+    for program, role in ((session, lan_join.FIRST_ROLE), (host, (x, y + ROLE_ROW, w, h))):
+        if not program.until(lambda: "Role choice shown" in program.running.log(),
+                             "the team joined brought no role choice"):
+            return False
+        program.click(at(role, 0.97, 0.15))
+        program.pointer.move(4, 4)
+        if not program.until(lambda: "Role chosen" in program.running.log(), "the click on the first role chose none"):
+            return False
     for _ in range(30):
         session.frame()
         host.frame()
@@ -364,7 +384,9 @@ def session_steps(session):
         return 1
     print("capture %s (mara): the server list with Olef's match" % session.kept[-1])
     session.failures += statistics_problems(service)
-    play_to_winner(session, host)
+    if not play_to_winner(session, host):
+        session.failures += host.failures
+        return 1
     return 0
 
 
