@@ -15,8 +15,9 @@
 #               players of the loopback online service, a server found and joined
 #               from the online screens in a window, and the online session of two
 #               players in windows who create their accounts, log in, befriend, chat,
-#               write, make a clan, host and join online (tools/session/online_session.py;
-#               their pictures named in the output, the service's journal kept)
+#               write, make a clan, host and join online and play the match to its
+#               winner (tools/session/online_session.py; their pictures named in the
+#               output, the service's journal kept)
 #   make play   build and start the program in a window on the user's display, as a
 #               person starts the game: the front end's main menu, the user's own
 #               options (resolution, keys) and documents folder
@@ -408,7 +409,7 @@ run: build
 	@/usr/bin/python3 Pelrane/tests/hold_game_port.py /usr/bin/python3 Pelrane/tests/check_window_online_join.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) \
 	  $(abspath $(BUILD_DIR))/testtmp/tvn_online_join $(abspath $(BUILD_DIR))/online_join \
 	  || { echo "the online join in the window failed (see above)"; exit 1; }
-	@echo "== The online session (tools/session/online_session.py): the loopback service keeps its accounts; two tvn in windows under Xvfb create their accounts through the create-account screen (the terms and the privacy text accepted, a profile named), log in through the login screen, one adds the other as a friend in the contacts, both talk in a chat room and by instant message, one makes a clan, they look at the profile and ladder pages, one hosts the harbor from the online create page (registered with the service) and the other finds it in the server list and joins it; no file they wrote holds a password, token or key; each capture named, the service's journal in $(BUILD_DIR)/online_session/journal.txt"
+	@echo "== The online session (tools/session/online_session.py): the loopback service keeps its accounts; two tvn in windows under Xvfb create their accounts through the create-account screen (the terms and the privacy text accepted, a profile named), log in through the login screen, one adds the other as a friend in the contacts, both talk in a chat room and by instant message, one makes a clan, they look at the profile and ladder pages, one hosts the harbor from the online create page (registered with the service) and the other finds it in the server list and joins it, each takes a team and a role, and the match plays to its winner, when the host reports both players' statistics; no file they wrote holds a password, token or key; each capture named, the service's journal in $(BUILD_DIR)/online_session/journal.txt"
 	@/usr/bin/python3 Pelrane/tests/hold_game_port.py /usr/bin/python3 tools/session/online_session.py $(abspath $(BUILD_DIR))/Pelrane/tvn $(abspath data) \
 	  $(abspath $(BUILD_DIR))/testtmp/tvn_online_session_windows $(abspath $(BUILD_DIR))/online_session \
 	  || { echo "the online session in two windows failed (see above)"; exit 1; }
