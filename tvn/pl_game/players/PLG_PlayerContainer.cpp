@@ -52,18 +52,15 @@ namespace
 		if (units && aSquadId != PLG_PlayerContainer::NO_SQUAD)
 			units->SquadScored(aSquadId, anAmount);
 	}
-}
 
-namespace
-{
-// The service's answers to a hosting registration's content requests come
-// to the container (a listener already there is not added twice).
-void locListenForContent(QVH_IPCCMessagingListener& aListener)
-{
-	if (QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance())
-		registration->AddContentListener(&aListener);
+	// The service's answers to a hosting registration's content requests
+	// come to the container (a listener already there is not added twice).
+	void locListenForContent(QVH_IPCCMessagingListener& aListener)
+	{
+		if (QVH_TrackableServer* registration = QVH_TrackableServer::GetInstance())
+			registration->AddContentListener(&aListener);
+	}
 }
-} // namespace
 
 PLG_PlayerContainer::PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable)
 	: PLCO_Persistent<PLG_PlayerContainer>(1)

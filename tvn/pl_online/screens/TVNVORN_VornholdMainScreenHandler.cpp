@@ -686,7 +686,7 @@ void TVNVORN_VornholdMainScreenHandler::OnNotification(uintptr_t aUserData, s32 
 	if (record.myKind == KIND_CLAN_MATCH && record.myInvite)
 	{
 		if (anAction == TVNVORN_Notification::ACTION_PRESSED)
-			(void)PrivAskMatchInvite(record);
+			PrivAskMatchInvite(record);
 		else
 			PrivDeclineMatchInvite(*record.myInvite, DECLINE_RAN_OUT);
 		return;
@@ -805,30 +805,28 @@ void TVNVORN_VornholdMainScreenHandler::MatchInviteReqReceived(const QVH_MatchIn
 		PrivText("myClanChallengeStrings.details"), this, id, KIND_CLAN_MATCH);
 }
 
-bool TVNVORN_VornholdMainScreenHandler::PrivAskMatchInvite(const Record& aRecord)
+void TVNVORN_VornholdMainScreenHandler::PrivAskMatchInvite(const Record& aRecord)
 {
-	const std::u16string inviter = PrivInviterName(aRecord.myInviterId);
 	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
-	QVH_Profile cached;
-	if (!messaging || !messaging->GetProfile(aRecord.myInviterId, cached))
+	QVH_Profile inviter;
+	if (!messaging || !messaging->GetProfile(aRecord.myInviterId, inviter))
 	{
 		QC_LOG("This %d should have been pushed to us by vornhold", int(aRecord.myInviterId));
-		return false;
+		return;
 	}
 	TVNVORN_QuestionYesNo* questions = TVNVORN_QuestionYesNo::GetInstance();
 	if (!questions)
-		return false;
+		return;
 	// The host flag: the inviter's clan started the match.
 	const char* key = aRecord.myInvite->myHostFlag ? "myClanChallengeStrings.challengeDetailsStartedthis"
 												   : "myClanChallengeStrings.challengeDetailsJoin";
 	Record question = aRecord;
 	question.myNotifiedFlag = false;
 	const uintptr_t id = PrivKeep(question);
-	questions->Ask(TVNVORN_FillTemplate(PrivText(key), {{u"__PLAYERNAME__", inviter.c_str()},
+	questions->Ask(TVNVORN_FillTemplate(PrivText(key), {{u"__PLAYERNAME__", inviter.myName.GetText()},
 														   {u"__CLANNAME__", aRecord.myInvite->myOpposingClanName.GetText()}})
 					   .c_str(),
 		this, id, true);
-	return true;
 }
 
 void TVNVORN_VornholdMainScreenHandler::PrivAnswerMatchInvite(s32 anAnswer, const QVH_MatchInvite& anInvite)

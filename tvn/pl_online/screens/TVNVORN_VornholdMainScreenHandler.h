@@ -248,7 +248,7 @@ private:
 	void PrivListen(bool aFlag);
 	void PrivUnselectAllPages();
 	void PrivDeclineMatchInvite(const QVH_MatchInvite& anInvite, u8 aReason);
-	bool PrivAskMatchInvite(const Record& aRecord);
+	void PrivAskMatchInvite(const Record& aRecord);
 	void PrivAnswerMatchInvite(s32 anAnswer, const QVH_MatchInvite& anInvite);
 
 	const Ice* myTexts;

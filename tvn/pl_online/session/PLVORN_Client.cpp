@@ -95,6 +95,7 @@ namespace
 	const char* const locErrorDialogGui = "TvN_GenericErrorDialog";
 	const char* const locLoginGui = "New_TvN_Login_WIP";
 	const char* const locMainMenuGui = "Menu_and_Background_KLX";
+	const char* const locInGameContactsGui = "VornholdContacts_Ingame_WIP";
 
 	// The question dialogs wait (their questions only queue) while a match
 	// loads or runs, and show what waits when they go on.
@@ -372,7 +373,7 @@ bool PLVORN_Client::CreateAll()
 	myScreens.push_back(
 		std::make_unique<TVNVORN_ContactsScreenHandler>(myManager, "VornholdContacts_WIP", myText, myContactsFile, false));
 	myScreens.push_back(std::make_unique<TVNVORN_ContactsScreenHandler>(
-		myManager, "VornholdContacts_Ingame_WIP", myText, myContactsFile, true));
+		myManager, locInGameContactsGui, myText, myContactsFile, true));
 	myScreens.push_back(std::make_unique<TVNVORN_ClanMessagePopupScreenHandler>(myManager));
 	myScreens.push_back(std::make_unique<TVNVORN_AbuseReportScreenHandler>(myManager));
 	myScreens.push_back(std::make_unique<TVNVORN_TvNChatScreenHandler>(myManager, this, myText, myText));
@@ -608,14 +609,14 @@ void PLVORN_Client::PrivFillJoin(const ServerInfo& aServer, u32 aSlotCookie, con
 	join.myJoinPassword[passwordLength] = 0;
 	// The profile the host sees.
 	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
-	const QVH_Profile* own = &PrivCurrentProfile();
+	const QVH_Profile& own = PrivCurrentProfile();
 	TVNO_GameSetup::OnlineJoin& online = join.myOnlineJoin;
 	online = TVNO_GameSetup::OnlineJoin();
 	online.mySlotCookie = aSlotCookie;
-	online.myProfileId = own->myProfileId;
-	online.myRank = own->myRank;
-	online.myClanId = own->myClanId;
-	online.myClanRank = own->myClanRank;
+	online.myProfileId = own.myProfileId;
+	online.myRank = own.myRank;
+	online.myClanId = own.myClanId;
+	online.myClanRank = own.myClanRank;
 	online.myServerId = aServer.myServerId;
 	online.myModId = aServer.myModId;
 	online.myThirdServerWord = aServer.myThirdServerWord;
@@ -807,9 +808,8 @@ s32 PLVORN_Client::Update()
 	// The match's layouts take every GUI down when they change (side and
 	// role choice, in-game menus): the in-game contacts come back, hidden,
 	// so that they keep telling the HUD of waiting messages.
-	if (myInMatchFlag && QVH_Messaging::GetInstance() && myManager
-		&& !myManager->FindActiveGui(s32(QC_HashString("VornholdContacts_Ingame_WIP"))))
-		PrivActivateGui("VornholdContacts_Ingame_WIP");
+	if (myInMatchFlag && QVH_Messaging::GetInstance() && myManager && !PrivIsGuiActive(locInGameContactsGui))
+		PrivActivateGui(locInGameContactsGui);
 	if (myDisconnectRequestedFlag)
 	{
 		if (myInGameFlag || myLoadingMapFlag)
@@ -866,7 +866,6 @@ s32 PLVORN_Client::Update()
 		if (myPlaySettings && myPlaySettings->myPlayType == TVNO_GameSetup::PLAY_TYPE_MULTI_PLAYER_HOST)
 		{
 			myGroupSlotsFlag = false;
-			myLoadingMapFlag = false;
 			myPlayedServerId = SERVER_ID_PENDING;
 		}
 		return UPDATE_START_MATCH;
@@ -993,7 +992,7 @@ void PLVORN_Client::PrivLeaveLoadingState()
 	locSuspendQuestions(false);
 	myLoadingMapFlag = false;
 	myInMatchFlag = true;
-	PrivActivateGui("VornholdContacts_Ingame_WIP");
+	PrivActivateGui(locInGameContactsGui);
 }
 
 // --- the client reports ----------------------------------------------------
