@@ -38,7 +38,7 @@ from check_window_lan import at  # noqa: E402
 from check_window_online_host_join import (HOST_EMAIL, HOST_PLAYER, PLAYER, host_online,  # noqa: E402
                                            journal_lines, no_flag_filters)
 from check_window_online_join import JOIN_PAGE_BUTTON, SERVERS_BUTTON, double_click_joins, joined_host  # noqa: E402
-from online_window import run_online, start_second  # noqa: E402
+from online_window import report_failures, run_online, start_second  # noqa: E402
 
 CLAN = 4711
 SEQUENCE = 3
@@ -161,15 +161,7 @@ def check(session):
 
 
 def report(session):
-    status = check(session)
-    for failure in session.failures:
-        print("FAIL: " + failure)
-    if status:
-        print("--- journal (end) ---\n" + session.service.journal()[-4000:])
-        print("--- player's log (end) ---\n" + session.running.log()[-4000:])
-        for other, _ in session.others:
-            print("--- host's log (end) ---\n" + other.running.log()[-4000:])
-    return status
+    return report_failures(session, check(session), lambda journal: journal[-4000:])
 
 
 if __name__ == "__main__":

@@ -43,7 +43,7 @@ from check_window_online_contacts import Peer, row  # noqa: E402
 from check_window_online_host_join import (HOST_EMAIL, HOST_PLAYER, PLAYER, host_online, journal_lines,  # noqa: E402
                                            no_flag_filters)
 from check_window_online_join import JOIN_PAGE_BUTTON, SERVERS_BUTTON, double_click_joins, joined_host  # noqa: E402
-from online_window import run_online, start_second  # noqa: E402
+from online_window import report_failures, run_online, start_second  # noqa: E402
 import wire  # noqa: E402
 
 MEMBER = {"name": "Dagny Fell", "id": 7003}
@@ -193,15 +193,8 @@ def follows(session, member, host, server):
 
 
 def check(session):
-    status = group_follows(session)
-    for failure in session.failures:
-        print("FAIL: " + failure)
-    if status:
-        print("--- journal (end) ---\n" + "\n".join(session.service.journal().split("\n")[-80:]))
-        print("--- leader's log (end) ---\n" + session.running.log()[-3000:])
-        for other, _ in session.others:
-            print("--- %s's log (end) ---\n" % os.path.basename(other.root) + other.running.log()[-3000:])
-    return status
+    return report_failures(session, group_follows(session), lambda journal: "\n".join(journal.split("\n")[-80:]),
+                           "leader", lambda other: os.path.basename(other.root), 3000)
 
 
 def group_follows(session):

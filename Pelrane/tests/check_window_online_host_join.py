@@ -64,7 +64,7 @@ from check_window_online_chat import CHAT_BUTTON, ROOMS  # noqa: E402
 from check_window_online_contacts import ADD_FRIEND, row  # noqa: E402
 from check_window_online_join import JOIN_PAGE_BUTTON, SERVERS_BUTTON, double_click_joins, joined_host  # noqa: E402
 from check_window_online_login import type_text  # noqa: E402
-from online_window import run_online, start_second  # noqa: E402
+from online_window import report_failures, run_online, start_second  # noqa: E402
 
 PLAYER = {"name": "Mara Quill", "id": 7001}
 HOST_PLAYER = {"name": "Olef Brand", "id": 7002}
@@ -208,17 +208,10 @@ def journal_lines(service, text):
 
 
 def check(session):
-    status = host_and_join(session)
-    for failure in session.failures:
-        print("FAIL: " + failure)
-    if status:
-        print("--- journal (hosting and tracker) ---\n" + "\n".join(
-            line for line in session.service.journal().split("\n")
-            if "tracker" in line or " 17" in line or " 2" in line and "client" in line)[-6000:])
-        print("--- player's log (end) ---\n" + session.running.log()[-3000:])
-        for other, _ in session.others:
-            print("--- host's log (end) ---\n" + other.running.log()[-4000:])
-    return status
+    # The hosting and tracker lines of the journal.
+    return report_failures(session, host_and_join(session), lambda journal: "\n".join(
+        line for line in journal.split("\n")
+        if "tracker" in line or " 17" in line or " 2" in line and "client" in line)[-6000:])
 
 
 def open_chat(player, profile, service):

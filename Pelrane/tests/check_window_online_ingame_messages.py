@@ -33,7 +33,7 @@ from check_window_online_contacts import KEY_RETURN, crop, row  # noqa: E402
 from check_window_online_host_join import (HOST_PLAYER, PLAYER, add_friend, host_online, journal_lines,  # noqa: E402
                                            log_in_both)
 from check_window_online_login import type_text  # noqa: E402
-from online_window import run_online, start_second  # noqa: E402
+from online_window import report_failures, run_online, start_second  # noqa: E402
 
 # The combat screen's message indicator (data/gui/ingameslim.zadiv) and a
 # place of the match's view outside the in-game contacts and conversation
@@ -190,13 +190,8 @@ def messages(session):
 
 
 def check(session):
-    status = messages(session)
-    for failure in session.failures:
-        print("FAIL: " + failure)
-    if status or session.failures:
-        print("--- Mara's log (end) ---\n" + session.running.log()[-3000:])
-        for other, _ in session.others:
-            print("--- Olef's log (end) ---\n" + other.running.log()[-5000:])
+    if report_failures(session, 1 if messages(session) or session.failures else 0, who="Mara",
+                       name_of=lambda other: "Olef", tail=5000):
         return 1
     print("a line sent to Olef's match flashed his indicator, was read and answered there")
     for picture in session.kept:

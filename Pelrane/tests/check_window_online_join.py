@@ -32,7 +32,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from check_window_lan import at, keep  # noqa: E402
 from check_window_lan_join import free_udp_port, host_log, start_host, stop, wait_for_host_match  # noqa: E402
-from online_window import run_online  # noqa: E402
+from online_window import report_failures, run_online  # noqa: E402
 from tvn_process import make_data  # noqa: E402
 
 PLAYER = {"name": "Mara Quill", "id": 7001}
@@ -92,14 +92,9 @@ def joined_host(session, server, limit):
 
 
 def check(session):
-    status = join_listed_server(session)
-    for failure in session.failures:
-        print("FAIL: " + failure)
-    if status:
-        print("--- journal (searches) ---\n" + "\n".join(
-            line for line in session.service.journal().split("\n") if " 176 " in line or " 17" in line))
-        print("--- log (end) ---\n" + session.running.log()[-3000:])
-    return status
+    # The searches of the journal.
+    return report_failures(session, join_listed_server(session), lambda journal: "\n".join(
+        line for line in journal.split("\n") if " 176 " in line or " 17" in line), tail=3000)
 
 
 def join_listed_server(session):

@@ -43,7 +43,7 @@ from check_window_lan import at, keep  # noqa: E402
 from check_window_lan_join import stop  # noqa: E402
 from check_window_online_host_join import HOST_EMAIL, HOST_PLAYER, host_online, no_flag_filters  # noqa: E402
 from check_window_online_join import JOIN_PAGE_BUTTON, SERVERS_BUTTON, double_click_joins, joined_host  # noqa: E402
-from online_window import run_online, start_second  # noqa: E402
+from online_window import report_failures, run_online, start_second  # noqa: E402
 
 # The state changes of a negotiation that found a direct path, as the
 # factories go through them.
@@ -240,17 +240,11 @@ def natjoin(session):
 
 
 def check(session):
-    status = natjoin(session)
-    for failure in session.failures:
-        print("FAIL: " + failure)
-    if status:
-        print("--- journal (negotiation and tracker) ---\n" + "\n".join(
-            line for line in session.service.journal().split("\n")
-            if "tracker" in line or " 11" in line or " 109" in line or " 25" in line)[-6000:])
-        print("--- first joiner's log (end) ---\n" + session.running.log()[-3000:])
-        for other, _ in session.others:
-            print("--- %s's log (end) ---\n" % os.path.basename(other.out) + other.running.log()[-4000:])
-    return status
+    # The negotiation and tracker lines of the journal.
+    return report_failures(session, natjoin(session), lambda journal: "\n".join(
+        line for line in journal.split("\n")
+        if "tracker" in line or " 11" in line or " 109" in line or " 25" in line)[-6000:],
+        "first joiner", lambda other: os.path.basename(other.out))
 
 
 if __name__ == "__main__":

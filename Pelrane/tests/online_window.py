@@ -184,6 +184,21 @@ def start_second(session, name, arguments=(), before_start=None):
     return second
 
 
+def report_failures(session, status, journal=None, who="player", name_of=lambda other: "host", tail=4000):
+    """Prints each failure the session noted; when status is not 0, also
+    journal(the service's journal) when given, the end of the session's log
+    (who it is) and of every other program's (name_of it). status."""
+    for failure in session.failures:
+        print("FAIL: " + failure)
+    if status:
+        if journal:
+            print("--- journal ---\n" + journal(session.service.journal()))
+        print("--- %s's log (end) ---\n" % who + session.running.log()[-tail:])
+        for other, _ in session.others:
+            print("--- %s's log (end) ---\n" % name_of(other) + other.running.log()[-tail:])
+    return status
+
+
 def run_online(body, arguments=None):
     """arguments(service), when given: the program's further arguments, once
     the service runs."""

@@ -200,11 +200,7 @@ def instant_message(session, host):
         return False
     session.rest()
     named(session, "mara", session.frame(), "mara_instant_message", "the conversation with Olef, her line sent")
-    host.click(at(HOME_BUTTON))
-    for _ in range(10):
-        host.frame()
-    host.rest()
-    named(host, "olef", host.frame(), "olef_instant_message", "Olef's home page once her message came")
+    look(host, "olef", [HOME_BUTTON], "olef_instant_message", "Olef's home page once her message came")
     session.click(at(IM_CLOSE))
     session.rest()
     return True
@@ -248,10 +244,7 @@ def create_clan(session):
     if not session.until(lambda: any("client %d sent 47" % session.client in line for line in journal(session)),
                          "the new clan's pop-up did not ask for the clan"):
         return False
-    for _ in range(6):
-        session.frame()
-    session.rest()
-    named(session, "mara", session.frame(), "mara_clan", "the new clan's pop-up")
+    look(session, "mara", [], "mara_clan", "the new clan's pop-up")
     session.click(at(CLAN_CLOSE))
     session.rest()
     return True
