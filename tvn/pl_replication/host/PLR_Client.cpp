@@ -738,7 +738,12 @@ bool PLR_Client::PrivPlayerInfo(const PLR_WireMessage& aCommand)
 	PLCO_PlayerInfo* record = table ? table->GetPlayer(u32(index)) : nullptr;
 	if (!record)
 		return true;
-	record->Set(0, 0, name.c_str(), "", 0, 0, record->myVoiceKey, record->myAdminFlag != 0);
+	// The command comes right after the approval, when the factory has
+	// already added the client's player to the match: its slot stays in use,
+	// or the match's lists (the end screen, the server's player list) would
+	// leave the player out.
+	const u8 inUse = myPlayer ? record->myReadyFlag : u8(0);
+	record->Set(inUse, 0, name.c_str(), "", 0, 0, record->myVoiceKey, record->myAdminFlag != 0);
 	return true;
 }
 

@@ -2,7 +2,8 @@
 // hosted harbor match: orders for units that are not the sender's never
 // reach the game, unknown commands and failed game calls end the parse
 // (the factory then drops that client), PlayerInfo renames only the
-// sender's own slot, and the outstanding game starts never go below zero.
+// sender's own slot and leaves a player in the match in use, and the
+// outstanding game starts never go below zero.
 #include "PLR_HostTestSupport.h"
 #include "PLR_RegistrationMessages.h"
 
@@ -139,11 +140,14 @@ namespace
 		own->myAdminFlag = 1;
 		const std::u16string mateName = mate->myName;
 		const s32 mateTeam = mate->myTeam;
+		ASSERT_EQ(1, own->myReadyFlag) << "the fixture's client is in the match";
 
 		EXPECT_TRUE(ParseCommands({PLR_WireMessage(320).Int(ourRemoteSlot).Wide(u"A name longer than twenty-four characters")}));
 		EXPECT_EQ(std::u16string(u"A name longer than twent"), std::u16string(own->myName));
 		EXPECT_EQ(1234, own->myVoiceKey);
 		EXPECT_EQ(1, own->myAdminFlag);
+		// The player the factory added before the command keeps its slot in use.
+		EXPECT_EQ(1, own->myReadyFlag);
 
 		for (s64 slot : {s64(1), s64(16), s64(255)})
 		{
