@@ -9,6 +9,7 @@
 #include "TVNP_Request.h"
 #include "TVNP_TacticalAidHandler.h"
 
+#include "Ice.h"
 #include "PL3D_Environment.h"
 #include "PLCO_BitArray.h"
 #include "PLCO_MissionInfo.h"
