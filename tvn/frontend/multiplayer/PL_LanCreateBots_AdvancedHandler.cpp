@@ -39,11 +39,14 @@ namespace
 		return &roles->GetAIRoleDescriptions()[anIndex];
 	}
 
-	// The role's icon on a button; none for a role that does not exist.
+	// The role's icon (a skin prefab) is the button's look; none for a role
+	// that does not exist.
 	void locShowIcon(QG_Button* aButton, const TVNO_RoleManager::PlayerRole* aRole)
 	{
 		const char* icon = aRole ? aRole->myUIIcon.GetText() : nullptr;
-		(void)aButton->SetImage(icon && icon[0] ? icon : nullptr, true);
+		if (!icon || !icon[0])
+			icon = nullptr;
+		(void)aButton->SetPrefab(icon, icon, icon);
 	}
 }
 

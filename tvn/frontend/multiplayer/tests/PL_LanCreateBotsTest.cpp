@@ -94,6 +94,8 @@ namespace
 
 	TEST_F(PL_LanCreateBotsTest, StoredIndexesBeyondTheRolesAndDescriptionsShowNothing)
 	{
+		// The demo roles' first icon, as the demo skin names it.
+		myDrawer.myPrefabs.push_back("RoleArmor");
 		Make<PL_LanCreateBots_AdvancedHandler>();
 		const struct
 		{
@@ -118,9 +120,11 @@ namespace
 			EXPECT_EQ(button->myColor, PL_LanCreateBots_AdvancedHandler::ourDifficultyColours[1])
 				<< "an unknown difficulty shows as normal";
 		}
-		EXPECT_EQ(Widget<QG_Button>(locAdvanced, Slot(0, 0).c_str())->myImage, -1) << "role 4 does not exist";
-		EXPECT_EQ(Widget<QG_Button>(locAdvanced, Slot(0, 1).c_str())->myImage, -1) << "nor role -1";
-		EXPECT_GE(Widget<QG_Button>(locAdvanced, Slot(0, 2).c_str())->myImage, 0) << "role 0 shows its icon";
+		const s32 armor = myDrawer.GetPrefabIndex("RoleArmor");
+		EXPECT_NE(Widget<QG_Button>(locAdvanced, Slot(0, 0).c_str())->myUpPrefab, armor) << "role 4 does not exist";
+		EXPECT_NE(Widget<QG_Button>(locAdvanced, Slot(0, 1).c_str())->myUpPrefab, armor) << "nor role -1";
+		EXPECT_EQ(Widget<QG_Button>(locAdvanced, Slot(0, 2).c_str())->myUpPrefab, armor) << "role 0 shows its icon";
+		EXPECT_EQ(Widget<QG_Button>(locAdvanced, Slot(0, 2).c_str())->myDownPrefab, armor);
 		EXPECT_TRUE(Widget<QG_Button>(locAdvanced, Slot(0, 2).c_str())->myToolTip.IsEmpty());
 	}
 }
