@@ -553,8 +553,9 @@ coverage: deps
 # (tools/session/producer_session.py) and the online runs: two headless
 # players of the loopback online service (check_online_session.py) and the
 # online screens in a window (the checks of COVERAGE_ONLINE_WINDOW_CHECKS,
-# then the pages none of them opens, tools/coverage/online_runs.py; every
-# one played even when one before it failed); their output in
+# then the pages none of them opens, tools/coverage/online_runs.py, and
+# make run's online session of two programs, tools/session/online_session.py;
+# every one played even when one before it failed); their output in
 # $(COVERAGE_PROGRAM_OUT).
 coverage-program-runs:
 	@rm -rf $(COVERAGE_TVN_TMP) && mkdir -p $(COVERAGE_PROGRAM_OUT) $(COVERAGE_TVN_TMP)/data/benchmark $(COVERAGE_TVN_CACHE) \
@@ -612,7 +613,7 @@ coverage-program-runs:
 	@/usr/bin/python3 tools/session/producer_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/match/Documents/Torvane/Replay/demo01.tvndemo \
 	  $(COVERAGE_TVN_TMP)/producer_session $(COVERAGE_PROGRAM_OUT)/producer_session > $(COVERAGE_PROGRAM_OUT)/tvn_producer_session.txt 2>&1 \
 	  || { echo "the producer's session failed (see $(COVERAGE_PROGRAM_OUT)/tvn_producer_session.txt)"; exit 1; }
-	@echo "== tvn: two headless players of the loopback online service (tools/onlinesvc, Pelrane/tests/check_online_session.py), then the online screens in a window under Xvfb (Pelrane/tests/check_window_online_{$(subst $(eval) ,$(comma),$(COVERAGE_ONLINE_WINDOW_CHECKS))}.py: the login, the contacts, the chat, a server found and joined, the guestbook and the clan, the server list, and a host hosting online found and joined, its pictures and banner, a group following its leader, a clan match and joins by peer id) and the pages they do not open (tools/coverage/online_runs.py: the leaderboards, the options, create game and favourites, the clan wars, the profile, the automatch, the login screen's banner (its page to a recording stand-in for the browser), the tutorial started by the first login's question); their pictures in $(COVERAGE_PROGRAM_OUT)/online_<name>"
+	@echo "== tvn: two headless players of the loopback online service (tools/onlinesvc, Pelrane/tests/check_online_session.py), then the online screens in a window under Xvfb (Pelrane/tests/check_window_online_{$(subst $(eval) ,$(comma),$(COVERAGE_ONLINE_WINDOW_CHECKS))}.py: the login, the contacts, the chat, a server found and joined, the guestbook and the clan, the server list, and a host hosting online found and joined, its pictures and banner, a group following its leader, a clan match and joins by peer id) and the pages they do not open (tools/coverage/online_runs.py: the leaderboards, the options, create game and favourites, the clan wars, the profile, the automatch, the login screen's banner (its page to a recording stand-in for the browser), the tutorial started by the first login's question), and make run's online session of two programs in windows (tools/session/online_session.py); their pictures in $(COVERAGE_PROGRAM_OUT)/online_<name>"
 	@failed=""; \
 	$(GAME_PORT_LOCK) /usr/bin/python3 Pelrane/tests/check_online_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/online_session \
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_online_session.txt 2>&1 || failed="$$failed session"; \
@@ -623,6 +624,8 @@ coverage-program-runs:
 	done; \
 	$(GAME_PORT_LOCK) /usr/bin/python3 tools/coverage/online_runs.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/online_pages \
 	  $(COVERAGE_PROGRAM_OUT)/online_pages > $(COVERAGE_PROGRAM_OUT)/tvn_online_pages.txt 2>&1 || failed="$$failed pages"; \
+	$(GAME_PORT_LOCK) /usr/bin/python3 tools/session/online_session.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/online_windows \
+	  $(COVERAGE_PROGRAM_OUT)/online_windows > $(COVERAGE_PROGRAM_OUT)/tvn_online_windows.txt 2>&1 || failed="$$failed windows"; \
 	[ -z "$$failed" ] || { echo "the online runs failed:$$failed (see $(COVERAGE_PROGRAM_OUT)/tvn_online_*.txt)"; exit 1; }
 
 clean:

@@ -29,6 +29,8 @@ program's own capture into the output folder and names it:
    a step, four times real time) to its winner; at its end the host reports
    both players' statistics (fourteen game statistics each, the joiner's
    sent to it by its client) to the service's statistics host.
+9. Both programs are closed as a person closes a window (the window
+   manager's close request) and leave with status 0, the joiner first.
 
 Every wait is bounded and waits for a frame, a log line or the service's
 journal. The service's journal is written to the output folder
@@ -40,6 +42,7 @@ Skipped (exit 0 with a note) without Xvfb.
 """
 import os
 import re
+import subprocess
 import sys
 import time
 
@@ -48,6 +51,7 @@ TESTS = os.path.join(HERE, "..", "..", "Pelrane", "tests")
 sys.path.insert(0, TESTS)
 import check_window_lan as lan  # noqa: E402
 import check_window_lan_join as lan_join  # noqa: E402
+from check_window import send_close_request  # noqa: E402
 from check_window_lan import at, keep  # noqa: E402
 from check_window_online_contacts import IM_CLOSE, row  # noqa: E402
 from check_window_online_host_join import (HOST_EMAIL, HOST_PLAYER, ONLINE_ADD_BOTS, ONLINE_ROUND_TIME,  # noqa: E402
@@ -99,6 +103,10 @@ KEY_RETURN = 0xFF0D
 ROLE_ROW = 46
 # The longest the match may take, in seconds.
 MATCH_LIMIT = 180.0
+# The title of the program's window, and how long a program may take to
+# leave after its window's close request.
+WINDOW_TITLE = "Torvane - Pressvane"
+LEAVE_LIMIT = 120
 
 
 def named(session, who, path, name, what):
@@ -336,6 +344,25 @@ def play_to_winner(session, host):
     return True
 
 
+def leave(session, host):
+    """Both programs leave through their window's close request, the joiner
+    first, each with status 0 (and so each writes the counts of a coverage
+    build at its exit)."""
+    for who, program in (("Mara", session), ("Olef", host)):
+        if not send_close_request(program.display, WINDOW_TITLE):
+            session.failures.append("%s's window was not there to close" % who)
+            return False
+        try:
+            status = program.running.process.wait(timeout=LEAVE_LIMIT)
+        except subprocess.TimeoutExpired:
+            session.failures.append("%s's program did not end within %d s of the close request" % (who, LEAVE_LIMIT))
+            return False
+        if status != 0:
+            session.failures.append("%s's program left with status %r" % (who, status))
+            return False
+    return True
+
+
 def session_steps(session):
     service = session.service
     data = session.data
@@ -380,7 +407,7 @@ def session_steps(session):
     if not play_to_winner(session, host):
         session.failures += host.failures
         return 1
-    return 0
+    return 0 if leave(session, host) else 1
 
 
 def arguments(service):
