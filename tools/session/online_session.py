@@ -20,7 +20,9 @@ program's own capture into the output folder and names it:
 4. Both open Chat and each types a line into the lobby: the service relays
    each to the other.
 5. Mara writes Olef an instant message: a double click on his row, the line
-   typed and sent (33), which the service delivers to him.
+   typed and sent (33), which the service delivers to him. She makes a clan
+   on Create clan (43) and invites him from his row's menu (51); the
+   question in his main menu answered Yes (52) makes him a member.
 6. Olef hosts the harbor from the online create page with bots (players
    against bots): his match registers with the service (213, 217, 220).
 7. Mara finds it in the server list (176), its responder answers her ping,
@@ -53,6 +55,7 @@ import check_window_lan as lan  # noqa: E402
 import check_window_lan_join as lan_join  # noqa: E402
 from check_window import send_close_request  # noqa: E402
 from check_window_lan import at, keep  # noqa: E402
+from check_window_online_clanmatch import QUESTION_YES  # noqa: E402
 from check_window_online_contacts import IM_CLOSE, row  # noqa: E402
 from check_window_online_host_join import (HOST_EMAIL, HOST_PLAYER, ONLINE_ADD_BOTS, ONLINE_ROUND_TIME,  # noqa: E402
                                            PASSWORDS, PLAYER, add_friend, chat_each_way, find_and_join, host_online, no_flag_filters,
@@ -74,6 +77,12 @@ CLAN_TAG_INPUT = (480, 294, 212, 32)
 CLAN_CREATE = (332, 450, 170, 32)
 CLAN_CLOSE = (756, 656, 132, 32)
 CLAN = {"name": "Harbor Wardens", "tag": "HW"}
+# Olef's row in Mara's contacts once he is her friend (spacer, friends, his
+# row), and the menu's "Invite to clan" (its sixth entry, below Remove
+# friend; the menu opens left of and above the pointer).
+FRIEND_ROW = 2
+INVITE_TO_CLAN = (760, 480, 140, 24)
+QUESTION_TRIES = 3
 # The message dialog's OK (data/gui/frontend.zadiv).
 MESSAGE_OK = (434, 422, 156, 36)
 # The new profile's dialog (data/gui/online_account.zadiv).
@@ -258,6 +267,44 @@ def create_clan(session):
     return True
 
 
+def invite_to_clan(session, host):
+    """Mara invites Olef into her clan from his row's menu in her contacts
+    (51); the service hands him the invitation (an instant message 34 with
+    the clan's control text), his main menu asks him, and his Yes answers it
+    (52), which makes him a member. False (a failure noted) when a step did
+    not come."""
+    service = session.service
+    session.rest()
+    session.click(row(FRIEND_ROW), button=3)
+    session.rest()
+    named(session, "mara", session.frame(), "mara_invite_menu", "Olef's menu in her contacts")
+    session.click(at(INVITE_TO_CLAN))
+    if not session.until(lambda: any("service invited %d into clan" % HOST_PLAYER["id"] in line for line in journal(session)),
+                         "Invite to clan did not reach the service"):
+        return False
+    host.rest()
+    named(host, "olef", host.frame(), "olef_clan_question", "Olef asked into Mara's clan")
+
+    def member():
+        return int(service.request(op="clans_player", id=HOST_PLAYER["id"])["clan"]) != 0
+
+    # The question may come a few frames after the invitation: Yes is
+    # pressed again (where a missed press lands on the news) until he is a
+    # member or the tries are spent.
+    for _ in range(QUESTION_TRIES):
+        host.click(at(QUESTION_YES))
+        if host.until(member, "Olef's Yes did not make him a member of the clan", limit=10.0):
+            break
+        host.failures.pop()
+        host.rest()
+    else:
+        session.failures.append("Olef's Yes did not make him a member of the clan (%d tries)" % QUESTION_TRIES)
+        return False
+    host.rest()
+    named(host, "olef", host.frame(), "olef_clan_member", "Olef's online menu as a member of the clan")
+    return True
+
+
 def look(program, who, buttons, name, what):
     """The page the buttons open, clicked in turn, captured once drawn."""
     for button in buttons:
@@ -393,6 +440,8 @@ def session_steps(session):
     if not instant_message(session, host):
         return 1
     if not create_clan(session):
+        return 1
+    if not invite_to_clan(session, host):
         return 1
     pages(session, host)
     entry = host_online(session, host, match_settings)
