@@ -44,8 +44,6 @@ namespace
 	void locShowIcon(QG_Button* aButton, const TVNO_RoleManager::PlayerRole* aRole)
 	{
 		const char* icon = aRole ? aRole->myUIIcon.GetText() : nullptr;
-		if (!icon || !icon[0])
-			icon = nullptr;
 		(void)aButton->SetPrefab(icon, icon, icon);
 	}
 }
