@@ -339,6 +339,16 @@ def statistics_ends(session):
     return sum(1 for line in journal(session) if line == "stats event 6")
 
 
+def capture_both(session, host, frames, stem, moment):
+    """frames frames of both programs, then each one's capture, named
+    "<who>_<stem>" and shown as "<Who>'s window <moment>"."""
+    for _ in range(frames):
+        session.frame()
+        host.frame()
+    for program, who in ((session, "mara"), (host, "olef")):
+        named(program, who, program.frame(), "%s_%s" % (who, stem), "%s's window %s" % (who.capitalize(), moment))
+
+
 def play_to_winner(session, host):
     """Each takes a team and a role; then the programs play on while the
     statistics host is asked for each next event, until both programs
@@ -366,11 +376,7 @@ def play_to_winner(session, host):
         program.pointer.move(4, 4)
         if not program.until(lambda: "Role chosen" in program.running.log(), "the click on the first role chose none"):
             return False
-    for _ in range(30):
-        session.frame()
-        host.frame()
-    named(session, "mara", session.frame(), "mara_match", "Mara's window in the match")
-    named(host, "olef", host.frame(), "olef_match", "Olef's window in the match")
+    capture_both(session, host, 30, "match", "in the match")
     end = time.monotonic() + MATCH_LIMIT
     heard = len([line for line in journal(session) if line.startswith("stats event ")])
     while statistics_ends(session) < END_STATISTICS and time.monotonic() < end:
@@ -383,11 +389,7 @@ def play_to_winner(session, host):
         session.failures.append("the match did not end with its statistics within %d s (%d reported)"
                                 % (MATCH_LIMIT, statistics_ends(session)))
         return False
-    for _ in range(10):
-        session.frame()
-        host.frame()
-    named(session, "mara", session.frame(), "mara_match_end", "Mara's window at the match's end")
-    named(host, "olef", host.frame(), "olef_match_end", "Olef's window at the match's end")
+    capture_both(session, host, 10, "match_end", "at the match's end")
     return True
 
 
