@@ -43,7 +43,7 @@ from tvn_process import Scratch  # noqa: E402
 
 # The games list (data/gui/frontend.zadiv): its first row lies below the
 # title bar (24 units); rows are 26 units high.
-GAMES_ROW_0 = (300, 76 + 24 + 4, 700, 26)
+GAMES_ROW_0 = (300, 84 + 24 + 4, 700, 26)
 HOST_NAME = "Harbor host"
 # The side choice ("SelectTeam", data/gui/ingameslim.zadiv): its first
 # team's button.

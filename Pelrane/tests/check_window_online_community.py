@@ -90,7 +90,7 @@ WIDGETS = {
     # The clan pop-up, its header and its edit page (online_clan.zadiv,
     # online_guestbook.zadiv).
     "clan header": (236, 76, 660, 110),
-    "clan edit": (436, 656, 120, 32),
+    "clan edit": (456, 656, 110, 32),
     "clan close": (756, 656, 132, 32),
     "clan motto input": (136, 274, 756, 32),
     "clan motd input": (136, 346, 756, 32),
@@ -99,7 +99,7 @@ WIDGETS = {
     # The clan overview's button and the message-all dialog (online_clan.zadiv,
     # online_guestbook.zadiv).
     "clan overview tab": (136, 196, 130, 28),
-    "message all": (136, 380, 200, 32),
+    "message all": (136, 380, 224, 32),
     "message all list": (328, 244, 368, 220),
     "message all input": (328, 476, 276, 32),
     "message all send": (612, 477, 84, 30),
