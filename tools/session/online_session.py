@@ -61,7 +61,7 @@ from check_window_online_host_join import (HOST_EMAIL, HOST_PLAYER, ONLINE_ADD_B
                                            PASSWORDS, PLAYER, add_friend, chat_each_way, find_and_join, host_online, no_flag_filters,
                                            run_checking_secrets, statistics_host, statistics_problems)
 from check_window_online_login import EMAIL, NEWS, NEWS_PATH, QUESTION_RIGHT, point_texts_at, type_text  # noqa: E402
-from online_window import start_second  # noqa: E402
+from online_window import LEAVE_LIMIT, WINDOW_TITLE, start_second  # noqa: E402
 
 # The login screen's Create account (data/gui/online.zadiv); the terms
 # screen's Accept and the create-account form (data/gui/online_account.zadiv).
@@ -112,10 +112,6 @@ KEY_RETURN = 0xFF0D
 ROLE_ROW = 46
 # The longest the match may take, in seconds.
 MATCH_LIMIT = 180.0
-# The title of the program's window, and how long a program may take to
-# leave after its window's close request.
-WINDOW_TITLE = "Torvane - Pressvane"
-LEAVE_LIMIT = 120
 
 
 def named(session, who, path, name, what):
