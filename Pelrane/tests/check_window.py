@@ -197,6 +197,39 @@ def send_close_request(display_name, title):
     return bool(target)
 
 
+# The title of the program's window, and how long a program may take to
+# leave after its window's close request (a coverage build writes its counts
+# on the way out).
+WINDOW_TITLE = "Torvane - Pressvane"
+LEAVE_LIMIT = 120
+# A request that came while the program was loading is asked again.
+CLOSE_AGAIN = 5.0
+
+
+def leave_or_stop(running, display):
+    """Ends a program as a person does, through its window's close request,
+    so that it leaves through its own shutdown (and a coverage build writes
+    its counts). A program that is loading ignores the request, so it is
+    asked again every few seconds until its window goes; a program still
+    there LEAVE_LIMIT s later is killed. Its exit status, or None when it
+    was killed."""
+    process = running.process
+    deadline = time.monotonic() + LEAVE_LIMIT
+    while process.poll() is None and time.monotonic() < deadline:
+        asked = send_close_request(display, WINDOW_TITLE)
+        try:
+            # Without its window the program is on its way out.
+            return process.wait(timeout=CLOSE_AGAIN if asked else max(0.0, deadline - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            pass
+    if process.poll() is not None:
+        return process.returncode
+    print("note: the program did not leave through its window's close request: killed")
+    process.send_signal(signal.SIGKILL)
+    process.wait()
+    return None
+
+
 def launcher_check():
     """The launcher's own window check (its XTest input, its polling and the
     window's size), and the launcher window's box on the 800 x 600 screen
@@ -323,7 +356,7 @@ def check_first_start(program, data, scratch_root, display):
         for name, line in (("left", edge[:, :4]), ("right", edge[:, -4:]), ("top", edge[:4, :]), ("bottom", edge[-4:, :])):
             if not line.any():
                 failures.append("first start: the plate's frame does not show at the screen's %s edge" % name)
-    send_close_request(display, "Torvane - Pressvane")
+    send_close_request(display, WINDOW_TITLE)
     try:
         rest, _ = process.communicate(timeout=120)
     except subprocess.TimeoutExpired:
@@ -535,7 +568,7 @@ def check_restart_shows_options(program, folder, env, display, scratch, box):
                                     % (name, changed))
             failures += check_apply(display, box, pointer, scratch)
     pointer.close()
-    send_close_request(display, "Torvane - Pressvane")
+    send_close_request(display, WINDOW_TITLE)
     try:
         process.communicate(timeout=120)
     except subprocess.TimeoutExpired:
@@ -787,7 +820,7 @@ def main():
             rest, errors = first.communicate(timeout=120)
         except subprocess.TimeoutExpired:
             failures.append("the program still ran two minutes after Exit and Yes")
-            if not send_close_request(display, "Torvane - Pressvane"):
+            if not send_close_request(display, WINDOW_TITLE):
                 first.send_signal(signal.SIGTERM)
             rest, errors = first.communicate(timeout=120)
         stdout += rest

@@ -18,7 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
 import check_window_camera  # noqa: E402
-from check_window import send_close_request  # noqa: E402
+from check_window import WINDOW_TITLE, send_close_request  # noqa: E402
 from tvn_process import make_data  # noqa: E402
 
 SCREEN = (1280, 1024)
@@ -137,7 +137,7 @@ def screen_picture(display, out, name):
 def close_and_check(running, display, failures, out):
     """The window manager's close request: the program ends with status 0.
     Prints the failures; the exit status of the check."""
-    if not send_close_request(display, "Torvane - Pressvane"):
+    if not send_close_request(display, WINDOW_TITLE):
         failures.append("no window to close")
     return end_and_check(running, failures, out, "the close request")
 

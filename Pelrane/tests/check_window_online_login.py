@@ -34,7 +34,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
-from check_window import start_xvfb  # noqa: E402
+from check_window import leave_or_stop, start_xvfb  # noqa: E402
 from check_window_lan import SCREEN, Program, at, close_and_check, keep, open_main_menu  # noqa: E402
 from check_window_lan_join import stop, window_setup  # noqa: E402
 from tvn_process import compare_pictures, match_golden  # noqa: E402
@@ -325,7 +325,7 @@ def main():
         if pointer:
             pointer.close()
         if running:
-            stop(running.process)
+            leave_or_stop(running, display)
         service.close()
         server.terminate()
         server.wait()

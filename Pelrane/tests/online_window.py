@@ -16,14 +16,13 @@ with the first.
 """
 import os
 import re
-import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "launcher", "tests"))
-from check_window import send_close_request, start_xvfb  # noqa: E402
+from check_window import leave_or_stop, start_xvfb  # noqa: E402
 from check_window_lan import SCREEN, Program, at, open_main_menu, prepare  # noqa: E402
 from check_window_lan_join import stop, window_setup  # noqa: E402
 from check_window_online_login import (EMAIL, EMAIL_INPUT, KEY_TAB, LOGIN_BUTTON, PASSWORD,  # noqa: E402
@@ -160,38 +159,6 @@ class OnlineSession:
         self.client = client
         if not self.running.wait_log("Showing vornhold GUI's", 30.0):
             self.failures.append("the session did not show the online screens")
-
-
-# The title of the program's window, and how long a program may take to
-# leave after its window's close request (a coverage build writes its counts
-# on the way out).
-WINDOW_TITLE = "Torvane - Pressvane"
-LEAVE_LIMIT = 120
-# A request that came while the program was loading is asked again.
-CLOSE_AGAIN = 5.0
-
-
-def leave_or_stop(running, display):
-    """Ends a program as a person does, through its window's close request,
-    so that it leaves through its own shutdown (and a coverage build writes
-    its counts). A program that is loading ignores the request, so it is
-    asked again every few seconds until its window goes; a program still
-    there LEAVE_LIMIT s later is killed. Its exit status, or None when it
-    was killed."""
-    process = running.process
-    deadline = time.monotonic() + LEAVE_LIMIT
-    while process.poll() is None and time.monotonic() < deadline:
-        asked = send_close_request(display, WINDOW_TITLE)
-        try:
-            # Without its window the program is on its way out.
-            return process.wait(timeout=CLOSE_AGAIN if asked else max(0.0, deadline - time.monotonic()))
-        except subprocess.TimeoutExpired:
-            pass
-    if process.poll() is not None:
-        return process.returncode
-    print("note: the program did not leave through its window's close request: killed")
-    stop(process)
-    return None
 
 
 def start_second(session, name, arguments=(), before_start=None):

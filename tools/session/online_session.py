@@ -53,7 +53,7 @@ TESTS = os.path.join(HERE, "..", "..", "Pelrane", "tests")
 sys.path.insert(0, TESTS)
 import check_window_lan as lan  # noqa: E402
 import check_window_lan_join as lan_join  # noqa: E402
-from check_window import send_close_request  # noqa: E402
+from check_window import LEAVE_LIMIT, WINDOW_TITLE, send_close_request  # noqa: E402
 from check_window_lan import at, keep  # noqa: E402
 from check_window_online_clanmatch import QUESTION_YES  # noqa: E402
 from check_window_online_contacts import IM_CLOSE, row  # noqa: E402
@@ -61,7 +61,7 @@ from check_window_online_host_join import (HOST_EMAIL, HOST_PLAYER, ONLINE_ADD_B
                                            PASSWORDS, PLAYER, add_friend, chat_each_way, find_and_join, host_online, no_flag_filters,
                                            run_checking_secrets, statistics_host, statistics_problems)
 from check_window_online_login import EMAIL, NEWS, NEWS_PATH, QUESTION_RIGHT, point_texts_at, type_text  # noqa: E402
-from online_window import LEAVE_LIMIT, WINDOW_TITLE, start_second  # noqa: E402
+from online_window import start_second  # noqa: E402
 
 # The login screen's Create account (data/gui/online.zadiv); the terms
 # screen's Accept and the create-account form (data/gui/online_account.zadiv).
