@@ -604,7 +604,7 @@ coverage-program-runs:
 	  > $(COVERAGE_PROGRAM_OUT)/tvn_session.txt 2>&1 \
 	  || { echo "the session failed (see $(COVERAGE_PROGRAM_OUT)/tvn_session.txt)"; exit 1; }
 	@sed -n '/^== the session:/,$$p' $(COVERAGE_PROGRAM_OUT)/tvn_session.txt
-	@echo "== tvn: the developer's runs (tools/coverage/developer_runs.py: \"-dev\" with the console's commands and variables typed and the debug menu's keys, \"-dx9\", \"-3d_nodevice\", a person's keys and clicks in the match (\"player\") and \"-producer\" with the control room's buttons clicked, the window minimised and restored and the launcher closed (\"launcher\"); under Xvfb, driven through the X server only; the lines typed: tools/coverage/developer_commands.txt; its pictures in $(COVERAGE_PROGRAM_OUT)/developer)"
+	@echo "== tvn: the developer's runs (tools/coverage/developer_runs.py: \"-dev\" with the console's commands and variables typed and the debug menu's keys, \"-dx9\", \"-3d_nodevice\", a person's keys and clicks in the match (\"player\"), a special ability set off on the second team (\"abilities\") and \"-producer\" with the control room's buttons clicked, the window minimised and restored and the launcher closed (\"launcher\"); under Xvfb, driven through the X server only; the lines typed: tools/coverage/developer_commands.txt; its pictures in $(COVERAGE_PROGRAM_OUT)/developer)"
 	@$(GAME_PORT_LOCK) /usr/bin/python3 tools/coverage/developer_runs.py $(COVERAGE_TVN) $(abspath data) $(COVERAGE_TVN_TMP)/developer \
 	  $(COVERAGE_PROGRAM_OUT)/developer > $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt 2>&1 \
 	  || { echo "the developer's runs failed (see $(COVERAGE_PROGRAM_OUT)/tvn_developer.txt)"; exit 1; }

@@ -40,6 +40,11 @@ the loading screen's continue click) or at the front end's main menu:
             objectives screens, the window switched to the full screen and
             back, the match played on to its end; left by the window's
             close;
+  abilities "-console" on the harbor's second team ("-forceteam2"): a
+            squad bought and box-dragged, the palette's next unit type
+            (the scout car) and its special ability, the decoy, set off by
+            its key and aimed by a click on the ground; left by the
+            in-game menu's Exit to Windows;
   producer  "-producer": the producer's control room over the harbor's
             match (the camera array, the button bar, the canvas and the
             statistics table in place of the HUD): the part "run producer"
@@ -92,7 +97,7 @@ program's log); keys meant for the match are pressed with the console
 hidden ("!key grave" hides it, "!key grave grave" shows its input line
 again). Blank lines and "#" lines are left out.
 
-usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,player,producer,launcher]
+usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,player,abilities,producer,launcher]
        developer_runs.py --check [<command file>]
 """
 import argparse
@@ -108,7 +113,11 @@ COMMANDS = os.path.join(HERE, "developer_commands.txt")
 # and the demo content's are of the second: its run stays at the main menu;
 # None: the run ends at the launcher).
 RUNS = {"dev": (["-dev", "-camposdebuginfo"], True), "dx9": (["-console", "-dx9"], True), "nodevice": (["-console", "-3d_nodevice"], False),
-        "player": (["-console"], True), "producer": (["-console", "-producer"], True), "launcher": (["-console"], None)}
+        "player": (["-console"], True), "abilities": (["-console"], True), "producer": (["-console", "-producer"], True),
+        "launcher": (["-console"], None)}
+# The runs that play the harbor's second team (its armour's scout car has
+# a special ability), the others the first.
+SECOND_TEAM_RUNS = ("abilities",)
 # The centre of the launcher's Start Game button in its window (which the
 # session driver's LAUNCHER_SIZE gives, centred on the screen).
 LAUNCHER_START = (640, 491)
@@ -142,6 +151,14 @@ KEYS.update({"space": 0x20, "comma": 0x2C, "slash": 0x2F, "backslash": 0x5C, "se
              "minus": 0x2D, "bracketleft": 0x5B, "bracketright": 0x5D, "delete": 0xFFFF, "scrolllock": 0xFF14})
 # The modifiers a key may carry ("ctrl+kp1"), held while it is pressed.
 MODIFIERS = {"ctrl": 0xFFE3, "shift": 0xFFE1, "rshift": 0xFFE2, "alt": 0xFFE9}
+
+
+def match_options(ps, name):
+    """The harbor's single-player match of the session driver, on the
+    second team for a run of SECOND_TEAM_RUNS."""
+    if name not in SECOND_TEAM_RUNS:
+        return list(ps.SINGLE_PLAYER_OPTIONS)
+    return ["-forceteam2" if option == "-forceteam1" else option for option in ps.SINGLE_PLAYER_OPTIONS]
 
 
 def key_known(name):
@@ -245,7 +262,7 @@ def developer_run_class(ps):
             with open(self.output_path, "ab") as output:
                 self.process = ps.subprocess.Popen(
                     [os.path.abspath(self.program), "-keepworkdir", "-debug", "-nointro"] + self.switches
-                    + (ps.SINGLE_PLAYER_OPTIONS if self.match_flag else []) + ["-events", self.events_path],
+                    + (match_options(ps, self.run_name) if self.match_flag else []) + ["-events", self.events_path],
                     cwd=self.folder, env=self.scratch.env(display), stdout=output, stderr=ps.subprocess.STDOUT)
             self.display = display
     return DeveloperRun
@@ -720,7 +737,7 @@ def run_all(args, parts):
         for name in [n.strip() for n in args.runs.split(",") if n.strip()]:
             switches, match_flag = RUNS[name]
             print("== the developer's run %s: tvn %s" % (name, " ".join(
-                switches + (ps.SINGLE_PLAYER_OPTIONS if match_flag else []))))
+                switches + (match_options(ps, name) if match_flag else []))))
             sys.stdout.flush()
             try:
                 results.append((name, True, one_run(ps, run_class, args, name, parts.get(name, []), display,

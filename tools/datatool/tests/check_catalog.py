@@ -112,7 +112,7 @@ def main():
         if carriers != sorted(carriers, key=lambda name: signed(adler_unreduced(name))):
             failures.append("unit clouds out of the unit types' key order: %s" % carriers)
         deployables = [line.split()[-1] for line in section(printed, "deployable types")]
-        expected = [model for _, model in sorted([("sandCrawler", "deployables/decoy.lwo"), ("dockEngineers", "deployables/mine.lwo")],
+        expected = [model for _, model in sorted([("sandCrawler", "deployables/decoy.qrb"), ("dockEngineers", "deployables/mine.qrb")],
                                                   key=lambda pair: signed(adler_unreduced(pair[0])))]
         if deployables != expected:
             failures.append("deployables %s, expected %s" % (deployables, expected))

@@ -121,7 +121,7 @@ TEST_F(TVNO_TypeListsTest, DeployablesComeFromTheSupportAbilitiesInKeyOrder)
 		EXPECT_EQ(type.GetName(), u32(i));
 		const bool mineFlag = units[size_t(i)] == "dockEngineers";
 		EXPECT_FLOAT_EQ(type.GetHealth(), mineFlag ? 60.0f : 120.0f);
-		EXPECT_STREQ(type.GetModelFile(), mineFlag ? "deployables/mine.lwo" : "deployables/decoy.lwo");
+		EXPECT_STREQ(type.GetModelFile(), mineFlag ? "deployables/mine.qrb" : "deployables/decoy.qrb");
 		ASSERT_NE(type.GetCollision().GetObject(), nullptr);
 		EXPECT_FLOAT_EQ(type.GetCollision().GetObject()->GetHalfExtents().y, mineFlag ? 1.5f : 2.5f);
 		EXPECT_EQ(TVNO_FindDeployableTypeByData(myDeployables, type.GetData()), &type);

@@ -117,8 +117,9 @@ protected:
 		std::ofstream(map) << mapText;
 		// The mine deploys as a crate; the decoy's model is missing.
 		const std::string agents = aDataFolder + "/maps/harbor/agenttypes.zadiv";
-		const std::string agentText =
-			std::regex_replace(TVNP_ReadTestText(agents), std::regex("myModelFile deployables/mine\\.lwo"), "myModelFile models/crate.qrb");
+		std::string agentText =
+			std::regex_replace(TVNP_ReadTestText(agents), std::regex("myModelFile deployables/mine\\.qrb"), "myModelFile models/crate.qrb");
+		agentText = std::regex_replace(agentText, std::regex("myModelFile deployables/decoy\\.qrb"), "myModelFile deployables/missing.qrb");
 		std::ofstream(agents) << agentText;
 	}
 	void MakeWorld() override
@@ -418,7 +419,7 @@ TEST_F(TVNP_PropContainerTest, ADeployableEntersTheGridOnlyWhenItsModelCanBeMade
 	{
 		const std::string model = type->GetModelFile();
 		mine = model == "models/crate.qrb" ? type : mine;
-		decoy = model == "deployables/decoy.lwo" ? type : decoy;
+		decoy = model == "deployables/missing.qrb" ? type : decoy;
 	}
 	ASSERT_TRUE(mine && decoy);
 	const QC_Vector3f place(700.0f, 20.0f, 700.0f);
