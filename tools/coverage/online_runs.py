@@ -65,11 +65,33 @@ CHAT_INPUT, CHAT_SEND, CHAT_TAB, ROOMS_TAB = (244, 644, 412, 34), (664, 644, 104
 ROOMS_UPDATE, ROOMS_FIRST, ROOMS_JOIN = (244, 644, 160, 38), (244, 212, 748, 20), (416, 644, 160, 38)
 CREATE_ROOM, ROOM_NAME, ROOM_CREATE = (628, 152, 140, 30), (456, 286, 240, 34), (580, 460, 116, 36)
 LEAVE_ROOM = (788, 396, 196, 30)
+# The online options' tabs, and what their pages change
+# (data/gui/online_options.zadiv): the general page's first map, its Avoid
+# it, an automatch mode and the player-created content; the messages page's
+# friends' messages and clan invitations; the network page's connection
+# and downloads, each list opened and its second entry chosen; each page's
+# Defaults, whose question is answered Yes.
+OPTIONS_GENERAL, OPTIONS_MESSAGES, OPTIONS_NETWORK = (248, 152, 160, 32), (416, 152, 160, 32), (584, 152, 160, 32)
+GENERAL_FIRST_MAP, GENERAL_AVOID, GENERAL_ANY_MODE, GENERAL_CONTENT = (
+    (250, 250, 250, 24), (622, 418, 176, 28), (822, 231, 18, 18), (250, 566, 18, 18))
+MESSAGES_FRIENDS, MESSAGES_CLAN_INVITES = (248, 228, 22, 22), (248, 480, 22, 22)
+NETWORK_CONNECTION, NETWORK_DOWNLOADS = (248, 224, 300, 28), (580, 224, 300, 28)
+NETWORK_CONNECTION_SECOND, NETWORK_DOWNLOADS_SECOND = (248, 280, 300, 28), (580, 280, 300, 28)
+OPTIONS_DEFAULTS = (820, 652, 176, 32)
+# The question dialog's left button (data/gui/frontend.zadiv), Yes.
+QUESTION_LEFT = (282, 440, 140, 40)
 # The pages looked at, in order: (picture name, what is done: a widget is
 # clicked, a text typed[, how many times the page's frames it is shown]).
 PAGES = [("ladder_players", [LEADERBOARDS, BAR[0], OK]), ("ladder_clans", [BAR[1], OK]), ("ladder_friends", [BAR[2], OK]),
          ("options_1", [OPTIONS, BAR[0]]), ("options_2", [BAR[1]]), ("options_3", [BAR[2]]),
          ("options_4", [BAR[3]]), ("options_5", [BAR[4]]),
+         ("online_options_general", [OPTIONS_GENERAL, GENERAL_FIRST_MAP, GENERAL_AVOID, GENERAL_ANY_MODE, GENERAL_CONTENT]),
+         ("online_options_general_defaults", [OPTIONS_DEFAULTS, QUESTION_LEFT]),
+         ("online_options_messages", [OPTIONS_MESSAGES, MESSAGES_FRIENDS, MESSAGES_CLAN_INVITES]),
+         ("online_options_messages_defaults", [OPTIONS_DEFAULTS, QUESTION_LEFT]),
+         ("online_options_network", [OPTIONS_NETWORK, NETWORK_CONNECTION, NETWORK_CONNECTION_SECOND, NETWORK_DOWNLOADS,
+                                     NETWORK_DOWNLOADS_SECOND]),
+         ("online_options_network_defaults", [OPTIONS_DEFAULTS, QUESTION_LEFT]),
          ("servers_create", [SERVERS, BAR[1]]), ("servers_favourites", [BAR[2]]),
          ("clan_wars", [CLAN_WARS, OK]), ("profile", [PROFILE, OK]), ("profile_badges", [PROFILE_BADGES]),
          ("profile_statistics", [PROFILE_STATS]), ("profile_medals", [PROFILE_MEDALS]),
@@ -101,9 +123,8 @@ ACCOUNT_PAGES = [("logged_out", [LOG_OUT]), ("banner_opened", [BANNER]), ("creat
                  ("create_account_given_up", [], 6), ("create_account_answered", [OK]),
                  ("profiles", [LOGIN_PROFILES]), ("profile_added", [PROFILES_ADD, PROFILE_NAME, "Second", PROFILE_NAME_OK]),
                  ("profiles_left", [PROFILES_CANCEL]), ("password_reminder", [LOGIN_REMINDER])]
-# The question dialog's left button (data/gui/frontend.zadiv), Yes for the
-# tutorial, and how long its map may take to load.
-QUESTION_LEFT = (282, 440, 140, 40)
+# The tutorial's question is answered by the same button, Yes; how long its
+# map may take to load.
 TUTORIAL_LOADING_SECONDS = 180.0
 # What the service answers the ladders' and the profile's requests with.
 FRIEND, STRANGER = 8002, 8003
