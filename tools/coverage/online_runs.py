@@ -80,6 +80,13 @@ NETWORK_CONNECTION_SECOND, NETWORK_DOWNLOADS_SECOND = (248, 280, 300, 28), (580,
 OPTIONS_DEFAULTS = (820, 652, 176, 32)
 # The question dialog's left button (data/gui/frontend.zadiv), Yes.
 QUESTION_LEFT = (282, 440, 140, 40)
+# The contacts panel's Search and the search pop-up (data/gui/online_contacts.zadiv,
+# online_community.zadiv): its players' and clans' tabs, the name typed,
+# Find, the first result and View, Close.
+CONTACTS_SEARCH = (900, 520, 96, 28)
+SEARCH_PLAYERS, SEARCH_CLANS, SEARCH_INPUT, SEARCH_FIND = (
+    (328, 152, 180, 32), (516, 152, 180, 32), (328, 196, 250, 32), (586, 196, 110, 32))
+SEARCH_FIRST, SEARCH_VIEW, SEARCH_CLOSE = (330, 258, 364, 22), (328, 578, 180, 32), (516, 578, 180, 32)
 # The pages looked at, in order: (picture name, what is done: a widget is
 # clicked, a text typed[, how many times the page's frames it is shown]).
 PAGES = [("ladder_players", [LEADERBOARDS, BAR[0], OK]), ("ladder_clans", [BAR[1], OK]), ("ladder_friends", [BAR[2], OK]),
@@ -97,7 +104,11 @@ PAGES = [("ladder_players", [LEADERBOARDS, BAR[0], OK]), ("ladder_clans", [BAR[1
          ("profile_statistics", [PROFILE_STATS]), ("profile_medals", [PROFILE_MEDALS]),
          ("profile_closed", [PROFILE_CLOSE]),
          ("create_clan", [CREATE_CLAN]),
-         ("home", [HOME]), ("automatch_settings", [AUTOMATCH_SETTINGS]), ("home_again", [HOME]),
+         ("home", [HOME]),
+         ("search_players", [CONTACTS_SEARCH, SEARCH_INPUT, "Br", SEARCH_FIND]),
+         ("search_profile_viewed", [SEARCH_FIRST, SEARCH_VIEW]), ("search_profile_closed", [PROFILE_CLOSE]),
+         ("search_clans", [SEARCH_CLANS, SEARCH_INPUT, "Harbor", SEARCH_FIND]), ("search_closed", [SEARCH_CLOSE]),
+         ("automatch_settings", [AUTOMATCH_SETTINGS]), ("home_again", [HOME]),
          ("automatch", [AUTOMATCH]), ("automatch_cancelled", [AUTOMATCH_CANCEL]),
          ("chat_line", [CHAT, CHAT_INPUT, "Evening, harbor", CHAT_SEND]),
          ("chat_rooms", [ROOMS_TAB, ROOMS_UPDATE, ROOMS_FIRST, ROOMS_JOIN]),
