@@ -109,7 +109,7 @@ WIDGETS = {
     # online_guestbook.zadiv).
     "profile button": (616, 96, 120, 34),
     "profile header": (236, 194, 640, 44),
-    "profile edit": (760, 250, 100, 32),
+    "profile edit": (684, 250, 150, 32),
     "profile motto input": (136, 368, 752, 32),
     "profile homepage input": (136, 440, 752, 32),
     "profile update": (136, 494, 200, 30),
