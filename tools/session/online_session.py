@@ -44,7 +44,6 @@ Skipped (exit 0 with a note) without Xvfb.
 """
 import os
 import re
-import subprocess
 import sys
 import time
 
@@ -53,7 +52,7 @@ TESTS = os.path.join(HERE, "..", "..", "Pelrane", "tests")
 sys.path.insert(0, TESTS)
 import check_window_lan as lan  # noqa: E402
 import check_window_lan_join as lan_join  # noqa: E402
-from check_window import LEAVE_LIMIT, WINDOW_TITLE, send_close_request  # noqa: E402
+from check_window import LEAVE_LIMIT, leave_or_stop  # noqa: E402
 from check_window_lan import at, keep  # noqa: E402
 from check_window_online_clanmatch import QUESTION_YES  # noqa: E402
 from check_window_online_contacts import IM_CLOSE, row  # noqa: E402
@@ -394,13 +393,10 @@ def leave(session, host):
     first, each with status 0 (and so each writes the counts of a coverage
     build at its exit)."""
     for who, program in (("Mara", session), ("Olef", host)):
-        if not send_close_request(program.display, WINDOW_TITLE):
-            session.failures.append("%s's window was not there to close" % who)
-            return False
-        try:
-            status = program.running.process.wait(timeout=LEAVE_LIMIT)
-        except subprocess.TimeoutExpired:
-            session.failures.append("%s's program did not end within %d s of the close request" % (who, LEAVE_LIMIT))
+        status = leave_or_stop(program.running, program.display)
+        if status is None:
+            session.failures.append("%s's program did not leave through its window's close request within %d s"
+                                    % (who, LEAVE_LIMIT))
             return False
         if status != 0:
             session.failures.append("%s's program left with status %r" % (who, status))
