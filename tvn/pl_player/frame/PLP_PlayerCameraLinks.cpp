@@ -7,6 +7,7 @@
 #include "PLP_Player.h"
 #include "PLP_UIHandler.h"
 
+#include "PLCO_Map.h"
 #include "PLCO_ProjectileMover.h"
 #include "PLP_CameraManager.h"
 #include "PLP_EffectContainer.h"
@@ -170,6 +171,14 @@ namespace
 		const PLP_Unit* unit = selection ? selection->GetFirstUnit() : nullptr;
 		return unit ? s32(unit->myId) : -1;
 	}
+
+	// The free camera walks on the map: the ground, the top of the highest
+	// ground object there, or the water when it is higher; 0 without a map.
+	f32 locFreeCameraFloor(f32 anX, f32 aZ)
+	{
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		return map ? map->GetGroundY(anX, aZ, true, true) : 0.0f;
+	}
 }
 
 void PLP_Player::InstallCameraLinks()
@@ -178,6 +187,7 @@ void PLP_Player::InstallCameraLinks()
 	TV3D_CinematicCamera::ourLinks.myActiveCameraPose = &locCinematicPose;
 	TV3D_CinematicCamera::ourLinks.myGetActiveCameraSpeeds = &locGetSpeeds;
 	TV3D_CinematicCamera::ourLinks.mySetActiveCameraSpeeds = &locSetSpeeds;
+	TV3D_CinematicCamera::ourLinks.myFloorHeight = &locFreeCameraFloor;
 	TVNP_ScriptCamera::ourLinks.myGetActivePose = &locGetPose;
 	TVNP_ScriptCamera::ourLinks.mySetActivePose = &locSetPose;
 	TVNP_ScriptCamera::ourLinks.myUpdateActiveCamera = &locUpdateCamera;

@@ -631,6 +631,13 @@ TEST_F(PLP_PlayerFrameTest, TheCinematicAndScriptedCamerasMoveTheActiveCamera)
 	TV3D_CinematicCamera::ourLinks.myGetActiveCameraSpeeds(low, high);
 	EXPECT_FLOAT_EQ(low, 5.0f);
 	EXPECT_FLOAT_EQ(high, 7.0f);
+	// The free camera's floor: the map's ground with its objects, never
+	// below the water (without the link it walked at height 0, under the
+	// harbor's ground).
+	ASSERT_NE(TV3D_CinematicCamera::ourLinks.myFloorHeight, nullptr);
+	const PLCO_Map& map = *PLCO_Map::GetInstance();
+	EXPECT_FLOAT_EQ(TV3D_CinematicCamera::ourLinks.myFloorHeight(700.0f, 600.0f), map.GetGroundY(700.0f, 600.0f, true, true));
+	EXPECT_GE(TV3D_CinematicCamera::ourLinks.myFloorHeight(700.0f, 600.0f), map.GetWaterLevel());
 	myView.reset();
 	EXPECT_FALSE(TVNP_ScriptCamera::ourLinks.myGetActivePose(position, pitch, heading, fov));
 }

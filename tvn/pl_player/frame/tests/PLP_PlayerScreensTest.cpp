@@ -474,7 +474,9 @@ TEST_F(PLP_PlayerScreensTest, TheRoleChosenOffersTheUnitsAndAidsOfTheFactionTheT
 		};
 		// (The play layout of the team's start may have shown it already.)
 		if (!menu->AreWidgetsFound())
+		{
 			ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("Reinforcements_Menu")), 0)) << myLog.Joined();
+		}
 		ASSERT_TRUE(menu->AreWidgetsFound());
 		EXPECT_TRUE(offered().empty()) << "no role, no units";
 
