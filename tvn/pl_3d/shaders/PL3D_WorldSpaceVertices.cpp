@@ -6,36 +6,59 @@
 #include "QR_VertexShaderKey.h"
 #include "QR_View.h"
 
+namespace
+{
+	// The default shader's entry for the vertices (one reference more).
+	QR_VertexShaderEntry* locWorldSpaceEntry(QR_VertexShader& aShader, u32 aFormat, f32 aWorldUVSize)
+	{
+		// Position (and normal), colour and one texture set, the view matrix
+		// alone.
+		QR_VertexShaderKey key;
+		key.myStreamCount = 1;
+		key.myStreamFormats[0] = aFormat;
+		key.myTexSourceCount = 1;
+		key.myTexSources[0] = 0;
+		if (aWorldUVSize > 0.0f)
+		{
+			key.myTexSourceCount = 2;
+			key.myTexSources[1] = QR_VSSRC_WORLD_UV01 | QR_VSSRC_CONSTANTS;
+		}
+		return aShader.GetCompiledShader(key);
+	}
+
+	void locActivateWorldSpace(QR_VertexShader& aShader, QR_VertexShaderEntry* anEntry, f32 aWorldUVSize)
+	{
+		(void)aShader.Activate(anEntry);
+		QR_View::ourCurrentWorldView = QR_View::ourCurrentView ? &QR_View::ourCurrentView->myViewMatrix : nullptr;
+		QR_D3DVS_NormalMesh::UseWorldSpaceInputs(&aShader);
+		if (auto* generated = aWorldUVSize > 0.0f ? dynamic_cast<QR_D3DVS_NormalMesh*>(&aShader) : nullptr)
+		{
+			generated->myConstantInputs.myMapSize[0] = aWorldUVSize;
+			generated->myConstantInputs.myMapSize[1] = aWorldUVSize;
+		}
+		(void)aShader.SetConstants(nullptr);
+	}
+}
+
 QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(u32 aFormat, f32 aWorldUVSize)
+{
+	QR_VertexShader* shader = QR_VertexShader::GetDefaultShader();
+	QR_VertexShaderEntry* entry = shader ? locWorldSpaceEntry(*shader, aFormat, aWorldUVSize) : nullptr;
+	if (entry)
+		locActivateWorldSpace(*shader, entry, aWorldUVSize);
+	return entry;
+}
+
+QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(QR_VertexShaderEntry*& aHeldEntry, u32 aFormat, f32 aWorldUVSize)
 {
 	QR_VertexShader* shader = QR_VertexShader::GetDefaultShader();
 	if (!shader)
 		return nullptr;
-	// Position (and normal), colour and one texture set, the view matrix
-	// alone.
-	QR_VertexShaderKey key;
-	key.myStreamCount = 1;
-	key.myStreamFormats[0] = aFormat;
-	key.myTexSourceCount = 1;
-	key.myTexSources[0] = 0;
-	if (aWorldUVSize > 0.0f)
-	{
-		key.myTexSourceCount = 2;
-		key.myTexSources[1] = QR_VSSRC_WORLD_UV01 | QR_VSSRC_CONSTANTS;
-	}
-	QR_VertexShaderEntry* entry = shader->GetCompiledShader(key);
-	if (!entry)
-		return nullptr;
-	(void)shader->Activate(entry);
-	QR_View::ourCurrentWorldView = QR_View::ourCurrentView ? &QR_View::ourCurrentView->myViewMatrix : nullptr;
-	QR_D3DVS_NormalMesh::UseWorldSpaceInputs(shader);
-	if (auto* generated = aWorldUVSize > 0.0f ? dynamic_cast<QR_D3DVS_NormalMesh*>(shader) : nullptr)
-	{
-		generated->myConstantInputs.myMapSize[0] = aWorldUVSize;
-		generated->myConstantInputs.myMapSize[1] = aWorldUVSize;
-	}
-	(void)shader->SetConstants(nullptr);
-	return entry;
+	if (!aHeldEntry)
+		aHeldEntry = locWorldSpaceEntry(*shader, aFormat, aWorldUVSize);
+	if (aHeldEntry)
+		locActivateWorldSpace(*shader, aHeldEntry, aWorldUVSize);
+	return aHeldEntry;
 }
 
 void PL3D_EndWorldSpaceVertices(QR_VertexShaderEntry* anEntry)

@@ -17,6 +17,12 @@ struct QR_VertexShaderEntry;
 // texture.
 QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(u32 aFormat = 0x51, f32 aWorldUVSize = 0.0f);
 void PL3D_EndWorldSpaceVertices(QR_VertexShaderEntry* anEntry);
+// For a draw that comes every frame: the entry is asked of the shader the
+// first time only and kept in aHeldEntry between frames (an entry that no
+// mesh holds is otherwise compiled at each Begin and destroyed at each End);
+// no End after each draw: the owner gives it back once, by
+// PL3D_EndWorldSpaceVertices, when it goes.
+QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(QR_VertexShaderEntry*& aHeldEntry, u32 aFormat, f32 aWorldUVSize);
 
 // The world matrix (16 floats, rows, the translation last) of the object
 // being drawn: the world-view matrix the model's mesh preparation publishes

@@ -170,6 +170,11 @@ TV3D_UnitTracks::TV3D_UnitTracks(s32 aPairCount) : myPairCount(std::clamp(aPairC
 
 TV3D_UnitTracks::~TV3D_UnitTracks()
 {
+	for (QR_VertexShaderEntry*& entry : myPassShaders)
+	{
+		PL3D_EndWorldSpaceVertices(entry);
+		entry = nullptr;
+	}
 	myEmitters.clear();
 	for (std::unique_ptr<TV3D_UnitTrackType>& type : myTypes)
 	{
@@ -608,7 +613,7 @@ void TV3D_UnitTracks::PrivDrawPass(f32 aFadeDistance, bool aBumpFlag)
 			continue;
 		if (!entry)
 		{
-			entry = PL3D_BeginWorldSpaceVertices(
+			entry = PL3D_BeginWorldSpaceVertices(myPassShaders[aBumpFlag ? 1 : 0],
 				aBumpFlag ? locBumpFormat : locGroundFormat, TERRAIN_CELL * f32(TERRAIN_SIDE));
 			QR_RenderStates states;
 			states.myDepthWriteFlag = false;
@@ -640,10 +645,7 @@ void TV3D_UnitTracks::PrivDrawPass(f32 aFadeDistance, bool aBumpFlag)
 		}
 	}
 	if (entry)
-	{
-		PL3D_EndWorldSpaceVertices(entry);
 		(void)renderer->SetRenderStates(QR_RenderStates(), QR_RENDERSTATES_CULL | QR_RENDERSTATES_DEPTH);
-	}
 }
 
 namespace

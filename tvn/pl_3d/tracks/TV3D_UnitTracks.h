@@ -28,6 +28,7 @@ class TV3D_UnitTrackEmitter;
 class TV3D_UnitTrackStrip;
 struct TV3D_UnitTrackTerrainType;
 struct TV3D_UnitTrackType;
+struct QR_VertexShaderEntry;
 
 class TV3D_UnitTracks
 {
@@ -149,5 +150,8 @@ private:
 	QR_SurfaceInstance* myCopyMaterials[MAX_PAIRS][2] = {};
 	bool myStartedFlags[MAX_PAIRS] = {};
 	QR_Texture* myTerrainTexture = nullptr; // "pl_unit_tracks_data"
+	// The default shader's entries of the colour and the normal pass, kept
+	// from the first draw until the tracks go.
+	QR_VertexShaderEntry* myPassShaders[2] = {nullptr, nullptr};
 	bool myTerrainDirtyFlag = true;
 };

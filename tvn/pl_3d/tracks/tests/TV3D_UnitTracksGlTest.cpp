@@ -3,7 +3,8 @@
 // units, and after a move across the 8-unit lattice the old marks moved by
 // the whole units moved. The texture is read back through the back buffer;
 // the read-backs are compared with the numpy model of the line's drawing in
-// tools/fixtures/track_recentre_reference.py.
+// tools/fixtures/track_recentre_reference.py. The pass's shader entries are
+// kept from frame to frame.
 #include "TV3D_UnitTrackEmitter.h"
 #include "TV3D_UnitTrackTestSupport.h"
 #include "TV3D_UnitTracks.h"
@@ -11,6 +12,7 @@
 #include "PL3D_ScriptVerdict.h"
 #include "PL3D_GlTargetTestSupport.h"
 #include "QR_D3D10TestDrawing.h"
+#include "QR_D3DVS_NormalMesh.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
 #include "TestTempFolder.h"
@@ -155,4 +157,40 @@ TEST_F(TV3D_UnitTracksGlTest, OldMarksMoveByTheWholeUnitsTheCentreMoved)
 		std::string(TVN_SYSTEM_PYTHON) + " " + TVN_TRACK_RECENTRE_REFERENCE + " check '" + folder.Path() + "'");
 	EXPECT_EQ(verdict.rfind("OK", 0), 0u) << verdict;
 	RecordProperty("reference", verdict);
+}
+
+// The "Render tracks" pass frame after frame: its two passes' entries of the
+// default shader are made at the first frame and kept, not compiled again
+// and destroyed at each frame (nothing else holds them); the tracks give them
+// back when they go.
+TEST_F(TV3D_UnitTracksGlTest, ThePassesKeepTheirShaderEntriesFromFrameToFrame)
+{
+	const auto* shader = dynamic_cast<const QR_D3DVS_NormalMesh*>(QR_VertexShader::GetDefaultShader());
+	ASSERT_NE(shader, nullptr);
+	const size_t before = shader->GetEntries().size();
+	std::vector<u32> serials;
+	{
+		TV3D_UnitTracks tracks(1);
+		ASSERT_TRUE(tracks.Init());
+		TV3D_TrackTestModel model;
+		model.Place(-30.0f, 10.0f);
+		TV3D_UnitTrackEmitter* emitter = tracks.AddEmitter(&model.myModel, 4.0f, "textures/tracks/tank_tracks.tga", false, 80);
+		for (s32 i = 1; i <= 40; ++i)
+		{
+			model.Place(-30.0f + 0.5f * f32(i), 10.0f);
+			emitter->Lay();
+		}
+		for (s32 frame = 0; frame < 3; ++frame)
+		{
+			ASSERT_NO_FATAL_FAILURE(PL3D_GlCameraFrame(*myRender, theSize, 0.0f, 0.0f, [&tracks] { tracks.Render(350.0f); }));
+			ASSERT_EQ(shader->GetEntries().size(), before + 2) << frame;
+			std::vector<u32> now;
+			for (size_t e = before; e < shader->GetEntries().size(); ++e)
+				now.push_back(shader->GetEntries()[e]->mySerial);
+			if (frame == 0)
+				serials = now;
+			EXPECT_EQ(now, serials) << frame;
+		}
+	}
+	EXPECT_EQ(shader->GetEntries().size(), before);
 }
