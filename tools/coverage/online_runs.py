@@ -16,8 +16,13 @@ opens the banner's web page through the program's page opener (a
 recording "xdg-open" first on PATH stands for the browser: no browser
 starts, the address asked for is printed). Then, on a user folder of its
 own, the program started again and the first login's tutorial question
-answered Yes: the tutorial's map loads as a single-player match, and the
-window's close ends the program.
+answered Yes: the tutorial's map loads as a single-player match (its
+loading screen goes on by itself), and the tutorial is played through its
+server script's lesson (data/maps/harbor/harbor_tutorial.py: the briefing
+box, the objective with its markers and timer, the depot's fortification
+zones, the reinforcements called in and called off, the fly-over with the
+match held still, the harbor's presentation); then the window's close ends
+the program.
 The service answers what it answers by its defaults (an empty ladder, no
 clan wars), the ladders' pages from what the run scripts (the player, a
 friend and a stranger on the player ladder, two clans, their streaks, the
@@ -137,6 +142,18 @@ ACCOUNT_PAGES = [("logged_out", [LOG_OUT]), ("banner_opened", [BANNER]), ("creat
 # The tutorial's question is answered by the same button, Yes; how long its
 # map may take to load.
 TUTORIAL_LOADING_SECONDS = 180.0
+# The tutorial lesson's steps a picture is kept of, by the line the
+# tutorial's server script logs as it takes them, and how long the run waits
+# for each (the lesson's steps come some seconds apart on the match's clock).
+TUTORIAL_STEPS = [("tutorial_briefing", "tutorial: the lesson's event"),
+                  ("tutorial_reinforcements", "tutorial: the depot marked on the minimap"),
+                  ("tutorial_fly_over", "tutorial: the supply plane"),
+                  ("tutorial_depot", "tutorial: the boxes dropped"),
+                  ("tutorial_presentation", "tutorial: the lesson is over")]
+TUTORIAL_STEP_SECONDS = 60.0
+# The frames the harbor's presentation is watched for after the lesson
+# (it takes some forty frames to use every client function it shows).
+PRESENTATION_FRAMES = 80
 # What the service answers the ladders' and the profile's requests with.
 FRIEND, STRANGER = 8002, 8003
 LADDERS = dict(op="ladders_script", ladder=[[1500, "Brann", FRIEND], [1200, PLAYER["name"], PLAYER["id"]],
@@ -148,7 +165,8 @@ LADDERS = dict(op="ladders_script", ladder=[[1500, "Brann", FRIEND], [1200, PLAY
 
 def tutorial(session):
     """The tutorial question a first start asks on the login screen
-    answered Yes: the tutorial loads; then the window's close."""
+    answered Yes: the tutorial loads and its lesson is played through, a
+    picture of each of its steps kept; then the window's close."""
     for _ in range(3):
         session.frame()
     session.click(at(QUESTION_LEFT))
@@ -157,6 +175,13 @@ def tutorial(session):
     for _ in range(PAGE_FRAMES):
         session.frame()
     print("picture: %s" % keep(session.frame(), session.out, "tutorial"))
+    for name, line in TUTORIAL_STEPS:
+        if not session.running.wait_log(line, TUTORIAL_STEP_SECONDS):
+            session.failures.append("the tutorial's lesson did not come to %r" % line)
+            break
+        for _ in range(PRESENTATION_FRAMES if line == TUTORIAL_STEPS[-1][1] else PAGE_FRAMES):
+            session.frame()
+        print("picture: %s" % keep(session.frame(), session.out, name))
     return close_and_check(session.running, session.display, session.failures, session.out)
 
 
