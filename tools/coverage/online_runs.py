@@ -145,15 +145,27 @@ TUTORIAL_LOADING_SECONDS = 180.0
 # The tutorial lesson's steps a picture is kept of, by the line the
 # tutorial's server script logs as it takes them, and how long the run waits
 # for each (the lesson's steps come some seconds apart on the match's clock).
+# After each picture the player does what the step shows: the briefing's
+# box clicked, its event's button clicked; at the depot the objectives
+# screen opened by its key (the backslash), its first primary objective
+# clicked, its Next and Previous buttons, the screen closed again.
 TUTORIAL_STEPS = [("tutorial_briefing", "tutorial: the lesson's event"),
                   ("tutorial_reinforcements", "tutorial: the depot marked on the minimap"),
                   ("tutorial_fly_over", "tutorial: the supply plane"),
                   ("tutorial_depot", "tutorial: the boxes dropped"),
-                  ("tutorial_presentation", "tutorial: the lesson is over")]
+                  ("tutorial_presentation", "tutorial: the lesson is over"),
+                  ("tutorial_won", "tutorial: the tutorial won")]
 TUTORIAL_STEP_SECONDS = 60.0
-# The frames the harbor's presentation is watched for after the lesson
-# (it takes some forty frames to use every client function it shows).
-PRESENTATION_FRAMES = 80
+# The in-game screens' widgets the player clicks (data/gui/ingameslim.zadiv):
+# the message box, the first script event's button, the objectives screen's
+# first primary objective line, its Next and Previous buttons.
+MESSAGE_BOX, SCRIPT_EVENT = (312, 60, 400, 80), (980, 200, 40, 40)
+OBJECTIVE_LINE, OBJECTIVE_NEXT, OBJECTIVE_PREVIOUS = (276, 160, 360, 20), (452, 600, 160, 40), (276, 600, 160, 40)
+KEY_BACKSLASH = 0x5C
+# The mission's end: its splash shows for five seconds, then the summary,
+# whose Statistics button opens the statistics page, closed by its Close.
+END_SPLASH_FRAMES = 80
+SUMMARY_STATS, STATS_CLOSE = (200, 680, 152, 32), (436, 704, 152, 32)
 # What the service answers the ladders' and the profile's requests with.
 FRIEND, STRANGER = 8002, 8003
 LADDERS = dict(op="ladders_script", ladder=[[1500, "Brann", FRIEND], [1200, PLAYER["name"], PLAYER["id"]],
@@ -179,10 +191,46 @@ def tutorial(session):
         if not session.running.wait_log(line, TUTORIAL_STEP_SECONDS):
             session.failures.append("the tutorial's lesson did not come to %r" % line)
             break
-        for _ in range(PRESENTATION_FRAMES if line == TUTORIAL_STEPS[-1][1] else PAGE_FRAMES):
+        for _ in range(PAGE_FRAMES):
             session.frame()
         print("picture: %s" % keep(session.frame(), session.out, name))
+        if name == "tutorial_briefing":
+            session.click(at(MESSAGE_BOX))
+            session.click(at(SCRIPT_EVENT))
+        elif name == "tutorial_depot":
+            objectives_screen(session)
+    end_screens(session)
     return close_and_check(session.running, session.display, session.failures, session.out)
+
+
+def objectives_screen(session):
+    """The objectives screen opened by its key, its first primary objective
+    clicked, its Next and Previous buttons, its picture kept, the screen
+    closed by its key again."""
+    session.pointer.key(KEY_BACKSLASH)
+    for _ in range(3):
+        session.frame()
+    for widget in (OBJECTIVE_LINE, OBJECTIVE_NEXT, OBJECTIVE_PREVIOUS):
+        session.click(at(widget))
+    print("picture: %s" % keep(session.frame(), session.out, "tutorial_objectives"))
+    session.pointer.key(KEY_BACKSLASH)
+    for _ in range(3):
+        session.frame()
+
+
+def end_screens(session):
+    """The won tutorial's summary after its splash, its statistics page
+    opened and closed; a picture of each."""
+    for _ in range(END_SPLASH_FRAMES):
+        session.frame()
+    print("picture: %s" % keep(session.frame(), session.out, "tutorial_summary"))
+    session.click(at(SUMMARY_STATS))
+    for _ in range(3):
+        session.frame()
+    print("picture: %s" % keep(session.frame(), session.out, "tutorial_statistics"))
+    session.click(at(STATS_CLOSE))
+    for _ in range(3):
+        session.frame()
 
 
 def stand_in_browser(folder):

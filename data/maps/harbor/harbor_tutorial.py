@@ -8,16 +8,20 @@
 #    lesson, the depot handed to the player with its two fortification
 #    zones to build;
 #  - the reinforcements: the menu opened and its button flashed, the dock
-#    engineers landed at the depot (their harbor mine kept back for now), a
+#    engineers landed at the depot (their harbor mine kept back for now)
+#    beside a damaged tide runner handed to the player, a
 #    squad of riflemen called in by air and called off again when the tide
 #    turns early (the drop is cancelled), the depot marked on the minimap;
 #  - the harbor from the air: the match held still while the camera flies
-#    over the harbor along its path and the supply plane crosses the bay;
+#    over the harbor along its path and the supply plane crosses the bay,
+#    the gulls crying round it;
 #  - the depot: the match goes on, the pier's first marker is done, the
 #    objective becomes the quay's, the barrage joins the support menu, the
 #    quay's landing zone passes from the enemy to the player, the engineers
-#    get their mine, the depot's sandbag nest is built, the remaining boxes
-#    are dropped, the client's presentation of the harbor starts (StartDemo).
+#    get their mine and lay one at their feet and repair the tide runner,
+#    the remaining boxes are dropped;
+#  - the presentation: the client's presentation of the harbor (StartDemo);
+#  - the end: the tutorial is won (the mission's end screen follows).
 # Each step says in the log what it did; a call that fails is logged and the
 # lesson goes on, so the match itself never stops for it.
 import tvn.common
@@ -55,6 +59,7 @@ started = None
 step = 0
 plane = -1
 engineers = -1
+runner = -1
 
 
 def Ground(aPoint, aHeight=0.0):
@@ -95,7 +100,7 @@ def Briefing():
 
 
 def Reinforcements():
-    global engineers
+    global engineers, runner
     Do("the briefing closed", lambda: tvn.game.HideMessageBox(PLAYER, 0.5))
     Do("the reinforcements opened", lambda: tvn.game.SetCoreSystemState("reinforcements", 0))
     Do("the reinforcements' button flashed", lambda: tvn.game.FlashWidget(PLAYER, "myButton_Reinforce", 3.0))
@@ -104,6 +109,10 @@ def Reinforcements():
                                                                            Ground((x - 10.0, z - 14.0)), 0.0, PLAYER, TEAM))
     if engineers is not None and engineers >= 0:
         Do("their mine kept back", lambda: tvn.game.EnableSpecialAbilitiesForUnit(engineers, 0))
+    runner = Do("a tide runner handed over", lambda: tvn.game.CreateUnit(tvn.common.StringToInt("tideRunner"),
+                                                                        Ground((x + 12.0, z - 16.0)), 1.5, PLAYER, TEAM))
+    if runner is not None and runner >= 0:
+        Do("the tide runner damaged", lambda: tvn.game.SetPlayerUnitHealth(runner, 80))
     rifles = tvn.common.StringToInt("pierRifles")
     Do("riflemen called in", lambda: tvn.game.CreateUnitsWithSpawner([rifles, rifles], Ground(DROP), PLAYER, TEAM, 1))
     Do("the depot marked on the minimap",
@@ -124,7 +133,7 @@ def FlyOver():
     plane = Do("the supply plane", lambda: tvn.game.CreateGenericModel(PLAYER, PLANE_MODEL, Ground(DEPOT, 60.0), FLY_OVER_SECONDS + 4.0,
                                                                       Vector3(1.0, 0.0, 0.0), "", PLANE_PATH))
     if plane is not None and plane >= 0:
-        Do("the plane's engine", lambda: tvn.game.BindGenericModelSoundToBone(PLAYER, plane, "plane_engine", "propeller"))
+        Do("the gulls round the plane", lambda: tvn.game.BindGenericModelSoundToBone(PLAYER, plane, "harbor_gulls", "fuselage"))
 
 
 def Depot():
@@ -139,7 +148,9 @@ def Depot():
     Do("the quay's landing zone opened to the player", lambda: tvn.game.AddDeploymentZoneToTeam("quayZone", TEAM))
     if engineers is not None and engineers >= 0:
         Do("the engineers' mine given", lambda: tvn.game.EnableSpecialAbilitiesForUnit(engineers, 1))
-    Do("the depot's sandbag nest built", lambda: tvn.game.SetFortificationLevel("cpWarehouse", 1, TEAM))
+        Do("the engineers' mine laid", lambda: tvn.game.UseDefensiveSpecialAbility(engineers, 1))
+        if runner is not None and runner >= 0:
+            Do("the tide runner repaired", lambda: tvn.game.UnitRepair(engineers, runner))
     Do("the boxes dropped", lambda: tvn.game.PurgeMessageBoxQueue(PLAYER))
 
 
@@ -148,9 +159,13 @@ def Presentation():
     print("tutorial: the lesson is over")
 
 
+def Completed():
+    Do("the tutorial won", lambda: tvn.game.MissionCompleted(TEAM))
+
+
 # (seconds after the start, step)
 STEPS = [(0.0, Briefing), (8.0, Reinforcements), (12.0, TideTurns), (16.0, FlyOver),
-         (16.0 + FLY_OVER_SECONDS + 1.0, Depot), (30.0, Presentation)]
+         (16.0 + FLY_OVER_SECONDS + 1.0, Depot), (30.0, Presentation), (50.0, Completed)]
 
 
 def OnInit():
