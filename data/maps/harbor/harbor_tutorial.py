@@ -9,21 +9,25 @@
 #    zones to build;
 #  - the reinforcements: the menu opened and its button flashed, the dock
 #    engineers landed at the depot (their harbor mine kept back for now)
-#    beside a damaged tide runner handed to the player, a
-#    squad of riflemen called in by air and called off again when the tide
-#    turns early (the drop is cancelled), the depot marked on the minimap;
+#    beside a damaged tide runner handed to the player, a squad of riflemen
+#    called in by air and called off again when the tide turns early (the
+#    drop is cancelled), the depot marked on the minimap;
 #  - the harbor from the air: the match held still while the camera flies
 #    over the harbor along its path and the supply plane crosses the bay,
-#    the gulls crying round it;
+#    the gulls crying round it, the old warehouse scarred by the night's
+#    shelling;
 #  - the depot: the match goes on, the pier's first marker is done, the
 #    objective becomes the quay's, the barrage joins the support menu, the
-#    quay's landing zone passes from the enemy to the player, the engineers
-#    get their mine and lay one at their feet and repair the tide runner,
-#    the remaining boxes are dropped;
+#    quay's landing zone passes from the enemy to the player and becomes
+#    its only one (the pier's closes), the engineers get their mine, lay
+#    one at their feet and repair the tide runner, the remaining boxes are
+#    dropped;
 #  - the presentation: the client's presentation of the harbor (StartDemo);
 #  - the end: the tutorial is won (the mission's end screen follows).
 # Each step says in the log what it did; a call that fails is logged and the
 # lesson goes on, so the match itself never stops for it.
+import types
+
 import tvn.common
 import tvn.game
 from tvn.common.math import Vector3
@@ -33,9 +37,10 @@ import _qrw
 
 HARBOR_SCRIPT = "maps/harbor/harbor.py"
 
-# The harbor's mission, run in a module of its own: its command points, its
-# news and its drone mover are the tutorial's too.
-harbor = type(tvn)("harbor")
+# The harbor's mission, run in a module of its own from its source (read
+# through the engine's file layer, as the interpreter reads every script):
+# its command points, its news and its drone mover are the tutorial's too.
+harbor = types.ModuleType("harbor")
 exec(compile(_qrw.read(HARBOR_SCRIPT), HARBOR_SCRIPT, "exec"), harbor.__dict__)
 DroneMover = harbor.DroneMover
 OnCommandPointCaptured = harbor.OnCommandPointCaptured
@@ -132,6 +137,7 @@ def FlyOver():
                                                                   Ground(DEPOT, 70.0), Vector3(1.0, 0.0, 0.0)))
     plane = Do("the supply plane", lambda: tvn.game.CreateGenericModel(PLAYER, PLANE_MODEL, Ground(DEPOT, 60.0), FLY_OVER_SECONDS + 4.0,
                                                                       Vector3(1.0, 0.0, 0.0), "", PLANE_PATH))
+    Do("the warehouse scarred", lambda: tvn.game.SetQRBState("harborWarehouse", "HUR1"))
     if plane is not None and plane >= 0:
         Do("the gulls round the plane", lambda: tvn.game.BindGenericModelSoundToBone(PLAYER, plane, "harbor_gulls", "fuselage"))
 
@@ -146,6 +152,7 @@ def Depot():
     Do("the barrage given", lambda: tvn.game.AddSupportWeapon(PLAYER, "harborBarrage", 0))
     Do("the quay's landing zone closed to the enemy", lambda: tvn.game.RemoveDeploymentZoneFromTeam("quayZone", ENEMY_TEAM))
     Do("the quay's landing zone opened to the player", lambda: tvn.game.AddDeploymentZoneToTeam("quayZone", TEAM))
+    Do("the pier's landing zone closed", lambda: tvn.game.RemoveDeploymentZone("pierZone"))
     if engineers is not None and engineers >= 0:
         Do("the engineers' mine given", lambda: tvn.game.EnableSpecialAbilitiesForUnit(engineers, 1))
         Do("the engineers' mine laid", lambda: tvn.game.UseDefensiveSpecialAbility(engineers, 1))
