@@ -16,8 +16,13 @@ opens the banner's web page through the program's page opener (a
 recording "xdg-open" first on PATH stands for the browser: no browser
 starts, the address asked for is printed). Then, on a user folder of its
 own, the program started again and the first login's tutorial question
-answered Yes: the tutorial's map loads as a single-player match, and the
-window's close ends the program.
+answered Yes: the tutorial's map loads as a single-player match (its
+loading screen goes on by itself), and the tutorial is played through its
+server script's lesson (data/maps/harbor/harbor_tutorial.py: the briefing
+box, the objective with its markers and timer, the depot's fortification
+zones, the reinforcements called in and called off, the fly-over with the
+match held still, the harbor's presentation); then the window's close ends
+the program.
 The service answers what it answers by its defaults (an empty ladder, no
 clan wars), the ladders' pages from what the run scripts (the player, a
 friend and a stranger on the player ladder, two clans, their streaks, the
@@ -137,6 +142,38 @@ ACCOUNT_PAGES = [("logged_out", [LOG_OUT]), ("banner_opened", [BANNER]), ("creat
 # The tutorial's question is answered by the same button, Yes; how long its
 # map may take to load.
 TUTORIAL_LOADING_SECONDS = 180.0
+# The tutorial lesson's steps a picture is kept of, by the line the
+# tutorial's server script logs as it takes them, and how long the run waits
+# for each (the lesson's steps come some seconds apart on the match's clock).
+# After each picture the player does what the step shows: the briefing's
+# box clicked, its event's button clicked; with the reinforcements the
+# smoke screen the lesson gave asked for from the tactical aids' menu (its
+# key, the comma; its first category (Z), the next (Tab), its first aid
+# (F1), the aim clicked on the ground); at the depot
+# the objectives screen opened by its key (the backslash), its first
+# primary objective clicked, its Next and Previous buttons, the screen
+# closed again.
+TUTORIAL_STEPS = [("tutorial_briefing", "tutorial: the lesson's event"),
+                  ("tutorial_reinforcements", "tutorial: the depot marked on the minimap"),
+                  ("tutorial_fly_over", "tutorial: the supply plane"),
+                  ("tutorial_depot", "tutorial: the boxes dropped"),
+                  ("tutorial_presentation", "tutorial: the lesson is over"),
+                  ("tutorial_won", "tutorial: the tutorial won")]
+TUTORIAL_STEP_SECONDS = 60.0
+# The in-game screens' widgets the player clicks (data/gui/ingameslim.zadiv):
+# the message box, the first script event's button, the objectives screen's
+# first primary objective line, its Next and Previous buttons.
+MESSAGE_BOX, SCRIPT_EVENT = (312, 60, 400, 80), (980, 200, 40, 40)
+OBJECTIVE_LINE, OBJECTIVE_NEXT, OBJECTIVE_PREVIOUS = (276, 160, 360, 20), (452, 600, 160, 40), (276, 600, 160, 40)
+KEY_BACKSLASH = 0x5C
+# The tactical aids' menu key and its shortcuts, and the ground the smoke
+# screen is aimed at (the middle of the view).
+KEY_COMMA, KEY_Z, KEY_TAB, KEY_F1 = 0x2C, ord("z"), 0xFF09, 0xFFBE
+GROUND = (412, 400, 200, 40)
+# The mission's end: its splash shows for five seconds, then the summary,
+# whose Statistics button opens the statistics page, closed by its Close.
+END_SPLASH_FRAMES = 80
+SUMMARY_STATS, STATS_CLOSE = (200, 680, 152, 32), (436, 704, 152, 32)
 # What the service answers the ladders' and the profile's requests with.
 FRIEND, STRANGER = 8002, 8003
 LADDERS = dict(op="ladders_script", ladder=[[1500, "Brann", FRIEND], [1200, PLAYER["name"], PLAYER["id"]],
@@ -146,18 +183,78 @@ LADDERS = dict(op="ladders_script", ladder=[[1500, "Brann", FRIEND], [1200, PLAY
                clan_stats=list(range(1, 40)), medals=[8, "11" + "00" * 1023], badges=[8, "01" + "00" * 1023])
 
 
+def frames(session, count):
+    for _ in range(count):
+        session.frame()
+
+
+def picture(session, name):
+    """The next frame kept as the picture name."""
+    print("picture: %s" % keep(session.frame(), session.out, name))
+
+
 def tutorial(session):
     """The tutorial question a first start asks on the login screen
-    answered Yes: the tutorial loads; then the window's close."""
-    for _ in range(3):
-        session.frame()
+    answered Yes: the tutorial loads and its lesson is played through, a
+    picture of each of its steps kept; then the window's close."""
+    frames(session, 3)
     session.click(at(QUESTION_LEFT))
     if not session.running.wait_log("--- Finished loading ---", TUTORIAL_LOADING_SECONDS):
         session.failures.append("the tutorial did not load after the question's Yes")
-    for _ in range(PAGE_FRAMES):
-        session.frame()
-    print("picture: %s" % keep(session.frame(), session.out, "tutorial"))
+    frames(session, PAGE_FRAMES)
+    picture(session, "tutorial")
+    for name, line in TUTORIAL_STEPS:
+        if not session.running.wait_log(line, TUTORIAL_STEP_SECONDS):
+            session.failures.append("the tutorial's lesson did not come to %r" % line)
+            break
+        frames(session, PAGE_FRAMES)
+        picture(session, name)
+        if name == "tutorial_briefing":
+            session.click(at(MESSAGE_BOX))
+            session.click(at(SCRIPT_EVENT))
+        elif name == "tutorial_reinforcements":
+            smoke_screen(session)
+        elif name == "tutorial_depot":
+            objectives_screen(session)
+    end_screens(session)
     return close_and_check(session.running, session.display, session.failures, session.out)
+
+
+def smoke_screen(session):
+    """The smoke screen asked for from the tactical aids' menu: its key, its
+    first category and the next one, its first aid, the aim clicked on the
+    ground; a picture after the keys."""
+    for key in (KEY_COMMA, KEY_Z, KEY_TAB, KEY_F1):
+        session.pointer.key(key)
+        frames(session, 2)
+    picture(session, "tutorial_smoke_screen")
+    session.click(at(GROUND))
+    frames(session, 3)
+
+
+def objectives_screen(session):
+    """The objectives screen opened by its key, its first primary objective
+    clicked, its Next and Previous buttons, its picture kept, the screen
+    closed by its key again."""
+    session.pointer.key(KEY_BACKSLASH)
+    frames(session, 3)
+    for widget in (OBJECTIVE_LINE, OBJECTIVE_NEXT, OBJECTIVE_PREVIOUS):
+        session.click(at(widget))
+    picture(session, "tutorial_objectives")
+    session.pointer.key(KEY_BACKSLASH)
+    frames(session, 3)
+
+
+def end_screens(session):
+    """The won tutorial's summary after its splash, its statistics page
+    opened and closed; a picture of each."""
+    frames(session, END_SPLASH_FRAMES)
+    picture(session, "tutorial_summary")
+    session.click(at(SUMMARY_STATS))
+    frames(session, 3)
+    picture(session, "tutorial_statistics")
+    session.click(at(STATS_CLOSE))
+    frames(session, 3)
 
 
 def stand_in_browser(folder):
