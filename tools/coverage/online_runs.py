@@ -135,7 +135,7 @@ PAGES = [("ladder_players", [LEADERBOARDS, BAR[0], OK]), ("ladder_clans", [BAR[1
          ("home", [HOME]),
          ("search_players", [CONTACTS_SEARCH, SEARCH_INPUT, "Br", SEARCH_FIND]),
          ("search_profile_viewed", [SEARCH_FIRST, SEARCH_VIEW]), ("search_profile_closed", [PROFILE_CLOSE]),
-         ("search_clans", [SEARCH_CLANS, SEARCH_INPUT, "Harbor", SEARCH_FIND]), ("search_closed", [SEARCH_CLOSE]),
+         ("search_clans", [CONTACTS_SEARCH, SEARCH_CLANS, SEARCH_INPUT, "Harbor", SEARCH_FIND]), ("search_closed", [SEARCH_CLOSE]),
          ("automatch_settings", [AUTOMATCH_SETTINGS]), ("home_again", [HOME]),
          ("automatch", [AUTOMATCH]), ("automatch_cancelled", [AUTOMATCH_CANCEL]),
          ("chat_line", [CHAT, CHAT_INPUT, "Evening, harbor", CHAT_SEND]),
