@@ -5,7 +5,8 @@ test service (tools/onlinesvc) through the login screen, as the checks log
 in (Pelrane/tests/online_window.py), then driven through the X server only
 (XTest) as a player looks round the online main menu: the leaderboards'
 players, clans and friends pages, the options' five pages, the servers'
-create-game page and favourites, the clan wars, the profile (its badges,
+create-game page and favourites, the clan wars and a clan of it, a clan of
+the clan ladder, the profile (its badges,
 statistics and medals), the clan creation, the automatch settings and the automatch (and its search
 cancelled), the home page again, and the
 chat: a line sent to the room shown, the rooms' list updated and a room of
@@ -23,10 +24,20 @@ box, the objective with its markers and timer, the depot's fortification
 zones, the reinforcements called in and called off, the fly-over with the
 match held still, the harbor's presentation); then the window's close ends
 the program.
-The service answers what it answers by its defaults (an empty ladder, no
-clan wars), the ladders' pages from what the run scripts (the player, a
-friend and a stranger on the player ladder, two clans, their streaks, the
-player's statistics and decorations); each page is shown for some frames,
+The service keeps the player's settings as a service does (his
+communication options, instant-message settings, pings per second and
+client metrics, answered when the program asks) and knows his friend and a
+player he met, both online, each the leader of a clan signed up for clan
+wars; the ladders' pages come from what the run scripts (the player, the
+friend and the other on the player ladder, the two clans, their streaks, the
+player's statistics and decorations, the first clan's match history). On
+the clan wars page the second clan is viewed, then the first clan of the
+clan ladder: its pop-up's statistics, its matches and one match's details,
+its guestbook. Once logged in, the service
+tells the player about his tournaments: his application to the Harbor Cup
+accepted (its summary, information, table and his participation), another
+refused, his first match ready and then won (his record), the final's start
+missed, and the cup left. Each page is shown for some frames,
 its question (if any) answered OK, and its picture kept. The
 close request ends the program, which must end with status 0 (and so
 writes its coverage counts).
@@ -92,6 +103,18 @@ CONTACTS_SEARCH = (900, 520, 96, 28)
 SEARCH_PLAYERS, SEARCH_CLANS, SEARCH_INPUT, SEARCH_FIND = (
     (328, 152, 180, 32), (516, 152, 180, 32), (328, 196, 250, 32), (586, 196, 110, 32))
 SEARCH_FIRST, SEARCH_VIEW, SEARCH_CLOSE = (330, 258, 364, 22), (328, 578, 180, 32), (516, 578, 180, 32)
+# The clan ladder's first row and its View (data/gui/online_community.zadiv);
+# the clan pop-up's three tabs (each page shows the other three, in the
+# order overview, guestbook, statistics, matches), its matches' first row,
+# View details and the details' Close, and the pop-up's Close
+# (data/gui/online_clan.zadiv).
+CLAN_LADDER_FIRST, LADDER_VIEW = (246, 212, 510, 20), (540, 656, 120, 32)
+CLAN_TABS = [(136 + 140 * column, 196, 130, 30) for column in range(3)]
+CLAN_MATCH_FIRST, CLAN_MATCH_DETAILS, CLAN_MATCH_CLOSE = (140, 262, 748, 20), (136, 600, 200, 32), (712, 610, 132, 32)
+CLAN_CLOSE = (756, 656, 132, 32)
+# The clan wars page's second entry and its View clan
+# (data/gui/online_clanwars.zadiv).
+CLAN_WARS_SECOND, CLAN_WARS_VIEW_CLAN = (248, 245, 490, 20), (414, 430, 156, 26)
 # The pages looked at, in order: (picture name, what is done: a widget is
 # clicked, a text typed[, how many times the page's frames it is shown]).
 PAGES = [("ladder_players", [LEADERBOARDS, BAR[0], OK]), ("ladder_clans", [BAR[1], OK]), ("ladder_friends", [BAR[2], OK]),
@@ -105,14 +128,19 @@ PAGES = [("ladder_players", [LEADERBOARDS, BAR[0], OK]), ("ladder_clans", [BAR[1
                                      NETWORK_DOWNLOADS_SECOND]),
          ("online_options_network_defaults", [OPTIONS_DEFAULTS, QUESTION_LEFT]),
          ("servers_create", [SERVERS, BAR[1]]), ("servers_favourites", [BAR[2]]),
-         ("clan_wars", [CLAN_WARS, OK]), ("profile", [PROFILE, OK]), ("profile_badges", [PROFILE_BADGES]),
+         ("clan_wars", [CLAN_WARS]), ("clan_wars_clan", [CLAN_WARS_SECOND, CLAN_WARS_VIEW_CLAN]),
+         ("clan_wars_clan_closed", [CLAN_CLOSE]), ("ladder_clans_again", [LEADERBOARDS, BAR[1]]),
+         ("clan_popup", [CLAN_LADDER_FIRST, LADDER_VIEW]), ("clan_statistics", [CLAN_TABS[0]]),
+         ("clan_matches", [CLAN_TABS[2]]), ("clan_match_details", [CLAN_MATCH_FIRST, CLAN_MATCH_DETAILS]),
+         ("clan_match_closed", [CLAN_MATCH_CLOSE]), ("clan_guestbook", [CLAN_TABS[1]]), ("clan_closed", [CLAN_CLOSE]),
+         ("profile", [PROFILE, OK]), ("profile_badges", [PROFILE_BADGES]),
          ("profile_statistics", [PROFILE_STATS]), ("profile_medals", [PROFILE_MEDALS]),
          ("profile_closed", [PROFILE_CLOSE]),
          ("create_clan", [CREATE_CLAN]),
          ("home", [HOME]),
          ("search_players", [CONTACTS_SEARCH, SEARCH_INPUT, "Br", SEARCH_FIND]),
          ("search_profile_viewed", [SEARCH_FIRST, SEARCH_VIEW]), ("search_profile_closed", [PROFILE_CLOSE]),
-         ("search_clans", [SEARCH_CLANS, SEARCH_INPUT, "Harbor", SEARCH_FIND]), ("search_closed", [SEARCH_CLOSE]),
+         ("search_clans", [CONTACTS_SEARCH, SEARCH_CLANS, SEARCH_INPUT, "Harbor", SEARCH_FIND]), ("search_closed", [SEARCH_CLOSE]),
          ("automatch_settings", [AUTOMATCH_SETTINGS]), ("home_again", [HOME]),
          ("automatch", [AUTOMATCH]), ("automatch_cancelled", [AUTOMATCH_CANCEL]),
          ("chat_line", [CHAT, CHAT_INPUT, "Evening, harbor", CHAT_SEND]),
@@ -176,11 +204,41 @@ END_SPLASH_FRAMES = 80
 SUMMARY_STATS, STATS_CLOSE = (200, 680, 152, 32), (436, 704, 152, 32)
 # What the service answers the ladders' and the profile's requests with.
 FRIEND, STRANGER = 8002, 8003
+RATS, WALKERS = 501, 502
+# 2026-12-30 20:00 and 2026-12-27 18:30 UTC.
+LAST_MATCH, MATCH_BEFORE = 1798660800, 1798396200
 LADDERS = dict(op="ladders_script", ladder=[[1500, "Brann", FRIEND], [1200, PLAYER["name"], PLAYER["id"]],
                                             [900, "Oskar", STRANGER]],
-               total=3, chunk=2, clans=[[800, "Harbor Rats", "HR", 501], [600, "Tide Walkers", "TW", 502]],
-               streaks=[[501, 3, "Harbor Rats"]], friends={str(FRIEND): 1500}, player_stats=list(range(1, 47)),
-               clan_stats=list(range(1, 40)), medals=[8, "11" + "00" * 1023], badges=[8, "01" + "00" * 1023])
+               total=3, chunk=2, clans=[[800, "Harbor Rats", "HR", RATS], [600, "Tide Walkers", "TW", WALKERS]],
+               streaks=[[RATS, 3, "Harbor Rats"]], friends={str(FRIEND): 1500}, player_stats=list(range(1, 47)),
+               clan_stats=list(range(1, 40)), medals=[8, "11" + "00" * 1023], badges=[8, "01" + "00" * 1023],
+               clan_medals=[8, "01" + "00" * 1023],
+               listing=[[9101, RATS, WALKERS, LAST_MATCH, "Harbor"], [9087, WALKERS, RATS, MATCH_BEFORE, "Harbor"]],
+               details=dict(date=LAST_MATCH, map="Harbor", winner=RATS, loser=WALKERS, winner_score=1450,
+                            loser_score=980, winner_hits=212, loser_hits=164, mode=0, results=[39321, 26214], time=1260,
+                            winners=[[FRIEND, 820, 1]], losers=[[STRANGER, 610, 1]]))
+# The two clans, led by the friend and the stranger, and their clan wars
+# sign-ups.
+CLANS = [dict(op="clans_clan", id=RATS, name="Harbor Rats", tag="HR", leader=FRIEND, motto="Low tide, high hopes"),
+         dict(op="clans_clan", id=WALKERS, name="Tide Walkers", tag="TW", leader=STRANGER)]
+CLAN_WARS = [dict(op="extras_entry", clan=RATS, contact=FRIEND, place=1, rating=800, team=4),
+             dict(op="extras_entry", clan=WALKERS, contact=STRANGER, place=2, rating=600, pro=1, team=2)]
+# The settings the service keeps for the player: the communication-options
+# word of the online options' defaults and the pings per second they start
+# with, until the player stores others.
+SETTINGS = dict(op="messaging_keep", communication=0x23FF, im_settings=[1, 1, 0, 0], pings=10, kept=[1, 0, 0])
+# The tournaments the service runs: the Harbor Cup, two rounds of the
+# player, the friend, the stranger and Ilse; the Tide Cup, full.
+ILSE = 8004
+CUP, TIDE_CUP = 41, 42
+TOURNAMENTS = [dict(op="tournaments_tournament", id=CUP, name="Harbor Cup", second=2, flags=[1, 0, 0],
+                    stages=[LAST_MATCH, LAST_MATCH + 86400],
+                    participants=[[PLAYER["id"], PLAYER["name"]], [FRIEND, "Brann"], [STRANGER, "Oskar"],
+                                  [ILSE, "Ilse"]],
+                    matches=[[1, PLAYER["id"], FRIEND, 0, 0, 0, 0], [2, STRANGER, ILSE, 0, 0, 0, 0],
+                             [3, 0, 0, 0, 0, 0, 0]], closing=[1, 0], table=[[PLAYER["id"], 0, 0], [FRIEND, 0, 0],
+                                                                          [STRANGER, 0, 0], [ILSE, 0, 0]]),
+               dict(op="tournaments_tournament", id=TIDE_CUP, name="Tide Cup", stages=[LAST_MATCH])]
 
 
 def frames(session, count):
@@ -270,10 +328,40 @@ def stand_in_browser(folder):
     return opened
 
 
+def tournaments(session):
+    """What the service tells the player of his tournaments, a few frames
+    apart: answers to his applications, a match ready and won, the final's
+    start missed, the cup left. The program acknowledges the result and the
+    missed start (no screen takes a ready match, so that text stays)."""
+    me = PLAYER["id"]
+    acknowledged = []
+    for request in (dict(op="tournaments_answer", to=me, tournament=CUP, text="Welcome to the Harbor Cup"),
+                    dict(op="tournaments_answer", to=me, tournament=TIDE_CUP, accepted=0, text="The Tide Cup is full"),
+                    dict(op="tournaments_match", to=me, tournament=CUP, match=1, start=600),
+                    dict(op="tournaments_result", to=me, tournament=CUP, match=1, won=1,
+                         record=dict(words=[CUP, 1, 1, 0, 1450, 980, 0], value=LAST_MATCH)),
+                    dict(op="tournaments_match", to=me, tournament=CUP, match=3, value=1, start=-60),
+                    dict(op="tournaments_leave", to=me, tournament=CUP)):
+        answer = session.service.request(**request)
+        if request["op"] == "tournaments_result" or request.get("start", 0) < 0:
+            acknowledged.append("sent 35 message_id=%d" % answer["message_id"])
+        for _ in range(3):
+            session.frame()
+    session.until(lambda: all(any(line.endswith(ack) for line in session.service.journal().split("\n"))
+                              for ack in acknowledged),
+                  "the program did not acknowledge the tournament's result and missed start")
+
+
 def look_round(session):
-    session.log_in(PLAYER, [dict(op="social_profile", id=FRIEND, name="Brann"),
-                            dict(op="social_profile", id=STRANGER, name="Oskar"), LADDERS])
+    session.log_in(PLAYER, [dict(op="social_profile", id=FRIEND, name="Brann", clan=RATS, clan_rank=1, status=1),
+                            dict(op="social_profile", id=STRANGER, name="Oskar", clan=WALKERS, clan_rank=1, status=1),
+                            dict(op="social_profile", id=ILSE, name="Ilse"),
+                            dict(op="social_lists", id=PLAYER["id"], friends=[FRIEND], acquaintances=[[STRANGER, 2]]),
+                            LADDERS, SETTINGS,
+                            lambda client: dict(op="clans_login", client=client, id=PLAYER["id"], name=PLAYER["name"])]
+                   + CLANS + CLAN_WARS + TOURNAMENTS)
     session.rest()
+    tournaments(session)
     for name, buttons, *times in PAGES + ACCOUNT_PAGES:
         for what in buttons:
             if isinstance(what, str):

@@ -20,6 +20,10 @@ players are those logged in with "clans_login" (clans.py).
     138                -> 139 the scripted weights
     133, 144           kept in the journal only
 
+    {"op": "extras_entry", "clan": c, "contact": p, "place": n, "rating": x,
+     "pro": r, "from": a, "to": b, "team": t, "maps": [hashes]}
+        clan c signed up for clan wars by its contact p (elsewhere), as a
+        134 of his would; every player who asked for a listing hears it
     {"op": "extras_script", "banners": [[address, id, kind], ...],
      "answer_flags": f, "answer_replacement": r, "answer_address": a,
      "contents": [[hash, name, address, mirror], ...], "reservation": r,
@@ -179,9 +183,7 @@ class Extras:
             entry = {"clan": player["clan"], "contact": me, "place": 0, "rating": script["rating"],
                      "pro": message["pro"], "from": message["from"], "to": message["to"], "team": message["team"],
                      "maps": [int(h) for h in message["maps"].split()]}
-            self.entries[player["clan"]] = entry
-            for listener in sorted(self.listeners):
-                push(listener, [body(137, {"listing": -1, "rating": script["rating"], "entries": [entry]})], "137 -1")
+            self.sign_up(entry)
         elif number == 135:
             self.entries.pop(player.get("clan"), None)
         elif number == 136:
@@ -190,6 +192,21 @@ class Extras:
                                  "entries": [e for _, e in sorted(self.entries.items())]})], "137")
         elif number == 138:
             push(me, [body(139, {"weights": script["weights"]})], "139")
+
+    def sign_up(self, entry):
+        self.entries[entry["clan"]] = entry
+        for listener in sorted(self.listeners):
+            self.service.clans.push(listener, [body(137, {"listing": -1, "rating": self.script["rating"],
+                                                          "entries": [entry]})], "137 -1")
+
+    async def op_entry(self, request):
+        entry = {"clan": int(request["clan"]), "contact": int(request["contact"])}
+        for key in ("place", "pro", "from", "to", "team"):
+            entry[key] = int(request.get(key, 0))
+        entry["rating"] = float(request.get("rating", 0))
+        entry["maps"] = [int(h) for h in request.get("maps", [])]
+        self.sign_up(entry)
+        return {}
 
     def may_sign(self, registry, player, number):
         clan_id = player.get("clan", 0)
@@ -205,4 +222,5 @@ class Extras:
 
 def install(service):
     extras = Extras(service)
-    clans.register(service, OUT_DECODERS, ENCODERS, extras.on_message, {"extras_script": extras.op_script})
+    clans.register(service, OUT_DECODERS, ENCODERS, extras.on_message, {"extras_script": extras.op_script,
+                                                                          "extras_entry": extras.op_entry})

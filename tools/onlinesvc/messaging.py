@@ -24,6 +24,16 @@ requests below.
     {"op": "messaging_requests", "client": id}
         -> "counts": the id count of each 24 received so far, "ids": every
            id in the order received (space-separated)
+    {"op": "messaging_keep", "communication": w, "im_settings": [4 bytes],
+     "pings": n, "kept": [3 numbers]}
+        from now on the service keeps each player's settings as a service
+        does (the player of a connection is its "social_login" profile, else
+        the connection itself): 36 stores his communication-options word,
+        which 37 is answered with (38; w until he stored one); 39 is answered
+        with the instant-message settings, 41 with the pings per second
+        (42); 90 stores his client metrics by context, which 89 is answered
+        with (89, none until he stored some); his client's online-ready
+        message (106) is answered with the three kept values (130)
 """
 
 import struct
@@ -42,7 +52,7 @@ def _metrics(reader):
     count = reader.u32()
     pairs = [(reader.string(), reader.string()) for _ in range(count)]
     return {"context": context, "count": count,
-            "keys": " ".join(k for k, _ in pairs), "values": " ".join(v for _, v in pairs)}
+            "keys": " ".join(k for k, _ in pairs), "values": " ".join(v for _, v in pairs), "_pairs": pairs}
 
 
 def _none(reader):
@@ -111,8 +121,12 @@ class Messaging:
         self.service = service
         self.answer_clan = {}   # client id -> clan id of the answered records
         self.requests = {}      # client id -> [[ids of one 24], ...]
+        self.keep = None        # the defaults of "messaging_keep", once asked
+        self.kept = {}          # player -> {"communication", "metrics" {context: {key: value}}}
 
     def on_message(self, client, message):
+        if self.keep is not None and "error" not in message and "rest" not in message:
+            self.keep_settings(client, message)
         if message["number"] != 24 or "ids" not in message:
             return
         ids = [int(i) for i in message["ids"].split()]
@@ -123,6 +137,39 @@ class Messaging:
                       for i in ids]
             self.service.log("client %d answered %d profiles" % (client.ident, len(ids)))
             client.writer.write(b"".join(wire.packets_of(bodies)))
+
+    def keep_settings(self, client, message):
+        number = message["number"]
+        social = getattr(self.service, "social", None)
+        who = social.profile_of.get(client.ident) if social else None
+        who = who if who is not None else "client %d" % client.ident
+        kept = self.kept.setdefault(who, {"communication": None, "metrics": {}})
+        answer = None
+        if number == 36:
+            kept["communication"] = message["word"]
+        elif number == 37:
+            word = kept["communication"]
+            answer = {"number": 38, "word": self.keep["communication"] if word is None else word}
+        elif number == 39:
+            answer = {"number": 39, "settings": self.keep["im_settings"]}
+        elif number == 41:
+            answer = {"number": 42, "pings": self.keep["pings"]}
+        elif number == 90:
+            kept["metrics"].setdefault(message["context"], {}).update(message["_pairs"])
+        elif number == 89:
+            stored = kept["metrics"].get(message["context"], {})
+            answer = {"number": 89, "context": message["context"], "metrics": sorted(stored.items())}
+        elif number == 106:
+            answer = {"number": 130, "values": self.keep["kept"]}
+        if answer is not None:
+            self.service.log("service answered client %d %s" % (client.ident, wire.describe(answer)))
+            client.writer.write(b"".join(wire.packets_of([encode(answer)])))
+
+    async def op_keep(self, request):
+        self.keep = {"communication": int(request.get("communication", 0)),
+                     "im_settings": [int(b) for b in request.get("im_settings", [0, 0, 0, 0])],
+                     "pings": int(request.get("pings", 0)), "kept": [int(v) for v in request.get("kept", [0, 0, 0])]}
+        return {}
 
     async def op_send(self, request):
         client = self.service.client(request)
@@ -150,3 +197,4 @@ def install(service):
     service.handlers["messaging_send"] = messaging.op_send
     service.handlers["messaging_answer_profiles"] = messaging.op_answer_profiles
     service.handlers["messaging_requests"] = messaging.op_requests
+    service.handlers["messaging_keep"] = messaging.op_keep

@@ -15,8 +15,12 @@ go out as they are.
 
     {"op": "social_login", "client": id, "id": p, "name": n, "clan": c,
      "rank": r, "clan_rank": k}        the connection is profile p's
-    {"op": "social_profile", "id": p, "name": n, ...}
-                                       a profile known to the service
+    {"op": "social_profile", "id": p, "name": n, ..., "status": s}
+                                       a profile known to the service; a
+                                       status (1 online, > 1 on a server)
+                                       is his presence through another of
+                                       the service's connections, until he
+                                       logs in or out here
     {"op": "social_lists", "id": p, "friends": [...], "acquaintances":
      [[id, count], ...], "ignored": [...]}   replaces the lists given
     {"op": "social_cap", "cap": n}     messages held for one recipient, at most
@@ -231,7 +235,9 @@ class Social:
         return {}
 
     async def op_profile(self, request):
-        self.remember(request)
+        ident = self.remember(request)
+        if "status" in request:
+            self.status[ident] = int(request["status"])
         return {}
 
     async def op_lists(self, request):

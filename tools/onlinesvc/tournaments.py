@@ -15,9 +15,37 @@ from the service; the client sends none), encoded for "messaging_send"
     {"op": "tournaments_text", "to": p, "text": t}
         the text (as it is, "|itmr|...") to player p as message 34 from the
         service's own profile 1
+
+The tournaments the service runs, kept as a service keeps them, for the
+players logged in with "clans_login" (clans.py); each change is told to the
+player at once, and his participations and upcoming matches again when his
+client says it is online (106):
+
+    {"op": "tournaments_tournament", "id": t, "name": n, "second": s,
+     "flags": [3], "stages": [values], "participants": [[id, name], ...],
+     "matches": [[7 words], ...], "closing": [a, b], "table": [[a, b, c]]}
+        a tournament of the service (its bracket has 2^stages - 1 matches)
+    {"op": "tournaments_answer", "to": p, "tournament": t, "accepted": 1,
+     "text": x}
+        p's application answered: 98 (1 accepted, 0 not), the text "|iait|"
+        or "|irit|"; accepted, he takes part: 95, then the tournament's 92,
+        94 in its parts (summary, participants, matches 16 a part with the
+        closing bytes after the last) and 102
+    {"op": "tournaments_match", "to": p, "tournament": t, "match": m,
+     "value": v, "start": seconds from now}
+        p's upcoming match (96), then its ready text "|itmr|" (a start
+        already past: he missed it)
+    {"op": "tournaments_result", "to": p, "tournament": t, "match": m,
+     "won": 1, "third": x, "record": {"words": [7], "value": v}}
+        the match's result "|itmw|" or "|itml|" and p's record (104); the
+        match is no longer upcoming
+    {"op": "tournaments_leave", "to": p, "tournament": t}
+        p out of the tournament: 100; his participation and its matches go
+    {"op": "tournaments_state", "id": p} -> "tournaments", "matches" (ids)
 """
 
 import struct
+import time
 
 import clans
 import messaging
@@ -86,15 +114,121 @@ ENCODERS = {
 }
 
 
+# Matches of the tournament information in one part (94 of kinds 2 to 5).
+MATCHES_PER_PART = 16
+
+
 class Tournaments:
     def __init__(self, service):
         self.service = service
+        self.tournaments = {}     # id -> the tournament's request
+        self.taking_part = {}     # player id -> {tournament id: participation fields}
+        self.matches = {}         # player id -> {match id: match fields}
+
+    def text(self, to, text):
+        return self.service.clans.instant_message(to, 1, text)
+
+    def push(self, to, messages, what):
+        bodies = [messaging.encode(m) for m in messages]
+        return self.service.clans.push(to, bodies, what)
+
+    def summary(self, ident):
+        t = self.tournaments.get(ident, {"id": ident})
+        return {"name": t.get("name", ""), "id": ident, "second": t.get("second", 0),
+                "flags": t.get("flags", [0, 0, 0])}
+
+    def information(self, ident):
+        """The tournament's 92, its 94 parts and its 102."""
+        t = self.tournaments.get(ident, {"id": ident})
+        summary = self.summary(ident)
+        participants = t.get("participants", [])
+        stages = t.get("stages", [])
+        count = (1 << len(stages)) - 1
+        matches = (t.get("matches", []) + [[0] * 7] * count)[:count]
+        parts = [{"number": 94, "kind": 0, "summary": summary, "stages": stages, "participants": len(participants)},
+                 {"number": 94, "kind": 1, "participants": participants}]
+        for first in range(0, count, MATCHES_PER_PART):
+            part = {"number": 94, "kind": 2 + first // MATCHES_PER_PART,
+                    "matches": matches[first:first + MATCHES_PER_PART]}
+            if first + MATCHES_PER_PART >= count:
+                part["closing"] = t.get("closing", [0, 0])
+            parts.append(part)
+        return ([{"number": 92, "summary": summary}] + parts
+                + [{"number": 102, "entries": t.get("table", [])}])
+
+    def tell(self, to):
+        """p's participations and upcoming matches."""
+        messages = [dict(fields, number=95) for _, fields in sorted(self.taking_part.get(to, {}).items())]
+        messages += [dict(fields, number=96) for _, fields in sorted(self.matches.get(to, {}).items())]
+        if messages:
+            self.push(to, messages, "95 x %d, 96 x %d" % (len(self.taking_part.get(to, {})),
+                                                        len(self.matches.get(to, {}))))
+
+    def on_message(self, client, message):
+        if message["number"] != 106 or "error" in message:
+            return
+        player = self.service.clans.player_of(client)
+        if player is not None:
+            self.tell(player["id"])
 
     async def op_text(self, request):
-        ident = self.service.clans.instant_message(int(request["to"]), 1, request["text"])
-        return {"message_id": ident}
+        return {"message_id": self.text(int(request["to"]), request["text"])}
+
+    async def op_tournament(self, request):
+        self.tournaments[int(request["id"])] = dict(request)
+        return {}
+
+    async def op_answer(self, request):
+        to, ident = int(request["to"]), int(request["tournament"])
+        accepted = bool(int(request.get("accepted", 1)))
+        self.push(to, [{"number": 98, "value": 1 if accepted else 0}], "98")
+        tag = "|iait|" if accepted else "|irit|"
+        message_id = self.text(to, "%s%d|%s" % (tag, ident, request.get("text", "")))
+        if accepted:
+            players = self.tournaments.get(ident, {}).get("participants", [])
+            place = next((at + 1 for at, (who, _) in enumerate(players) if int(who) == to), 0)
+            name = self.service.clans.players.get(to, {}).get("name", "")
+            participation = {"summary": self.summary(ident), "participant": place, "name": name, "further": 0}
+            self.taking_part.setdefault(to, {})[ident] = participation
+            self.push(to, [dict(participation, number=95)] + self.information(ident), "95 92 94 102 of %d" % ident)
+        else:
+            self.taking_part.get(to, {}).pop(ident, None)
+        return {"message_id": message_id}
+
+    async def op_match(self, request):
+        to, ident, match = int(request["to"]), int(request["tournament"]), int(request["match"])
+        value = int(request.get("value", 0))
+        fields = {"match_id": match, "tournament": ident, "value": value}
+        self.matches.setdefault(to, {})[match] = fields
+        self.push(to, [dict(fields, number=96)], "96 match %d" % match)
+        start = int(time.time()) + int(request.get("start", 0))
+        return {"message_id": self.text(to, "|itmr|%d|%d|%d|%d" % (match, value, ident, start))}
+
+    async def op_result(self, request):
+        to, ident, match = int(request["to"]), int(request["tournament"]), int(request["match"])
+        tag = "|itmw|" if int(request.get("won", 1)) else "|itml|"
+        message_id = self.text(to, "%s%d|%d|%d" % (tag, match, ident, int(request.get("third", 0))))
+        self.matches.get(to, {}).pop(match, None)
+        if "record" in request:
+            self.push(to, [dict(request["record"], number=104)], "104")
+        return {"message_id": message_id}
+
+    async def op_leave(self, request):
+        to, ident = int(request["to"]), int(request["tournament"])
+        self.taking_part.get(to, {}).pop(ident, None)
+        left = self.matches.get(to, {})
+        self.matches[to] = {m: f for m, f in left.items() if f["tournament"] != ident}
+        self.push(to, [{"number": 100, "tournament": ident}], "100")
+        return {}
+
+    async def op_state(self, request):
+        ident = int(request["id"])
+        return {"tournaments": " ".join(str(t) for t in sorted(self.taking_part.get(ident, {}))),
+                "matches": " ".join(str(m) for m in sorted(self.matches.get(ident, {})))}
 
 
 def install(service):
     tournaments = Tournaments(service)
-    clans.register(service, {}, ENCODERS, None, {"tournaments_text": tournaments.op_text})
+    names = ("text", "tournament", "answer", "match", "result", "leave", "state")
+    clans.register(service, {}, ENCODERS, tournaments.on_message,
+                   dict(("tournaments_" + name, getattr(tournaments, "op_" + name)) for name in names))

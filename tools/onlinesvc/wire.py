@@ -195,7 +195,8 @@ def decode_messages(payload):
 
 
 def describe(message):
-    # Passwords stay out of the journal; the block's plain bytes too.
+    # Passwords stay out of the journal; the block's plain bytes too, and
+    # what a decoder keeps for the service only ("_" first).
     fields = " ".join("%s=%s" % (k, v) for k, v in sorted(message.items())
-                      if k not in ("number", "password", "inner", "random"))
+                      if k not in ("number", "password", "inner", "random") and not k.startswith("_"))
     return ("%d %s" % (message["number"], fields)).strip()

@@ -149,6 +149,10 @@ bool TVNVORN_ClanMatchLogPopupScreenHandler::Deactivate()
 
 void TVNVORN_ClanMatchLogPopupScreenHandler::Hide(bool aHideFlag)
 {
+	// Shown, the details lie above the match log and the clan pop-up, which
+	// may have been raised since they were first shown.
+	if (!aHideFlag && myManager->FindActiveGui(GetGuiId()))
+		(void)myManager->RaiseGui(GetGuiId());
 	if (myGui)
 		myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
 	myHiddenFlag = aHideFlag;

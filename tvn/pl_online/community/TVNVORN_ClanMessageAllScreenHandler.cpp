@@ -68,6 +68,10 @@ void TVNVORN_ClanMessageAllScreenHandler::Hide(bool aHideFlag)
 {
 	if (myManager && !myManager->FindActiveGui(myGuiId))
 		(void)myManager->ActivateGui(myGuiId, QG_Event::NoGuiId());
+	// Shown, the dialog lies above the clan pop-up, which may have been
+	// raised since the dialog was activated.
+	if (myManager && !aHideFlag)
+		(void)myManager->RaiseGui(myGuiId);
 	myHiddenFlag = aHideFlag;
 	if (!myGui)
 		return;

@@ -549,6 +549,12 @@ void TVNVORN_ClanPopUpScreenHandler::Hide(bool aHideFlag)
 		profile->Hide(true);
 	if (!myManager->FindActiveGui(GetGuiId()))
 		(void)myManager->ActivateGui(GetGuiId(), QG_Event::NoGuiId());
+	// Shown again, the pop-up and its pages must lie above the pages opened
+	// since it was first shown (the clan wars page's View clan), not under
+	// them; the dialogs over them raise themselves when they are shown.
+	const auto id = [this](Page aPage) { return myPages[aPage].myHandler ? myPages[aPage].myHandler->GetGuiId() : s32(-1); };
+	TVNVORN_RaiseTogether(
+		myManager, {GetGuiId(), id(PAGE_OVERVIEW), id(PAGE_GUESTBOOK), id(PAGE_EDIT), id(PAGE_STATS), id(PAGE_MATCH_LOG)});
 	if (myGui)
 		myGui->SetAllWidgetsState(QG_Widget::STATE_NORMAL);
 	PrivSetPicture(Ice::GetMemberValue(myData, "myDefaultClanPcc", Ice::FAIL_SILENT));

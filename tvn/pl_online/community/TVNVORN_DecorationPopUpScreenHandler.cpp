@@ -73,6 +73,10 @@ void TVNVORN_DecorationPopUpScreenHandler::Hide(bool aHideFlag)
 {
 	if (!myManager->FindActiveGui(GetGuiId()))
 		(void)myManager->ActivateGui(GetGuiId(), QG_Event::NoGuiId());
+	// Shown, it lies above the pop-up it belongs to, which may have been
+	// raised since it was activated.
+	if (!aHideFlag)
+		(void)myManager->RaiseGui(GetGuiId());
 	if (myGui)
 		myGui->SetAllWidgetsState(aHideFlag ? QG_Widget::STATE_HIDDEN : QG_Widget::STATE_NORMAL);
 	myHiddenFlag = aHideFlag;

@@ -6,6 +6,7 @@
 // listeners; times come from the scripted clock.
 #include "TVNVORN_ClanMatchLogPopupScreenHandler.h"
 #include "TVNVORN_ClanMatchLogScreenHandler.h"
+#include "TVNVORN_ClanMessageAllScreenHandler.h"
 #include "TVNVORN_ClanOverviewScreenHandler.h"
 #include "TVNVORN_ClanPopUpScreenHandler.h"
 #include "TVNVORN_ClanStatsScreenHandler.h"
@@ -623,4 +624,45 @@ TEST_F(TVNVORN_ClanPopUpTest, TheClanAndTheProfilePopUpsHideEachOther)
 	myPopUp->DisplayClan(locViewedClan);
 	EXPECT_FALSE(myPopUp->IsHidden());
 	EXPECT_TRUE(profile.IsHidden());
+}
+
+// A clan shown again after a page of a later file was opened (the clan wars
+// page's View clan after a clan of the ladder was viewed) lies above that
+// page with its own pages, instead of under it; the message to all members
+// and a match's details shown again lie above the pages raised with it.
+TEST_F(TVNVORN_ClanPopUpTest, AClanShownAgainLiesAboveThePagesOpenedSince)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadOnlineGui("online_clanwars"));
+	TVNVORN_ClanMessageAllScreenHandler messageAll(&myManager, myTexts, myTexts);
+	messageAll.Hide(true);
+	TVNVORN_ClanMatchLogPopupScreenHandler* details = myMatches->GetDetailsPopup();
+	QVH_ClanMatchHistoryProtocol::GetDetailedRsp answer;
+	answer.myMatchId = 9001;
+	answer.myDatePlayed = 86400;
+	const auto showDetails = [&] {
+		myPopUp->ShowMatchLog();
+		details->RequestDetails(answer.myMatchId);
+		details->ReceiveClanMatchDetails(answer);
+		ASSERT_FALSE(details->IsHidden());
+	};
+	Open(locViewedClan, Members({1}));
+	ASSERT_NO_FATAL_FAILURE(showDetails());
+	details->Hide(true);
+	myPopUp->Close();
+	const char* const search = "VornholdClanWars_Search";
+	ASSERT_TRUE(myGuis.Activate(search));
+	Open(locOtherClan, Members({1}, locOtherClan));
+	const auto position = [this](s32 aGuiId) {
+		s32 at = -1;
+		return myManager.FindActiveGui(aGuiId, &at) ? at : -1;
+	};
+	const s32 page = position(s32(QC_HashString(search)));
+	ASSERT_GE(page, 0);
+	EXPECT_GT(position(myPopUp->GetGuiId()), page);
+	EXPECT_GT(position(myOverview->GetGuiId()), position(myPopUp->GetGuiId()));
+	messageAll.Hide(false);
+	EXPECT_GT(position(s32(QC_HashString("VornholdCLANDialog_WIP"))), position(myOverview->GetGuiId()));
+	messageAll.Hide(true);
+	ASSERT_NO_FATAL_FAILURE(showDetails());
+	EXPECT_GT(position(details->GetGuiId()), position(myMatches->GetGuiId()));
 }
