@@ -2111,13 +2111,10 @@ GOLDEN_REDUCE = 2
 # How a screen is compared: the boxes compared (in the GUIs' authoring
 # units, stretched with the window; None: the whole window), the channel
 # tolerance and the share of those pixels that may be off. The menus stand
-# still over the backdrop movie (the harbor's wharf, "myIdleBackdrop"), which
-# shows through the backdrop GUI's plate (240 of 255 opaque): the movie's
-# motion moves a menu's pixel by at most 15 in a channel. A match's screens
-# have moving parts (the water, the clouds, the units, the clock), so there
-# the HUD's plates are compared, with a looser tolerance.
-BACKDROP_TOLERANCE = 16
-STILL_LOOK = (None, BACKDROP_TOLERANCE, 0.002)
+# still; a match's screens have moving parts (the water, the clouds, the
+# units, the clock), so there the HUD's plates are compared, with a looser
+# tolerance.
+STILL_LOOK = (None, 4, 0.002)
 # The HUD's plates that stand still in a match: the order palette, the
 # tactical aids' plate, the panel below it.
 HUD_BOXES = ((616, 666, 1024, 768), (728, 0, 1024, 28), (825, 36, 1024, 124))
@@ -2131,8 +2128,7 @@ SHORT_LOOKS = {
     "loading_done_screen": None,
     # The multiplayer menu opens the online login: its information list
     # (the service status, whose lookups end when they end) is left out.
-    "multiplayer": (((0, 0, 1024, 124), (0, 220, 1024, 768), (0, 124, 310, 220), (990, 124, 1024, 220)),
-                    BACKDROP_TOLERANCE, 0.002),
+    "multiplayer": (((0, 0, 1024, 124), (0, 220, 1024, 768), (0, 124, 310, 220), (990, 124, 1024, 220)), 4, 0.002),
     # The match's screens step with the match (the clouds, the water, the
     # clock): within 24 of each channel.
     "match_start|side_choice|team_chosen|role_chosen|strategic_map|starting_drop_zone_choice"
@@ -2143,7 +2139,7 @@ SHORT_LOOKS = {
         (HUD_BOXES, 24, 0.03),
     # The main menu after the match: its golden is the first main menu's;
     # a button under the pointer may be lit.
-    "main_menu_again": (None, BACKDROP_TOLERANCE, 0.01),
+    "main_menu_again": (None, 4, 0.01),
 }
 # The right click's target: after ORDER_STEPS game steps more than the
 # order step's own wait each ordered unit stands ORDER_GAIN metres or more
