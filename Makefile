@@ -263,7 +263,7 @@ COVERAGE_HOSTED_SECONDS ?= 2400
 # decorations, the factions' flags), the account form's country list and
 # the tutorial's mission (the online login's first question starts it).
 COVERAGE_DATA_TARGETS := producer_buttons world_objects_fixtures landscape_fixtures unit_model_files road_files minimap_pictures \
-	demo_presentation campath_fixtures debris_physics_fixtures effect_model_files object_model_files announcer_sounds \
+	demo_presentation harbor_cinematics campath_fixtures debris_physics_fixtures effect_model_files object_model_files announcer_sounds \
 	match_sound_fixtures ai_analysis_fixtures demo_movies demoscene_sounds cover_fixtures zone_fixtures unit_physics_fixtures \
 	cursor_pictures frontend_pictures track_texture_fixtures grass_content_fixtures tree_model_files tree_texture_files \
 	tree_shadow_texture_file harbor_shadow_files water_fixtures sky_content_files wind_clouds_files \

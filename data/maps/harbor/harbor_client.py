@@ -84,7 +84,7 @@ def SoundsAndMusic():
 
 
 def MoviePlayer():
-    use(movieplayer, "PreloadRAdezi", "movies/harbor_intro.ice")
+    use(movieplayer, "PreloadRAdezi", "movies/harbor/harbor_intro.lws")
     use(movieplayer, "LoadRAdezi", "myCinematicsDataFile", "Intro")
     use(movieplayer, "ControlScriptCam", "harbor_intro_camera")
 

@@ -5,6 +5,8 @@
 #include "TV3D_BriefingRoom.h"
 
 #include "QI_Time.h"
+#include "QR_Camera.h"
+#include "QR_Render.h"
 
 namespace
 {
@@ -41,7 +43,15 @@ namespace
 	{
 		TV3D_WorldCameras& cameras = *static_cast<TV3D_WorldCameras*>(aCameras);
 		cameras.myCinematic.DrawPath();
+		// The bars are measured against the whole screen: the frame's camera
+		// is the letterboxed one, and the scripted camera's own has no
+		// viewport at all.
+		QR_Camera screen;
+		if (const QR_Render* render = QR_Render::ourRenderer)
+			screen.SetViewport(0, 0, render->mySettings.myWidth, render->mySettings.myHeight, -1.0f);
+		cameras.myScript.SetMainCamera(&screen);
 		cameras.myScript.RenderBars(f32(QI_Time::ourRealElapsedTime.load()));
+		cameras.myScript.SetMainCamera(nullptr);
 	}
 
 	void locWorldCamerasFrameEnd(void* aCameras)

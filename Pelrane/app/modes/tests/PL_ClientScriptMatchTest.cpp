@@ -234,11 +234,12 @@ TEST_F(PL_ClientScriptMatchTest, TheHarborsClientScriptUsesEveryGroupOfClientFun
 			printedFlag = printedFlag || std::string(console->GetOutputLine(i)).find("Harbor watch: the tide turns") != std::string::npos;
 	}
 	EXPECT_TRUE(printedFlag);
-	// The movie player preloaded the script's movie, refused the mission's
-	// cinematics data (it holds no presentation "Intro") and gave the camera
-	// back to the script.
-	EXPECT_EQ(myMoviePlayer->GetPreloadedFile(), "movies/harbor_intro.ice");
-	EXPECT_EQ(Client("errors.get('LoadRAdezi')"), "Exception: PyError(client): tvnp.LoadRAdezi() Bad ice name or zadiv class.");
+	// The movie player preloaded the intro's scene, played the mission's
+	// presentation "Intro" on it (its page took the preloaded movie), and
+	// at the end unloaded it and gave the camera back to the script.
+	EXPECT_EQ(myMoviePlayer->GetPreloadedFile(), "");
+	EXPECT_EQ(Client("errors.get('LoadRAdezi')"), "None");
+	EXPECT_EQ(Client("errors.get('PreStartMovieMusic')"), "None");
 	EXPECT_EQ(myMoviePlayer->GetPresentation(), nullptr);
 	EXPECT_FALSE(myMoviePlayer->DrivesCamera());
 	const PLP_OrderRestrictions& restrictions = myMode->GetPlayer()->GetOrderRestrictions();

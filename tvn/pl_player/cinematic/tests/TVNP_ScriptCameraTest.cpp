@@ -9,6 +9,7 @@
 
 #include "QI_Time.h"
 #include "QR_Camera.h"
+#include "QR_RecordingRender.h"
 
 #include "LogCapture.h"
 
@@ -205,6 +206,49 @@ TEST_F(ScriptCamTest, WorldMakesAndDeletesItsCameras)
 	TV3D_RemoveWorldCameras();
 	PL3D_World bare;
 	EXPECT_EQ(bare.GetCameras(), nullptr);
+}
+
+// The world's bars are measured against the screen, not against the frame's
+// letterboxed camera nor the scripted camera's own one (which has no
+// viewport): a presentation of the screen's own aspect shows no bars, one
+// wider than the screen the bars of the difference.
+TEST_F(ScriptCamTest, TheWorldsBarsAreMeasuredAgainstTheScreen)
+{
+	const struct
+	{
+		s32 myWidth;
+		s32 myHeight;
+		f32 myPresentationAspect;
+		f32 myLetterbox;
+	} cases[] = {
+		{1280, 720, 1.7777778f, 0.0f},
+		{1024, 768, 1.7777778f, 0.125f * 0.99f},
+		{1280, 720, 2.3703704f, 0.125f * 0.99f},
+	};
+	static f32 ourLetterbox = -1.0f;
+	TVNP_ScriptCamera::ourLinks.mySetLetterbox = [](bool anOnFlag, f32 aSize) { ourLetterbox = anOnFlag ? aSize : -1.0f; };
+	TV3D_InstallWorldCameras();
+	QR_RecordingRender render;
+	QR_Render::ourRenderer = &render;
+	{
+		PL3D_World world;
+		TVNP_ScriptCamera* camera = TVNP_ScriptCamera::ourInstance;
+		ASSERT_NE(camera, nullptr);
+		camera->GrabCamera(true, false, true);
+		for (const auto& c : cases)
+		{
+			render.mySettings.myWidth = c.myWidth;
+			render.mySettings.myHeight = c.myHeight;
+			camera->myBarAmount = 1.0f;
+			camera->myBarAspect = c.myPresentationAspect;
+			ourLetterbox = -1.0f;
+			PL3D_World::ourCameraHooks.myRender(world.GetCameras());
+			EXPECT_NEAR(ourLetterbox, c.myLetterbox, 1e-4f) << c.myWidth << " x " << c.myHeight << " at " << c.myPresentationAspect;
+		}
+		camera->ReleaseCamera();
+	}
+	QR_Render::ourRenderer = nullptr;
+	TV3D_RemoveWorldCameras();
 }
 
 TEST_F(ScriptCamTest, TheBriefingRoomMakesItsOwnCameraOnlyWhenNoneExistsAndItDrivesTheRoomsView)
