@@ -345,3 +345,62 @@ CONFIG
 	}
 }
 """ % (lines, texture)
+
+
+def normal_mapped_surface(comment, texture, normals):
+    """The text of an opaque surface (version 2) for a mesh of the
+    normal-map shader: the texture shaded by the relief of its normal map
+    (normals, a tangent-space map on the same texture coordinates) under
+    the sun. The vertex shader gives the tangent frame in world space
+    (tanToWorld33) and the pass the direction to the sun (TO_SUN_VECTOR),
+    so a texel is as bright as the plain texture where the relief is flat
+    and lighter or darker where it leans toward the sun or away.
+    comment: its comment lines, without the slashes."""
+    lines = "".join("// %s\n" % line for line in comment.split("\n"))
+    return """VERSION 2
+%sDEFAULTTEXTURES
+{
+	TEXTURE %s
+	TEXTURE %s
+}
+
+CONFIG
+{
+	VERTEXSHADER
+	{
+		SHADER = NORMAL_MAP
+		oT0 = uv0
+		oT1 = tanToWorld33XAxis
+		oT2 = tanToWorld33YAxis
+		oT3 = tanToWorld33ZAxis
+	}
+	NORMALPASS
+	{
+		BLEND = OFF
+		TEXTUREREMAP = (0, 1)
+		SETCONSTANT[0] = TO_SUN_VECTOR
+		CODE
+		{
+		HLSL(ps_2_0, main)
+		struct VSOut
+		{
+			float2 myUV : TEXCOORD0;
+			float3 myTangent : TEXCOORD1;
+			float3 myBinormal : TEXCOORD2;
+			float3 myNormal : TEXCOORD3;
+		};
+		float4 main(VSOut aVSOut) : COLOR
+		{
+			float4 texel = tex2D(sampler0, aVSOut.myUV);
+			float3 relief = tex2D(sampler1, aVSOut.myUV).rgb * 2.0 - 1.0;
+			float3 normal = normalize(aVSOut.myNormal);
+			float3 bumped = normalize(relief.x * aVSOut.myTangent + relief.y * aVSOut.myBinormal + relief.z * aVSOut.myNormal);
+			// Straight up while the view has no sun.
+			float3 toSun = normalize(setConstant0.xyz + float3(0.0, 0.0001, 0.0));
+			float lean = dot(bumped, toSun) - dot(normal, toSun);
+			return float4(texel.rgb * saturate(1.0 + 1.5 * lean), 1.0);
+		}
+		}
+	}
+}
+""" % (lines, texture, normals)
