@@ -13,7 +13,12 @@ it needs:
   bones        list of bones (below)
   emitters     list of (bone index, definition name, animation id)
   expressions  list of expression texts
-  lights       list of light dicts (type 2 only: bone, colour, value, id)
+  lights       list of light dicts: bone, type (0 directional, 1 point,
+               2, 3 flare only; default 2), colour, value, extra, id (the
+               animation that switches it on), range_path, colour_path and
+               position_path (paths, or None), direction (types 0 and 3),
+               position, range, surface and texture (its flare; types 1
+               and 3), parameters (type 3)
   variants     list of (animation id, [thresholds], length)
   offsets      list of (animation id, largest start time)
   blobs        list of (name, bytes)
@@ -271,10 +276,27 @@ def write_model(model):
         if version >= 16:
             out.f32(light.get("value", 1.0))
             out.u32(light.get("extra", 0))
-        for _ in range(3):
-            out.u32(0)
-        if light.get("type", 2) != 2:
-            raise ValueError("the writer makes lights of type 2 only")
+        for key in ("range_path", "colour_path", "position_path"):
+            if light.get(key) is None:
+                out.u32(0)
+            else:
+                out.u32(1)
+                write_path(out, light[key])
+        kind = light.get("type", 2)
+        if kind == 0:
+            out.floats(light.get("direction", (0.0, -1.0, 0.0)))
+        elif kind in (1, 3):
+            out.floats(light.get("position", (0.0, 0.0, 0.0)))
+            if kind == 3:
+                out.floats(light.get("direction", (0.0, 0.0, 1.0)))
+            out.f32(light.get("range", 10.0))
+            if kind == 3:
+                out.floats(light.get("parameters", (0.0, 0.0, 0.0)))
+            out.string(light.get("surface", ""))
+            if light.get("surface"):
+                out.string(light.get("texture", ""))
+        elif kind != 2:
+            raise ValueError("the writer makes lights of types 0 to 3 only")
         out.u32(animation_id(light.get("id", 0)))
     if version >= 13:
         variants = model.get("variants", [])
