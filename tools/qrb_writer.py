@@ -13,7 +13,12 @@ it needs:
   bones        list of bones (below)
   emitters     list of (bone index, definition name, animation id)
   expressions  list of expression texts
-  lights       list of light dicts (type 2 only: bone, colour, value, id)
+  lights       list of light dicts: bone, type (0 directional, 1 point,
+               2, 3 flare only; default 2), colour, value, extra, id (the
+               animation that switches it on), range_path, colour_path and
+               position_path (paths, or None), direction (types 0 and 3),
+               position, range, surface and texture (its flare; types 1
+               and 3), parameters (type 3)
   variants     list of (animation id, [thresholds], length)
   offsets      list of (animation id, largest start time)
   blobs        list of (name, bytes)
@@ -271,10 +276,27 @@ def write_model(model):
         if version >= 16:
             out.f32(light.get("value", 1.0))
             out.u32(light.get("extra", 0))
-        for _ in range(3):
-            out.u32(0)
-        if light.get("type", 2) != 2:
-            raise ValueError("the writer makes lights of type 2 only")
+        for key in ("range_path", "colour_path", "position_path"):
+            if light.get(key) is None:
+                out.u32(0)
+            else:
+                out.u32(1)
+                write_path(out, light[key])
+        kind = light.get("type", 2)
+        if kind == 0:
+            out.floats(light.get("direction", (0.0, -1.0, 0.0)))
+        elif kind in (1, 3):
+            out.floats(light.get("position", (0.0, 0.0, 0.0)))
+            if kind == 3:
+                out.floats(light.get("direction", (0.0, 0.0, 1.0)))
+            out.f32(light.get("range", 10.0))
+            if kind == 3:
+                out.floats(light.get("parameters", (0.0, 0.0, 0.0)))
+            out.string(light.get("surface", ""))
+            if light.get("surface"):
+                out.string(light.get("texture", ""))
+        elif kind != 2:
+            raise ValueError("the writer makes lights of types 0 to 3 only")
         out.u32(animation_id(light.get("id", 0)))
     if version >= 13:
         variants = model.get("variants", [])
@@ -345,3 +367,62 @@ CONFIG
 	}
 }
 """ % (lines, texture)
+
+
+def normal_mapped_surface(comment, texture, normals):
+    """The text of an opaque surface (version 2) for a mesh of the
+    normal-map shader: the texture shaded by the relief of its normal map
+    (normals, a tangent-space map on the same texture coordinates) under
+    the sun. The vertex shader gives the tangent frame in world space
+    (tanToWorld33) and the pass the direction to the sun (TO_SUN_VECTOR),
+    so a texel is as bright as the plain texture where the relief is flat
+    and lighter or darker where it leans toward the sun or away.
+    comment: its comment lines, without the slashes."""
+    lines = "".join("// %s\n" % line for line in comment.split("\n"))
+    return """VERSION 2
+%sDEFAULTTEXTURES
+{
+	TEXTURE %s
+	TEXTURE %s
+}
+
+CONFIG
+{
+	VERTEXSHADER
+	{
+		SHADER = NORMAL_MAP
+		oT0 = uv0
+		oT1 = tanToWorld33XAxis
+		oT2 = tanToWorld33YAxis
+		oT3 = tanToWorld33ZAxis
+	}
+	NORMALPASS
+	{
+		BLEND = OFF
+		TEXTUREREMAP = (0, 1)
+		SETCONSTANT[0] = TO_SUN_VECTOR
+		CODE
+		{
+		HLSL(ps_2_0, main)
+		struct VSOut
+		{
+			float2 myUV : TEXCOORD0;
+			float3 myTangent : TEXCOORD1;
+			float3 myBinormal : TEXCOORD2;
+			float3 myNormal : TEXCOORD3;
+		};
+		float4 main(VSOut aVSOut) : COLOR
+		{
+			float4 texel = tex2D(sampler0, aVSOut.myUV);
+			float3 relief = tex2D(sampler1, aVSOut.myUV).rgb * 2.0 - 1.0;
+			float3 normal = normalize(aVSOut.myNormal);
+			float3 bumped = normalize(relief.x * aVSOut.myTangent + relief.y * aVSOut.myBinormal + relief.z * aVSOut.myNormal);
+			// Straight up while the view has no sun.
+			float3 toSun = normalize(setConstant0.xyz + float3(0.0, 0.0001, 0.0));
+			float lean = dot(bumped, toSun) - dot(normal, toSun);
+			return float4(texel.rgb * saturate(1.0 + 1.5 * lean), 1.0);
+		}
+		}
+	}
+}
+""" % (lines, texture, normals)

@@ -1,6 +1,7 @@
 #include "QR_RenderFactory.h"
 
 #include "QC_Debug.h"
+#include "QR_Expression.h"
 #include "QR_Mesh.h"
 #include "QR_RenderD3D.h"
 #include "QR_Surface.h"
@@ -40,6 +41,9 @@ bool QR_RenderFactory::CreateRenderer(const QR_AdapterRequest* aRequest, s32 aTy
 	if (!render)
 		return false;
 	QR_Render::ourRenderer = render;
+	// The models' expression trees read the shared registers and variables
+	// of the process-wide context; the renderer's destruction frees it.
+	(void)QR_ExpContext::Create();
 	QR_Render::EnterDeviceLock();
 	bool resultFlag = true;
 	if (type != QR_RENDERER_NO_DEVICE)

@@ -6,6 +6,7 @@
 
 #include "QI_Time.h"
 #include "QR_Camera.h"
+#include "QR_Expression.h"
 #include "QR_Light.h"
 #include "QR_Mesh.h"
 #include "QR_PoseBlend.h"
@@ -150,6 +151,11 @@ void QR_MainObject::Update(const QC_Matrix44& aParent, bool aWithLightsFlag)
 			if (std::fabs(start + 1.0f) >= 0.01f && now - start > duration)
 				(void)PlayAnimation(myTemplate->myVariants[s].myAnimationId, -1, true, true);
 		}
+		// The template's expressions run once an update: they drive the
+		// shared registers and variables of the expression context.
+		for (u32 x = 0; myExpressions && x < myTemplate->myExpressionCount; ++x)
+			if (myExpressions[x])
+				(void)myExpressions[x]->Evaluate();
 		const bool partialFlag = (myUpdateCount - myId) % 12 != 0 && !ourForceUpdateFlag;
 		++myUpdateCount;
 		for (u32 b = 0; b < myBoneCountAtBind; ++b)

@@ -4,6 +4,7 @@
 #include "QR_D3DVS_NormalMesh.h"
 #include "QR_DrawObjectRecord.h"
 #include "QR_MainObject.h"
+#include "QR_MathUtil.h"
 #include "QR_Mesh.h"
 #include "QR_SplinePath.h"
 #include "QR_TemplateObject.h"
@@ -115,6 +116,11 @@ bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QC_Ma
 		inputs.myBoneCount = s32(ourPalette.size() / 16);
 		// The lights' world positions and directions go into eye space.
 		std::memcpy(inputs.myViewMatrix, &aView.m[0][0], sizeof(inputs.myViewMatrix));
+		// The world block (world-space camera vector, tangent frame and
+		// reflection) turns eye-space vectors back with the view's inverse.
+		QC_Matrix44 cameraToWorld;
+		if (QR_MathUtil::InvertMatrix(aView, cameraToWorld))
+			std::memcpy(inputs.myCameraToWorld, &cameraToWorld.m[0][0], sizeof(inputs.myCameraToWorld));
 	}
 	QR_SetMeshTextureAnimation(anObject, *mesh);
 	return shader->SetConstants(&anObject);

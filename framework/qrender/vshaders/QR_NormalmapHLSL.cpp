@@ -46,8 +46,10 @@ void QR_D3DVS_NM_CompiledVertexShader::WriteHLSLSource(s32 aVariant, QR_ShaderTe
 	const bool uncompressedFlag = (key.myFlags & QR_VSKEY_UNCOMPRESSED) != 0;
 	const bool windFlag = (key.myFlags & QR_VSKEY_WIND) != 0;
 	const bool fillFlag = (key.myFlags & QR_VSKEY_FILLLIGHTINAMBPASS) != 0;
-	const bool packedFlag = !uncompressedFlag && (key.myFlags & QR_VSKEY_PACKED_ALLOWED)
-		&& (key.myCompressionMode == 1 || key.myCompressionMode == 2);
+	// Packed vertices (every mode unless uncompressed) carry the normal as
+	// bytes and the texture coordinates as 16-bit values; only mode 1 packs
+	// the position too.
+	const bool packedFlag = !uncompressedFlag && (key.myFlags & QR_VSKEY_PACKED_ALLOWED);
 	const bool lightFlag = aVariant >= VARIANT_DIRECTIONAL && aVariant < NM_VARIANT_COUNT;
 	const s32 light = GetLightRegister();
 	auto out = [&](u32 aCode, s32 anIndex = 0) { return GetOutputRegister(aCode, anIndex); };

@@ -31,6 +31,7 @@
 #include "QI_Time.h"
 #include "QR_Console.h"
 #include "QR_Error.h"
+#include "QR_Expression.h"
 #include "QR_ModelEmitterHook.h"
 #include "QR_ModelItemDrawer.h"
 #include "QR_Render.h"
@@ -584,6 +585,11 @@ bool PL3D_Render::Setup(bool aFirstTimeFlag, const char* aFont, const char* aFon
 	}
 	if (aFirstTimeFlag)
 		myPauseMode->CreateResources(ourRenderFiles);
+	if (QR_ExpContext* expressions = QR_ExpContext::Get(); aFirstTimeFlag && expressions)
+	{
+		expressions->AddVariable("TIME", &ourExpressionTime);
+		expressions->AddVariable("ETIME", &ourExpressionElapsed);
+	}
 	(void)CreateViewTexture();
 	render->mySettings.myZFeather = options.myZFeatherFlag.myValue;
 	delete myWarFilter;

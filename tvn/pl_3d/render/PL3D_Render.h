@@ -117,6 +117,11 @@ public:
 	// Shows an error box under the caption "Torvane - Pressvane" (the
 	// system layer's message box); null: the text goes to the log alone.
 	static inline void (*ourErrorBoxHook)(const char* aCaption, const char* aText) = nullptr;
+	// The models' expression variables "TIME" and "ETIME": the frame clock's
+	// current time and the last frame's elapsed time in seconds, copied at
+	// the start of every frame (static: the trees keep their addresses).
+	static inline f32 ourExpressionTime = 0.0f;
+	static inline f32 ourExpressionElapsed = 0.0f;
 
 	PL3D_Render();
 	virtual ~PL3D_Render();

@@ -243,6 +243,8 @@ void PL3D_Render::Render(bool aDrawContentFlag, bool aLoadingFlag)
 	QR_Render* render = QR_Render::ourRenderer;
 	if (!render)
 		return;
+	ourExpressionTime = QI_Time::ourCurrentTime.load();
+	ourExpressionElapsed = QI_Time::ourElapsedTime.load();
 	QR_Console* console = QR_Console::ourConsole;
 	if (console)
 		console->Update();

@@ -142,6 +142,36 @@ TEST(QR_D3DVS_Normalmap, PartsCases)
 	EXPECT_TRUE(QR_Has(QR_NMText(uv1, 0), "mul oT0.xy, v6.xyxy, c0.z\n"));
 }
 
+TEST(QR_D3DVS_Normalmap, RigidPackedVerticesAreUnpackedLikeSkinnedOnes)
+{
+	// A rigid mesh (mode 0) is packed as the skinned ones are: its normal
+	// as bytes and its texture coordinates as 16-bit values times 1024, so
+	// both programs unpack them; uncompressed vertices are read as they are.
+	const QR_VertexShaderKey rigid = QR_NMKey(1, 0, 1, 0, QR_VSKEY_PACKED_ALLOWED);
+	const std::string assembly = QR_NMText(rigid, 0);
+	EXPECT_TRUE(QR_Has(assembly, "mad r10, v3.zyx, c0.y, -c0.z\n"));
+	EXPECT_TRUE(QR_Has(assembly, "mul oT0.xy, v5.xy, c1.y\n"));
+	EXPECT_FALSE(QR_Has(assembly, "mul r11, v0"));
+	QR_VertexShaderSettings saved = QR_VertexShaderSettings::ourSettings;
+	QR_VertexShaderSettings::ourSettings.myDeviceGeneration = 10;
+	QR_VertexShaderSettings::ourSettings.myRendererType = 2;
+	QR_NMTestData data;
+	data.SetKey(rigid);
+	QR_ShaderText hlsl;
+	data.WriteHLSLSource(0, hlsl);
+	EXPECT_TRUE(QR_Has(hlsl.GetText(), "float3 normal  = (vsin.myNormal.xyz * ourZeroTwoOneHalf.y) - ourZeroTwoOneHalf.z;"));
+	EXPECT_TRUE(QR_Has(hlsl.GetText(), "vsout.oT0.xy = vsin.myTexcoord0.xy * ourScaleAndFog1.y;"));
+	QR_VertexShaderKey uncompressed = rigid;
+	uncompressed.myFlags |= QR_VSKEY_UNCOMPRESSED;
+	data.SetKey(uncompressed);
+	QR_ShaderText raw;
+	data.WriteHLSLSource(0, raw);
+	EXPECT_TRUE(QR_Has(raw.GetText(), "float3 normal  = vsin.myNormal.xyz;"));
+	EXPECT_TRUE(QR_Has(raw.GetText(), "vsout.oT0.xy = vsin.myTexcoord0.xy * 1.0;"));
+	QR_VertexShaderSettings::ourSettings = saved;
+	EXPECT_TRUE(QR_Has(QR_NMText(uncompressed, 0), "mov r10, v3.xyz\n"));
+}
+
 TEST(QR_D3DVS_Normalmap, TheCacheComparesWhatTheProgramReads)
 {
 	QR_NMTestShader shader;

@@ -120,9 +120,10 @@ protected:
 
 	QR_RecordingRender myRender;
 	// The models the view loads (the environment's sky among them) take the
-	// renderer's mesh shader.
+	// renderer's mesh shader, the warehouse's walls its normal-map shader.
 	QR_RecordingLog myShaderLog;
 	QR_MeshTestShader myNormalMesh{&myShaderLog, "NORMAL_MESH"};
+	QR_MeshTestShader myNormalMap{&myShaderLog, "NORMAL_MAP"};
 	// The views MakeView makes run in developer mode ("dev").
 	bool myDeveloperFlag = false;
 	// The key bindings the views MakeView makes read (null: none).
