@@ -468,8 +468,10 @@ void TVNP_ScriptCamera::RenderBars(f32 aStep)
 	{
 		if (height > 0.0f)
 		{
+			// The drawer's rectangles are their corners, as shares of the
+			// screen.
 			const f32 top[4] = {0.0f, 0.0f, 1.0f, height};
-			const f32 bottom[4] = {0.0f, 1.0f - height, 1.0f, height};
+			const f32 bottom[4] = {0.0f, 1.0f - height, 1.0f, 1.0f};
 			drawer->DrawRect(top, 0.0f, 0u, 0xFF000000u);
 			drawer->DrawRect(bottom, 0.0f, 0u, 0xFF000000u);
 		}

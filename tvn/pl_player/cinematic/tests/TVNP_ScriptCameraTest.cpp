@@ -7,6 +7,7 @@
 
 #include "PL3D_World.h"
 
+#include "QG_GuiDrawer.h"
 #include "QI_Time.h"
 #include "QR_Camera.h"
 #include "QR_RecordingRender.h"
@@ -211,7 +212,10 @@ TEST_F(ScriptCamTest, WorldMakesAndDeletesItsCameras)
 // The world's bars are measured against the screen, not against the frame's
 // letterboxed camera nor the scripted camera's own one (which has no
 // viewport): a presentation of the screen's own aspect shows no bars, one
-// wider than the screen the bars of the difference.
+// wider than the screen the bars of the difference, drawn at the top and
+// at the bottom of the screen (the drawer's rectangles are corners: the
+// bottom one once ran from its top edge back up to the bar's height, and
+// nothing showed).
 TEST_F(ScriptCamTest, TheWorldsBarsAreMeasuredAgainstTheScreen)
 {
 	const struct
@@ -230,6 +234,9 @@ TEST_F(ScriptCamTest, TheWorldsBarsAreMeasuredAgainstTheScreen)
 	TV3D_InstallWorldCameras();
 	QR_RecordingRender render;
 	QR_Render::ourRenderer = &render;
+	QG_GuiDrawer drawer;
+	QG_GuiDrawer* const previousDrawer = QG_GuiDrawer::GetInstance();
+	QG_GuiDrawer::SetInstance(&drawer);
 	{
 		PL3D_World world;
 		TVNP_ScriptCamera* camera = TVNP_ScriptCamera::ourInstance;
@@ -242,11 +249,28 @@ TEST_F(ScriptCamTest, TheWorldsBarsAreMeasuredAgainstTheScreen)
 			camera->myBarAmount = 1.0f;
 			camera->myBarAspect = c.myPresentationAspect;
 			ourLetterbox = -1.0f;
+			const size_t queued = drawer.GetQueuedCommands(false).size();
 			PL3D_World::ourCameraHooks.myRender(world.GetCameras());
 			EXPECT_NEAR(ourLetterbox, c.myLetterbox, 1e-4f) << c.myWidth << " x " << c.myHeight << " at " << c.myPresentationAspect;
+			const std::vector<QG_DrawCommand>& commands = drawer.GetQueuedCommands(false);
+			if (c.myLetterbox <= 0.0f)
+			{
+				EXPECT_EQ(commands.size(), queued);
+				continue;
+			}
+			ASSERT_EQ(commands.size(), queued + 2);
+			const f32 bar = c.myLetterbox / 0.99f;
+			const f32 top[4] = {0.0f, 0.0f, 1.0f, bar};
+			const f32 bottom[4] = {0.0f, 1.0f - bar, 1.0f, 1.0f};
+			for (s32 k = 0; k < 4; ++k)
+			{
+				EXPECT_NEAR(commands[queued].myRect[k], top[k], 1e-4f) << k;
+				EXPECT_NEAR(commands[queued + 1].myRect[k], bottom[k], 1e-4f) << k;
+			}
 		}
 		camera->ReleaseCamera();
 	}
+	QG_GuiDrawer::SetInstance(previousDrawer);
 	QR_Render::ourRenderer = nullptr;
 	TV3D_RemoveWorldCameras();
 }
