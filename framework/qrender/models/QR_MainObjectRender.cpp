@@ -136,7 +136,7 @@ void QR_MainObject::PrivDrawMeshNow(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 
 	QR_DrawObjectRecord& block = record.myMesh->myObjectRecord;
 	block.myLightSet = aLightSet;
 	block.myAnimationTime = age;
-	if (QR_PrepareModelMesh(record, aLevel, view->myViewMatrix, camera.myRenderProjection, block))
+	if (QR_PrepareModelMesh(record, aLevel, *view, camera.myRenderProjection, block))
 	{
 		if (QR_Render::ourRenderer)
 			QR_Render::ourRenderer->SetObjectConstants(bone.mySurfaceInstance, aColor, age, -1);

@@ -29,7 +29,7 @@ QR_ViewItemObject QR_ModelItemDrawer::PrepareItem(QR_View& aView, const QR_ViewI
 	QR_DrawObjectRecord lights;
 	lights.myLightSet = anItem.myLightSet;
 	lights.myAnimationTime = QI_Time::ourCurrentTime.load() - record->myBone->myStartTime;
-	if (QR_PrepareModelMesh(*record, anItem.myLod, aView.myViewMatrix, projection, lights))
+	if (QR_PrepareModelMesh(*record, anItem.myLod, aView, projection, lights))
 		myPreparedItem = &anItem;
 	object.myTextureObject = record->myBone->mySurfaceInstance;
 	object.myAge = lights.myAnimationTime;

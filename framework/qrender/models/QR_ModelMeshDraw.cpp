@@ -4,7 +4,6 @@
 #include "QR_D3DVS_NormalMesh.h"
 #include "QR_DrawObjectRecord.h"
 #include "QR_MainObject.h"
-#include "QR_MathUtil.h"
 #include "QR_Mesh.h"
 #include "QR_SplinePath.h"
 #include "QR_TemplateObject.h"
@@ -64,9 +63,10 @@ void QR_SetMeshTextureAnimation(QR_DrawObjectRecord& anObject, const QR_Mesh& aM
 	}
 }
 
-bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QC_Matrix44& aView,
+bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QR_View& aView,
 	const QC_Matrix44& aProjection, QR_DrawObjectRecord& anObject)
 {
+	const QC_Matrix44& view = aView.myViewMatrix;
 	QR_Mesh* mesh = aRecord.myMesh;
 	QR_VertexShader* shader = mesh ? mesh->myVertexShader : nullptr;
 	if (!shader || !mesh->myCompiledEntry || !shader->Activate(mesh->myCompiledEntry))
@@ -89,11 +89,11 @@ bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QC_Ma
 			ourPalette.insert(ourPalette.end(), &entry.m[0][0], &entry.m[0][0] + 16);
 			ourPaletteColors.push_back(object.myBones[b].myColor);
 		}
-		ourWorldView = aView;
+		ourWorldView = view;
 	}
 	else
 	{
-		QC_Matrix44::Multiply(ourWorldView, aRecord.myBone->myMatrix, aView);
+		QC_Matrix44::Multiply(ourWorldView, aRecord.myBone->myMatrix, view);
 		ourPaletteColors.push_back(aRecord.myBone->myColor);
 	}
 	ourProjection = aProjection;
@@ -115,12 +115,11 @@ bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QC_Ma
 		inputs.myBoneColors = ourPaletteColors.data();
 		inputs.myBoneCount = s32(ourPalette.size() / 16);
 		// The lights' world positions and directions go into eye space.
-		std::memcpy(inputs.myViewMatrix, &aView.m[0][0], sizeof(inputs.myViewMatrix));
+		std::memcpy(inputs.myViewMatrix, &view.m[0][0], sizeof(inputs.myViewMatrix));
 		// The world block (world-space camera vector, tangent frame and
-		// reflection) turns eye-space vectors back with the view's inverse.
-		QC_Matrix44 cameraToWorld;
-		if (QR_MathUtil::InvertMatrix(aView, cameraToWorld))
-			std::memcpy(inputs.myCameraToWorld, &cameraToWorld.m[0][0], sizeof(inputs.myCameraToWorld));
+		// reflection) turns eye-space vectors back with the view's inverse:
+		// the camera's world matrix, which the view matrix is built from.
+		std::memcpy(inputs.myCameraToWorld, &aView.myCamera.myWorldMatrix.m[0][0], sizeof(inputs.myCameraToWorld));
 	}
 	QR_SetMeshTextureAnimation(anObject, *mesh);
 	return shader->SetConstants(&anObject);

@@ -8,21 +8,24 @@
 class QC_Matrix44;
 class QR_Mesh;
 class QR_MeshInstance;
+class QR_View;
 struct QR_DrawObjectRecord;
 
 // Makes the record's mesh current on its vertex shader: activates the mesh's
 // compiled entry and hands the shader its matrices and the projection. A
 // skin group (palette length above 0) gets the palette of its bones (each
 // bone's inverse rest matrix x its world matrix, only the bones that the
-// level's bone mask keeps) with their colours, and aView as its world-view
-// matrix; a single bone gets its world matrix x aView. The object constants
-// get anObject (its light set lights the mesh, in aView's eye space), with
+// level's bone mask keeps) with their colours, and aView's view matrix as
+// its world-view matrix; a single bone gets its world matrix x the view
+// matrix. The world block's camera-to-world matrix is aView's camera world
+// matrix (the view matrix's inverse). The object constants get anObject
+// (its light set lights the mesh, in aView's eye space), with
 // the mesh's texture animation at anObject's animation time written in
 // (QR_SetMeshTextureAnimation) and the world translation of the instance (a
 // skin group) or of the bone (a rigid mesh), which the wind block's point is
 // taken relative to. False (nothing made current) when the mesh
 // has no vertex shader or compiled entry.
-bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QC_Matrix44& aView,
+bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QR_View& aView,
 	const QC_Matrix44& aProjection, QR_DrawObjectRecord& anObject);
 
 // anObject's transforms of texture sets 0 and 1 from aMesh's animated
