@@ -42,11 +42,9 @@ namespace
 
 QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(u32 aFormat, f32 aWorldUVSize)
 {
-	QR_VertexShader* shader = QR_VertexShader::GetDefaultShader();
-	QR_VertexShaderEntry* entry = shader ? locWorldSpaceEntry(*shader, aFormat, aWorldUVSize) : nullptr;
-	if (entry)
-		locActivateWorldSpace(*shader, entry, aWorldUVSize);
-	return entry;
+	// A draw's own entry: asked for now, given back by its End.
+	QR_VertexShaderEntry* entry = nullptr;
+	return PL3D_BeginWorldSpaceVertices(entry, aFormat, aWorldUVSize);
 }
 
 QR_VertexShaderEntry* PL3D_BeginWorldSpaceVertices(QR_VertexShaderEntry*& aHeldEntry, u32 aFormat, f32 aWorldUVSize)
