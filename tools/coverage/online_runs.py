@@ -242,6 +242,7 @@ TOURNAMENTS = [dict(op="tournaments_tournament", id=CUP, name="Harbor Cup", seco
 
 
 def frames(session, count):
+    """count frames of the program's window."""
     for _ in range(count):
         session.frame()
 
@@ -345,8 +346,7 @@ def tournaments(session):
         answer = session.service.request(**request)
         if request["op"] == "tournaments_result" or request.get("start", 0) < 0:
             acknowledged.append("sent 35 message_id=%d" % answer["message_id"])
-        for _ in range(3):
-            session.frame()
+        frames(session, 3)
     session.until(lambda: all(any(line.endswith(ack) for line in session.service.journal().split("\n"))
                               for ack in acknowledged),
                   "the program did not acknowledge the tournament's result and missed start")
@@ -369,9 +369,8 @@ def look_round(session):
             else:
                 session.click(at(what))
         session.rest()
-        for _ in range(PAGE_FRAMES * (times[0] if times else 1)):
-            session.frame()
-        print("picture: %s" % keep(session.frame(), session.out, name))
+        frames(session, PAGE_FRAMES * (times[0] if times else 1))
+        picture(session, name)
     return close_and_check(session.running, session.display, session.failures, session.out)
 
 
