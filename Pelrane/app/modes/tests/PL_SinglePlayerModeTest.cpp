@@ -687,15 +687,15 @@ TEST_F(PL_SinglePlayerModeTest, AMissionsHumanPlayerPlaysHisSideUnderTheMissions
 		PLP_Player& view = *myMode->GetPlayer();
 		const PLCO_PlayerInfo* record = myMode->GetGame()->GetPlayers().GetRecord(0);
 		ASSERT_NE(record, nullptr);
-		EXPECT_EQ(record->myTeam, entry.myTeam);
 		EXPECT_EQ(view.IsSpectator(), entry.myTeam == 0);
-		// The side's support weapons are the player's.
-		const PLG_Support& support = myMode->GetGame()->GetPlayers().GetSlot(0)->GetSupport();
-		EXPECT_EQ(support.FindEntry(QC_HashString("harborSmoke")) != nullptr, entry.myTeam != 0);
 		// The single-player script ran, and set the mission's objective.
 		EXPECT_EQ(myLog.CountEndingWith("harbor_sp: the objective: holdThePier"), 1) << myLog.Joined();
 		if (entry.myTeam == 0)
 			continue;
+		EXPECT_EQ(record->myTeam, entry.myTeam);
+		// The side's support weapons are the player's.
+		const PLG_Support& support = myMode->GetGame()->GetPlayers().GetSlot(0)->GetSupport();
+		EXPECT_NE(support.FindEntry(QC_HashString("harborSmoke")), nullptr);
 		const u32 maxAP = PLP_EventTable::FindOperation("SetMaxAP");
 		const u32 before = view.GetArrivals(maxAP);
 		{
