@@ -181,8 +181,8 @@ TUTORIAL_LOADING_SECONDS = 180.0
 # key, the comma; its first category (Z), the next (Tab), its first aid
 # (F1), the aim clicked on the ground); at the depot
 # the objectives screen opened by its key (the backslash), its first
-# primary objective clicked, its Next and Previous buttons, the screen
-# closed again.
+# primary objective clicked, its Next and Previous buttons (to the
+# secondary objective and back), the screen closed again.
 TUTORIAL_STEPS = [("tutorial_briefing", "tutorial: the lesson's event"),
                   ("tutorial_reinforcements", "tutorial: the depot marked on the minimap"),
                   ("tutorial_fly_over", "tutorial: the supply plane"),

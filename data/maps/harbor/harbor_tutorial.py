@@ -18,7 +18,8 @@
 #    the gulls crying round it, the old warehouse scarred by the night's
 #    shelling;
 #  - the depot: the match goes on, the pier's first marker is done, the
-#    objective becomes the quay's, the barrage joins the support menu, the
+#    objective becomes the quay's, a secondary objective (the supply barge
+#    to sink) joins it, the barrage joins the support menu, the
 #    quay's landing zone passes from the enemy to the player and becomes
 #    its only one (the pier's closes), the engineers get their mine, lay
 #    one at their feet and repair the tide runner, the remaining boxes are
@@ -154,6 +155,8 @@ def Depot():
         Do("the plane gone", lambda: tvn.game.DeleteGenericModel(PLAYER, plane))
     Do("the depot's marker done", lambda: tvn.game.RemoveSubObjectiveMarker(PLAYER, "holdThePier", 0, 0))
     Do("the quay's objective", lambda: tvn.game.UpdateObjective(PLAYER, "holdThePier", "clearTheQuay", 1, 0, -1, Ground(PIER), "primary"))
+    Do("a secondary objective: the barge", lambda: tvn.game.SetObjective(PLAYER, "sinkTheBarge", 1, 1, -1, Vector3(0.0, 0.0, 0.0),
+                                                                        "secondary", "new"))
     Do("the smoke screen taken back", lambda: tvn.game.RemoveSupportWeapon(PLAYER, "harborSmoke"))
     Do("the barrage given", lambda: tvn.game.AddSupportWeapon(PLAYER, "harborBarrage", 0))
     Do("the quay's landing zone closed to the enemy", lambda: tvn.game.RemoveDeploymentZoneFromTeam("quayZone", ENEMY_TEAM))
