@@ -22,7 +22,9 @@ loading screen goes on by itself), and the tutorial is played through its
 server script's lesson (data/maps/harbor/harbor_tutorial.py: the briefing
 box, the objective with its markers and timer, the depot's fortification
 zones, the reinforcements called in and called off, the fly-over with the
-match held still, the harbor's presentation); then the window's close ends
+match held still, the engineers slowed in the shallows and an armoured tide
+runner handed over, the harbor's presentation), the won mission's summary
+and its statistics page; then the window's close ends
 the program.
 The service keeps the player's settings as a service does (his
 communication options, instant-message settings, pings per second and
@@ -179,12 +181,13 @@ TUTORIAL_LOADING_SECONDS = 180.0
 # key, the comma; its first category (Z), the next (Tab), its first aid
 # (F1), the aim clicked on the ground); at the depot
 # the objectives screen opened by its key (the backslash), its first
-# primary objective clicked, its Next and Previous buttons, the screen
-# closed again.
+# primary objective clicked, its Next and Previous buttons (to the
+# secondary objective and back), the screen closed again.
 TUTORIAL_STEPS = [("tutorial_briefing", "tutorial: the lesson's event"),
                   ("tutorial_reinforcements", "tutorial: the depot marked on the minimap"),
                   ("tutorial_fly_over", "tutorial: the supply plane"),
                   ("tutorial_depot", "tutorial: the boxes dropped"),
+                  ("tutorial_shallows", "tutorial: the shallows crossed"),
                   ("tutorial_presentation", "tutorial: the lesson is over"),
                   ("tutorial_won", "tutorial: the tutorial won")]
 TUTORIAL_STEP_SECONDS = 60.0

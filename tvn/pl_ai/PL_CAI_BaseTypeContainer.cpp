@@ -12,6 +12,7 @@ std::unique_ptr<PL_CAI_BaseTypeContainer> PL_CAI_BaseTypeContainer::Create(const
 	aSet.CollectUnitTypes(unitTypes);
 	std::unique_ptr<PL_CAI_BaseTypeContainer> container(new PL_CAI_BaseTypeContainer());
 	container->myTypes.reserve(size_t(unitTypes.Count()));
+	container->mySet = &aSet;
 	for (s32 i = 0; i < unitTypes.Count(); ++i)
 	{
 		const PLCO_UnitType* unitType = unitTypes[i];
@@ -54,6 +55,13 @@ s32 PL_CAI_BaseTypeContainer::GetTypeIdForGameIndex(s32 aGameTypeIndex) const
 	for (const std::unique_ptr<PL_CAI_Type>& type : myTypes)
 	{
 		if (type->myUnitType->GetIndex() == aGameTypeIndex)
+			return type->myTypeId;
+	}
+	// A copy shares the data node of the type it copied.
+	const PLCO_UnitType* copy = mySet ? mySet->GetUnitTypeByIndex(aGameTypeIndex) : nullptr;
+	for (const std::unique_ptr<PL_CAI_Type>& type : myTypes)
+	{
+		if (copy && type->myUnitType->GetNode() == copy->GetNode())
 			return type->myTypeId;
 	}
 	return -1;

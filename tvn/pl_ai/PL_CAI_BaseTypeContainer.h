@@ -27,7 +27,9 @@ public:
 	// The id of the unit type named aName; -1, logged, when none has it.
 	s32 GetTypeIdForString(const char* aName) const;
 	// The id of the view of the unit type whose index in the unit-type set
-	// is aGameTypeIndex (the type a unit event names); -1 when none.
+	// is aGameTypeIndex (the type a unit event names); -1 when none. A type
+	// a mission's script copied after the views were made (the set's
+	// CreateCopy) has the view of the type whose data it copied.
 	s32 GetTypeIdForGameIndex(s32 aGameTypeIndex) const;
 	// The view of an id; null outside 0 to count - 1.
 	const PL_CAI_Type* GetType(s32 anId) const;
@@ -43,6 +45,8 @@ private:
 	s32 PrivFindByHash(u32 aNameHash) const;
 
 	std::vector<std::unique_ptr<PL_CAI_Type>> myTypes;
+	// The set the views were made of, where a later copy is looked up.
+	const PLCO_UnitTypeSet* mySet = nullptr;
 	// Derived from the types, made on first need.
 	mutable std::unique_ptr<PL_CAI_UnitStatistics> myStatistics;
 };

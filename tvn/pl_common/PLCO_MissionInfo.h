@@ -269,6 +269,10 @@ public:
 	// The first of "mySinglePlayerData.mySinglePlayerScriptFiles"; null when
 	// the list is empty.
 	const char* GetSinglePlayerScriptFile() const;
+	// The same resolved against the data folder, as the server script is:
+	// the script a single-player match plays; null when the list is empty or
+	// its name leaves the data folder.
+	const char* GetSinglePlayerServerScript() { return PrivResolve(GetSinglePlayerScriptFile()); }
 	// Mission statistics.
 	const Ice* GetMissionStats() const { return PrivMapNode("myMissionStats"); }
 	const Ice* GetOffensiveFortifications() const { return PrivMapNode("myMissionStats.myOffensiveFortifications"); }

@@ -218,6 +218,7 @@ bool PL_SinglePlayerMode::PrivLoad()
 	ReportLoadingProgress(5);
 	if (!PrivInitMission())
 		return false;
+	PrivTakeMissionTeam();
 	ReportLoadingProgress(25);
 	if (!InitGame(true))
 		return false;
@@ -273,6 +274,23 @@ bool PL_SinglePlayerMode::PrivInitMission()
 	return true;
 }
 
+void PL_SinglePlayerMode::PrivTakeMissionTeam()
+{
+	// A mission played with its own computer players (a campaign's, the
+	// tutorial) has no team screen: its human player plays the side its
+	// single-player data gives him, as a player of a multiplayer match
+	// plays the side he chose. Watching it would leave him without the
+	// support weapons of his side and without its menus. A custom match
+	// (the lobby's bots) keeps the team it was given, or watches.
+	if (myLocalTeam > 0 || myBotOptions || IsHostedMatch())
+		return;
+	const PLCO_PlayerInfo* human = myBuilder->GetMission().GetPlayerTable().GetPlayer(0);
+	if (!human || human->myPlayerType != PLCO_PlayerInfoTable::PLAYER_HUMAN || human->myTeam <= 0)
+		return;
+	myLocalTeam = human->myTeam;
+	QC_LOG("the mission's human player: the local player on team %d", myLocalTeam);
+}
+
 bool PL_SinglePlayerMode::InitGame(bool aSinglePlayerFlag)
 {
 	QC_LOG("creating game...");
@@ -280,6 +298,15 @@ bool PL_SinglePlayerMode::InitGame(bool aSinglePlayerFlag)
 	options.mySinglePlayerFlag = aSinglePlayerFlag;
 	myMultiplayerFlag = !aSinglePlayerFlag;
 	options.myServerScriptFlag = myServerScriptFlag;
+	// A single-player match plays the first script of the mission's
+	// single-player data in place of its server script, which a hosted
+	// match plays; a mission without single-player scripts plays its
+	// server script alone too.
+	if (aSinglePlayerFlag)
+	{
+		if (const char* script = myBuilder->GetMission().GetSinglePlayerServerScript())
+			options.myServerScriptFile = script;
+	}
 	options.myMapList = myMapList;
 	if (myMatchSettings)
 	{

@@ -151,6 +151,9 @@ private:
 	// The loading steps in order; false at the first that fails.
 	bool PrivLoad();
 	bool PrivInitMission();
+	// The local player's team from the mission's human player, when nothing
+	// gave it one (see the source).
+	void PrivTakeMissionTeam();
 	bool PrivInitPlayer(u8 aSlot);
 	// The watcher that writes the match's events to myEventsFile.
 	bool PrivAddEventStream();

@@ -1,6 +1,7 @@
-# The tutorial's server script: the harbor's mission (its two command points
-# and the scout drone's motion, run from harbor.py) and a lesson over it for
-# the player of slot 0, step by step on the match's clock:
+# The tutorial's single-player script (the first of the script list of its
+# single-player data, harbor_tutorial_sp.ice): the harbor's mission (its two
+# command points and the scout drone's motion, run from harbor.py) and a
+# lesson over it for the player of slot 0, step by step on the match's clock:
 #  - the briefing: the view fades in, the harbor master's briefing box, the
 #    first objective (hold the pier) with a marker on each command point and
 #    the tide's timer, the reinforcements held back and the support menu
@@ -17,11 +18,15 @@
 #    the gulls crying round it, the old warehouse scarred by the night's
 #    shelling;
 #  - the depot: the match goes on, the pier's first marker is done, the
-#    objective becomes the quay's, the barrage joins the support menu, the
+#    objective becomes the quay's, a secondary objective (the supply barge
+#    to sink) joins it, the barrage joins the support menu, the
 #    quay's landing zone passes from the enemy to the player and becomes
 #    its only one (the pier's closes), the engineers get their mine, lay
 #    one at their feet and repair the tide runner, the remaining boxes are
 #    dropped;
+#  - the shallows: the engineers wade through the shallows by the quay,
+#    slowed, and the quartermaster hands over an armoured tide runner (the
+#    tide runner's type copied with a thicker hull);
 #  - the presentation: the client's presentation of the harbor (StartDemo);
 #  - the end: the tutorial is won (the mission's end screen follows).
 # Each step says in the log what it did; a call that fails is logged and the
@@ -59,6 +64,8 @@ CAMERA_PATH = "maps/harbor/harbor_tutorial_camera.mot"
 PLANE_PATH = "maps/harbor/harbor_tutorial_plane.mot"
 PLANE_MODEL = "models/plane.qrb"
 FLY_OVER_SECONDS = 8.0
+# The quartermaster's tide runner: the tide runner's type with a thicker hull.
+ARMOURED_RUNNER = "tideRunnerArmored"
 
 started = None
 step = 0
@@ -148,6 +155,8 @@ def Depot():
         Do("the plane gone", lambda: tvn.game.DeleteGenericModel(PLAYER, plane))
     Do("the depot's marker done", lambda: tvn.game.RemoveSubObjectiveMarker(PLAYER, "holdThePier", 0, 0))
     Do("the quay's objective", lambda: tvn.game.UpdateObjective(PLAYER, "holdThePier", "clearTheQuay", 1, 0, -1, Ground(PIER), "primary"))
+    Do("a secondary objective: the barge", lambda: tvn.game.SetObjective(PLAYER, "sinkTheBarge", 1, 1, -1, Vector3(0.0, 0.0, 0.0),
+                                                                        "secondary", "new"))
     Do("the smoke screen taken back", lambda: tvn.game.RemoveSupportWeapon(PLAYER, "harborSmoke"))
     Do("the barrage given", lambda: tvn.game.AddSupportWeapon(PLAYER, "harborBarrage", 0))
     Do("the quay's landing zone closed to the enemy", lambda: tvn.game.RemoveDeploymentZoneFromTeam("quayZone", ENEMY_TEAM))
@@ -161,6 +170,17 @@ def Depot():
     Do("the boxes dropped", lambda: tvn.game.PurgeMessageBoxQueue(PLAYER))
 
 
+def Shallows():
+    if engineers is not None and engineers >= 0:
+        Do("the engineers slowed in the shallows", lambda: tvn.game.Units[engineers].AddMaxSpeedModification(0.6))
+    Do("the armoured tide runner's type", lambda: tvn.game.CloneUnitType("tideRunner", ARMOURED_RUNNER))
+    Do("its thicker hull", lambda: tvn.game.OverrideHealthForUnitType(ARMOURED_RUNNER, 320))
+    x, z = DEPOT
+    Do("an armoured tide runner handed over", lambda: tvn.game.CreateUnit(tvn.common.StringToInt(ARMOURED_RUNNER),
+                                                                         Ground((x + 24.0, z - 16.0)), 1.5, PLAYER, TEAM))
+    print("tutorial: the shallows crossed")
+
+
 def Presentation():
     Do("the harbor's presentation", lambda: tvn.game.ClientPythonCommand(PLAYER, "StartDemo", ()))
     print("tutorial: the lesson is over")
@@ -172,7 +192,7 @@ def Completed():
 
 # (seconds after the start, step)
 STEPS = [(0.0, Briefing), (8.0, Reinforcements), (12.0, TideTurns), (16.0, FlyOver),
-         (16.0 + FLY_OVER_SECONDS + 1.0, Depot), (30.0, Presentation), (50.0, Completed)]
+         (16.0 + FLY_OVER_SECONDS + 1.0, Depot), (29.0, Shallows), (32.0, Presentation), (52.0, Completed)]
 
 
 def OnInit():

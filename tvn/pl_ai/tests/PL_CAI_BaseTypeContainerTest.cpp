@@ -181,3 +181,20 @@ TEST_F(PL_CAI_BaseTypeContainerTest, NamesAreFoundByTheirAdlerHashAndAnUnknownNa
 	EXPECT_EQ(rifles->GetCost(QC_HashString("ROLE_INFANTRY")), 120);
 	EXPECT_EQ(rifles->GetCost(QC_HashString("ROLE_ARMOR")), 150);
 }
+
+// A unit type a mission's script copies once the match runs (the tutorial's
+// armoured tide runner) has the AI view of the type it copied: a bot that
+// hears of a unit of the copy keeps playing, where without a view it would
+// leave the match (and a single-player match would end). An index no type
+// has stays without a view.
+TEST_F(PL_CAI_BaseTypeContainerTest, AUnitTypeCopiedAfterTheViewsWereMadeHasTheViewOfItsSource)
+{
+	std::unique_ptr<PL_CAI_BaseTypeContainer> container = PL_CAI_BaseTypeContainer::Create(*myTypes);
+	ASSERT_NE(container, nullptr) << myLog.Joined();
+	const PLCO_UnitType* copy = myTypes->CreateCopy("tideRunnerArmored", "tideRunner");
+	ASSERT_NE(copy, nullptr);
+	const s32 source = container->GetTypeIdForString("tideRunner");
+	ASSERT_GE(source, 0);
+	EXPECT_EQ(container->GetTypeIdForGameIndex(copy->GetIndex()), source);
+	EXPECT_EQ(container->GetTypeIdForGameIndex(copy->GetIndex() + 1000), -1);
+}

@@ -190,6 +190,14 @@ std::vector<std::u16string> TVNP_SPStatsHandler::BuildLines(const Stats& aStats,
 	return lines;
 }
 
+const TVNO_StatsManager::Stats* TVNP_SPStatsHandler::MissionStats(TVNO_StatsManager& aManager)
+{
+	if (const TVNO_StatsManager::Stats* running = aManager.GetStatsForPlayer(0))
+		return running;
+	const TVNO_StatsManager::Archive& archived = aManager.GetArchivedStats();
+	return archived.Count() > 0 ? &archived[0] : nullptr;
+}
+
 bool TVNP_SPStatsHandler::Activate()
 {
 	bool foundFlag = true;
@@ -199,7 +207,7 @@ bool TVNP_SPStatsHandler::Activate()
 		return false;
 	myList->Clear();
 	TVNO_StatsManager* manager = myView && myView->GetGame() ? myView->GetGame()->GetStatsManager() : nullptr;
-	const TVNO_StatsManager::Stats* stats = manager ? manager->GetStatsForPlayer(0) : nullptr;
+	const TVNO_StatsManager::Stats* stats = manager ? MissionStats(*manager) : nullptr;
 	if (!stats)
 	{
 		QC_ERROR("TVNP_SPStatsHandler: there are no statistics of the mission");

@@ -44,6 +44,11 @@ public:
 	// The page's lines for a record and a mission time in seconds.
 	static std::vector<std::u16string> BuildLines(const TVNO_StatsManager::Stats& aStats, f32 aMissionTime, const Ice* aTexts,
 		const NameOf& aSupportName, const NameOf& aUnitTypeName);
+	// The mission's record of the first player: slot 0's while the mission
+	// runs; once it is over the game has archived every player's record
+	// (cleared in its slot), the first player's first, so the archive's
+	// first record. Null when there is neither.
+	static const TVNO_StatsManager::Stats* MissionStats(TVNO_StatsManager& aManager);
 	// The support manager's and the unit type set's names.
 	static NameOf SupportNames();
 	static NameOf UnitTypeNames(const PLCO_UnitTypeSet* aUnitTypes);

@@ -17,6 +17,8 @@
 #include "PLCO_UnitType.h"
 #include "PLP_DebugMenu.h"
 #include "PLP_Player.h"
+#include "PLP_EventTable.h"
+#include "PLG_Support.h"
 #include "PLP_SoundTrack.h"
 #include "PLP_UnitRelations.h"
 #include "PL_AIOverlayLinks.h"
@@ -45,6 +47,8 @@
 #include "TVNO_PythonC.h"
 #include "TVNO_SaveGameManager.h"
 #include "TVNO_SupportManager.h"
+
+#include <Python.h>
 
 #include <algorithm>
 #include <memory>
@@ -641,6 +645,64 @@ TEST_F(PL_SinglePlayerModeTest, TheLocalPlayerWhoJoinedItsSideAsTheMatchLoadedIs
 		EXPECT_EQ(record->myTeam, team);
 		EXPECT_TRUE(myMode->GetGame()->GetPlayers().GetSlot(0)->myStartedFlag) << myLog.Joined();
 		EXPECT_TRUE(view.IsSpawnerEnabled()) << "after " << step << " steps";
+	}
+}
+
+// A mission played with its own computer players (no lobby's bots, no team
+// given: the tutorial's way, and a campaign's) has no team screen: its human
+// player plays the side of the mission's single-player data (the harbor's:
+// team 1), not as a spectator, so that his side's support weapons are his
+// and the tactical aids' menu may open; the action points' maximum the
+// script sets through its player object reaches his view. A custom match's
+// player without a team keeps watching. The match plays the first script of
+// the mission's single-player data (harbor_sp.py), not its server script.
+TEST_F(PL_SinglePlayerModeTest, AMissionsHumanPlayerPlaysHisSideUnderTheMissionsSinglePlayerScript)
+{
+	const struct
+	{
+		const char* myCase;
+		bool myCustomFlag;
+		s32 myTeam;
+	} cases[] = {
+		{ "the mission's own players", false, 1 },
+		{ "a custom match without a team", true, 0 },
+	};
+	for (const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.myCase);
+		myMode.reset();
+		myNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
+		PL_SinglePlayerMode::Setup setup;
+		if (entry.myCustomFlag)
+			setup.myBotOptions = &EvenBots();
+		s32 frames = 0;
+		myLog.Clear();
+		ASSERT_NO_FATAL_FAILURE(LoadHarborMatch(frames, &setup));
+		for (s32 step = 0; step < 8; ++step)
+		{
+			QI_Time::ourElapsedTime = locStep;
+			QI_Time::ourCurrentTime = f32(step + 1) * locStep;
+			ASSERT_EQ(myMode->Update(true), EVENT_OK) << myLog.Joined();
+		}
+		PLP_Player& view = *myMode->GetPlayer();
+		const PLCO_PlayerInfo* record = myMode->GetGame()->GetPlayers().GetRecord(0);
+		ASSERT_NE(record, nullptr);
+		EXPECT_EQ(view.IsSpectator(), entry.myTeam == 0);
+		// The single-player script ran, and set the mission's objective.
+		EXPECT_EQ(myLog.CountEndingWith("harbor_sp: the objective: holdThePier"), 1) << myLog.Joined();
+		if (entry.myTeam == 0)
+			continue;
+		EXPECT_EQ(record->myTeam, entry.myTeam);
+		// The side's support weapons are the player's.
+		const PLG_Support& support = myMode->GetGame()->GetPlayers().GetSlot(0)->GetSupport();
+		EXPECT_NE(support.FindEntry(QC_HashString("harborSmoke")), nullptr);
+		const u32 maxAP = PLP_EventTable::FindOperation("SetMaxAP");
+		const u32 before = view.GetArrivals(maxAP);
+		{
+			PLG_MatchContext::Scope entered(*myMode->GetGame());
+			ASSERT_EQ(PyRun_SimpleString("import tvn.game\ntvn.game.Players[1].MaxAP = 3000\n"), 0);
+		}
+		EXPECT_EQ(view.GetArrivals(maxAP), before + 1);
 	}
 }
 

@@ -303,6 +303,30 @@ TEST_F(TVNP_MissionEndScreensTest, TheDifficultyStaysWithinItsLevelsAndTheRestar
 	EXPECT_EQ(myQuestions->GetQueuedCount(), 0);
 }
 
+// The page opens once the mission is over, when the game has archived every
+// player's record and cleared its slot: it reads the first player's record
+// from the archive (the first archived: slots go in order), not the cleared
+// slot, which would leave it empty; while the mission runs, slot 0's.
+TEST_F(TVNP_MissionEndScreensTest, TheStatisticsPageReadsTheFirstPlayersRecordArchivedAtTheMissionsEnd)
+{
+	auto manager = std::make_unique<TVNO_StatsManager>();
+	EXPECT_EQ(TVNP_SPStatsHandler::MissionStats(*manager), nullptr);
+	for (s32 slot : { 0, 3 })
+	{
+		manager->ConnectPlayer(slot);
+		manager->GetStatsForPlayer(slot)->myUnitsKilled = 10 + slot;
+	}
+	const TVNO_StatsManager::Stats* running = TVNP_SPStatsHandler::MissionStats(*manager);
+	ASSERT_NE(running, nullptr);
+	EXPECT_EQ(running, manager->GetStatsForPlayer(0));
+	// The match's end, as the game archives the records.
+	manager->ArchivePlayerStats(0);
+	manager->ArchivePlayerStats(3);
+	const TVNO_StatsManager::Stats* ended = TVNP_SPStatsHandler::MissionStats(*manager);
+	ASSERT_NE(ended, nullptr);
+	EXPECT_EQ(ended->myUnitsKilled, 10);
+}
+
 TEST_F(TVNP_MissionEndScreensTest, TheStatisticsPageHasItsLinesFromARecordOfKnownValues)
 {
 	auto stats = std::make_unique<TVNO_StatsManager::Stats>();
