@@ -31,7 +31,9 @@ the loading screen's continue click) or at the front end's main menu:
             the order keys (attack, move, follow, stack, repair, enter,
             board, unload, stop, resupply, the fire behaviour, the
             formations) and the palette's buttons, the held modes with a
-            click, the
+            click, the riflemen into the harbor's office and fish market
+            and out again, the tank bought and its attack on the ground,
+            the
             unit categories, the previous selection, the abilities' keys,
             clicks, double clicks and modifier clicks on own and enemy
             units, the camera's keys (tapped and held), wheel, the
@@ -81,19 +83,31 @@ are held), "!edge left|right|top|bottom N" (the pointer at that edge of
 the window for N frames, then back in the middle),
 "!drag X1 Y1 X2 Y2" (the left button held from one pixel to the other),
 "!middrag X1 Y1 X2 Y2" (the middle button's), "!wheel up|down N" (the
-wheel turned at the pointer), "!buy N" (N units of the cheapest kind
-bought from the reinforcements menu and dropped, the drop zone placed
-first), "!select" (the own squads box-dragged, as the session's step
-does), "!minimise" (the window minimised and restored as a window manager
+wheel turned at the pointer), "!buy N [dearest]" (N units of the cheapest
+kind, or of the dearest, bought from the reinforcements menu and dropped,
+the drop zone placed first), "!select" (the own squads box-dragged, as
+the session's step does), "!minimise" (the window minimised and restored as a window manager
 does it: the focus on it, the window unmapped for a second, mapped
 again and given the focus back), "!step <name>" (a step of the session driver:
 team_and_role, drag_select, order_to_point, group_keys, minimap,
 strategic_map), "!endgame" (the match played on to its end at speed; the
 run then leaves by the window's close), "!unit own|enemy left|right|double [<key>]" (a
 click on the pixel of the first own or enemy unit on the screen, a key
-held over it; none shown: nothing), "!shot <name>", "!debugmenu" (the
-developer's keys above) and "!wait <text>" (waits for the text in the
-program's log); keys meant for the match are pressed with the console
+held over it; none shown: nothing), "!at X Z H left|right|double
+[<key>]" (the camera moved over the world point X, Z by a minimap click
+and tilted until the point at the height H shows, as the session
+driver's orders do, then a click on its pixel: the ground before a
+building), "!ground own|enemy DX DZ left|right|double [<key>]" (a click
+on the ground DX, DZ from the first own or enemy unit on the screen, at
+its height), "!console <line>" (the console opened, the line typed and
+run, the console hidden again, as the session driver types its lines: a
+typed "Time.Scale" makes the frame counts count game steps of the new
+speed), "!shot <name>", "!debugmenu" (the developer's keys above),
+"!wait <text>" (waits for the text in the program's log) and "!event
+<text>" (waits, as long as a match's round may take, for an event of
+the match's stream, after the action, that holds the text: the squads
+halted where they were sent; one that does not come is said so and the
+run goes on); keys meant for the match are pressed with the console
 hidden ("!key grave" hides it, "!key grave grave" shows its input line
 again). Blank lines and "#" lines are left out.
 
@@ -135,8 +149,9 @@ SESSION_STEPS = ("team_and_role", "drag_select", "order_to_point", "group_keys",
 # Outside a match no frame can be waited for where nothing is drawn: the
 # blind run waits this long for each frame it would wait for.
 BLIND_FRAME_SECONDS = 0.2
-ACTIONS = ("type", "key", "frames", "click", "rightclick", "doubleclick", "hold", "holdkey", "edge", "drag", "middrag",
-           "wheel", "select", "unit", "buy", "step", "endgame", "shot", "debugmenu", "wait", "minimise")
+ACTIONS = ("type", "key", "frames", "click", "rightclick", "doubleclick", "hold", "holdkey", "edge", "drag",
+           "middrag", "wheel", "select", "unit", "at", "ground", "buy", "step", "endgame", "shot", "debugmenu", "wait", "event",
+           "console", "minimise")
 # The window's edges of "!edge", as pixels of the 1280 x 720 window.
 EDGES = {"left": (0, 360), "right": (1279, 360), "top": (640, 0), "bottom": (640, 719)}
 # The X keysyms of the keys the actions name.
@@ -206,7 +221,10 @@ def read_commands(path=COMMANDS):
                     errors.append("%s: no such action %r" % (where, action))
                 elif action == "key" and (not rest or not all(key_known(k) for k in rest.split())):
                     errors.append("%s: keys not among %s: %r" % (where, ", ".join(sorted(KEYS)), rest))
-                elif action in ("frames", "buy") and not rest.strip().isdigit():
+                elif action == "frames" and not rest.strip().isdigit():
+                    errors.append("%s: %s without a count" % (where, action))
+                elif action == "buy" and not (rest.split()[:1] and rest.split()[0].isdigit()
+                                              and rest.split()[1:] in ([], ["dearest"])):
                     errors.append("%s: %s without a count" % (where, action))
                 elif action in ("click", "rightclick", "doubleclick") and (
                         len(rest.split()) != 2 or not all(w.isdigit() for w in rest.split())):
@@ -230,10 +248,19 @@ def read_commands(path=COMMANDS):
                                                and rest.split()[1] in ("left", "right", "double")
                                                and all(key_known(k) for k in rest.split()[2:])):
                     errors.append("%s: unit without own or enemy and left, right or double" % where)
+                elif action == "at" and not (len(rest.split()) in (4, 5) and all(locate_number(w) for w in rest.split()[:3])
+                                             and rest.split()[3] in ("left", "right", "double")
+                                             and all(key_known(k) for k in rest.split()[4:])):
+                    errors.append("%s: at without X, Z, the height and left, right or double" % where)
+                elif action == "ground" and not (len(rest.split()) in (4, 5) and rest.split()[0] in ("own", "enemy")
+                                                 and all(locate_number(w) for w in rest.split()[1:3])
+                                                 and rest.split()[3] in ("left", "right", "double")
+                                                 and all(key_known(k) for k in rest.split()[4:])):
+                    errors.append("%s: ground without own or enemy, DX, DZ and left, right or double" % where)
                 elif action == "step" and rest.strip() not in SESSION_STEPS:
                     errors.append("%s: no such step of the session driver %r (steps: %s)" % (
                         where, rest.strip(), ", ".join(SESSION_STEPS)))
-                elif action in ("type", "shot", "wait") and not rest.strip():
+                elif action in ("type", "shot", "wait", "event", "console") and not rest.strip():
                     errors.append("%s: %s without its text" % (where, action))
             if any(ord(c) < 0x20 or ord(c) > 0x7E for c in line):
                 errors.append("%s: a character the keyboard does not type: %r" % (where, line))
@@ -403,9 +430,10 @@ def drop_zone_button_enabled(s):
     return state is not None and state[0] == "0"
 
 
-def buy(s, ps, name, count):
-    """count units of the cheapest kind bought from the reinforcements menu
-    and dropped, the match under way; the drop zone placed first
+def buy(s, ps, name, count, dearest_flag=False):
+    """count units of the cheapest kind (of the dearest, the drop zone
+    placed already) bought from the reinforcements menu and dropped, the
+    match under way; the drop zone placed first
     (its key, O, opens the choice only while the menu is closed: the play
     layout may bring the menu back by itself, and then its button opens
     it). What was bought."""
@@ -436,7 +464,7 @@ def buy(s, ps, name, count):
             if attempt + 1 == BUY_ATTEMPTS:
                 raise
     if count > 0:
-        bought.append(ps.buy_force(s, count))
+        bought.append(ps.buy_force(s, count, max if dearest_flag else min))
     return "; ".join(bought)
 
 
@@ -445,29 +473,42 @@ def end_game(s, ps):
     typed into the console), as the session's step plays the hosted one,
     the end's screens shown at the normal speed; what it saw."""
     ps.console(s, "Time.Scale %g" % ps.FAST_SCALE)
-    team = ps.wait_in_round(s, lambda: ps.winner(s), "the match found no winner")
+    # The instrumented program draws few frames a second, and the match at
+    # speed may need more than one round's wait to run out its clock: the
+    # wait goes on while the clock runs, and fails once it stands still.
+    left = ps.clock_reading(s)
+    while True:
+        try:
+            team = ps.wait_in_round(s, lambda: ps.winner(s), "the match found no winner")
+            break
+        except RuntimeError:
+            now = ps.clock_reading(s) if s.alive() else None
+            if ps.winner(s) is not None:
+                team = ps.winner(s)
+                break
+            if now is None or left is None or now >= left:
+                raise
+            print("  the clock ran from %d to %d s left in a round's wait: the match plays on" % (left, now))
+            left = now
     ps.console(s, "Time.Scale 1")
     frames(s, ps, 20)
     ps.screen_shot(s, "%s_match_end" % s.run_name)
     return "the winner: team %d (the local team %d)" % (team, ps.local_team(s))
 
 
-def unit_click(s, ps, side, how, key=None):
-    """A click (left, right or double) on the pixel of the first own or
-    enemy unit shown in the window's open middle, a key held over it;
-    what it clicked."""
-    team = ps.local_team(s)
-    table = s.units()
-    units = sorted(u for u, row in table.items() if (row[1] == team) == (side == "own"))
-    if not units:
-        # Nothing to ask the match about (a request without a line is one
-        # its probe cannot answer).
-        return "no %s unit in the match to click" % side
-    shown = [(u, p) for u, p in s.screen(units).items()
-             if p is not None and 60 < p[0] < ps.WIDTH - 60 and 80 < p[1] < ps.HEIGHT * 0.75]
-    if not shown:
-        return "no %s unit on the screen to click" % side
-    unit, pixel = shown[0]
+def locate_number(word):
+    """Whether word is a number of the world's (a sign, digits, a point)."""
+    try:
+        float(word)
+    except ValueError:
+        return False
+    return True
+
+
+def pixel_click(s, ps, pixel, how, key=None):
+    """A click (left, right or double) at a window pixel, a key held over
+    it."""
+    pixel = (int(pixel[0]), int(pixel[1]))
     if how == "double":
         action = lambda: double_click(s, ps, pixel)  # noqa: E731
     else:
@@ -478,6 +519,71 @@ def unit_click(s, ps, side, how, key=None):
     else:
         action()
     frames(s, ps, 2)
+
+
+def point_click(s, ps, x, z, height, how, key=None):
+    """The camera over a world point (a minimap click, the view tilted as
+    the session driver's orders tilt it) and a click on its pixel; what it
+    clicked."""
+    pixel = ps.camera_to(s, (float(x), float(z)), float(height))
+    if pixel is None:
+        return "the point %s, %s did not show" % (x, z)
+    pixel_click(s, ps, pixel, how, key)
+    return "%s click on the point %s, %s at %d, %d%s" % (how, x, z, pixel[0], pixel[1],
+                                                        " with %s held" % key if key else "")
+
+
+def shown_units(s, ps, side):
+    """The own or enemy units shown in the window's open middle, as (unit,
+    pixel) by unit id, the units' table, and what the match showed when
+    none is there (None when some are)."""
+    team = ps.local_team(s)
+    table = s.units()
+    units = sorted(u for u, row in table.items() if (row[1] == team) == (side == "own"))
+    if not units:
+        # Nothing to ask the match about (a request without a line is one
+        # its probe cannot answer).
+        return [], table, "no %s unit in the match" % side
+    shown = [(u, p) for u, p in s.screen(units).items()
+             if p is not None and 60 < p[0] < ps.WIDTH - 60 and 80 < p[1] < ps.HEIGHT * 0.75]
+    return shown, table, None if shown else "no %s unit on the screen" % side
+
+
+def ground_click(s, ps, side, dx, dz, how, key=None):
+    """A click on the ground beside the first own or enemy unit shown in
+    the window's open middle (DX, DZ from it, at its height); what it
+    clicked."""
+    shown, table, missing = shown_units(s, ps, side)
+    if missing:
+        return missing + " to click beside"
+    unit = shown[0][0]
+    x, y, z = table[unit][3:6]
+    pixel = s.screen_of((x + float(dx), z + float(dz)), y)
+    if pixel is None:
+        return "the ground beside the %s unit %d is off the window" % (side, unit)
+    pixel_click(s, ps, pixel, how, key)
+    return "%s click on the ground %s, %s from the %s unit %d at %d, %d" % (how, dx, dz, side, unit, pixel[0], pixel[1])
+
+
+def wait_event(s, ps, text):
+    """Waits for an event of the match's stream, after the ones there now,
+    that holds text; what came."""
+    before = len(s.events())
+
+    def came():
+        return next((line for line in s.events()[before:] if text in line), None)
+    return "the event came: %s" % ps.wait_in_round(s, came, "no event with %r came" % text).strip()
+
+
+def unit_click(s, ps, side, how, key=None):
+    """A click (left, right or double) on the pixel of the first own or
+    enemy unit shown in the window's open middle, a key held over it;
+    what it clicked."""
+    shown, _, missing = shown_units(s, ps, side)
+    if missing:
+        return missing + " to click"
+    unit, pixel = shown[0]
+    pixel_click(s, ps, pixel, how, key)
     return "%s click on the %s unit %d at %d, %d%s" % (how, side, unit, pixel[0], pixel[1],
                                                       " with %s held" % key if key else "")
 
@@ -543,17 +649,19 @@ def play_lines(s, ps, name, lines):
                     s.pointer.button(4 if direction == "up" else 5, True)
                     s.pointer.button(4 if direction == "up" else 5, False)
                     frames(s, ps, 1)
-            elif action in ("buy", "select", "step", "endgame"):
+            elif action in ("buy", "select", "step", "endgame", "event"):
                 # A match's step that does not come off is said so and the
                 # run goes on: its program still leaves by itself and writes
                 # its counts.
                 try:
                     if action == "buy":
-                        print("  bought: %s" % buy(s, ps, name, int(rest)))
+                        print("  bought: %s" % buy(s, ps, name, int(rest.split()[0]), rest.split()[1:] == ["dearest"]))
                     elif action == "select":
                         print("  selected: %s" % ps.drag_select(s))
                     elif action == "step":
                         print("  %s: %s" % (rest, getattr(ps, rest)(s)))
+                    elif action == "event":
+                        print("  %s" % wait_event(s, ps, rest))
                     else:
                         print("  %s" % end_game(s, ps))
                 except RuntimeError as error:
@@ -562,6 +670,12 @@ def play_lines(s, ps, name, lines):
                     print("  not done (%s): %s" % (line, error))
             elif action == "unit":
                 print("  %s" % unit_click(s, ps, *rest.split()))
+            elif action == "at":
+                print("  %s" % point_click(s, ps, *rest.split()))
+            elif action == "ground":
+                print("  %s" % ground_click(s, ps, *rest.split()))
+            elif action == "console":
+                ps.console(s, rest)
             elif action == "shot":
                 shot(rest)
             elif action == "minimise":

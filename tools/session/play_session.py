@@ -566,14 +566,15 @@ def camera_to(s, point, height):
     return tilt_towards(s, point, height)
 
 
-def buy_force(s, count):
+def buy_force(s, count, choose=min):
     """count units of the cheapest slot the reinforcements menu (Q) offers
-    bought and deployed at the placed drop zone, the menu closed again:
-    what was bought and dropped, as text."""
+    (or the slot choose picks by price: max, the dearest) bought and
+    deployed at the placed drop zone, the menu closed again: what was
+    bought and dropped, as text."""
     prices, texts = open_reinforcements(s)
     if not prices:
         raise RuntimeError("the menu offers no unit: %s" % texts)
-    slot = min(prices, key=lambda i: prices[i])
+    slot = choose(prices, key=lambda i: prices[i])
     for _ in range(count):
         s.click_at(gui(reinforcements.buy_button(slot)), 1)
     bought = reinforcements.widgets(s, ["myTextLabel_OrderedUnitCount0"])["myTextLabel_OrderedUnitCount0"][1]

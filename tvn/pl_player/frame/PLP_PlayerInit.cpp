@@ -337,6 +337,12 @@ void PLP_Player::PrivCreateBuildings()
 	// the occupants of the building relations.
 	myBuildings->SetGameLinks(myGame, this, myUnitTable.get());
 	myBuildingRelations.SetOccupants(myBuildings.get());
+	// A selected squad that enters a building leaves the selection; the
+	// last one leaves the building selected.
+	myBuildings->SetUnitEnteredHandler([this](PLP_Building& aBuilding, u16 aUnit) {
+		if (myUIHandler)
+			myUIHandler->SelectSquadOfUnit(&aBuilding, aUnit);
+	});
 	// A type the mission lacks ends the buildings there; the match goes on.
 	if (myBuildingTypes)
 		(void)myBuildings->Init(*myBuildingTypes);

@@ -309,6 +309,13 @@ void PLP_BuildingContainer::AddOccupants(s32 aBuilding, u32 aCount, const u16* s
 		building->AddOccupants(someUnits, aCount);
 }
 
+void PLP_BuildingContainer::UnitEnteredBuilding(u16 aUnit, s32 aBuilding)
+{
+	PLP_Building* building = FindBuilding(aBuilding);
+	if (building && myUnitEntered)
+		myUnitEntered(*building, aUnit);
+}
+
 void PLP_BuildingContainer::RemoveOccupant(s32 aBuilding, u16 aUnit)
 {
 	if (PLP_Building* building = FindBuilding(aBuilding))

@@ -22,6 +22,7 @@
 #include "QC_Vector3.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class Ice;
@@ -136,9 +137,12 @@ public:
 	void SetGameLinks(PLCO_IGame* aGame, PLCO_IPlayer* aPlayer, const PLP_UnitContainer* aUnits = nullptr);
 
 	// The building relations' occupants (a key of no building changes
-	// nothing); the in-game input learns nothing yet of a unit entering.
+	// nothing); the in-game input learns of a unit entering a building
+	// through the handler (the building, the unit; none: it learns
+	// nothing).
 	void AddOccupants(s32 aBuilding, u32 aCount, const u16* someUnits) override;
-	void UnitEnteredBuilding(u16 /*aUnit*/, s32 /*aBuilding*/) override {}
+	void UnitEnteredBuilding(u16 aUnit, s32 aBuilding) override;
+	void SetUnitEnteredHandler(std::function<void(PLP_Building&, u16)> aHandler) { myUnitEntered = std::move(aHandler); }
 	void RemoveOccupant(s32 aBuilding, u16 aUnit) override;
 	void RemoveOccupantQuiet(s32 aBuilding, u16 aUnit) override;
 	s32 GetDestroyedCount() const { return myDestroyedCount; }
@@ -158,6 +162,7 @@ private:
 	QC_GrowingArray<PLP_Building*> myResults;
 	PLP_BuildingGameLinks myGameLinks;
 	PLP_BuildingMarkerLook myMarkerLook;
+	std::function<void(PLP_Building&, u16)> myUnitEntered;
 
 	static inline PLP_BuildingContainer* ourInstance = nullptr;
 };

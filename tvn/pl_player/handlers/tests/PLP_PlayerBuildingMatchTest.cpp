@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -121,17 +122,23 @@ TEST_F(PLP_PlayerBuildingMatchTest, TheViewsBuildingRelationsFillAndEmptyTheBuil
 		ASSERT_TRUE(myView->UnitCreate(0, 0, 1, id, rifles->GetIndex(), 500.0f, 0.0f, 500.0f, 0.0f, 60, 2, 0.0f, 1, 3, 0, 255, false, 0))
 			<< myLog.Joined();
 
-	// Type 0 changes no occupants; type 1 fills the building; a key of no
-	// building is refused.
+	// Type 0 changes no occupants; type 1 fills the building and tells the
+	// in-game input of each unit that entered it; a key of no building is
+	// refused.
+	std::vector<std::pair<s32, u16>> entered;
+	buildings->SetUnitEnteredHandler([&entered](PLP_Building& aBuilding, u16 aUnit) { entered.emplace_back(aBuilding.GetName(), aUnit); });
 	EXPECT_TRUE(myView->CreateBuildingRelation(0, 20, building.GetName()));
 	EXPECT_EQ(building.GetOccupants().Count(), 0);
+	EXPECT_TRUE(entered.empty());
 	EXPECT_TRUE(myView->CreateBuildingRelation(1, 20, building.GetName()));
 	EXPECT_TRUE(myView->CreateBuildingRelation(1, 21, building.GetName()));
 	EXPECT_EQ(std::vector<u16>(building.GetOccupants().begin(), building.GetOccupants().end()), (std::vector<u16>{ 20, 21 }));
+	EXPECT_EQ(entered, (std::vector<std::pair<s32, u16>>{ { building.GetName(), 20 }, { building.GetName(), 21 } }));
 	EXPECT_EQ(building.GetSquadCount(), 1);
 	EXPECT_TRUE(building.IsOccupied());
 	EXPECT_FALSE(myView->CreateBuildingRelation(1, 21, 4711));
 	EXPECT_TRUE(myLog.Contains("Failed to create relation. Building(4711) does not exist..."));
+	EXPECT_EQ(entered.size(), 2u);
 	EXPECT_EQ(myView->GetUnitTable().GetUnit(20)->myBuildingId, building.GetName());
 
 	// One leaves; the other goes with its unit's relations, quietly.
