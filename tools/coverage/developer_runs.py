@@ -84,7 +84,11 @@ the window for N frames, then back in the middle),
 wheel turned at the pointer), "!buy N" (N units of the cheapest kind
 bought from the reinforcements menu and dropped, the drop zone placed
 first), "!select" (the own squads box-dragged, as the session's step
-does), "!minimise" (the window minimised and restored as a window manager
+does), "!camera X Z [Y]" (the camera over the ground point (X, Z) at the
+height Y, 0 when not given, by a minimap click and tilted until the point
+shows, as the session's camera_to does), "!groundclick X Z [Y] [right]" (a
+left or right click on the window's pixel of that ground point; not shown:
+nothing), "!minimise" (the window minimised and restored as a window manager
 does it: the focus on it, the window unmapped for a second, mapped
 again and given the focus back), "!step <name>" (a step of the session driver:
 team_and_role, drag_select, order_to_point, group_keys, minimap,
@@ -136,7 +140,8 @@ SESSION_STEPS = ("team_and_role", "drag_select", "order_to_point", "group_keys",
 # blind run waits this long for each frame it would wait for.
 BLIND_FRAME_SECONDS = 0.2
 ACTIONS = ("type", "key", "frames", "click", "rightclick", "doubleclick", "hold", "holdkey", "edge", "drag", "middrag",
-           "wheel", "select", "unit", "buy", "step", "endgame", "shot", "debugmenu", "wait", "minimise")
+           "wheel", "select", "unit", "buy", "step", "endgame", "shot", "debugmenu", "wait", "minimise", "camera",
+           "groundclick")
 # The window's edges of "!edge", as pixels of the 1280 x 720 window.
 EDGES = {"left": (0, 360), "right": (1279, 360), "top": (640, 0), "bottom": (640, 719)}
 # The X keysyms of the keys the actions name.
@@ -166,6 +171,29 @@ def key_known(name):
     before it."""
     *modifiers, key = name.split("+")
     return (key in KEYS or key in MODIFIERS) and all(m in MODIFIERS for m in modifiers)
+
+
+def number_known(word):
+    """Whether word is a decimal number ("-12.5")."""
+    try:
+        float(word)
+    except ValueError:
+        return False
+    return True
+
+
+def ground_point_known(action, words):
+    """Whether words are a ground point X Z with an optional height Y (and,
+    for a click, an optional "right")."""
+    if action == "groundclick" and words[-1:] == ["right"]:
+        words = words[:-1]
+    return len(words) in (2, 3) and all(number_known(w) for w in words)
+
+
+def ground_point(words):
+    """((X, Z), Y) of a ground point's words, the height 0 when not given."""
+    numbers = [float(w) for w in words if w != "right"]
+    return (numbers[0], numbers[1]), numbers[2] if len(numbers) > 2 else 0.0
 
 
 def keysyms_of(name):
@@ -230,6 +258,9 @@ def read_commands(path=COMMANDS):
                                                and rest.split()[1] in ("left", "right", "double")
                                                and all(key_known(k) for k in rest.split()[2:])):
                     errors.append("%s: unit without own or enemy and left, right or double" % where)
+                elif action in ("camera", "groundclick") and not ground_point_known(action, rest.split()):
+                    errors.append("%s: %s without its ground point X Z [Y]%s" % (
+                        where, action, " [right]" if action == "groundclick" else ""))
                 elif action == "step" and rest.strip() not in SESSION_STEPS:
                     errors.append("%s: no such step of the session driver %r (steps: %s)" % (
                         where, rest.strip(), ", ".join(SESSION_STEPS)))
@@ -564,6 +595,19 @@ def play_lines(s, ps, name, lines):
                 print("  %s" % unit_click(s, ps, *rest.split()))
             elif action == "shot":
                 shot(rest)
+            elif action == "camera":
+                point, height = ground_point(rest.split())
+                pixel = ps.camera_to(s, point, height)
+                print("  the camera over %.0f, %.0f: %s" % (point[0], point[1], "at the pixel %.0f, %.0f" % pixel
+                                                           if pixel else "the point not shown"))
+            elif action == "groundclick":
+                point, height = ground_point(rest.split())
+                pixel = s.screen_of(point, height)
+                if pixel:
+                    s.click_at((int(pixel[0]), int(pixel[1])), 3 if rest.split()[-1] == "right" else 1)
+                    frames(s, ps, 2)
+                print("  a click on the ground at %.0f, %.0f: %s" % (point[0], point[1], "the pixel %.0f, %.0f" % pixel
+                                                                    if pixel else "not shown, no click"))
             elif action == "minimise":
                 print("  %s" % minimise(s, ps))
             elif action == "wait":
