@@ -332,15 +332,35 @@ def held_key(s, ps, modifier, key):
     frames(s, ps, 2)
 
 
-# The debug menu's lines at 1280 x 720: the first column's lines from the
-# top left, one line height apart (the menu's font), and the lines the run
-# clicks, by their place in the column when they are clicked: "=Map View="
-# (its "Toggle Mode" counter shows under it and is clicked through its ten
-# map drawer modes), "=Art Team=", its "Pathfinding" and the four
-# pathfinding maps, then "=Effects=" and "=Toggle Los Cheat=" (twice), and
-# "=Game=" with its "Game stuff".
-DEBUG_MENU_X, DEBUG_MENU_TOP, DEBUG_MENU_LINE = 120, 52, 34.3
-DEBUG_MENU_CLICKS = [4] + [5] * 10 + [7, 8, 10, 11, 12, 13, 0, 2, 2, 1, 2]
+# The debug menu's lines at 1280 x 720: each column's lines from the top
+# left (5 % of the window in), one line height apart (the menu's font), a
+# column a quarter of the window wide (a column takes lines until one
+# starts below three quarters of the window's height), a line indented by
+# 3 % of the window's width for each parent above it that is no group; a
+# line takes a click only on its text. The lines the run clicks, as
+# (column, line, depth) where they stand when they are clicked: "=Map
+# View=" (its "Toggle Mode" counter shows under it and is clicked through
+# its nine map drawer modes and back to the first), "=Art Team=", its
+# "Pathfinding" and its five pathfinding maps (one choice of them: the
+# infantry's, the vehicles', the amphibians', the forest and none), the
+# art team's "Units" (at the second column's top) and its "Physical Rep"
+# and "Visual Rep" (which switch on the player's unit entries), then
+# "=Effects=" and "=Toggle Los Cheat=" (twice), and "=Game=" with its
+# "Game stuff".
+DEBUG_MENU_LEFT, DEBUG_MENU_TOP, DEBUG_MENU_LINE = 64, 52, 34.3
+DEBUG_MENU_COLUMN, DEBUG_MENU_INDENT, DEBUG_MENU_INTO_TEXT = 320, 38.4, 12
+DEBUG_MENU_CLICKS = ([(0, 4, 0)] + [(0, 5, 1)] * 10 + [(0, 8, 0), (0, 9, 1), (0, 11, 2), (0, 12, 2), (0, 13, 2), (0, 14, 2),
+                                                       (0, 10, 2), (1, 0, 1), (1, 1, 2), (1, 2, 2), (0, 0, 0), (0, 2, 0),
+                                                       (0, 2, 0), (0, 1, 0), (0, 2, 1)])
+
+
+def debug_menu_pixel(column, line, depth):
+    """The window pixel a click on a line of the debug menu lands on: a
+    little into its text."""
+    return (int(DEBUG_MENU_LEFT + DEBUG_MENU_COLUMN * column + DEBUG_MENU_INDENT * depth + DEBUG_MENU_INTO_TEXT),
+            int(DEBUG_MENU_TOP + DEBUG_MENU_LINE * line))
+
+
 # The HUD's Reinforce button, which hides the reinforcements panel over the
 # menu's first lines (data/gui/ingameslim.zadiv).
 REINFORCE_BUTTON = (308, 20)
@@ -356,8 +376,8 @@ def debug_menu(s, ps, shot):
     s.click_at(REINFORCE_BUTTON, 1)
     frames(s, ps, 4)
     shot("debug_menu")
-    for line in DEBUG_MENU_CLICKS:
-        s.click_at((DEBUG_MENU_X, DEBUG_MENU_TOP + DEBUG_MENU_LINE * line), 1)
+    for place in DEBUG_MENU_CLICKS:
+        s.click_at(debug_menu_pixel(*place), 1)
         frames(s, ps, 4)
     shot("debug_menu_lines")
     for number in range(6):
