@@ -361,8 +361,8 @@ def debug_menu_pixel(column, line, depth):
             int(DEBUG_MENU_TOP + DEBUG_MENU_LINE * line))
 
 
-# The HUD's Reinforce button, which hides the reinforcements panel over the
-# menu's first lines (data/gui/ingameslim.zadiv).
+# The HUD's Reinforce button, which hides (or shows) the reinforcements
+# panel over the menu's first lines (data/gui/ingameslim.zadiv).
 REINFORCE_BUTTON = (308, 20)
 
 
@@ -373,8 +373,12 @@ def debug_menu(s, ps, shot):
     menu hidden."""
     held_key(s, ps, KEY_SHIFT_L, KEY_BACKSPACE)
     frames(s, ps, 4)
-    s.click_at(REINFORCE_BUTTON, 1)
-    frames(s, ps, 4)
+    # Shown (the play layout opens it at the start), the reinforcements
+    # panel is hidden; a click on the button while it is hidden would open
+    # it over the menu.
+    if ps.reinforcement_menu_open(s):
+        s.click_at(REINFORCE_BUTTON, 1)
+        frames(s, ps, 4)
     shot("debug_menu")
     for place in DEBUG_MENU_CLICKS:
         s.click_at(debug_menu_pixel(*place), 1)

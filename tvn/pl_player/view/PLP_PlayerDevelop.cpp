@@ -169,6 +169,7 @@ void PLP_Player::PrivDrawUnitsOverlay()
 	if (!render || !render->GetPrimitives())
 		return;
 	PLP_Unit::DebugEntries entries;
+	entries.myPhysicsRepFlag = myDebugMenu.IsOn(19);
 	entries.myVisualRepFlag = myDebugMenu.IsOn(18);
 	entries.myCrouchingFlag = myDebugMenu.IsOn(20);
 	entries.myStressFlag = myDebugMenu.IsOn(29);
