@@ -334,24 +334,24 @@ def held_key(s, ps, modifier, key):
 
 # The debug menu's lines at 1280 x 720: each column's lines from the top
 # left (5 % of the window in), one line height apart (the menu's font), a
-# column a quarter of the window wide (a column takes lines until one
-# starts below three quarters of the window's height), a line indented by
-# 3 % of the window's width for each parent above it that is no group; a
-# line takes a click only on its text. The lines the run clicks, as
-# (column, line, depth) where they stand when they are clicked: "=Map
-# View=" (its "Toggle Mode" counter shows under it and is clicked through
-# its nine map drawer modes and back to the first), "=Art Team=", its
-# "Pathfinding" and its five pathfinding maps (one choice of them: the
-# infantry's, the vehicles', the amphibians', the forest and none), the
-# art team's "Units" (at the second column's top) and its "Physical Rep"
-# and "Visual Rep" (which switch on the player's unit entries), then
-# "=Effects=" and "=Toggle Los Cheat=" (twice), and "=Game=" with its
-# "Game stuff".
+# column a quarter of the window wide (a column takes lines until one starts
+# below three quarters of the window's height), a line indented by 3 % of
+# the window's width for each parent above it that is no group; a line takes
+# a click only on its text. The lines the run clicks, as (column, line,
+# depth) where they stand when they are clicked: "=Map View=" (its "Toggle
+# Mode" counter shows under it and is clicked through its nine map drawer
+# modes and back to the first), "=Toggle all in Player=" (every player entry
+# on, the props' names among them), "=Art Team=", its "Pathfinding" and its
+# five pathfinding maps (one choice of them: the infantry's, the vehicles',
+# the amphibians', the forest and none), the art team's "Units" (at the
+# second column's top) and its "Physical Rep" and "Visual Rep" (which switch
+# on the player's unit entries), then "=Effects=" and "=Toggle Los Cheat="
+# (twice), and "=Game=" with its "Game stuff".
 DEBUG_MENU_LEFT, DEBUG_MENU_TOP, DEBUG_MENU_LINE = 64, 52, 34.3
 DEBUG_MENU_COLUMN, DEBUG_MENU_INDENT, DEBUG_MENU_INTO_TEXT = 320, 38.4, 12
-DEBUG_MENU_CLICKS = ([(0, 4, 0)] + [(0, 5, 1)] * 10 + [(0, 8, 0), (0, 9, 1), (0, 11, 2), (0, 12, 2), (0, 13, 2), (0, 14, 2),
-                                                       (0, 10, 2), (1, 0, 1), (1, 1, 2), (1, 2, 2), (0, 0, 0), (0, 2, 0),
-                                                       (0, 2, 0), (0, 1, 0), (0, 2, 1)])
+DEBUG_MENU_CLICKS = ([(0, 4, 0)] + [(0, 5, 1)] * 10 + [(0, 7, 0), (0, 8, 0), (0, 9, 1), (0, 11, 2), (0, 12, 2), (0, 13, 2),
+                                                       (0, 14, 2), (0, 10, 2), (1, 0, 1), (1, 1, 2), (1, 2, 2), (0, 0, 0),
+                                                       (0, 2, 0), (0, 2, 0), (0, 1, 0), (0, 2, 1)])
 
 
 def debug_menu_pixel(column, line, depth):
