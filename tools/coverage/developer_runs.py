@@ -86,18 +86,20 @@ the window for N frames, then back in the middle),
 wheel turned at the pointer), "!buy N [dearest]" (N units of the cheapest
 kind, or of the dearest, bought from the reinforcements menu and dropped,
 the drop zone placed first), "!select" (the own squads box-dragged, as
-the session's step does), "!minimise" (the window minimised and restored as a window manager
+the session's step does), "!camera X Z [Y]" (the camera over the ground
+point (X, Z) at the height Y, 0 when not given, by a minimap click and
+tilted until the point shows, as the session driver's orders do),
+"!groundclick X Z [Y] [left|right|double [<key>]]" (a click, left when
+not given, on the window's pixel of that ground point, a key held over
+it: the ground before a building; not shown: nothing), "!minimise" (the
+window minimised and restored as a window manager
 does it: the focus on it, the window unmapped for a second, mapped
 again and given the focus back), "!step <name>" (a step of the session driver:
 team_and_role, drag_select, order_to_point, group_keys, minimap,
 strategic_map), "!endgame" (the match played on to its end at speed; the
 run then leaves by the window's close), "!unit own|enemy left|right|double [<key>]" (a
 click on the pixel of the first own or enemy unit on the screen, a key
-held over it; none shown: nothing), "!at X Z H left|right|double
-[<key>]" (the camera moved over the world point X, Z by a minimap click
-and tilted until the point at the height H shows, as the session
-driver's orders do, then a click on its pixel: the ground before a
-building), "!ground own|enemy DX DZ left|right|double [<key>]" (a click
+held over it; none shown: nothing), "!ground own|enemy DX DZ left|right|double [<key>]" (a click
 on the ground DX, DZ from the first own or enemy unit on the screen, at
 its height), "!console <line>" (the console opened, the line typed and
 run, the console hidden again, as the session driver types its lines: a
@@ -150,8 +152,8 @@ SESSION_STEPS = ("team_and_role", "drag_select", "order_to_point", "group_keys",
 # blind run waits this long for each frame it would wait for.
 BLIND_FRAME_SECONDS = 0.2
 ACTIONS = ("type", "key", "frames", "click", "rightclick", "doubleclick", "hold", "holdkey", "edge", "drag",
-           "middrag", "wheel", "select", "unit", "at", "ground", "buy", "step", "endgame", "shot", "debugmenu", "wait", "event",
-           "console", "minimise")
+           "middrag", "wheel", "select", "unit", "ground", "camera", "groundclick", "buy", "step", "endgame", "shot",
+           "debugmenu", "wait", "event", "console", "minimise")
 # The window's edges of "!edge", as pixels of the 1280 x 720 window.
 EDGES = {"left": (0, 360), "right": (1279, 360), "top": (640, 0), "bottom": (640, 719)}
 # The X keysyms of the keys the actions name.
@@ -181,6 +183,42 @@ def key_known(name):
     before it."""
     *modifiers, key = name.split("+")
     return (key in KEYS or key in MODIFIERS) and all(m in MODIFIERS for m in modifiers)
+
+
+def number_known(word):
+    """Whether word is a decimal number ("-12.5")."""
+    try:
+        float(word)
+    except ValueError:
+        return False
+    return True
+
+
+def ground_point_known(action, words):
+    """Whether words are a ground point X Z with an optional height Y (and,
+    for a click, an optional "right")."""
+    numbers, how, key = ground_point_words(words)
+    if action == "camera" and (how or key):
+        return False
+    return (len(numbers) in (2, 3) and all(number_known(w) for w in numbers)
+            and (key is None or key_known(key)))
+
+
+def ground_point_words(words):
+    """The number words of a ground point, the click's kind (None when not
+    given) and its held key (None)."""
+    for index, word in enumerate(words):
+        if word in ("left", "right", "double"):
+            return words[:index], word, (words[index + 1] if len(words) > index + 1 else None)
+    return words, None, None
+
+
+def ground_point(words):
+    """((X, Z), Y) of a ground point's words, the height 0 when not given,
+    the click's kind (left when not given) and its held key."""
+    numbers, how, key = ground_point_words(words)
+    numbers = [float(w) for w in numbers]
+    return (numbers[0], numbers[1]), numbers[2] if len(numbers) > 2 else 0.0, how or "left", key
 
 
 def keysyms_of(name):
@@ -248,15 +286,14 @@ def read_commands(path=COMMANDS):
                                                and rest.split()[1] in ("left", "right", "double")
                                                and all(key_known(k) for k in rest.split()[2:])):
                     errors.append("%s: unit without own or enemy and left, right or double" % where)
-                elif action == "at" and not (len(rest.split()) in (4, 5) and all(locate_number(w) for w in rest.split()[:3])
-                                             and rest.split()[3] in ("left", "right", "double")
-                                             and all(key_known(k) for k in rest.split()[4:])):
-                    errors.append("%s: at without X, Z, the height and left, right or double" % where)
                 elif action == "ground" and not (len(rest.split()) in (4, 5) and rest.split()[0] in ("own", "enemy")
-                                                 and all(locate_number(w) for w in rest.split()[1:3])
+                                                 and all(number_known(w) for w in rest.split()[1:3])
                                                  and rest.split()[3] in ("left", "right", "double")
                                                  and all(key_known(k) for k in rest.split()[4:])):
                     errors.append("%s: ground without own or enemy, DX, DZ and left, right or double" % where)
+                elif action in ("camera", "groundclick") and not ground_point_known(action, rest.split()):
+                    errors.append("%s: %s without its ground point X Z [Y]%s" % (
+                        where, action, " [left|right|double [<key>]]" if action == "groundclick" else ""))
                 elif action == "step" and rest.strip() not in SESSION_STEPS:
                     errors.append("%s: no such step of the session driver %r (steps: %s)" % (
                         where, rest.strip(), ", ".join(SESSION_STEPS)))
@@ -328,17 +365,37 @@ def held_key(s, ps, modifier, key):
     frames(s, ps, 2)
 
 
-# The debug menu's lines at 1280 x 720: the first column's lines from the
-# top left, one line height apart (the menu's font), and the lines the run
-# clicks, by their place in the column when they are clicked: "=Map View="
-# (its "Toggle Mode" counter shows under it and is clicked through its ten
-# map drawer modes), "=Art Team=", its "Pathfinding" and the four
-# pathfinding maps, then "=Effects=" and "=Toggle Los Cheat=" (twice), and
-# "=Game=" with its "Game stuff".
-DEBUG_MENU_X, DEBUG_MENU_TOP, DEBUG_MENU_LINE = 120, 52, 34.3
-DEBUG_MENU_CLICKS = [4] + [5] * 10 + [7, 8, 10, 11, 12, 13, 0, 2, 2, 1, 2]
-# The HUD's Reinforce button, which hides the reinforcements panel over the
-# menu's first lines (data/gui/ingameslim.zadiv).
+# The debug menu's lines at 1280 x 720: each column's lines from the top
+# left (5 % of the window in), one line height apart (the menu's font), a
+# column a quarter of the window wide (a column takes lines until one starts
+# below three quarters of the window's height), a line indented by 3 % of
+# the window's width for each parent above it that is no group; a line takes
+# a click only on its text. The lines the run clicks, as (column, line,
+# depth) where they stand when they are clicked: "=Map View=" (its "Toggle
+# Mode" counter shows under it and is clicked through its nine map drawer
+# modes and back to the first), "=Toggle all in Player=" (every player entry
+# on, the props' names among them), "=Art Team=", its "Pathfinding" and its
+# five pathfinding maps (one choice of them: the infantry's, the vehicles',
+# the amphibians', the forest and none), the art team's "Units" (at the
+# second column's top) and its "Physical Rep" and "Visual Rep" (which switch
+# on the player's unit entries), then "=Effects=" and "=Toggle Los Cheat="
+# (twice), and "=Game=" with its "Game stuff".
+DEBUG_MENU_LEFT, DEBUG_MENU_TOP, DEBUG_MENU_LINE = 64, 52, 34.3
+DEBUG_MENU_COLUMN, DEBUG_MENU_INDENT, DEBUG_MENU_INTO_TEXT = 320, 38.4, 12
+DEBUG_MENU_CLICKS = ([(0, 4, 0)] + [(0, 5, 1)] * 10 + [(0, 7, 0), (0, 8, 0), (0, 9, 1), (0, 11, 2), (0, 12, 2), (0, 13, 2),
+                                                       (0, 14, 2), (0, 10, 2), (1, 0, 1), (1, 1, 2), (1, 2, 2), (0, 0, 0),
+                                                       (0, 2, 0), (0, 2, 0), (0, 1, 0), (0, 2, 1)])
+
+
+def debug_menu_pixel(column, line, depth):
+    """The window pixel a click on a line of the debug menu lands on: a
+    little into its text."""
+    return (int(DEBUG_MENU_LEFT + DEBUG_MENU_COLUMN * column + DEBUG_MENU_INDENT * depth + DEBUG_MENU_INTO_TEXT),
+            int(DEBUG_MENU_TOP + DEBUG_MENU_LINE * line))
+
+
+# The HUD's Reinforce button, which hides (or shows) the reinforcements
+# panel over the menu's first lines (data/gui/ingameslim.zadiv).
 REINFORCE_BUTTON = (308, 20)
 
 
@@ -349,11 +406,15 @@ def debug_menu(s, ps, shot):
     menu hidden."""
     held_key(s, ps, KEY_SHIFT_L, KEY_BACKSPACE)
     frames(s, ps, 4)
-    s.click_at(REINFORCE_BUTTON, 1)
-    frames(s, ps, 4)
+    # Shown (the play layout opens it at the start), the reinforcements
+    # panel is hidden; a click on the button while it is hidden would open
+    # it over the menu.
+    if ps.reinforcement_menu_open(s):
+        s.click_at(REINFORCE_BUTTON, 1)
+        frames(s, ps, 4)
     shot("debug_menu")
-    for line in DEBUG_MENU_CLICKS:
-        s.click_at((DEBUG_MENU_X, DEBUG_MENU_TOP + DEBUG_MENU_LINE * line), 1)
+    for place in DEBUG_MENU_CLICKS:
+        s.click_at(debug_menu_pixel(*place), 1)
         frames(s, ps, 4)
     shot("debug_menu_lines")
     for number in range(6):
@@ -496,15 +557,6 @@ def end_game(s, ps):
     return "the winner: team %d (the local team %d)" % (team, ps.local_team(s))
 
 
-def locate_number(word):
-    """Whether word is a number of the world's (a sign, digits, a point)."""
-    try:
-        float(word)
-    except ValueError:
-        return False
-    return True
-
-
 def pixel_click(s, ps, pixel, how, key=None):
     """A click (left, right or double) at a window pixel, a key held over
     it."""
@@ -519,18 +571,6 @@ def pixel_click(s, ps, pixel, how, key=None):
     else:
         action()
     frames(s, ps, 2)
-
-
-def point_click(s, ps, x, z, height, how, key=None):
-    """The camera over a world point (a minimap click, the view tilted as
-    the session driver's orders tilt it) and a click on its pixel; what it
-    clicked."""
-    pixel = ps.camera_to(s, (float(x), float(z)), float(height))
-    if pixel is None:
-        return "the point %s, %s did not show" % (x, z)
-    pixel_click(s, ps, pixel, how, key)
-    return "%s click on the point %s, %s at %d, %d%s" % (how, x, z, pixel[0], pixel[1],
-                                                        " with %s held" % key if key else "")
 
 
 def shown_units(s, ps, side):
@@ -670,14 +710,25 @@ def play_lines(s, ps, name, lines):
                     print("  not done (%s): %s" % (line, error))
             elif action == "unit":
                 print("  %s" % unit_click(s, ps, *rest.split()))
-            elif action == "at":
-                print("  %s" % point_click(s, ps, *rest.split()))
             elif action == "ground":
                 print("  %s" % ground_click(s, ps, *rest.split()))
             elif action == "console":
                 ps.console(s, rest)
             elif action == "shot":
                 shot(rest)
+            elif action == "camera":
+                point, height, _, _ = ground_point(rest.split())
+                pixel = ps.camera_to(s, point, height)
+                print("  the camera over %.0f, %.0f: %s" % (point[0], point[1], "at the pixel %.0f, %.0f" % pixel
+                                                           if pixel else "the point not shown"))
+            elif action == "groundclick":
+                point, height, how, key = ground_point(rest.split())
+                pixel = s.screen_of(point, height)
+                if pixel:
+                    pixel_click(s, ps, pixel, how, key)
+                print("  a %s click on the ground at %.0f, %.0f%s: %s" % (
+                    how, point[0], point[1], " with %s held" % key if key else "",
+                    "the pixel %.0f, %.0f" % pixel if pixel else "not shown, no click"))
             elif action == "minimise":
                 print("  %s" % minimise(s, ps))
             elif action == "wait":

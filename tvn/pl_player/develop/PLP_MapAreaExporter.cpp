@@ -337,6 +337,17 @@ std::string PLP_MapAreaExporter::MakeObjectName(const char* aModelName)
 	return buffer;
 }
 
+std::string PLP_MapAreaExporter::MapNameOf(const char* aHeightMapFile)
+{
+	std::string name = aHeightMapFile ? aHeightMapFile : "";
+	const size_t end = name.find_last_of("\\/");
+	if (end == std::string::npos)
+		return std::string();
+	name.resize(end);
+	const size_t start = name.find_last_of("\\/");
+	return start == std::string::npos ? name : name.substr(start + 1);
+}
+
 std::vector<std::pair<s32, s32>> PLP_MapAreaExporter::SplitLandscapeRows(s32 aFirstRow, s32 anEndRow, s32 aColumnCount)
 {
 	std::vector<std::pair<s32, s32>> chunks;

@@ -90,6 +90,10 @@ public:
 	// The name "<model>_<nnn>" with the process-wide counter, which then
 	// counts on.
 	static std::string MakeObjectName(const char* aModelName);
+	// The map's name: the folder that holds its height map ("maps/<name>/
+	// height.tga"; the data directory gives its names with '\' between the
+	// folders, other sources with '/'), empty when the file is in no folder.
+	static std::string MapNameOf(const char* aHeightMapFile);
 	// The landscape's chunks for the grid rows and columns of the area: each
 	// {first row, end row} (chunks of at most 65535 vertices, neighbours
 	// sharing a row).

@@ -1,6 +1,7 @@
 #include "PLP_PhysRep.h"
 
 #include "Ice.h"
+#include "PL3D_Primitives.h"
 #include "PL3D_Rep.h"
 #include "PLCO_Map.h"
 #include "PLP_PhysPart.h"
@@ -696,6 +697,57 @@ void PLP_PhysRep::AddToWorld()
 	if (QP_RigidBody* body = GetMainBody(); body && GetWorld())
 		GetWorld()->Insert(body);
 	myInWorldFlag = true;
+}
+
+namespace
+{
+	// The parts' shapes in the 3D renderer's debug primitives.
+	class PartDrawer final : public QP_ShapeDrawer
+	{
+	public:
+		explicit PartDrawer(PL3D_Primitives& aPrimitives) : myPrimitives(aPrimitives) {}
+
+		void DrawBox(const QC_Matrix44& aTransform, const QC_Vector3f& aHalfExtents) override
+		{
+			myPrimitives.DrawBox(PLP_PhysRep::ourPartColor, aHalfExtents, aTransform, false);
+		}
+		void DrawSphere(const QC_Matrix44& aTransform, float aRadius) override
+		{
+			PrivSphereAt(aTransform, 0.0f, aRadius);
+		}
+		// Capsules and cylinders lie along their z axis.
+		void DrawCapsule(const QC_Matrix44& aTransform, float aRadius, float aLength) override
+		{
+			DrawCylinder(aTransform, aRadius, aLength);
+			PrivSphereAt(aTransform, aLength * 0.5f, aRadius);
+			PrivSphereAt(aTransform, -aLength * 0.5f, aRadius);
+		}
+		void DrawCylinder(const QC_Matrix44& aTransform, float aRadius, float aLength) override
+		{
+			DrawBox(aTransform, QC_Vector3f(aRadius, aRadius, aLength * 0.5f));
+		}
+		void DrawConvex(const QC_Matrix44& aTransform, const QP_Shape& aShape) override
+		{
+			DrawBox(aTransform, aShape.GetHalfExtents());
+		}
+
+	private:
+		// A sphere on the transform's z axis, aZ from its origin.
+		void PrivSphereAt(const QC_Matrix44& aTransform, f32 aZ, f32 aRadius)
+		{
+			const f32(&m)[4][4] = aTransform.m;
+			myPrimitives.DrawSphere(PLP_PhysRep::ourPartColor, m[3][0] + m[2][0] * aZ, m[3][1] + m[2][1] * aZ, m[3][2] + m[2][2] * aZ,
+				aRadius, false);
+		}
+
+		PL3D_Primitives& myPrimitives;
+	};
+}
+
+void PLP_PhysRep::DrawParts(PL3D_Primitives& aPrimitives)
+{
+	PartDrawer drawer(aPrimitives);
+	DrawParts(drawer);
 }
 
 void PLP_PhysRep::DrawParts(QP_ShapeDrawer& aDrawer)

@@ -32,6 +32,7 @@ class QP_Ragdoll;
 class QP_RigidBody;
 class QP_Shape;
 class QP_ShapeDrawer;
+class PL3D_Primitives;
 class QR_MainObject;
 class QR_TemplateObject;
 
@@ -143,7 +144,14 @@ public:
 	bool RemovePart(PLP_PhysPart* aPart);
 	void RemoveFromWorld();
 	void AddToWorld();
+	// Draws every part's collision shape through aDrawer; the first form
+	// through PartDrawer into aPrimitives (the view's debug overlays):
+	// boxes as boxes, spheres as spheres, capsules and cylinders by the box
+	// along their length (the capsule with its two end spheres), convex
+	// pieces by their box, all in ourPartColor.
+	void DrawParts(PL3D_Primitives& aPrimitives);
 	void DrawParts(QP_ShapeDrawer& aDrawer);
+	static constexpr u32 ourPartColor = 0x7F00FFFFu;
 	// Fires the due timed explosions; true while some remain.
 	bool UpdateExplosions();
 	static void UpdatePendingExplosions();

@@ -283,6 +283,7 @@ public:
 	// The entries of the view's debug menu the developer overlay reads.
 	struct DebugEntries
 	{
+		bool myPhysicsRepFlag = false;
 		bool myVisualRepFlag = false;
 		bool myCrouchingFlag = false;
 		bool myStressFlag = false;

@@ -8,6 +8,7 @@
 #include "PL3D_World.h"
 #include "PLCO_UnitType.h"
 #include "PLP_Mover.h"
+#include "PLP_PhysRep.h"
 #include "PLP_WorldTransform.h"
 #include "QG_GuiDrawer.h"
 #include "TVNO_CollisionObject_BB.h"
@@ -46,6 +47,11 @@ void PLP_Unit::DrawDebug(const DebugEntries& anEntries, PL3D_Primitives& aPrimit
 		aPrimitives.DrawSphere(locSquadLeaderColor, myPosition.x, myPosition.y + 2.0f, myPosition.z, 1.0f, false);
 	const TVNO_CollisionObject* shape = myCollision.GetObject();
 	const f32 radius = shape ? shape->GetRadius() : myUnitType ? myUnitType->GetRadius() : 0.0f;
+	if (anEntries.myPhysicsRepFlag)
+	{
+		if (PLP_PhysRep* physics = GetPhysRep())
+			physics->DrawParts(aPrimitives);
+	}
 	if (anEntries.myVisualRepFlag)
 	{
 		if (shape && dynamic_cast<const TVNO_CollisionObject_BB*>(shape))

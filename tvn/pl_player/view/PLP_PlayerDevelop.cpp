@@ -16,6 +16,7 @@
 #include "PLP_MapAreaExporter.h"
 #include "PLP_SoundUsageOverlay.h"
 #include "PLP_UnitContainer.h"
+#include "QC_Debug.h"
 #include "QC_StrConvert.h"
 #include "QF_UserFolders.h"
 #include "QG_GuiDrawer.h"
@@ -168,6 +169,7 @@ void PLP_Player::PrivDrawUnitsOverlay()
 	if (!render || !render->GetPrimitives())
 		return;
 	PLP_Unit::DebugEntries entries;
+	entries.myPhysicsRepFlag = myDebugMenu.IsOn(19);
 	entries.myVisualRepFlag = myDebugMenu.IsOn(18);
 	entries.myCrouchingFlag = myDebugMenu.IsOn(20);
 	entries.myStressFlag = myDebugMenu.IsOn(29);
@@ -195,11 +197,7 @@ bool PLP_Player::StartMapAreaExport(const char* anExportPath)
 	const PLCO_Map* map = PLCO_Map::GetInstance();
 	if (myMapAreaExporter || !map)
 		return false;
-	// The map's name is the folder of its height map ("maps/<name>/...").
-	std::string mapName = myMission && myMission->GetHeightMapFile() ? myMission->GetHeightMapFile() : "";
-	const size_t end = mapName.find_last_of('/');
-	mapName = end == std::string::npos ? std::string() : mapName.substr(0, end);
-	mapName = mapName.substr(mapName.find_last_of('/') == std::string::npos ? 0 : mapName.find_last_of('/') + 1);
+	const std::string mapName = PLP_MapAreaExporter::MapNameOf(myMission ? myMission->GetHeightMapFile() : nullptr);
 	std::string path = anExportPath ? anExportPath : "";
 	if (path.empty())
 	{
@@ -219,6 +217,7 @@ bool PLP_Player::StartMapAreaExport(const char* anExportPath)
 	links.myRender = render;
 	links.myDrawer = QG_GuiDrawer::GetInstance();
 	myMapAreaExporter = std::make_unique<PLP_MapAreaExporter>(path.c_str(), wide.GetText(), mapName.c_str(), links);
+	QC_LOG("Map area export of the map '%s' to %s", mapName.c_str(), path.c_str());
 	const PLP_Cursor* cursor = GetCursor();
 	myMapAreaLeftHeldFlag = cursor && cursor->IsLeftHeld();
 	myMapAreaRightHeldFlag = cursor && cursor->IsRightHeld();

@@ -88,6 +88,27 @@ TEST(PLP_MapAreaExporter, ObjectNamesTakeTheModelsFileNameAndCountOnAcrossExport
 	EXPECT_EQ(PLP_MapAreaExporter::MakeObjectName(""), expected);
 }
 
+TEST(PLP_MapAreaExporter, TheMapsNameIsTheFolderOfItsHeightMapWhicheverSeparatorItsNameUses)
+{
+	// The data directory hands out its names with backslashes: the harbor's
+	// height map comes as "maps\harbor\height.tga".
+	const struct
+	{
+		const char* myFile;
+		const char* myName;
+	} cases[] = {
+		{ "maps\\harbor\\height.tga", "harbor" },
+		{ "maps/harbor/height.tga", "harbor" },
+		{ "maps/harbor\\height.tga", "harbor" },
+		{ "harbor\\height.tga", "harbor" },
+		{ "height.tga", "" },
+		{ "", "" },
+		{ nullptr, "" },
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(PLP_MapAreaExporter::MapNameOf(c.myFile), c.myName) << (c.myFile ? c.myFile : "(null)");
+}
+
 TEST(PLP_MapAreaExporter, ClicksChooseTheCentreAndAreaAndARightClickCancelsWithoutExport)
 {
 	TestTempFolder folder;

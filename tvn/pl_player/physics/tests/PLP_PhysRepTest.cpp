@@ -1,13 +1,18 @@
 // Physical representations over the demo wreck, crate and soldier models:
 // the cache of physics files, parts whose bone is missing, joints to the
 // world, the ragdoll cap, timed explosions, placing the main part, states
-// and the world membership of the main body.
+// and the world membership of the main body, and the parts' shapes drawn
+// for the debug overlays.
 #include "PLP_PhysicsTestSupport.h"
 
+#include "PL3D_Primitives.h"
 #include "PL3D_Rep.h"
+#include "QR_Camera.h"
 #include "QP_Constraint.h"
 #include "QP_Engine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -306,4 +311,33 @@ TEST_F(PLP_PhysRepTest, PartsAreNotifiedOnlyWhileTheMainBodyIsInTheWorld)
 	rep->SetEventRecord(3, 4, 0.0f);
 	EXPECT_EQ(rep->GetEventRecord().myFirst, 3);
 	EXPECT_TRUE(rep->GetEventRecord().mySetFlag);
+}
+
+TEST_F(PLP_PhysRepTest, TheDebugOverlayDrawsEveryPartsBoxWhereItsBodyStands)
+{
+	// The wreck's hull and mast, two box bodies over the prop at (500, 30,
+	// 500).
+	PLP_PhysRep* rep = Keep(PLP_PhysRep::Create(Fixture("states.ice").c_str(), &Owner("models/wreck.qrb")));
+	ASSERT_NE(rep, nullptr) << myLog.Joined();
+	ASSERT_EQ(rep->GetParts().Count(), 2);
+	QR_Camera camera;
+	PL3D_Primitives one(camera);
+	one.DrawBox(PLP_PhysRep::ourPartColor, QC_Vector3f(1.0f, 1.0f, 1.0f), QC_Matrix44(), false);
+	ASSERT_FALSE(one.myBatches.empty());
+	const u32 boxVertices = one.myBatches.front()->myVertexCount;
+
+	PL3D_Primitives primitives(camera);
+	rep->DrawParts(primitives);
+	u32 drawn = 0;
+	f32 farthest = 0.0f;
+	for (const PL3D_PrimitiveBatch* batch : primitives.myBatches)
+		for (u32 v = 0; v < batch->myVertexCount; ++v)
+		{
+			const PL3D_PrimitiveVertex& vertex = batch->myVertices[v];
+			EXPECT_EQ(vertex.myColor, PLP_PhysRep::ourPartColor);
+			farthest = std::max(farthest, std::max(std::fabs(vertex.myX - 500.0f), std::fabs(vertex.myZ - 500.0f)));
+			++drawn;
+		}
+	EXPECT_EQ(drawn, 2 * boxVertices);
+	EXPECT_LT(farthest, 10.0f) << "the boxes stand at the bodies, around the prop";
 }
