@@ -381,6 +381,19 @@ bool PL_App::PrivEnterInitialIdleMenu()
 std::string PL_App::PrivMapFile(const char* aName)
 {
 	const std::string name = aName;
+	// "<map>/<mission>": another mission of a map's folder (the harbor's
+	// assault, "harbor/harbor_assault"); parts that climb out of "maps/"
+	// name no mission.
+	const size_t slash = name.find('/');
+	if (slash != std::string::npos)
+	{
+		const std::string folder = name.substr(0, slash);
+		const std::string mission = name.substr(slash + 1);
+		const bool plainFlag = !folder.empty() && !mission.empty() && mission.find('/') == std::string::npos &&
+			name.find("..") == std::string::npos && name.find('\\') == std::string::npos;
+		if (plainFlag)
+			return "maps/" + folder + "/" + mission + ".ice";
+	}
 	const std::string file = "maps/" + name + "/" + name + ".ice";
 	const std::string custom = "custom_maps/" + name + "/" + name + ".ice";
 	if (!QC_FileExists(file.c_str()) && QC_FileExists(custom.c_str()))

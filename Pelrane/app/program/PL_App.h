@@ -291,7 +291,7 @@ private:
 	bool PrivStartJoinOption(const char* anAddress);
 	bool PrivLoadGameOption(const char* aPath, bool& aStopOut);
 	// "maps/<name>/<name>.ice", or the same under "custom_maps/" when only
-	// that exists.
+	// that exists; "<map>/<mission>" is "maps/<map>/<mission>.ice".
 	static std::string PrivMapFile(const char* aName);
 	// The map is a campaign mission the profile has not reached yet.
 	bool PrivIsLockedMission(const char* aMapFile) const;

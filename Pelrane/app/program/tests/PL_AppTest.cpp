@@ -272,6 +272,14 @@ namespace
 			{"tvn -replay far.tvndemo", EVENT_SET_REPLAY_STATE, 2, "", nullptr, -1, 0, {}, ""},
 			{"tvn -map cove -mmap harbor -hard", EVENT_SET_PLAY_STATE, 1, "maps/cove/cove.ice", "", 2, 0, {}, ""},
 			{"tvn -map mine -easy -hard", EVENT_SET_PLAY_STATE, 1, "custom_maps/mine/mine.ice", "", 0, 0, {}, ""},
+			// Another mission of a map's folder; a name that climbs out of
+			// the maps' folder stays one map's name.
+			{"tvn -map harbor/harbor_assault -bots 1", EVENT_SET_PLAY_STATE, 3, "maps/harbor/harbor_assault.ice", "", -1,
+				1, {}, ""},
+			{"tvn -mmap harbor/harbor_tdm", EVENT_SET_PLAY_STATE, 5, "maps/harbor/harbor_tdm.ice", "", -1, 3,
+				{{0, 2}, {1, 0}, {8, 2}, {9, 3}}, "SERVER"},
+			{"tvn -map harbor/../cove", EVENT_SET_PLAY_STATE, 1, "maps/harbor/../cove/harbor/../cove.ice", "", -1, 0, {},
+				""},
 			// Found nowhere: the play state fails while loading it.
 			{"tvn -map nowhere -normal", EVENT_SET_PLAY_STATE, 1, "maps/nowhere/nowhere.ice", "", 1, 0, {}, ""},
 			{"tvn -mmap harbor", EVENT_SET_PLAY_STATE, 5, "maps/harbor/harbor.ice", "", -1, 3,
