@@ -54,17 +54,19 @@ the loading screen's continue click) or at the front end's main menu:
             cells clicked; left by the in-game menu's Exit to Windows;
   assault   "-console" on the harbor's assault ("-map harbor/harbor_assault",
             the harbor's mission of that mode): a squad bought and
-            box-dragged, the round's assault bar over the HUD, the match
-            played on through its first round's end (the round's summary of
-            the command points taken, the pause, the roles swapped) to the
-            second's; left by the window's close;
+            box-dragged, the first round's start, the match played on at
+            speed towards its end (the driver's limit ends the wait within
+            the first of its two 20-minute rounds: the step says so and the
+            run goes on); left by the window's close;
   hosted    "-console" on the harbor hosted ("-mmap harbor", a LAN match on
             the machine with the host on the first team): the multiplayer
-            match's own screens: the in-game chat (Return, a line to all,
-            its chat commands: the help, a team line, a whisper to nobody),
-            the team request menu (its key, the slash, held) and a request
-            placed, the admin's votes typed into the console (the vote
-            screen); left by the in-game menu's Exit to Windows;
+            match's own screens: the admin's votes typed into the console,
+            the host's role chosen (the reinforcements menu's Role button),
+            the in-game chat (Return, a line to all, its chat commands: the
+            help, a team line, a whisper to nobody), the team request menu
+            (its key, the slash, held over a click on its Sorry, then on its
+            Advance here, placed by a click on the ground); left by the
+            in-game menu's Exit to Windows;
   launcher  "-console": the launcher's window only: the pointer over its
             Start Game button (the button lit), then the window's close
             (the window manager's close request): the program ends
