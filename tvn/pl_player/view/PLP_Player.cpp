@@ -4,8 +4,6 @@
 #include "PLP_GeneralFeedback.h"
 #include "PLP_UnitSelection.h"
 #include "PLP_MegaMapState.h"
-#include "PLP_TangibleUI.h"
-#include "PLP_UIHandler.h"
 #include "PLP_MessageBoxHandler.h"
 #include "TVNP_GameEventsHandler.h"
 #include "TVNP_Request.h"
@@ -367,12 +365,6 @@ bool PLP_Player::PlayOverlay(u32 aKind, const void* someData, u32 aSize)
 void PLP_Player::PrivRecord(const PLP_DemoEvent& anEvent)
 {
 	(void)myDemoRecorder.Record(anEvent);
-}
-
-PLP_OrderRestrictions& PLP_Player::GetOrderRestrictions()
-{
-	PLP_TangibleUI* tangible = myUIHandler ? myUIHandler->GetTangibleUI() : nullptr;
-	return tangible ? tangible->GetRestrictions() : myOrderRestrictions;
 }
 
 bool PLP_Player::PrivNotBuilt(u32 aSlot)
