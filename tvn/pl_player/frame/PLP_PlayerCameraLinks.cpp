@@ -11,6 +11,7 @@
 #include "PLCO_ProjectileMover.h"
 #include "PLP_CameraManager.h"
 #include "PLP_EffectContainer.h"
+#include "PLP_MegaMapState.h"
 #include "PLP_Projectile.h"
 #include "PLP_SupportWeaponMarker.h"
 #include "PLP_Unit.h"
@@ -163,6 +164,39 @@ namespace
 			handler->ReleaseScriptCamera();
 	}
 
+	// The strategic map as the scripted camera sees it: 1 while it chooses a
+	// drop zone, 2 open, 0 closed (or no map).
+	s32 locStrategicMapState()
+	{
+		const PLP_Player* view = PLP_Player::GetCurrent();
+		const PLP_MegaMapState* map = view ? view->GetMegaMap() : nullptr;
+		if (!map)
+			return 0;
+		if (map->IsChoosingDropZone())
+			return 1;
+		return map->IsOpen() ? 2 : 0;
+	}
+
+	// The scripted camera closes the strategic map when it grabs the screen
+	// (a drop-zone choice is cancelled) and reopens it in that state when it
+	// lets go.
+	void locSetStrategicMapState(s32 aState)
+	{
+		PLP_Player* view = PLP_Player::GetCurrent();
+		PLP_MegaMapState* map = view ? view->GetMegaMap() : nullptr;
+		if (!map)
+			return;
+		if (aState == 1)
+			PLP_MegaMapChooseDropZone(map, false);
+		else if (aState == 2)
+			PLP_ToggleMegaMap(map, true, 0.5f, true);
+		else
+		{
+			map->LeaveDropZoneChoice(false, true);
+			PLP_ToggleMegaMap(map, false, 0.5f, true);
+		}
+	}
+
 	// The first living unit of the selection's first squad; -1 without one.
 	s32 locFirstSelectedUnit()
 	{
@@ -197,4 +231,6 @@ void PLP_Player::InstallCameraLinks()
 	TVNP_ScriptCamera::ourLinks.myProjectile = &locProjectile;
 	TVNP_ScriptCamera::ourLinks.myEffect = &locEffect;
 	TVNP_ScriptCamera::ourLinks.mySegmentHit = &locSegmentHit;
+	TVNP_ScriptCamera::ourLinks.myStrategicMapState = &locStrategicMapState;
+	TVNP_ScriptCamera::ourLinks.mySetStrategicMapState = &locSetStrategicMapState;
 }

@@ -2,6 +2,7 @@
 // mode's player-loading thread.
 #include "PLP_Player.h"
 #include "PLP_UIHandler.h"
+#include "PLP_TangibleUI.h"
 #include "PLP_UnitWorldIcons.h"
 #include "TVNP_Request.h"
 #include "TVNP_TacticalAidHandler.h"
@@ -92,6 +93,12 @@ void PLP_Player::PrivRecordCall(const char* aName)
 {
 	if (ourCallRecord)
 		ourCallRecord->push_back(aName);
+}
+
+PLP_OrderRestrictions& PLP_Player::GetOrderRestrictions()
+{
+	PLP_TangibleUI* tangible = myUIHandler ? myUIHandler->GetTangibleUI() : nullptr;
+	return tangible ? tangible->GetRestrictions() : myOrderRestrictions;
 }
 
 bool PLP_Player::PrivCreateUIHandler()

@@ -649,8 +649,9 @@ public:
 	// The client scripts' GUI manager and mission (null without).
 	QG_Manager* GetGuiManager() const { return myGuiManager; }
 	const PLCO_MissionInfo* GetMission() const { return myMission; }
-	// The client script's restrictions on the player's orders.
-	PLP_OrderRestrictions& GetOrderRestrictions() { return myOrderRestrictions; }
+	// The client script's restrictions on the player's orders: the in-world
+	// UI's, which tests its orders against them (the view's own without one).
+	PLP_OrderRestrictions& GetOrderRestrictions();
 	// The user's options and bindings (null in a view made without them).
 	const PLCO_GameOptions* GetGameOptions() const { return myGameOptions; }
 	// The factions the two playing teams play (the unit types' team ids).

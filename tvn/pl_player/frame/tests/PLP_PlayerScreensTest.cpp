@@ -37,6 +37,7 @@
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QG_Widget.h"
+#include "TVNP_ScriptCamera.h"
 #include "TVNP_TimedMarkers.h"
 
 #include <gtest/gtest.h>
@@ -408,6 +409,48 @@ TEST_F(PLP_PlayerScreensTest, TheDropZonePlacedOnTheStrategicMapReleasesTheMenus
 	EXPECT_FALSE(view.GetMegaMap()->IsChoosingDropZone());
 	for (const u8 system : { PLP_CombatGuiHandler::SYSTEM_REINFORCEMENTS, PLP_CombatGuiHandler::SYSTEM_TACTICAL_AIDS })
 		EXPECT_EQ(combat->GetCoreSystemState(system), PLP_CombatGuiHandler::SYSTEM_AVAILABLE) << int(system);
+}
+
+// A script that grabs the camera closes the strategic map (cancelling a
+// drop-zone choice), and its release reopens the map in the state it found.
+TEST_F(PLP_PlayerScreensTest, TheScriptedCameraClosesTheStrategicMapAndReopensItInTheStateItFound)
+{
+	PLP_Player& view = LoadGuiView(true);
+	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
+	ASSERT_TRUE(view.PlayerJoinedTeam(0, 1, 0)) << myLog.Joined();
+	PLP_MegaMapState* map = view.GetMegaMap();
+	ASSERT_NE(map, nullptr);
+	// The scripted camera over the view's links (a view without a world
+	// makes none).
+	TVNP_ScriptCamera scriptCamera;
+	TVNP_ScriptCamera* camera = &scriptCamera;
+	struct Case
+	{
+		const char* myName;
+		bool myChoosingFlag;
+	};
+	for (const Case& c : { Case{ "open map", false }, Case{ "drop-zone choice", true } })
+	{
+		if (c.myChoosingFlag)
+			PLP_MegaMapChooseDropZone(map, false);
+		else
+			PLP_ToggleMegaMap(map, true, 0.0f, true);
+		ASSERT_TRUE(map->IsOpen()) << c.myName;
+		ASSERT_EQ(map->IsChoosingDropZone(), c.myChoosingFlag) << c.myName;
+		camera->GrabCamera(true, false, true);
+		EXPECT_FALSE(map->IsOpen()) << c.myName;
+		EXPECT_FALSE(map->IsChoosingDropZone()) << c.myName;
+		camera->ReleaseCamera();
+		EXPECT_TRUE(map->IsOpen()) << c.myName;
+		EXPECT_EQ(map->IsChoosingDropZone(), c.myChoosingFlag) << c.myName;
+		map->LeaveDropZoneChoice(false, true);
+		PLP_ToggleMegaMap(map, false, 0.0f, true);
+		ASSERT_FALSE(map->IsOpen()) << c.myName;
+	}
+	// A closed map stays closed.
+	camera->GrabCamera(true, false, true);
+	camera->ReleaseCamera();
+	EXPECT_FALSE(map->IsOpen());
 }
 
 // In a network match the menus are first shown before the player has a

@@ -193,3 +193,19 @@ TEST_F(PLP_PlayerGuidanceTest, TheFullscreenTipShowsThePausePictureOverTheWholeS
 	EXPECT_FALSE(pause.IsStartPending());
 	QR_Render::ourRenderer = &myRender;
 }
+
+// The mission script's order restrictions (the view's GetOrderRestrictions,
+// which its functions write) are the ones the in-world interface tests the
+// player's orders and tactical aids against.
+TEST_F(PLP_PlayerGuidanceTest, TheScriptsOrderRestrictionsAreTheInWorldInterfaces)
+{
+	PLP_Player& view = LoadScreens(false);
+	ASSERT_NE(view.GetUIHandler(), nullptr);
+	const PLP_TangibleUI* tangible = view.GetUIHandler()->GetTangibleUI();
+	ASSERT_NE(tangible, nullptr);
+	view.GetOrderRestrictions().SetTARectangle(QC_Vector3f(500.0f, 0.0f, 900.0f), QC_Vector3f(100.0f, 0.0f, 300.0f));
+	EXPECT_TRUE(tangible->IsOutsideTacticalAidArea(QC_Vector3f(50.0f, 0.0f, 500.0f)));
+	EXPECT_FALSE(tangible->IsOutsideTacticalAidArea(QC_Vector3f(200.0f, 0.0f, 500.0f)));
+	view.GetOrderRestrictions().ClearTARectangle();
+	EXPECT_FALSE(tangible->IsOutsideTacticalAidArea(QC_Vector3f(50.0f, 0.0f, 500.0f)));
+}
