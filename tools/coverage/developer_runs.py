@@ -54,12 +54,6 @@ the loading screen's continue click) or at the front end's main menu:
             the broadcast's video recorded), the bar's
             buttons clicked, pen strokes dragged ("!drag"), the array's
             cells clicked; left by the in-game menu's Exit to Windows;
-  assault   "-console" on the harbor's assault ("-map harbor/harbor_assault",
-            the harbor's mission of that mode): a squad bought and
-            box-dragged, the first round's start, the match played on at
-            speed towards its end (the driver's limit ends the wait within
-            the first of its two 20-minute rounds: the step says so and the
-            run goes on); left by the window's close;
   hosted    "-console" on the harbor hosted ("-mmap harbor", a LAN match on
             the machine with the host on the first team): the multiplayer
             match's own screens: the admin's votes typed into the console,
@@ -128,7 +122,7 @@ run goes on); keys meant for the match are pressed with the console
 hidden ("!key grave" hides it, "!key grave grave" shows its input line
 again). Blank lines and "#" lines are left out.
 
-usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,player,abilities,producer,assault,hosted,launcher]
+usage: developer_runs.py <tvn> <data folder> <scratch folder> <output folder> [--display :N] [--runs dev,dx9,nodevice,player,abilities,producer,hosted,launcher]
        developer_runs.py --check [<command file>]
 """
 import argparse
@@ -145,13 +139,10 @@ COMMANDS = os.path.join(HERE, "developer_commands.txt")
 # None: the run ends at the launcher).
 RUNS = {"dev": (["-dev", "-camposdebuginfo"], True), "dx9": (["-console", "-dx9"], True), "nodevice": (["-console", "-3d_nodevice"], False),
         "player": (["-console"], True), "abilities": (["-console"], True), "producer": (["-console", "-producer"], True),
-        "assault": (["-console"], True), "hosted": (["-console"], True), "launcher": (["-console"], None)}
+        "hosted": (["-console"], True), "launcher": (["-console"], None)}
 # The runs that play the harbor's second team (its armour's scout car has
 # a special ability), the others the first.
 SECOND_TEAM_RUNS = ("abilities",)
-# The runs that play another mission of the harbor's folder than its own
-# (the "map" option's "<map>/<mission>").
-MISSION_RUNS = {"assault": "harbor/harbor_assault"}
 # The runs that host their match ("mmap" in place of "map").
 HOSTED_RUNS = ("hosted",)
 # The centre of the launcher's Start Game button in its window (which the
@@ -192,11 +183,9 @@ MODIFIERS = {"ctrl": 0xFFE3, "shift": 0xFFE1, "rshift": 0xFFE2, "alt": 0xFFE9}
 
 def match_options(ps, name):
     """The harbor's single-player match of the session driver, on the
-    second team for a run of SECOND_TEAM_RUNS, on its mission for a run of
-    MISSION_RUNS, hosted for a run of HOSTED_RUNS."""
+    second team for a run of SECOND_TEAM_RUNS, hosted for a run of
+    HOSTED_RUNS."""
     options = list(ps.SINGLE_PLAYER_OPTIONS)
-    if name in MISSION_RUNS:
-        options[options.index("-map") + 1] = MISSION_RUNS[name]
     if name in HOSTED_RUNS:
         options[options.index("-map")] = "-mmap"
     if name not in SECOND_TEAM_RUNS:
