@@ -319,8 +319,8 @@ namespace
 {
 	// The tutorial functions reach the view's tutorial screen: element 8
 	// shows the message plate with its text, HideAllTutorialHelpers hides
-	// them; the harbor has neither tutorial texts nor tips, so the message
-	// stays and no tip page opens.
+	// them; the harbor has no tutorial texts, so the message stays; of its
+	// tips a name it lacks opens no page, its first tip the tip page.
 	TEST_F(TVNP_PythonViewTest, TheTutorialFunctionsReachTheViewsTutorialScreen)
 	{
 		PLP_Player& view = LoadView(false);
@@ -338,8 +338,10 @@ namespace
 		EXPECT_EQ(std::u16string(static_cast<QG_TextLabel*>(text)->GetText()), u"");
 		EXPECT_EQ(Text("tvn.player.HideAllTutorialHelpers()"), "True");
 		EXPECT_EQ(plate->GetState(), QG_Widget::STATE_HIDDEN);
-		EXPECT_EQ(Text("tvn.player.ShowTipText('myFirstTip')"), "True");
+		EXPECT_EQ(Text("tvn.player.ShowTipText('myNoSuchTip')"), "True");
 		EXPECT_FALSE(myManager->FindActiveGui(s32(QC_HashString("FullscreenTipText"))));
+		EXPECT_EQ(Text("tvn.player.ShowTipText('myFirstTip')"), "True");
+		EXPECT_TRUE(myManager->FindActiveGui(s32(QC_HashString("FullscreenTipText"))));
 	}
 }
 
