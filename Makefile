@@ -60,6 +60,10 @@
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
+# The debug information of $(BUILD_DIR) when make configures it: full, or
+# lines (line tables and function names only, for a build nobody debugs, as
+# CI's: .ci/run).
+DEBUG_INFO ?= full
 JOBS ?= $(shell nproc)
 
 # Debian packages: build tools, test and benchmark libraries, and the libraries
@@ -280,7 +284,8 @@ deps:
 	$(call install_missing,$(DEB_PACKAGES) $(FUZZ_PACKAGES))
 
 configure: deps
-	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DTVN_DEBUG_INFO=$(DEBUG_INFO)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

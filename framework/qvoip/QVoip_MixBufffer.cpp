@@ -95,11 +95,21 @@ s32 QVoip_MixBufffer::ReadSamples(s32 aCount, s16* anOut)
 	}
 	if (!myRing || aCount <= 0)
 		return 0;
-	for (s32 i = 0; i < aCount; ++i)
+	// The ring is read in its contiguous runs (one, or two where the read
+	// wraps), without a 64-bit division per sample.
+	for (s32 done = 0; done < aCount;)
 	{
-		s32& sum = myRing[(myReadPosition + u64(i)) % RING_SAMPLES];
-		anOut[i] = s16(sum < -32768 ? -32768 : (sum > 32767 ? 32767 : sum));
-		sum = 0;
+		const s32 index = s32((myReadPosition + u64(done)) % RING_SAMPLES);
+		const s32 run = aCount - done < RING_SAMPLES - index ? aCount - done : RING_SAMPLES - index;
+		s32* sums = myRing + index;
+		s16* out = anOut + done;
+		for (s32 i = 0; i < run; ++i)
+		{
+			const s32 sum = sums[i];
+			out[i] = s16(sum < -32768 ? -32768 : (sum > 32767 ? 32767 : sum));
+			sums[i] = 0;
+		}
+		done += run;
 	}
 	myReadPosition += u64(aCount);
 	myAvailable -= u64(aCount) * 1000;
