@@ -58,7 +58,8 @@ the loading screen's continue click) or at the front end's main menu:
             the machine with the host on the first team): the multiplayer
             match's own screens: the admin's votes typed into the console,
             the host's role chosen (the reinforcements menu's Role button),
-            the in-game chat (Return, a line to all, its chat commands: the
+            the in-game chat (Return, a line to all, the panel opened
+            again over its history, its chat commands: the
             help, a team line, a whisper to nobody), the team request menu
             (its key, the slash, held over a click on its Sorry, then on its
             Advance here, placed by a click on the ground); left by the

@@ -15,6 +15,7 @@
 #include "TVNP_CNMH_Container.h"
 #include "TVNP_CommandPoint.h"
 #include "TVNP_FenceContainer.h"
+#include "TVNP_GameEventsHandler.h"
 #include "TVNP_GameMode.h"
 #include "TVNP_TimedMarkers.h"
 #include "TVNP_PropContainer.h"
@@ -513,7 +514,7 @@ void PLP_Player::PrivShowVoiceServerLines()
 	myTempChatQueue.clear();
 	voice->FetchReceivedEvents(myTempChatQueue);
 	for (const PLP_VoiceChat::ReceivedEvent& event : myTempChatQueue)
-		PrivShowChatLine(event.myText);
+		PrivShowChatLine(event.myText, TVNP_GameEventsHandler::MESSAGE_CHAT_ALL);
 	myTempChatQueue.clear();
 }
 

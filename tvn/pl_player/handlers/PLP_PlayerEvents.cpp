@@ -249,7 +249,8 @@ bool PLP_Player::PlayerReceiveChat(const PLCO_PlayerInfo* aSender, const char16_
 	// all.
 	const std::u16string name = GetDisplayName(PrivSlotOf(aSender));
 	const std::u16string message(aMessage ? aMessage : u"");
-	PrivShowChatLine(u"[" + GetChatPrefix(aTeamChatFlag) + (aTeamChatFlag ? u"] <" : u"]<") + name + u"> " + message);
+	PrivShowChatLine(u"[" + GetChatPrefix(aTeamChatFlag) + (aTeamChatFlag ? u"] <" : u"]<") + name + u"> " + message,
+		aTeamChatFlag ? TVNP_GameEventsHandler::MESSAGE_CHAT_TEAM : TVNP_GameEventsHandler::MESSAGE_CHAT_ALL);
 	return true;
 }
 
@@ -259,7 +260,8 @@ bool PLP_Player::PlayerReceiveChatPrivate(const PLCO_PlayerInfo* aSender, const 
 	PrivRecord(PLP_DemoEvent(31).Add(PrivSlotOf(aSender)).Add(aMessage));
 	const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
 	const std::u16string format = PLP_ChatManager::GetText(chat ? chat->GetGameText() : nullptr, "myPlayer.myFrom");
-	PrivShowChatLine(PLP_ChatManager::Format(format, { GetDisplayName(PrivSlotOf(aSender)), aMessage ? aMessage : u"" }));
+	PrivShowChatLine(PLP_ChatManager::Format(format, { GetDisplayName(PrivSlotOf(aSender)), aMessage ? aMessage : u"" }),
+		TVNP_GameEventsHandler::MESSAGE_PRIVATE);
 	return true;
 }
 

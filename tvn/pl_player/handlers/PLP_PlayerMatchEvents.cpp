@@ -18,6 +18,7 @@
 #include "PLP_UIHandler.h"
 #include "PLP_SoundTrack.h"
 #include "PLP_VoiceChat.h"
+#include "PLP_ChatManager.h"
 
 #include "PLP_CameraManager.h"
 
@@ -100,6 +101,16 @@ void PLP_Player::PrivCreateDropZoneMarker(u32 aSlot)
 			return aZone.x != 0.0f || aZone.y != 0.0f || aZone.z != 0.0f;
 		};
 	(void)myEffects->SetDropZoneMarker(aSlot, myPlayerMarkerModel.c_str());
+}
+
+namespace
+{
+	// A text of the game text's "myPlayer" (empty without the texts).
+	std::u16string locPlayerText(const char* aMember)
+	{
+		const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
+		return PLP_ChatManager::GetText(chat ? chat->GetGameText() : nullptr, aMember);
+	}
 }
 
 void PLP_Player::PrivGameEventLine(const char16_t* aLine)
@@ -220,7 +231,8 @@ bool PLP_Player::PrivPlayerEntersGame(u8 aSlot, const PLCO_PlayerInfo& aRecord)
 		voice->UpdatePlayer(aSlot, record->myTeam);
 	if (record->myPlayerType != PLCO_PlayerInfoTable::PLAYER_SCRIPT)
 	{
-		const std::u16string line = GetDisplayName(aSlot) + u" ";
+		const std::u16string line = PLP_ChatManager::Format(u"%s %s",
+			{ GetDisplayName(aSlot), locPlayerText("myPlayer.myPlayerEntersGame") });
 		PrivGameEventLine(line.c_str());
 	}
 	// The record's administrator flag is the admin state's, which the view
@@ -254,7 +266,8 @@ bool PLP_Player::PrivPlayerLeavesGame(u8 aSlot, f32 /*anElapsedMissionTime*/)
 			myEffects->RemoveDropZoneMarker(aSlot);
 		return true;
 	}
-	const std::u16string line = GetDisplayName(aSlot) + u" ";
+	const std::u16string line = PLP_ChatManager::Format(u"%s %s",
+		{ GetDisplayName(aSlot), locPlayerText("myPlayer.myPlayerLeavesGame") });
 	PrivGameEventLine(line.c_str());
 	// The leaving player's custom colour is freed.
 	(void)TVNP_VisualConfig::GetInstance().SetCustomColor(myPlayerTable, *record, 0);
@@ -332,9 +345,16 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 		record->myRoleId = u32(aRoleId);
 		if (record->myInGameFlag && record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_HUMAN)
 		{
-			const std::u16string line = GetDisplayName(aSlot);
-			PlayerReceiveSystemMessage(line.c_str(), false);
-			PrivGameEventLine(line.c_str());
+			// "<name> now plays <role>", as a chat line and a game event.
+			const std::u16string format = locPlayerText("myPlayer.myAlliedPlayerSwitchedRoleMessage");
+			const TVNO_RoleManager::PlayerRole* role = roles ? roles->GetRole(u32(aRoleId)) : nullptr;
+			const std::u16string line = PLP_ChatManager::Format(format,
+				{ GetDisplayName(aSlot), role ? std::u16string(role->myUIName.GetText()) : std::u16string() });
+			if (!format.empty())
+			{
+				PlayerReceiveSystemMessage(line.c_str(), false);
+				PrivGameEventLine(line.c_str());
+			}
 		}
 	}
 	PrivRefreshPerimeterPoints();

@@ -73,6 +73,16 @@ public:
 		OUTPUT_CHAT = 2,
 		NUM_OUTPUTS = 3,
 	};
+	// The message types of AddMessage that the player view's chat lines
+	// use (each type has its colour and its output).
+	enum : u32
+	{
+		MESSAGE_SYSTEM = 0,
+		MESSAGE_CHAT_ALL = 2,
+		MESSAGE_CHAT_TEAM = 3,
+		// A private line: the game output, in the taunt colour.
+		MESSAGE_PRIVATE = 4,
+	};
 
 	// One script event or objective entry, saved byte for byte.
 	struct ScriptEvent

@@ -64,6 +64,8 @@ namespace
 {
 	// Seconds after ArmMenuDelay at which the player leaves by itself.
 	constexpr f32 locLeaveDelay = 1.25f;
+	// Seconds a chat or system line stays over the 3D view.
+	constexpr f32 locChatLineSeconds = 10.0f;
 }
 
 PLP_Player::PLP_Player(const Setup& aSetup)
@@ -322,24 +324,26 @@ bool PLP_Player::PlayerReceiveSystemMessage(const char16_t* aMessage, bool anApp
 	(void)myDemoRecorder.SystemMessage(message.c_str(), anAppendClientFlag);
 	if (!anAppendClientFlag)
 	{
-		PrivShowChatLine(message);
+		PrivShowChatLine(message, TVNP_GameEventsHandler::MESSAGE_SYSTEM);
 		return true;
 	}
 	const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
 	const std::u16string format =
 		PLP_ChatManager::GetText(chat ? chat->GetGameText() : nullptr, "myPlayer.myClient");
-	PrivShowChatLine(PLP_ChatManager::Format(format, { message }));
+	PrivShowChatLine(PLP_ChatManager::Format(format, { message }), TVNP_GameEventsHandler::MESSAGE_SYSTEM);
 	return true;
 }
 
-void PLP_Player::PrivShowChatLine(const std::u16string& aLine)
+void PLP_Player::PrivShowChatLine(const std::u16string& aLine, u32 aType)
 {
 	PLP_ChatManager::AppendToChatLog(aLine);
 	QC_Str<char> line;
 	QC_WideToUtf8(line, aLine.c_str());
 	QC_LOG("Chat: %s", line.GetText() ? line.GetText() : "");
-	// The game events screen's lists (a network match only) come with the
-	// in-game screens.
+	// Over the 3D view for a while (the screen shows nothing in a
+	// single-player match); the chat panel's history shows the log.
+	if (myGameEvents)
+		myGameEvents->AddMessage(aType, aLine.c_str(), locChatLineSeconds);
 }
 
 // ---------------------------------------------------------------------------

@@ -1644,9 +1644,10 @@ private:
 	// The announcer's rows and its frame (PLP_PlayerSpawners.cpp).
 	void PrivReadGeneralFeedback();
 	void PrivUpdateGeneralFeedback();
-	// A line of the chat log and, in a network match, the game events
-	// screen's list (the screen is not built yet).
-	void PrivShowChatLine(const std::u16string& aLine);
+	// A line of the chat log and, in a network match, of the game events
+	// screen's output of aType (TVNP_GameEventsHandler::MESSAGE_...), shown
+	// there for 10 seconds.
+	void PrivShowChatLine(const std::u16string& aLine, u32 aType);
 	bool PrivHideMessageBox(f32 aFadeTime);
 	bool PrivPurgeMessageBoxQueue();
 	bool PrivPlayerShowTimedMessageBox2(const char* aTextName, f32 aTime, s32 aValue);

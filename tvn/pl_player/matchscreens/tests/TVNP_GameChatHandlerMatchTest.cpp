@@ -8,6 +8,7 @@
 
 #include "PLP_ChatManager.h"
 #include "TVNP_GameChatHandler.h"
+#include "TVNP_GameEventsHandler.h"
 #include "TVNP_GameMode.h"
 #include "TVNP_MessagesTestSupport.h"
 
@@ -15,6 +16,7 @@
 #include "QC_StrConvert.h"
 #include "QG_CheckBox.h"
 #include "QG_EditableText.h"
+#include "QG_TextLabel.h"
 #include "QG_TextList.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,12 @@ namespace
 			ASSERT_FALSE(HasFailure());
 			myTyper->GetPlayerTable().GetPlayer(1)->SetName(u"Typer");
 			myTyper->SetGuiManager(myGuis->GetManager());
+			// The typer's game events screen, shown with the panel as in a
+			// match.
+			ASSERT_TRUE(myTyper->InitEffects()) << myLog.Joined();
+			ASSERT_TRUE(myTyper->InitMessages()) << myLog.Joined();
+			ASSERT_NE(myTyper->GetGameEvents(), nullptr);
+			ASSERT_TRUE(myGuis->Activate("GameEvents")) << myLog.Joined();
 			myChat = std::make_unique<TVNP_GameChatHandler>(myGuis->GetManager(), *myTyper);
 			ASSERT_TRUE(myGuis->Activate("GameChat")) << myLog.Joined();
 			ASSERT_TRUE(myChat->AreWidgetsFound());
@@ -98,6 +106,16 @@ namespace
 			input.SetText(aLine);
 			ASSERT_TRUE(input.OnKey(QG_Editable::KEY_ENTER));
 			ASSERT_TRUE(myChat->Update());
+		}
+		// The lines a label of the typer's game events screen shows.
+		std::vector<std::string> Shown(const char* aLabel)
+		{
+			std::vector<std::string> lines;
+			auto* label = dynamic_cast<QG_TextLabel*>(myGuis->Widget("GameEvents", aLabel));
+			if (label)
+				for (const QG_TextLine& line : label->myLines)
+					lines.push_back(locChatText(line.myText.GetText() ? line.myText.GetText() : u""));
+			return lines;
 		}
 		std::vector<std::string> ChatLog() const
 		{
@@ -191,4 +209,38 @@ TEST_F(TVNP_GameChatHandlerMatchTest, ThePanelStaysOpenAfterTheMatch)
 	EXPECT_EQ(myMate->GetArrivals(locChatArrival), mateBefore + 2);
 	EXPECT_TRUE(myChat->IsPanelShown());
 	EXPECT_EQ(ChatLog().back(), "[]<Typer> well played");
+}
+
+// The lines of the match stay over the 3D view once the panel has closed:
+// chat in the chat output (newest at the bottom), a system line in the
+// system output, a private line in the game output.
+TEST_F(TVNP_GameChatHandlerMatchTest, LinesShowOverTheViewWhileThePanelIsClosed)
+{
+	BuildMatchWithPanel();
+	ASSERT_FALSE(HasFatalFailure());
+	const char* const chatOutput = "myText_MessageOutputChat";
+	const std::vector<std::string> empty(3, "");
+	EXPECT_EQ(Shown(chatOutput), empty);
+
+	TypeLine(u"hold the pier", false);
+	TypeLine(u"flank left", true);
+	EXPECT_FALSE(myChat->IsPanelShown());
+	EXPECT_EQ(Shown(chatOutput), (std::vector<std::string>{ "[]<Typer> hold the pier", "[] <Typer> flank left", "" }));
+	const TVNP_GameEventsHandler& events = *myTyper->GetGameEvents();
+	const std::vector<TVNP_GameEventsHandler::Message>& chat = events.GetMessages(TVNP_GameEventsHandler::OUTPUT_CHAT);
+	ASSERT_EQ(chat.size(), 2u);
+	// To all and to the team in their own colours.
+	EXPECT_NE(chat[0].myColor, chat[1].myColor);
+
+	// A system line (as a command's reply) goes to the system output.
+	ASSERT_TRUE(myTyper->PlayerReceiveSystemMessage(u"There is no player of that name.", true));
+	const std::vector<TVNP_GameEventsHandler::Message>& system = events.GetMessages(TVNP_GameEventsHandler::OUTPUT_SYSTEM);
+	ASSERT_EQ(system.size(), 1u);
+	EXPECT_EQ(Shown("myText_MessageOutputSystem"), (std::vector<std::string>{ ChatLog().back(), "" }));
+	EXPECT_EQ(chat.size(), 2u);
+
+	// A private line from the mate: the game output.
+	ASSERT_TRUE(myTyper->PlayerReceiveChatPrivate(myTyper->GetPlayerTable().GetPlayer(2), u"psst"));
+	ASSERT_EQ(events.GetMessages(TVNP_GameEventsHandler::OUTPUT_GAME).size(), 1u);
+	EXPECT_EQ(Shown("myText_MessageOutputGame")[0], ChatLog().back());
 }
