@@ -879,7 +879,8 @@ TEST_F(PLVORN_ClanMatchTest, APassedOnChallengeGoesToTheNextOfficerAndTheReserva
 // dropped, the rest is a notification whose Details asks; no declines with
 // 1, a notification left alone declines after 30 s with 0, and yes sets the
 // lobby up from the invitation and shows it, taking the other clan-match
-// notifications away. Each answer reaches the inviter through the service.
+// notifications away; taken after the inviter left its room, the lobby
+// closes again. Each answer reaches the inviter through the service.
 TEST_F(PLVORN_ClanMatchTest, AClanMatesInvitationIsANotificationThatAsksAndEntersTheLobby)
 {
 	MatchPeer& alda = AddPeer(u"Alda", 1000, 1, 3);
@@ -898,6 +899,7 @@ TEST_F(PLVORN_ClanMatchTest, AClanMatesInvitationIsANotificationThatAsksAndEnter
 		NO,        // Details, then no
 		RUN_OUT,   // 30 s untouched
 		YES_BUSY,  // Details, the lobby set up meanwhile, then yes
+		YES_ALONE, // Details, then yes, the inviter gone from the lobby's room
 	};
 	struct Case
 	{
@@ -929,6 +931,9 @@ TEST_F(PLVORN_ClanMatchTest, AClanMatesInvitationIsANotificationThatAsksAndEnter
 		{"taken while the lobby got busy", &alda, 1000, true, false, false, YES_BUSY,
 			"Received invite to clan match from clanmate",
 			"P1000 invites you into the match Blue Owl challenged your clan to. Join the match lobby?", 1, false},
+		{"taken after the inviter left", &alda, 1000, true, false, false, YES_ALONE,
+			"Received invite to clan match from clanmate",
+			"P1000 invites you into the match Blue Owl challenged your clan to. Join the match lobby?", -1, false},
 	};
 	std::vector<s32> expectedReasons;
 	Lobby::MatchSetup busy;
@@ -944,6 +949,9 @@ TEST_F(PLVORN_ClanMatchTest, AClanMatesInvitationIsANotificationThatAsksAndEnter
 		myLog.Clear();
 		if (c.myLobbyBusyFlag)
 			myLobby->SetInfo(busy, 2000, false);
+		// The inviter waits in the lobby's room, as a leader who invites does.
+		if (c.myEnteredFlag)
+			ASSERT_NO_FATAL_FAILURE(EnterRoom(*c.mySender, 31, 1));
 		QVH_MatchInvite invite;
 		invite.myMapHash = c.myKnownMapFlag ? myMap : myMap ^ 0x5A5A;
 		invite.myMatchType = 1;
@@ -1004,8 +1012,26 @@ TEST_F(PLVORN_ClanMatchTest, AClanMatesInvitationIsANotificationThatAsksAndEnter
 			EXPECT_EQ(myLobby->GetSetup().myPassword, 99u);
 			EXPECT_TRUE(myLobby->GetSetup().myHostIsMyClan);
 			// The lobby's room, once the service let it in.
-			EXPECT_TRUE(Pump([&] { return std::u16string(myLobby->GetRoomName()) == u"_clanmatchroom_31"; }))
+			ASSERT_TRUE(Pump([&] { return std::u16string(myLobby->GetRoomName()) == u"_clanmatchroom_31"; }))
 				<< myLog.Joined();
+			// Its own HELLO comes back with the inviter present and the lobby
+			// stays: the inviter's next HELLO, relayed behind it, puts her in.
+			ASSERT_TRUE(Pump([&] { return c.mySender->myHeard.Has("_clanmatchroom_31 Tester: ###LOBBY###  HELLO 1"); }))
+				<< myLog.Joined();
+			c.mySender->Say(u"###LOBBY###  HELLO 1");
+			ASSERT_TRUE(Pump([&] { return StatusOf(c.myInviter) == Lobby::STATUS_IN_LOBBY; })) << myLog.Joined();
+			EXPECT_FALSE(myLobby->IsIdle());
+			EXPECT_EQ(std::u16string(myLobby->GetRoomName()), u"_clanmatchroom_31");
+		}
+		else if (c.myAction == YES_ALONE)
+		{
+			// Its own HELLO comes back without the inviter in the room: the
+			// lobby says so and closes.
+			ASSERT_TRUE(Pump([&] { return myLobby->IsIdle(); })) << myLog.Joined();
+			const PLCO_OptionList::Item* message = PLCO_OptionList::GetCurrent(&myErrors);
+			ASSERT_NE(message, nullptr);
+			EXPECT_EQ(message->myText, u"The other leader left the match lobby.");
+			EXPECT_EQ(*myLobby->GetRoomName(), 0);
 		}
 		else if (!c.myLobbyBusyFlag && c.myAction != YES_BUSY)
 		{
@@ -1013,6 +1039,13 @@ TEST_F(PLVORN_ClanMatchTest, AClanMatesInvitationIsANotificationThatAsksAndEnter
 		}
 		EXPECT_EQ(TVNVORN_VornholdMainScreenHandler::GetInstance()->GetPendingCount(), 0u);
 		myLobby->CancelMatch();
+		if (c.myEnteredFlag)
+		{
+			// Tester out of the room first: the inviter's leaving is no longer
+			// his lobby's business.
+			ASSERT_TRUE(Pump([&] { return c.mySender->myHeard.Has("_clanmatchroom_31 left: Tester"); })) << myLog.Joined();
+			c.mySender->myChat->LeaveRoom(c.mySender->myRoom.c_str());
+		}
 	}
 	// Every decline went to Alda (Brann's was dropped) with its reason, and
 	// none was sent where none was due (each case waits for the answers
