@@ -59,9 +59,11 @@ s32 PL_CAI_BaseTypeContainer::GetTypeIdForGameIndex(s32 aGameTypeIndex) const
 	}
 	// A copy shares the data node of the type it copied.
 	const PLCO_UnitType* copy = mySet ? mySet->GetUnitTypeByIndex(aGameTypeIndex) : nullptr;
+	if (!copy)
+		return -1;
 	for (const std::unique_ptr<PL_CAI_Type>& type : myTypes)
 	{
-		if (copy && type->myUnitType->GetNode() == copy->GetNode())
+		if (type->myUnitType->GetNode() == copy->GetNode())
 			return type->myTypeId;
 	}
 	return -1;

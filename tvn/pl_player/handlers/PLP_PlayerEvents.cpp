@@ -258,8 +258,7 @@ bool PLP_Player::PlayerReceiveChatPrivate(const PLCO_PlayerInfo* aSender, const 
 {
 	PrivArrive(31);
 	PrivRecord(PLP_DemoEvent(31).Add(PrivSlotOf(aSender)).Add(aMessage));
-	const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
-	const std::u16string format = PLP_ChatManager::GetText(chat ? chat->GetGameText() : nullptr, "myPlayer.myFrom");
+	const std::u16string format = PLP_ChatManager::GetCurrentText("myPlayer.myFrom");
 	PrivShowChatLine(PLP_ChatManager::Format(format, { GetDisplayName(PrivSlotOf(aSender)), aMessage ? aMessage : u"" }),
 		TVNP_GameEventsHandler::MESSAGE_PRIVATE);
 	return true;

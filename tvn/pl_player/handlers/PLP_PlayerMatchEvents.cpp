@@ -103,16 +103,6 @@ void PLP_Player::PrivCreateDropZoneMarker(u32 aSlot)
 	(void)myEffects->SetDropZoneMarker(aSlot, myPlayerMarkerModel.c_str());
 }
 
-namespace
-{
-	// A text of the game text's "myPlayer" (empty without the texts).
-	std::u16string locPlayerText(const char* aMember)
-	{
-		const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
-		return PLP_ChatManager::GetText(chat ? chat->GetGameText() : nullptr, aMember);
-	}
-}
-
 void PLP_Player::PrivGameEventLine(const char16_t* aLine)
 {
 	// Single-player games have no game events screen.
@@ -232,7 +222,7 @@ bool PLP_Player::PrivPlayerEntersGame(u8 aSlot, const PLCO_PlayerInfo& aRecord)
 	if (record->myPlayerType != PLCO_PlayerInfoTable::PLAYER_SCRIPT)
 	{
 		const std::u16string line = PLP_ChatManager::Format(u"%s %s",
-			{ GetDisplayName(aSlot), locPlayerText("myPlayer.myPlayerEntersGame") });
+			{ GetDisplayName(aSlot), PLP_ChatManager::GetCurrentText("myPlayer.myPlayerEntersGame") });
 		PrivGameEventLine(line.c_str());
 	}
 	// The record's administrator flag is the admin state's, which the view
@@ -267,7 +257,7 @@ bool PLP_Player::PrivPlayerLeavesGame(u8 aSlot, f32 /*anElapsedMissionTime*/)
 		return true;
 	}
 	const std::u16string line = PLP_ChatManager::Format(u"%s %s",
-		{ GetDisplayName(aSlot), locPlayerText("myPlayer.myPlayerLeavesGame") });
+		{ GetDisplayName(aSlot), PLP_ChatManager::GetCurrentText("myPlayer.myPlayerLeavesGame") });
 	PrivGameEventLine(line.c_str());
 	// The leaving player's custom colour is freed.
 	(void)TVNP_VisualConfig::GetInstance().SetCustomColor(myPlayerTable, *record, 0);
@@ -287,7 +277,8 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 {
 	QC_Str<char> roleName;
 	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
-	if (const TVNO_RoleManager::PlayerRole* role = roles ? roles->GetRole(u32(aRoleId)) : nullptr)
+	const TVNO_RoleManager::PlayerRole* role = roles ? roles->GetRole(u32(aRoleId)) : nullptr;
+	if (role)
 		QC_WideToUtf8(roleName, role->myUIName.GetText());
 	QC_LOG("Player %u has got role %s (%u)", u32(aSlot), roleName.GetText() ? roleName.GetText() : "", u32(aRoleId));
 	if (!PrivIsValidSlot(aSlot, "PlayerSetRole"))
@@ -346,12 +337,11 @@ bool PLP_Player::PrivPlayerSetRole(u8 aSlot, s32 aRoleId)
 		if (record->myInGameFlag && record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_HUMAN)
 		{
 			// "<name> now plays <role>", as a chat line and a game event.
-			const std::u16string format = locPlayerText("myPlayer.myAlliedPlayerSwitchedRoleMessage");
-			const TVNO_RoleManager::PlayerRole* role = roles ? roles->GetRole(u32(aRoleId)) : nullptr;
-			const std::u16string line = PLP_ChatManager::Format(format,
-				{ GetDisplayName(aSlot), role ? std::u16string(role->myUIName.GetText()) : std::u16string() });
+			const std::u16string format = PLP_ChatManager::GetCurrentText("myPlayer.myAlliedPlayerSwitchedRoleMessage");
 			if (!format.empty())
 			{
+				const std::u16string line = PLP_ChatManager::Format(format,
+					{ GetDisplayName(aSlot), role ? std::u16string(role->myUIName.GetText()) : std::u16string() });
 				PlayerReceiveSystemMessage(line.c_str(), false);
 				PrivGameEventLine(line.c_str());
 			}

@@ -444,3 +444,8 @@ std::u16string PLP_ChatManager::GetText(const Ice* aNode, const char* aMember)
 {
 	return PLP_LocText(aNode, aMember);
 }
+
+std::u16string PLP_ChatManager::GetCurrentText(const char* aMember)
+{
+	return GetText(ourInstance ? ourInstance->myGameText : nullptr, aMember);
+}

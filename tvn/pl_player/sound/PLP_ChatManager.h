@@ -92,6 +92,9 @@ public:
 	static std::u16string Format(const std::u16string& aFormat, const std::vector<std::u16string>& someValues);
 	// A localised text of the game text node, empty when missing.
 	static std::u16string GetText(const Ice* aNode, const char* aMember);
+	// The same of the current manager's game text (empty without a manager
+	// or its text).
+	static std::u16string GetCurrentText(const char* aMember);
 
 private:
 	explicit PLP_ChatManager(const Ice* aGameText) : myGameText(aGameText) {}

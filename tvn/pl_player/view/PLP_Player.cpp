@@ -327,9 +327,7 @@ bool PLP_Player::PlayerReceiveSystemMessage(const char16_t* aMessage, bool anApp
 		PrivShowChatLine(message, TVNP_GameEventsHandler::MESSAGE_SYSTEM);
 		return true;
 	}
-	const PLP_ChatManager* chat = PLP_ChatManager::GetInstance();
-	const std::u16string format =
-		PLP_ChatManager::GetText(chat ? chat->GetGameText() : nullptr, "myPlayer.myClient");
+	const std::u16string format = PLP_ChatManager::GetCurrentText("myPlayer.myClient");
 	PrivShowChatLine(PLP_ChatManager::Format(format, { message }), TVNP_GameEventsHandler::MESSAGE_SYSTEM);
 	return true;
 }
