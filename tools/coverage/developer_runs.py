@@ -212,7 +212,7 @@ def number_known(word):
 
 def ground_point_known(action, words):
     """Whether words are a ground point X Z with an optional height Y (and,
-    for a click, an optional "right")."""
+    for a click, optionally its kind and a held key)."""
     numbers, how, key = ground_point_words(words)
     if action == "camera" and (how or key):
         return False
@@ -560,8 +560,8 @@ def end_game(s, ps):
             break
         except RuntimeError:
             now = ps.clock_reading(s) if s.alive() else None
-            if ps.winner(s) is not None:
-                team = ps.winner(s)
+            team = ps.winner(s)
+            if team is not None:
                 break
             if now is None or left is None or now >= left:
                 raise
