@@ -3,6 +3,7 @@
 #include "Ice.h"
 #include "PLVORN_Client.h"
 #include "QC_Debug.h"
+#include "QC_Image.h"
 #include "QG_Button.h"
 #include "QG_Event.h"
 #include "QG_Gui.h"
@@ -14,6 +15,7 @@
 #include "QVH_ServerTracker.h"
 #include "TVNVORN_LastClanMatch.h"
 #include "TVNVORN_PlayerText.h"
+#include "TVNVORN_ServerListScreenHandler.h"
 #include "TVNVORN_ServerLookup.h"
 #include "TVNVORN_Template.h"
 
@@ -52,6 +54,7 @@ TVNVORN_JoinSameServerScreenHandler::TVNVORN_JoinSameServerScreenHandler(QG_Mana
 
 TVNVORN_JoinSameServerScreenHandler::~TVNVORN_JoinSameServerScreenHandler()
 {
+	QC_Image::Delete(myMapPicture);
 	if (ourInstance == this)
 		ourInstance = nullptr;
 }
@@ -110,6 +113,7 @@ bool TVNVORN_JoinSameServerScreenHandler::Deactivate()
 	mySearchingFlag = false;
 	myReservation = 0;
 	myNextRefresh = 0;
+	PrivDropMapPicture();
 	return true;
 }
 
@@ -129,8 +133,28 @@ void TVNVORN_JoinSameServerScreenHandler::PrivShowView(bool aShownFlag)
 	for (QG_TextLabel* label : myLabels)
 		label->SetState(state);
 	myJoinButton->SetState(state);
-	// The map's picture and the game radar are not drawn here.
-	myMapPlate->SetState(QG_Widget::STATE_HIDDEN);
+	myMapPlate->SetState(aShownFlag && myMapPicture ? QG_Widget::STATE_NORMAL : QG_Widget::STATE_HIDDEN);
+}
+
+void TVNVORN_JoinSameServerScreenHandler::PrivDropMapPicture()
+{
+	if (myMapPlate)
+		myMapPlate->ClearImage();
+	QC_Image::Delete(myMapPicture);
+	myMapPicture = nullptr;
+}
+
+void TVNVORN_JoinSameServerScreenHandler::PrivShowMapPicture()
+{
+	PrivDropMapPicture();
+	const QVH_IServerTrackerListener::ServerInfo& server = *myLookup->GetFound();
+	const std::vector<u8>& radar = myLookup->GetRadar();
+	if (!TVNVORN_ServerListScreenHandler::GetLocalMapName(server.myMapHash))
+		QC_LOG("Mission is null!");
+	else if ((myMapPicture = TVNVORN_ServerListScreenHandler::CreateGameRadar(server.myMapHash,
+				  radar.empty() ? nullptr : radar.data(), u32(radar.size()))))
+		(void)myMapPlate->SetImageFromMemory("JS_GAMERADAR", myMapPicture);
+	myMapPlate->SetState(myMapPicture ? QG_Widget::STATE_NORMAL : QG_Widget::STATE_HIDDEN);
 }
 
 void TVNVORN_JoinSameServerScreenHandler::PrivSetStatus(const char* aKey)
@@ -152,6 +176,7 @@ void TVNVORN_JoinSameServerScreenHandler::PrivStartSearch()
 	myFoundFlag = false;
 	myDeadline = QVH_Clock::Get().GetMilliseconds() + SEARCH_MS;
 	myNextRefresh = 0;
+	PrivDropMapPicture();
 	PrivShowView(false);
 	PrivSetStatus("myGames.JoinSame_Searching");
 }
@@ -200,6 +225,8 @@ void TVNVORN_JoinSameServerScreenHandler::PrivOnFound()
 	}
 	myFoundFlag = true;
 	QC_LOG("got server with map %llu", static_cast<unsigned long long>(server.myMapHash));
+	mySeenAnswers = myLookup->GetAnswerCount();
+	PrivShowMapPicture();
 	PrivFillView();
 	myNextRefresh = QVH_Clock::Get().GetMilliseconds() + REFRESH_MS;
 	PrivPing();
@@ -299,7 +326,16 @@ bool TVNVORN_JoinSameServerScreenHandler::Update()
 		}
 		return true;
 	}
-	if (myNextRefresh != 0 && !QVH_Clock::IsEarlier(now, myNextRefresh))
+	if (myLookup->GetAnswerCount() != mySeenAnswers)
+	{
+		// A new answer: the view and the radar afresh, the next refresh
+		// 5 s from now.
+		mySeenAnswers = myLookup->GetAnswerCount();
+		PrivShowMapPicture();
+		PrivFillView();
+		myNextRefresh = now + REFRESH_MS;
+	}
+	else if (myNextRefresh != 0 && !QVH_Clock::IsEarlier(now, myNextRefresh))
 	{
 		PrivFillView();
 		myNextRefresh = now + REFRESH_MS;

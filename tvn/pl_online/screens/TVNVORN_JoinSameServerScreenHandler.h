@@ -3,8 +3,10 @@
 // context menu's join command) or the last joined server by its name (the
 // home page's last-server button). The server is asked of the server
 // tracker (TVNVORN_ServerLookup); what is found is shown (name, ping,
-// players, password, ranked, game time, map) and refreshed by an extended
-// ping every 5 s; Join joins it with the reservation handed in. No answer
+// players, password, ranked, game time, map, the local map's picture) and
+// refreshed by an extended ping every 5 s; each answer refills it and draws
+// its game radar on the map's picture ("JS_GAMERADAR" on "myPlate_MapGfx").
+// Join joins it with the reservation handed in. No answer
 // within 15 s ends the search with "myGames.JoinSame_Error". A server that
 // the last clan match file names for this player (TVNVORN_LastClanMatch) is
 // joined at once with that match's password.
@@ -23,6 +25,7 @@
 #include <string>
 
 class Ice;
+class QC_Image;
 class QG_Button;
 class QG_TextLabel;
 class QG_Widget;
@@ -52,6 +55,8 @@ public:
 	bool IsSearching() const;
 	bool IsFound() const;
 	const std::u16string& GetStatus() const { return myStatus; }
+	// The map picture shown (with its radar), null when none.
+	const QC_Image* GetMapPicture() const { return myMapPicture; }
 
 private:
 	bool PrivInit();
@@ -61,6 +66,10 @@ private:
 	void PrivShowView(bool aShownFlag);
 	void PrivOnFound();
 	void PrivFillView();
+	// The found server's map picture with the radar bytes of its last
+	// answer, on the map plate; the plate hidden when the map is not local.
+	void PrivShowMapPicture();
+	void PrivDropMapPicture();
 	// An extended ping of the server found.
 	void PrivPing();
 	void PrivJoin(const char* aPassword);
@@ -89,6 +98,8 @@ private:
 	u32 myReservation = 0;
 	u32 myDeadline = 0;
 	u32 myNextRefresh = 0;
+	u32 mySeenAnswers = 0;
+	QC_Image* myMapPicture = nullptr;
 	bool mySearchingFlag = false;
 	bool myFoundFlag = false;
 	bool myByNameFlag = false;

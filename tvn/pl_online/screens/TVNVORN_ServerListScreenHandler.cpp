@@ -665,7 +665,7 @@ bool TVNVORN_ServerListScreenHandler::ReceiveExtendedGameInfo(const QVH_Trackabl
 	PrivDropPreview();
 	if (!GetLocalMapName(anInfo.myMapHash))
 		QC_LOG("Received extended ping for unknown map %llu", static_cast<unsigned long long>(anInfo.myMapHash));
-	else if (!(myPreview = PrivCreateGameRadar(anInfo.myMapHash, aRadarBytes, aByteCount)))
+	else if (!(myPreview = CreateGameRadar(anInfo.myMapHash, aRadarBytes, aByteCount)))
 		QC_LOG("Could not create game radar!");
 	else
 		(void)myMapDisplay->SetImageFromMemory("QVH_GAMERADAR", myPreview);
@@ -680,7 +680,7 @@ void TVNVORN_ServerListScreenHandler::PrivDropPreview()
 	myPreview = nullptr;
 }
 
-QC_Image* TVNVORN_ServerListScreenHandler::PrivCreateGameRadar(u64 aMapHash, const u8* aRadarBytes, u32 aByteCount)
+QC_Image* TVNVORN_ServerListScreenHandler::CreateGameRadar(u64 aMapHash, const u8* aRadarBytes, u32 aByteCount)
 {
 	const PLCO_MissionMetaInfo* map = ourLocalMaps ? ourLocalMaps->FindMapByHash(u32(aMapHash), u32(aMapHash >> 32)) : nullptr;
 	const char* minimapFile = map ? map->GetOverviewMapFile() : nullptr;

@@ -80,6 +80,10 @@ public:
 	static void SetLocalMaps(const TVNO_MapList* aMaps) { ourLocalMaps = aMaps; }
 	// The display name of a local map; null when the map is not local.
 	static const char16_t* GetLocalMapName(u64 aMapHash);
+	// The minimap of aMapHash's local map with the radar bytes drawn on it
+	// (the plain minimap without them; owned by the caller); null (logged)
+	// when it cannot be made. Also the join-same-server screen's.
+	static QC_Image* CreateGameRadar(u64 aMapHash, const u8* aRadarBytes, u32 aByteCount);
 	// Where the two files lie (tests; empty: the user folder).
 	static void SetFolder(const std::string& aFolder) { ourFolder = aFolder; }
 
@@ -133,9 +137,6 @@ private:
 	void PrivUpdateFavouriteButton();
 	void PrivFillDetails(const QVH_TrackableServerFullInfo& anInfo);
 	void PrivDropPreview();
-	// The minimap of aMapHash's local map with the radar bytes drawn on it
-	// (owned by the caller); null (logged) when it cannot be made.
-	static QC_Image* PrivCreateGameRadar(u64 aMapHash, const u8* aRadarBytes, u32 aByteCount);
 	void PrivListen(bool aFlag);
 	TVNVORN_ServerListFilter::Context PrivContext() const;
 

@@ -18,6 +18,8 @@ bool TVNVORN_ServerLookup::PrivStart()
 	myFoundFlag = false;
 	myFound = ServerInfo();
 	myGameTime = -1.0f;
+	myAnswerCount = 0;
+	myRadar.clear();
 	QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance();
 	if (!tracker)
 	{
@@ -78,15 +80,26 @@ bool TVNVORN_ServerLookup::ReceiveMatchingServer(const ServerInfo& aServer)
 	return true;
 }
 
-bool TVNVORN_ServerLookup::ReceiveExtendedGameInfo(const QVH_TrackableServerFullInfo& anInfo, const u8*, u32)
+bool TVNVORN_ServerLookup::ReceiveExtendedGameInfo(const QVH_TrackableServerFullInfo& anInfo, const u8* aRadarBytes,
+	u32 aByteCount)
 {
 	if (PrivIsSearched(anInfo.myServerId, anInfo.myServerName.GetText()))
 	{
 		myFound.SetFromFullInfo(anInfo);
 		myFoundFlag = true;
 	}
+	else if (myFoundFlag && anInfo.myServerId == myFound.myServerId)
+	{
+		const u32 ping = myFound.myPing;
+		myFound.SetFromFullInfo(anInfo);
+		myFound.myPing = ping;
+	}
 	if (myFoundFlag && anInfo.myServerId == myFound.myServerId)
+	{
 		myGameTime = anInfo.myGameTime;
+		myRadar.assign(aRadarBytes, aRadarBytes ? aRadarBytes + aByteCount : aRadarBytes);
+		++myAnswerCount;
+	}
 	return true;
 }
 

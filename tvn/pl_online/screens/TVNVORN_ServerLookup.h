@@ -5,6 +5,10 @@
 // the searched id, or the searched name exactly, is kept. Used by the
 // join-same-server screen and by a group member following the leader.
 //
+// Once found, each extended ping answer of that server refreshes the record
+// (its ping kept) and its game time, and keeps the answer's radar bytes;
+// GetAnswerCount counts those answers, so that a screen sees a new one.
+//
 // The lookup listens to the tracker while it searches and leaves it at
 // Stop and when deleted. Main thread only.
 #pragma once
@@ -13,6 +17,7 @@
 #include "QVH_IServerTrackerListener.h"
 
 #include <string>
+#include <vector>
 
 class TVNVORN_ServerLookup : public QVH_IServerTrackerListener
 {
@@ -34,6 +39,10 @@ public:
 	// The game time of the service's record, seconds (negative when none
 	// came).
 	f32 GetGameTime() const { return myGameTime; }
+	// The extended ping answers of the found server so far, and the radar
+	// bytes of the last (empty when it carried none).
+	u32 GetAnswerCount() const { return myAnswerCount; }
+	const std::vector<u8>& GetRadar() const { return myRadar; }
 	// A record's address as dotted text ("127.0.0.1").
 	static std::string GetAddressText(const ServerInfo& aServer);
 
@@ -52,4 +61,6 @@ private:
 	bool myFoundFlag = false;
 	ServerInfo myFound;
 	f32 myGameTime = -1.0f;
+	u32 myAnswerCount = 0;
+	std::vector<u8> myRadar;
 };

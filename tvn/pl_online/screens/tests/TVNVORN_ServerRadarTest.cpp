@@ -2,8 +2,11 @@
 // test's own): a selected server on the local harbor map shows the
 // harbor's minimap with the command
 // points and units of its extended ping answer; a block cut short shows
-// none, a server on a map that is not local none either.
+// none, a server on a map that is not local none either. The
+// join-same-server screen shows the harbor's picture for the server it
+// finds and the radar of each extended ping answer on it.
 #include "TVNVORN_ServerListScreenHandler.h"
+#include "TVNVORN_JoinSameServerScreenHandler.h"
 
 #include "LogCapture.h"
 #include "PLCO_DemoHarborMission.h"
@@ -13,10 +16,13 @@
 #include "QC_ImageFactory.h"
 #include "QG_Button.h"
 #include "QG_Event.h"
+#include "QG_Gui.h"
 #include "QG_TestSupport.h"
 #include "QN_WriteMessage.h"
 #include "QVH_ServerTracker.h"
 #include "QVH_TestClock.h"
+#include "QVH_TestService.h"
+#include "QVH_TrackableServerPingHandler.h"
 #include "QVH_TrackableServerFullInfo.h"
 #include "TVNO_MapList.h"
 
@@ -149,4 +155,61 @@ TEST_F(TVNVORN_ServerRadarTest, AMinimapNamedDdsIsFoundAsTheTgaBesideIt)
 	ASSERT_NE(nullptr, preview) << myLog.Joined();
 	EXPECT_EQ(64, preview->myWidth);
 	EXPECT_EQ(32, preview->myHeight);
+}
+
+// The server is found by its own host's answer to the screen's extended
+// ping (the host's ping answerer on loopback): the view shows the harbor's
+// picture with the answer's radar; a later answer without radar bytes
+// shows the plain picture; a new search drops it.
+TEST_F(TVNVORN_ServerRadarTest, TheJoinSameServerScreenShowsTheFoundServersMapWithItsRadar)
+{
+	ASSERT_TRUE(myManager.LoadScript("gui/online_joinsame.ice", false)) << myLog.Joined();
+	TVNVORN_JoinSameServerScreenHandler join(&myManager, nullptr);
+	QVH_TrackableServer::ThreadedPingHandler* host = new QVH_TrackableServer::ThreadedPingHandler();
+	ASSERT_TRUE(host->HasSocket()) << myLog.Joined();
+	QVH_TrackableServerFullInfo info;
+	info.myServerId = 5;
+	info.myMapHash = myHarbor->GetContentId();
+	info.myServerName.AssignNarrow("Pier");
+	info.myCommunicationPort = host->GetPort();
+	host->SetInfo(info);
+	// One point of the second team and one first-team unit.
+	const std::vector<u8> radar = {0, 1, 129, 129, 1, 128, 128, 0};
+	host->SetPingData(radar.data(), u32(radar.size()));
+	ASSERT_TRUE(host->Start());
+
+	join.FindServer(5, 0);
+	ASSERT_TRUE(join.IsSearching());
+	QVH_ServerTracker* tracker = QVH_ServerTracker::GetInstance();
+	tracker->AddPinger(0x0100007F, host->GetPort(), true);
+	QG_Gui* gui = myManager.GetGuiById(s32(QC_HashString("VornholdJoinSameServer_WIP")));
+	ASSERT_NE(nullptr, gui);
+	const QG_Widget* plate = gui->GetBaseWidget("myPlate_MapGfx", false);
+	ASSERT_NE(nullptr, plate);
+	auto step = [&] {
+		myClock.myMilliseconds += 100;
+		tracker->UpdateService();
+		(void)join.Update();
+	};
+	ASSERT_TRUE(QVH_TestService::PumpUntil(step, [&] { return join.IsFound() && join.GetMapPicture(); }, 5000))
+		<< myLog.Joined();
+	EXPECT_EQ(QG_Widget::STATE_NORMAL, plate->GetState());
+	QC_Image* plain = QC_ImageFactory::LoadImage(myHarbor->GetOverviewMapFile(), 32, -1, -1);
+	ASSERT_NE(nullptr, plain);
+	ASSERT_EQ(plain->mySize, join.GetMapPicture()->mySize);
+	EXPECT_NE(0, std::memcmp(plain->myData, join.GetMapPicture()->myData, size_t(plain->mySize)));
+
+	// The refresh's answer carries no radar: the plain picture.
+	host->SetPingData(nullptr, 0);
+	myClock.myMilliseconds += TVNVORN_JoinSameServerScreenHandler::REFRESH_MS;
+	const QC_Image* before = join.GetMapPicture();
+	ASSERT_TRUE(QVH_TestService::PumpUntil(step, [&] { return join.GetMapPicture() != before; }, 5000)) << myLog.Joined();
+	ASSERT_NE(nullptr, join.GetMapPicture());
+	EXPECT_EQ(0, std::memcmp(plain->myData, join.GetMapPicture()->myData, size_t(plain->mySize)));
+	QC_Image::Delete(plain);
+
+	join.FindServer(6, 0);
+	EXPECT_EQ(nullptr, join.GetMapPicture());
+	EXPECT_EQ(QG_Widget::STATE_HIDDEN, plate->GetState());
+	host->StopAndDelete();
 }

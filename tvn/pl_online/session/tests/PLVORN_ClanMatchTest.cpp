@@ -951,7 +951,9 @@ TEST_F(PLVORN_ClanMatchTest, AClanMatesInvitationIsANotificationThatAsksAndEnter
 			myLobby->SetInfo(busy, 2000, false);
 		// The inviter waits in the lobby's room, as a leader who invites does.
 		if (c.myEnteredFlag)
+		{
 			ASSERT_NO_FATAL_FAILURE(EnterRoom(*c.mySender, 31, 1));
+		}
 		QVH_MatchInvite invite;
 		invite.myMapHash = c.myKnownMapFlag ? myMap : myMap ^ 0x5A5A;
 		invite.myMatchType = 1;
