@@ -6,9 +6,11 @@ import math
 
 import tvn.game
 from tvn.common.math import Vector3
-from tvn.game import Players
+from tvn.game import CommandPoints, Players
 
 POINTS = ("cpWarehouse", "cpBreakwater")
+# What the chat calls each point (its name on the map).
+POINT_NAMES = {"cpWarehouse": "the Depot", "cpBreakwater": "the Pier"}
 
 
 def Tell(aText):
@@ -30,8 +32,17 @@ def OnLoad():
     pass
 
 
+def PointName(aPoint):
+    # The game names a point by its id; the chat by its name on the map.
+    for index in range(len(CommandPoints)):
+        point = CommandPoints[index]
+        if point.Name == aPoint:
+            return POINT_NAMES.get(point.Definition, point.Definition)
+    return "a command point"
+
+
 def OnCommandPointCaptured(aPoint, aTeam):
-    Tell("command point %d taken by team %d" % (aPoint, aTeam))
+    Tell("Team %d took %s" % (aTeam, PointName(aPoint)))
 
 
 def OnGameWin(aTeam):

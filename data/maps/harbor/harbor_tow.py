@@ -2,9 +2,12 @@
 # points (each its own single perimeter point), neutral, and tells every
 # player when a point changes hands.
 import tvn.game
-from tvn.game import Players
+from tvn.game import CommandPoints, Players
 
 POINTS = ("cpTowWest2", "cpTowWest1", "cpTowCentre", "cpTowEast1", "cpTowEast2")
+# What the chat calls each point (its name on the map).
+POINT_NAMES = {"cpTowWest2": "the West Quay", "cpTowWest1": "the West Slip", "cpTowCentre": "Harbor Square",
+               "cpTowEast1": "the East Slip", "cpTowEast2": "the East Quay"}
 
 
 def Tell(aText):
@@ -26,5 +29,14 @@ def OnLoad():
     pass
 
 
+def PointName(aPoint):
+    # The game names a point by its id; the chat by its name on the map.
+    for index in range(len(CommandPoints)):
+        point = CommandPoints[index]
+        if point.Name == aPoint:
+            return POINT_NAMES.get(point.Definition, point.Definition)
+    return "a command point"
+
+
 def OnCommandPointCaptured(aPoint, aTeam):
-    Tell("command point %d taken by team %d" % (aPoint, aTeam))
+    Tell("Team %d took %s" % (aTeam, PointName(aPoint)))
