@@ -583,6 +583,12 @@ void QG_GuiDrawer::Flush()
 	myTextUsed = 0;
 }
 
+void QG_GuiDrawer::SetCursorPosition(f32 anX, f32 aY)
+{
+	if (QR_Render* render = QR_Render::ourRenderer)
+		render->SetCursorPosition(s32(anX * f32(render->mySettings.myWidth)), s32(aY * f32(render->mySettings.myHeight)));
+}
+
 void QG_GuiDrawer::ShowImeCandidates(const f32 aRect[4], s32 aFont)
 {
 	std::memcpy(myImeRect, aRect, sizeof(myImeRect));

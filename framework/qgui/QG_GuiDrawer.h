@@ -215,6 +215,10 @@ public:
 	// and then this frame's queue is dropped and the screen drawn black.
 	void ChangeResolution(bool aKeepGlyphsFlag);
 
+	// The renderer's hardware cursor to (anX, aY), fractions of the screen:
+	// the pixel (int(x * W), int(y * H)) of the render size W x H. The
+	// application calls it every frame with the cursor's position.
+	void SetCursorPosition(f32 anX, f32 aY);
 	void SetCustomDrawer(QG_CustomDrawer* aDrawer) { myCustomDrawer = aDrawer; }
 	void ToggleWireframe() { myWireframeFlag = !myWireframeFlag; }
 	bool IsWireframe() const { return myWireframeFlag; }

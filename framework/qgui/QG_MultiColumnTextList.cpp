@@ -398,17 +398,19 @@ void QG_MultiColumnTextList::Draw()
 	DrawScrollBar();
 	if (myTitleBarHeight <= 0.0f)
 		return;
+	// The title buttons stand at the authored rectangle; while animated they
+	// are drawn moved by the animation's offset.
+	const f32 dx = myAnimatedFlag ? myX - myAnimBase.myX : 0.0f;
+	const f32 dy = myAnimatedFlag ? myY - myAnimBase.myY : 0.0f;
 	for (Column* column : myColumns)
 		if (column->myTitleButton)
-		{
-			column->myTitleButton->myAlpha = myAlpha;
-			column->myTitleButton->Draw();
-		}
+			DrawPartMoved(*column->myTitleButton, dx, dy);
 	if (myScrollableFlag && !myColumns.empty() && myColumns.back()->myTitleButton && myUpButton)
 	{
 		const QG_Button* last = myColumns.back()->myTitleButton;
-		const f32 left = last->myX + last->GetWidth();
-		const f32 corner[4] = {left, last->myY, left + myUpButton->GetWidth(), last->myY + last->GetHeight()};
+		const f32 left = last->myX + last->GetWidth() + dx;
+		const f32 top = last->myY + dy;
+		const f32 corner[4] = {left, top, left + myUpButton->GetWidth(), top + last->GetHeight()};
 		drawer->DrawPrefab(corner, last->myUpPrefab, ColorWithAlpha(0xFFFFFFFFu));
 	}
 }

@@ -588,16 +588,48 @@ void QG_TextList::DrawLines(bool anIconsFlag)
 void QG_TextList::DrawScrollBar()
 {
 	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
-	if (!drawer || GetVisibleLines() >= myTotalLines || !myUpButton)
+	if (!drawer || !myUpButton || !myDownButton || !myKnob)
 		return;
-	PrivPlaceScrollBar();
-	LayoutKnob();
-	UpdateKnobPosition();
-	const f32 track[4] = {myX + GetWidth() - ToScreenX(myScrollBarWidth), myY, myX + GetWidth(), myY + GetHeight()};
+	// While animated, drawing runs with the animated rectangle loaded. The
+	// parts keep their places at the authored rectangle (hit tests use them)
+	// and the bar is drawn moved by the animation's offset.
+	const QG_Keyframe drawn = {myX, myY, myWidth, myHeight, myAlpha, 0.0f};
+	if (myAnimatedFlag)
+	{
+		myX = myAnimBase.myX;
+		myY = myAnimBase.myY;
+		myWidth = myAnimBase.myWidth;
+		myHeight = myAnimBase.myHeight;
+	}
+	const bool shownFlag = GetVisibleLines() < myTotalLines;
+	if (shownFlag)
+	{
+		PrivPlaceScrollBar();
+		LayoutKnob();
+		UpdateKnobPosition();
+	}
+	const f32 dx = drawn.myX - myX;
+	const f32 dy = drawn.myY - myY;
+	const f32 track[4] = {myX + GetWidth() - ToScreenX(myScrollBarWidth) + dx, myY + dy, myX + GetWidth() + dx,
+		myY + GetHeight() + dy};
+	myX = drawn.myX;
+	myY = drawn.myY;
+	myWidth = drawn.myWidth;
+	myHeight = drawn.myHeight;
+	if (!shownFlag)
+		return;
 	drawer->DrawPrefab(track, myScrollBarBackgroundPrefab, ColorWithAlpha(0xFFFFFFFFu));
 	for (QG_Button* part : {myUpButton, myDownButton, myKnob})
-	{
-		part->myAlpha = myAlpha;
-		part->Draw();
-	}
+		DrawPartMoved(*part, dx, dy);
+}
+
+void QG_TextList::DrawPartMoved(QG_Widget& aPart, f32 aDx, f32 aDy)
+{
+	const f32 x = aPart.myX;
+	const f32 y = aPart.myY;
+	aPart.myAlpha = myAlpha;
+	if (myAnimatedFlag)
+		aPart.SetPositionRaw(x + aDx, y + aDy);
+	aPart.Draw();
+	aPart.SetPositionRaw(x, y);
 }

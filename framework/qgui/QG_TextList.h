@@ -98,8 +98,14 @@ public:
 	virtual s32 GetNumLines(s32 anItem, bool aWithScrollBarFlag);
 	// Case-insensitive.
 	virtual s32 CompareItems(const char16_t* aFirst, const char16_t* aSecond);
-	// The scroll bar's track and parts.
+	// The scroll bar's track and parts; while the list is animated they are
+	// drawn moved by the animation's offset (animated minus authored
+	// position) with the animated alpha, and stay placed at the authored
+	// rectangle.
 	void DrawScrollBar();
+	// One part the list owns drawn with the list's alpha, moved by (aDx, aDy)
+	// while the list is animated.
+	void DrawPartMoved(QG_Widget& aPart, f32 aDx, f32 aDy);
 	// Walks the items shown from the scroll position down, as drawing and
 	// hit tests lay them out: aVisit(item, its wrapped lines, the first of
 	// them shown, how many are shown) for each, until the visible lines run

@@ -63,6 +63,7 @@ public:
 	void FreeCursor(void* aCursor) override;
 	void SetCursor(void* aCursor) override;
 	void ShowCursor(bool aShowFlag) override;
+	void SetCursorPosition(SDL_Window* aWindow, s32 aX, s32 aY, s32 aWidth, s32 aHeight) override;
 	bool SetGammaRamp(SDL_Window* aWindow, const u16* aRed, const u16* aGreen, const u16* aBlue) override;
 	// The adapter is named after SDL's video driver; monitors are SDL's
 	// displays with their desktop bounds and mode sizes.

@@ -43,6 +43,20 @@ void QR_SdlDeviceWindows::ShowCursor(bool aShowFlag)
 		SDL_ShowCursor(aShowFlag ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void QR_SdlDeviceWindows::SetCursorPosition(SDL_Window* aWindow, s32 aX, s32 aY, s32 aWidth, s32 aHeight)
+{
+	if (!myReadyFlag || !aWindow || SDL_GetMouseFocus() != aWindow)
+		return;
+	int current[2] = {0, 0};
+	int window[2] = {0, 0};
+	(void)SDL_GetMouseState(&current[0], &current[1]);
+	SDL_GetWindowSize(aWindow, &window[0], &window[1]);
+	s32 x = 0;
+	s32 y = 0;
+	if (QR_PlanCursorMove(aX, aY, aWidth, aHeight, window[0], window[1], current[0], current[1], x, y))
+		SDL_WarpMouseInWindow(aWindow, x, y);
+}
+
 bool QR_SdlDeviceWindows::SetGammaRamp(SDL_Window* aWindow, const u16* aRed, const u16* aGreen, const u16* aBlue)
 {
 	if (!aWindow || SDL_SetWindowGammaRamp(aWindow, aRed, aGreen, aBlue) != 0)

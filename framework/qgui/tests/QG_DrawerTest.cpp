@@ -120,6 +120,8 @@ namespace
 			mySettings.myWidth = 256;
 			mySettings.myHeight = 192;
 		}
+		void SetCursorPosition(s32 aX, s32 aY) override { myCursorMoves.push_back({aX, aY}); }
+		std::vector<std::pair<s32, s32>> myCursorMoves;
 		void DrawIndexedVertexBuffer(QR_VertexBuffer* const* aStreams, QR_IndexBuffer* anIndexBuffer, s32 aType,
 			s32 aVertexCount, s32 aPrimitiveCount) override
 		{
@@ -1091,6 +1093,19 @@ TEST_F(QG_DrawerTest, TexturesFromImagesReplaceTheirNamesake)
 // The IME candidate box: the page's candidates numbered under the
 // composition, the selected one yellow; near the bottom edge the box opens
 // above the composition.
+// The hardware cursor is moved to the render-size pixel of the fractions,
+// truncated: the render size, not the drawer's own, which lags behind a
+// resolution change until the drawer follows it.
+TEST_F(QG_DrawerTest, TheCursorPositionBecomesARenderPixel)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	myRender.mySettings.myWidth = 800;
+	myRender.mySettings.myHeight = 600;
+	myDrawer->SetCursorPosition(0.5f, 0.25f);
+	myDrawer->SetCursorPosition(0.9999f, 0.0f);
+	EXPECT_EQ((std::vector<std::pair<s32, s32>>{{400, 150}, {799, 0}}), myRender.myCursorMoves);
+}
+
 TEST_F(QG_DrawerTest, TheImeBoxListsThePageAndOpensAboveNearTheBottom)
 {
 	ASSERT_NE(myDrawer, nullptr);

@@ -139,6 +139,42 @@ TEST_F(QG_EditWidgetTest, ServerListSortsByTitleClicks)
 	EXPECT_EQ(servers->myContextMenu.myUserValueB, 2);
 }
 
+// While the animator moves a server list, its title buttons are drawn moved
+// with it and stay at their authored places for the title clicks.
+TEST_F(QG_EditWidgetTest, AnAnimatedServerListDrawsItsTitlesMoved)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadGui(LIST_WIDGETS_GUI, LIST_WIDGET_NAMES));
+	QG_MultiColumnTextList* servers = Widget<QG_MultiColumnTextList>("Servers");
+	ASSERT_NE(servers, nullptr);
+	servers->Draw();
+	(void)TakeTexts();
+	const f32 dx = -40.0f / 1024.0f;
+	const f32 dy = 30.0f / 768.0f;
+	servers->myAnimBase = {servers->myX, servers->myY, servers->myWidth, servers->myHeight, 1.0f, 1.0f};
+	servers->myAnimCurrent = {servers->myX + dx, servers->myY + dy, servers->myWidth, servers->myHeight, 1.0f, 1.0f};
+	servers->myAnimatedFlag = true;
+	servers->DrawAnimated();
+	std::vector<f32> lefts;
+	std::vector<f32> tops;
+	const s32 title = myDrawer->GetPrefabIndex("Title");
+	for (const QG_DrawCommand& command : myDrawer->GetQueuedCommands(false))
+		if (command.myKind == QG_DrawCommand::KIND_PREFAB && command.myPrefab == title)
+		{
+			lefts.push_back(command.myRect[0] * 1024.0f);
+			tops.push_back(command.myRect[1] * 768.0f);
+		}
+	myDrawer->Flush();
+	// Name 100, Players 300, Map 380, the bar at 76.
+	ASSERT_EQ(lefts.size(), 3u);
+	const f32 expected[3] = {60.0f, 260.0f, 340.0f};
+	for (size_t i = 0; i < 3; ++i)
+	{
+		EXPECT_NEAR(lefts[i], expected[i], 0.01f) << i;
+		EXPECT_NEAR(tops[i], 106.0f, 0.01f) << i;
+	}
+	EXPECT_NEAR(servers->myColumns[0]->myTitleButton->myX * 1024.0f, 100.0f, 0.01f);
+}
+
 TEST_F(QG_EditWidgetTest, ColumnsCellsAndImageNames)
 {
 	ASSERT_NO_FATAL_FAILURE(LoadGui(LIST_WIDGETS_GUI, LIST_WIDGET_NAMES));

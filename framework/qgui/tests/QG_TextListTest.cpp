@@ -131,6 +131,63 @@ TEST_F(QG_EditWidgetTest, ContextMenusGetTheLineAndColumnUnderThePointer)
 	EXPECT_FALSE(list->OnContextMenu(again));
 }
 
+// While the animator moves and shrinks a scrollable list, its scroll bar is
+// drawn at its authored place moved by the animation's offset, full height,
+// with the animated alpha; the parts stay where a click finds them.
+TEST_F(QG_EditWidgetTest, AnAnimatedListDrawsItsScrollBarMovedAndKeepsItsPartsInPlace)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadGui(EDIT_LIST_GUI, {"Chat"}));
+	QG_TextList* list = Widget<QG_TextList>("Chat");
+	ASSERT_NE(list, nullptr);
+	for (s32 i = 0; !list->IsScrollable(); ++i)
+		(void)list->AddItem(0xFF000000u, i, u"line");
+	list->Draw();
+	(void)TakeTexts();
+	const QG_Button* parts[3] = {list->GetUpButton(), list->GetDownButton(), list->GetKnob()};
+	f32 rest[3][2];
+	for (s32 p = 0; p < 3; ++p)
+	{
+		rest[p][0] = parts[p]->myX;
+		rest[p][1] = parts[p]->myY;
+	}
+	const f32 dx = 50.0f / 1024.0f;
+	const f32 dy = 20.0f / 768.0f;
+	list->myAnimBase = {list->myX, list->myY, list->myWidth, list->myHeight, 1.0f, 1.0f};
+	list->myAnimCurrent = {list->myX + dx, list->myY + dy, list->myWidth, 0.5f * list->myHeight, 0.5f, 1.0f};
+	list->myAnimatedFlag = true;
+	list->DrawAnimated();
+
+	const s32 track = myDrawer->GetPrefabIndex("Track");
+	const s32 arrow = myDrawer->GetPrefabIndex("Arrow");
+	std::vector<QG_DrawCommand> tracks;
+	std::vector<QG_DrawCommand> arrows;
+	for (const QG_DrawCommand& command : myDrawer->GetQueuedCommands(false))
+	{
+		if (command.myKind == QG_DrawCommand::KIND_PREFAB && command.myPrefab == track)
+			tracks.push_back(command);
+		if (command.myKind == QG_DrawCommand::KIND_PREFAB && command.myPrefab == arrow)
+			arrows.push_back(command);
+	}
+	myDrawer->Flush();
+	ASSERT_EQ(tracks.size(), 1u);
+	EXPECT_NEAR(tracks[0].myRect[0] * 1024.0f, 100.0f + 300.0f - 20.0f + 50.0f, 0.01f);
+	EXPECT_NEAR(tracks[0].myRect[1] * 768.0f, 120.0f, 0.01f);
+	EXPECT_NEAR(tracks[0].myRect[3] * 768.0f, 220.0f, 0.01f);
+	EXPECT_EQ(tracks[0].myColor >> 24, 127u);
+	ASSERT_EQ(arrows.size(), 2u);
+	for (s32 p = 0; p < 2; ++p)
+	{
+		EXPECT_NEAR(arrows[size_t(p)].myRect[0], rest[p][0] + dx, 1e-5f) << p;
+		EXPECT_NEAR(arrows[size_t(p)].myRect[1], rest[p][1] + dy, 1e-5f) << p;
+	}
+	for (s32 p = 0; p < 3; ++p)
+	{
+		EXPECT_EQ(parts[p]->myX, rest[p][0]) << p;
+		EXPECT_EQ(parts[p]->myY, rest[p][1]) << p;
+	}
+	EXPECT_EQ(list->myHeight, list->myAnimBase.myHeight);
+}
+
 // While its context menu holds entries the list leaves the pointer to the
 // menu: a click on a line selects nothing and the wheel scrolls nothing.
 // Without entries the same frame selects the line.

@@ -260,6 +260,7 @@ bool QR_Render::SupportsDX10Features() { return false; }
 bool QR_Render::SetExtraScreenSource(QR_Texture* /*aTexture*/) { return false; }
 bool QR_Render::EnableExtraScreenSource(bool /*anOnFlag*/) { return false; }
 bool QR_Render::ResolveScreen(bool /*aFlag*/, bool /*aCopyFlag*/) { return true; }
+void QR_Render::SetCursorPosition(s32 /*aX*/, s32 /*aY*/) {}
 void QR_Render::PresentExtraScreens() {}
 void QR_Render::UpdateWindowPlacement() {}
 void QR_Render::AltTabApp(bool /*anActiveFlag*/) {}

@@ -551,6 +551,9 @@ public:
 	virtual bool EnableExtraScreenSource(bool anOnFlag);
 	// Base: true.
 	virtual bool ResolveScreen(bool aFlag, bool aCopyFlag);
+	// Moves the hardware cursor to the pixel (aX, aY) of the render size;
+	// base: nothing (no window).
+	virtual void SetCursorPosition(s32 aX, s32 aY);
 	virtual void PresentExtraScreens();
 	virtual void UpdateWindowPlacement();
 	virtual void AltTabApp(bool anActiveFlag);

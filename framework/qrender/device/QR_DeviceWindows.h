@@ -63,6 +63,15 @@ struct QR_WindowPlacement
 QR_WindowPlacement QR_PlanWindowPlacement(const QR_WindowRect& aMonitor, const QR_WindowRect& aWindow, s32 aVirtualLeft,
 	s32 aVirtualTop, s32 aWidth, s32 aHeight, bool aFullscreenFlag, bool aBorderlessFlag);
 
+// Where the pointer goes for the pixel (aX, aY) of a picture of aWidth x
+// aHeight pixels drawn over a window of aWindowWidth x aWindowHeight
+// (window coordinates, as the pointer is read): (aXOut, aYOut), clamped into
+// the window. False (no move) when a size is empty or the pointer at
+// (aCurrentX, aCurrentY) stands within one window unit of that place, so that
+// a pointer read as a fraction and handed back as whole pixels never walks.
+bool QR_PlanCursorMove(s32 aX, s32 aY, s32 aWidth, s32 aHeight, s32 aWindowWidth, s32 aWindowHeight, s32 aCurrentX,
+	s32 aCurrentY, s32& aXOut, s32& aYOut);
+
 // One monitor of the desktop: its name, desktop rectangle and the sizes of
 // its display modes (each once, in the system's order).
 struct QR_DisplayInfo
@@ -133,6 +142,17 @@ public:
 	// The pointer's image over the windows; null hides the pointer there.
 	virtual void SetCursor(void* aCursor) { (void)aCursor; }
 	virtual void ShowCursor(bool aShowFlag) { (void)aShowFlag; }
+	// Moves the pointer to the pixel (aX, aY) of a picture of aWidth x aHeight
+	// pixels drawn over aWindow (QR_PlanCursorMove), only while the pointer
+	// is over that window: a pointer the user took elsewhere stays there.
+	virtual void SetCursorPosition(SDL_Window* aWindow, s32 aX, s32 aY, s32 aWidth, s32 aHeight)
+	{
+		(void)aWindow;
+		(void)aX;
+		(void)aY;
+		(void)aWidth;
+		(void)aHeight;
+	}
 	// 256 values per channel for the display of aWindow; false when not set.
 	virtual bool SetGammaRamp(SDL_Window* aWindow, const u16* aRed, const u16* aGreen, const u16* aBlue)
 	{

@@ -134,6 +134,9 @@ public:
 	// Places the parent window for fullscreen, borderless or captioned
 	// windowed mode and the device window inside it (no lock).
 	void UpdateWindowPlacement() override;
+	// The pointer moved over the output window through the window system
+	// (nothing without a window).
+	void SetCursorPosition(s32 aX, s32 aY) override;
 
 	// --- Operations of the back ends ---
 

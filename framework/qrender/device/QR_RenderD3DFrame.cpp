@@ -14,6 +14,7 @@
 #include "QR_Texture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -312,6 +313,22 @@ QR_WindowPlacement QR_PlanWindowPlacement(const QR_WindowRect& aMonitor, const Q
 	placement.myLeft = std::max(aWindow.myLeft, aVirtualLeft);
 	placement.myTop = std::max(aWindow.myTop, aVirtualTop);
 	return placement;
+}
+
+bool QR_PlanCursorMove(s32 aX, s32 aY, s32 aWidth, s32 aHeight, s32 aWindowWidth, s32 aWindowHeight, s32 aCurrentX,
+	s32 aCurrentY, s32& aXOut, s32& aYOut)
+{
+	if (aWidth <= 0 || aHeight <= 0 || aWindowWidth <= 0 || aWindowHeight <= 0)
+		return false;
+	aXOut = std::clamp(s32(s64(aX) * aWindowWidth / aWidth), 0, aWindowWidth - 1);
+	aYOut = std::clamp(s32(s64(aY) * aWindowHeight / aHeight), 0, aWindowHeight - 1);
+	return std::abs(aXOut - aCurrentX) > 1 || std::abs(aYOut - aCurrentY) > 1;
+}
+
+void QR_RenderD3D::SetCursorPosition(s32 aX, s32 aY)
+{
+	if (ourWindows && myWindow)
+		ourWindows->SetCursorPosition(myWindow, aX, aY, mySettings.myWidth, mySettings.myHeight);
 }
 
 QR_WindowPlacement QR_RenderD3D::PlanParentPlacement(const QR_WindowRect& aMonitor, const QR_WindowRect& aParentRect,

@@ -393,6 +393,57 @@ namespace
 		QR_WindowPlacement myExpected;
 	};
 
+	// The hardware cursor goes to the output window with the render size the
+	// pixel belongs to; a renderer without a window moves nothing.
+	TEST(QR_RenderD3DFrame, TheCursorMovesOverTheOutputWindowInRenderPixels)
+	{
+		D3DFrameFixture fixture;
+		ASSERT_TRUE(fixture.myInitFlag);
+		fixture.myRender.SetCursorPosition(320, 240);
+		EXPECT_EQ((std::vector<std::string>{"SetCursorPosition popup 320 240 of 640 x 480"}),
+			fixture.myWindows.myLog.myLines);
+		fixture.myWindows.myLog.myLines.clear();
+		fixture.myRender.myWindow = nullptr;
+		fixture.myRender.SetCursorPosition(10, 10);
+		EXPECT_TRUE(fixture.myWindows.myLog.myLines.empty());
+	}
+
+	// A render pixel becomes a window coordinate by the two sizes, inside the
+	// window; a pointer within one unit of it is not moved, so that the
+	// rounding of fractions into pixels never walks a still pointer.
+	TEST(QR_RenderD3DFrame, CursorMovesScaleToTheWindowAndLeaveANearPointer)
+	{
+		struct Case
+		{
+			s32 myX, myY, myWidth, myHeight, myWindowWidth, myWindowHeight, myCurrentX, myCurrentY;
+			bool myMoveFlag;
+			s32 myToX, myToY;
+		};
+		const Case cases[] = {
+			{512, 384, 1024, 768, 1024, 768, 0, 0, true, 512, 384},
+			{512, 384, 1024, 768, 1280, 960, 0, 0, true, 640, 480},
+			{1024, 768, 1024, 768, 1024, 768, 0, 0, true, 1023, 767},
+			{-5, -5, 1024, 768, 1024, 768, 100, 100, true, 0, 0},
+			{399, 300, 800, 600, 800, 600, 400, 300, false, 399, 300},
+			{398, 300, 800, 600, 800, 600, 400, 300, true, 398, 300},
+			{10, 10, 0, 768, 1024, 768, 0, 0, false, 0, 0},
+			{10, 10, 1024, 768, 0, 0, 0, 0, false, 0, 0},
+		};
+		for (const Case& c : cases)
+		{
+			s32 x = 0;
+			s32 y = 0;
+			const bool moveFlag = QR_PlanCursorMove(c.myX, c.myY, c.myWidth, c.myHeight, c.myWindowWidth,
+				c.myWindowHeight, c.myCurrentX, c.myCurrentY, x, y);
+			EXPECT_EQ(c.myMoveFlag, moveFlag) << c.myX << " " << c.myWindowWidth;
+			if (moveFlag)
+			{
+				EXPECT_EQ(c.myToX, x) << c.myX << " " << c.myWindowWidth;
+				EXPECT_EQ(c.myToY, y) << c.myY << " " << c.myWindowHeight;
+			}
+		}
+	}
+
 	TEST(QR_RenderD3DFrame, ParentPlacementByWindowMode)
 	{
 		const QR_WindowRect monitor = {0, 40, 1920, 1120}; // a monitor below a taller one

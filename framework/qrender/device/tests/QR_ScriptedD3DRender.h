@@ -66,6 +66,10 @@ public:
 	u64 GetMilliseconds() override { return myMilliseconds; }
 	void Wait(u32 aMilliseconds) override { myLog.Add("Wait %u", aMilliseconds); }
 	void PostQuit(s32 anExitCode) override { myLog.Add("PostQuit %d", anExitCode); }
+	void SetCursorPosition(SDL_Window* aWindow, s32 aX, s32 aY, s32 aWidth, s32 aHeight) override
+	{
+		myLog.Add("SetCursorPosition %s %d %d of %d x %d", Name(aWindow), aX, aY, aWidth, aHeight);
+	}
 
 	static const char* Name(SDL_Window* aWindow)
 	{
