@@ -1018,6 +1018,10 @@ void PL_App::RenderFrame()
 	PrivRecordStep("overlay");
 	if (myGlobalGui && myGlobalGui->GetLaptopOverlay())
 		myGlobalGui->GetLaptopOverlay()->Draw();
+	// The hardware pointer follows the cursor (the drawer leaves a pointer
+	// outside the window or already there alone).
+	if (myCursor && QG_GuiDrawer::GetInstance())
+		QG_GuiDrawer::GetInstance()->SetCursorPosition(myCursor->GetX(), myCursor->GetY());
 	PrivRecordStep("draw");
 	if (myAppState)
 		myAppState->Render();
