@@ -6,6 +6,7 @@
 
 #include "AutoProp.h"
 #include "PL3D_Environment.h"
+#include "TV3D_FogOfWar.h"
 #include "TV3D_GrassManager.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_SpeedTree.h"
@@ -104,8 +105,8 @@ void PL3D_World::SetMegamap3DState(bool anOnFlag)
 		myMapRenderer->myMegamap3DFlag = anOnFlag;
 	if (TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance)
 		trees->mySecondaryViewFlag = trees->myTopViewFlag = anOnFlag;
-	// The fog-of-war renderer (the atmosphere's) records the state once it
-	// exists.
+	if (TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance())
+		fogOfWar->SetMegamapState(anOnFlag);
 }
 
 void PL3D_World::AddCrater(const PL3D_Crater& aCrater)

@@ -7,6 +7,8 @@
 #include "QR_MeshTestSupport.h"
 #include "PL3D_Environment.h"
 #include "PL3D_WorldConsole.h"
+#include "QI_Time.h"
+#include "TV3D_FogOfWar.h"
 #include "TV3D_GrassLayer.h"
 
 #include "PL3D_DecalManager.h"
@@ -110,6 +112,60 @@ TEST_F(PL3D_WorldOverviewTest, TheOverviewOverridesThePlanesAndFogAndRestoresThe
 	EXPECT_FLOAT_EQ(myEnvironment.myFogThreshold, 0.1f);
 	EXPECT_FLOAT_EQ(myEnvironment.myFogExponent, 1.0f);
 	world.SetMegamap3DState(false);
+}
+
+TEST_F(PL3D_WorldOverviewTest, TheFogOfWarFollowsTheOverviewAndRestartsItsScanLinesOnEachOpening)
+{
+	PL3D_World& world = LoadWorld();
+	const PLCO_MissionInfo::Bounds& bounds = ourMission->GetPlayfieldBounds();
+	const f32 area[4] = {bounds.myMinX, bounds.myMinZ, bounds.myMaxX, bounds.myMaxZ};
+	TV3D_FogOfWar* fog = TV3D_FogOfWar::Create(area, nullptr);
+	ASSERT_NE(fog, nullptr);
+	ASSERT_TRUE(fog->IsMegamapColoringEnabled()) << myLog.Joined();
+	QR_View::ourCurrentView = world.GetView();
+	const f32 elapsed = QI_Time::ourElapsedTime;
+	QI_Time::ourElapsedTime = 0.25f;
+	// The scan lines' drift as the interlace draw hands it to its surface.
+	auto drawnDrift = [&]() {
+		myRender.myCustomConstants[4][0] = -1.0f;
+		fog->RenderInterlace();
+		return myRender.myCustomConstants[4][0];
+	};
+	const struct
+	{
+		std::vector<bool> mySwitches;
+		bool myOnFlag;
+		bool myEnteringFlag;
+	} cases[] = {
+		{{true}, true, true},
+		{{true, true}, true, false},
+		{{true, false}, false, false},
+		{{false}, false, false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.mySwitches.size());
+		for (bool on : c.mySwitches)
+			world.SetMegamap3DState(on);
+		EXPECT_EQ(fog->IsMegamapOn(), c.myOnFlag);
+		EXPECT_EQ(fog->IsEnteringMegamap(), c.myEnteringFlag);
+		world.SetMegamap3DState(false);
+	}
+	// Open: the lines drift from the top; they drift on while the overview
+	// stays open and start from the top again at the next opening.
+	world.SetMegamap3DState(true);
+	EXPECT_FLOAT_EQ(drawnDrift(), 0.0f);
+	EXPECT_FALSE(fog->IsEnteringMegamap());
+	EXPECT_FLOAT_EQ(drawnDrift(), 0.125f);
+	EXPECT_FLOAT_EQ(drawnDrift(), 0.25f);
+	world.SetMegamap3DState(false);
+	world.SetMegamap3DState(true);
+	EXPECT_FLOAT_EQ(drawnDrift(), 0.0f);
+	EXPECT_FLOAT_EQ(drawnDrift(), 0.125f);
+	world.SetMegamap3DState(false);
+	QI_Time::ourElapsedTime = elapsed;
+	QR_View::ourCurrentView = nullptr;
+	TV3D_FogOfWar::Destroy();
 }
 
 TEST_F(PL3D_WorldOverviewTest, TheFogColourFollowsHowFarTheCameraLooksTowardsTheSun)
