@@ -2,12 +2,22 @@
 
 #include "PL3D_World.h"
 #include "QC_AllocatorLockRelease.h"
+#include "QC_Ascii.h"
+#include "QC_Debug.h"
+#include "QF_File.h"
 #include "QM_Movie.h"
+#include "QR_MainObject.h"
+#include "QR_TemplateObject.h"
 #include "QR_RenderLockRelease.h"
 #include "QS2_Engine.h"
 #include "QT_Supervisor.h"
 
 #include "TV3D_RAdeziPlayer.h"
+#include "TV3D_ShadowInstance.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowTemplate.h"
+
+#include <string>
 
 namespace
 {
@@ -110,4 +120,44 @@ void TV3D_RAdeziPage::PrivReleaseSound()
 bool TV3D_RAdeziPage::LoadMovie(QM_Movie& aMovie, const char* aFile)
 {
 	return PL3D_World::LoadMovieFile(aMovie, aFile);
+}
+
+void TV3D_RAdeziPage::CreateModelShadows(QM_Movie& aMovie, bool aForceFlag)
+{
+	if (!aForceFlag && TV3D_ShadowManager::ourShadowMode != 1)
+		return;
+	for (QM_MovieItem* item : aMovie.myItems)
+	{
+		QR_MainObject* model = item->myType == QM_ITEM_MODEL ? item->GetMainObject() : nullptr;
+		if (!model || !model->myTemplate || !model->myTemplate->myName || item->myAttachment)
+			continue;
+		std::string shadowFile = model->myTemplate->myName;
+		if (shadowFile.size() >= 4 && QC_CompareNoCase(shadowFile.c_str() + shadowFile.size() - 4, ".qrb") == 0)
+			shadowFile.resize(shadowFile.size() - 4);
+		shadowFile += ".sdw";
+		if (!QF_File::GetFileInfo(shadowFile.c_str()))
+			continue;
+		// Stencil shadows while they are made, whatever the quality.
+		const s32 savedMode = TV3D_ShadowManager::ourShadowMode;
+		TV3D_ShadowManager::ourShadowMode = 1;
+		item->myAttachment = TV3D_ShadowTemplate::CreateInstance(shadowFile.c_str(), model, 1);
+		TV3D_ShadowManager::ourShadowMode = savedMode;
+		if (!item->myAttachment)
+			QC_LOG("couldn't load (%s)", shadowFile.c_str());
+	}
+}
+
+TV3D_ShadowInstance* TV3D_RAdeziPage::GetModelShadow(const QM_MovieItem& anItem)
+{
+	return anItem.myType == QM_ITEM_MODEL ? static_cast<TV3D_ShadowInstance*>(anItem.myAttachment) : nullptr;
+}
+
+void TV3D_RAdeziPage::DeleteModelShadows(QM_Movie& aMovie)
+{
+	for (QM_MovieItem* item : aMovie.myItems)
+	{
+		delete GetModelShadow(*item);
+		if (item->myType == QM_ITEM_MODEL)
+			item->myAttachment = nullptr;
+	}
 }

@@ -1238,4 +1238,7 @@ void PL3D_World::PrivCollectFrameLists(bool aStencilShadowsFlag)
 		}
 	}
 	myShadowsEnableFlag = shadowsFlag;
+	// With stencil shadows the in-engine movie's models queue theirs.
+	if (queueShadowsFlag && PL3D_MovieObjects::ourInstance)
+		PL3D_MovieObjects::ourInstance->RenderShadowReps();
 }

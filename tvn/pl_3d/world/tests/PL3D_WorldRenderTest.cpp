@@ -231,6 +231,7 @@ namespace
 			myCalls.push_back("render " + std::to_string(aPass) + " " + std::to_string(aLightMask));
 		}
 		void UpdateModelsForReflection() override { myCalls.push_back("update for the reflection"); }
+		void RenderShadowReps() override { myCalls.push_back("queue shadows"); }
 		bool RendersWaterReflections() const override { return myReflectedFlag; }
 		void RenderTexts() override {}
 
@@ -251,7 +252,7 @@ TEST_F(PL3D_WorldRenderTest, AnInMapMoviesModelsAreDrawnInTheObjectPassesAndMirr
 	};
 	const Case cases[] = {
 		{"stencil shadows: the sunlight and both lighting passes", 1, false, true,
-			{"update", "render 9 4", "render 1 -5", "render 6 -1"}},
+			{"update", "queue shadows", "render 9 4", "render 1 -5", "render 6 -1"}},
 		{"without stencil shadows: the sunlight pass alone", 0, false, true, {"update", "render -1 -1"}},
 		{"a page mirrored in the water", 0, true, true, {"update for the reflection", "render 3 -1", "update", "render -1 -1"}},
 		{"mirrored, but props are not reflected", 0, true, false, {"update", "render -1 -1"}},
