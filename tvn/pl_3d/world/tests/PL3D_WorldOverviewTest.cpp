@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -313,6 +314,9 @@ TEST_F(PL3D_WorldOverviewTest, VoidPolygonBatchesNeverExceedTheLockAndOversizedO
 
 TEST_F(PL3D_WorldOverviewTest, VoidPolygonsAreWrittenInWorldSpaceWithRebasedIndices)
 {
+	// They draw through the default shader's world-space entry.
+	QR_RecordingLog shaderLog;
+	QR_MeshTestShader normalMesh(&shaderLog, "NORMAL_MESH");
 	PL3D_World& world = LoadWorld();
 	ASSERT_TRUE(myRender.ReserveDynamicVertexBuffer(QR_RecordingRender::DYNAMIC_VERTEX_BYTES));
 	ASSERT_TRUE(myRender.ReserveDynamicIndexBuffer(QR_RecordingRender::DYNAMIC_INDEX_COUNT));
@@ -340,8 +344,8 @@ TEST_F(PL3D_WorldOverviewTest, VoidPolygonsAreWrittenInWorldSpaceWithRebasedIndi
 	{
 		f32 p[3];
 		u32 color = 0;
-		std::memcpy(p, vertices->myData.data() + v * 16, 12);
-		std::memcpy(&color, vertices->myData.data() + v * 16 + 12, 4);
+		std::memcpy(p, vertices->myData.data() + v * 24, 12);
+		std::memcpy(&color, vertices->myData.data() + v * 24 + 12, 4);
 		EXPECT_FLOAT_EQ(p[0], expected[v][0]) << v;
 		EXPECT_FLOAT_EQ(p[1], expected[v][1]) << v;
 		EXPECT_FLOAT_EQ(p[2], expected[v][2]) << v;
@@ -350,7 +354,12 @@ TEST_F(PL3D_WorldOverviewTest, VoidPolygonsAreWrittenInWorldSpaceWithRebasedIndi
 	std::vector<u16> drawn(12);
 	std::memcpy(drawn.data(), indices->myData.data(), 24);
 	EXPECT_EQ(drawn, (std::vector<u16>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+	EXPECT_NE(std::find(shaderLog.myLines.begin(), shaderLog.myLines.end(), "Activate NORMAL_MESH entry"),
+		shaderLog.myLines.end());
+	EXPECT_EQ(normalMesh.myLastKey.myStreamFormats[0], 0x51u);
 	QR_Mesh::Release(mesh);
+	// The world's models hold the test's shader: they go before it.
+	myWorld.reset();
 }
 
 namespace
