@@ -2,12 +2,9 @@
 
 #include "PL3D_World.h"
 #include "QC_AllocatorLockRelease.h"
-#include "QC_Ascii.h"
 #include "QC_Debug.h"
-#include "QF_File.h"
 #include "QM_Movie.h"
 #include "QR_MainObject.h"
-#include "QR_TemplateObject.h"
 #include "QR_RenderLockRelease.h"
 #include "QS2_Engine.h"
 #include "QT_Supervisor.h"
@@ -16,8 +13,6 @@
 #include "TV3D_ShadowInstance.h"
 #include "TV3D_ShadowManager.h"
 #include "TV3D_ShadowTemplate.h"
-
-#include <string>
 
 namespace
 {
@@ -129,21 +124,16 @@ void TV3D_RAdeziPage::CreateModelShadows(QM_Movie& aMovie, bool aForceFlag)
 	for (QM_MovieItem* item : aMovie.myItems)
 	{
 		QR_MainObject* model = item->myType == QM_ITEM_MODEL ? item->GetMainObject() : nullptr;
-		if (!model || !model->myTemplate || !model->myTemplate->myName || item->myAttachment)
-			continue;
-		std::string shadowFile = model->myTemplate->myName;
-		if (shadowFile.size() >= 4 && QC_CompareNoCase(shadowFile.c_str() + shadowFile.size() - 4, ".qrb") == 0)
-			shadowFile.resize(shadowFile.size() - 4);
-		shadowFile += ".sdw";
-		if (!QF_File::GetFileInfo(shadowFile.c_str()))
+		char shadowFile[260];
+		if (item->myAttachment || !PL3D_World::GetShadowFile(model, shadowFile))
 			continue;
 		// Stencil shadows while they are made, whatever the quality.
 		const s32 savedMode = TV3D_ShadowManager::ourShadowMode;
 		TV3D_ShadowManager::ourShadowMode = 1;
-		item->myAttachment = TV3D_ShadowTemplate::CreateInstance(shadowFile.c_str(), model, 1);
+		item->myAttachment = TV3D_ShadowTemplate::CreateInstance(shadowFile, model, 1);
 		TV3D_ShadowManager::ourShadowMode = savedMode;
 		if (!item->myAttachment)
-			QC_LOG("couldn't load (%s)", shadowFile.c_str());
+			QC_LOG("couldn't load (%s)", shadowFile);
 	}
 }
 
