@@ -136,6 +136,7 @@ public:
 	// shutdown).
 	void ResetValues();
 	void SetEnabled(bool anEnabledFlag) { myEnabledFlag = anEnabledFlag; }
+	bool IsEnabled() const { return myEnabledFlag; }
 	// Enabled, with a surface, and a grade strong enough or a flash or blur
 	// running.
 	bool IsActive() const;

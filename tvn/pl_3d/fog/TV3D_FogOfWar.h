@@ -142,6 +142,15 @@ public:
 	// (the map from above), the overlay and the scan lines are.
 	static inline bool ourMinimapBackgroundFlag = false;
 	static inline bool ourOverviewExportFlag = false;
+	// The strategic map's 3D state as the world switches it
+	// (PL3D_World::SetMegamap3DState). Entering it (off to on) while the
+	// overview's colouring can draw (its scan lines' surface is there) raises
+	// the entering flag, and the colouring's next draw starts it afresh: the
+	// lines from the top, drifting down. Any other switch clears the flag.
+	void SetMegamapState(bool anOnFlag);
+	bool IsMegamapOn() const { return myMegamapFlag; }
+	bool IsEnteringMegamap() const { return myEnteringMegamapFlag; }
+	bool IsMegamapColoringEnabled() const { return myBlurSurface != nullptr; }
 
 	// --- Reading (tests and tools; the grid and snapshot while no worker
 	// runs) ---
@@ -258,4 +267,6 @@ private:
 	s32 myResourceCallback = -1;
 	f32 myScanOffset = 0.0f;
 	f32 myScanRate = 0.5f;
+	bool myMegamapFlag = false;
+	bool myEnteringMegamapFlag = false;
 };

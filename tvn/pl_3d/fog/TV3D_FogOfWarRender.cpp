@@ -371,6 +371,12 @@ void TV3D_FogOfWar::RenderOverlay()
 	(void)renderer->SetRenderStates(QR_RenderStates(), QR_RENDERSTATES_BLEND);
 }
 
+void TV3D_FogOfWar::SetMegamapState(bool anOnFlag)
+{
+	myEnteringMegamapFlag = anOnFlag && !myMegamapFlag && IsMegamapColoringEnabled();
+	myMegamapFlag = anOnFlag;
+}
+
 void TV3D_FogOfWar::RenderInterlace()
 {
 	QR_Render* renderer = QR_Render::ourRenderer;
@@ -381,6 +387,13 @@ void TV3D_FogOfWar::RenderInterlace()
 	const f32 height = f32(renderer->mySettings.myHeight);
 	if (width <= 0.0f || height <= 0.0f)
 		return;
+	// The overview just opened: its scan lines start again from the top.
+	if (myEnteringMegamapFlag)
+	{
+		myEnteringMegamapFlag = false;
+		myScanOffset = 0.0f;
+		myScanRate = std::abs(myScanRate);
+	}
 	myInterlaceView->myCamera.SetViewport(0, 0, s32(width), s32(height), -1.0f);
 	QR_Texture* view = myBlurSurface->GetCurrentTexture(0, 0.0f);
 	const f32 viewWidth = view && view->myWidth > 0 ? f32(view->myWidth) : width;

@@ -4,13 +4,12 @@
 #include "PL3D_Render.h"
 #include "PL3D_Tweaker.h"
 #include "TV3D_BloomManager.h"
+#include "TV3D_RAdeziPage.h"
 #include "TV3D_ShadowInstance.h"
 #include "TV3D_ShadowManager.h"
-#include "TV3D_ShadowTemplate.h"
 
 #include "QC_Ascii.h"
 #include "QC_Debug.h"
-#include "QF_File.h"
 #include "QM_Movie.h"
 #include "QR_Console.h"
 #include "QR_Light.h"
@@ -32,11 +31,6 @@ namespace
 {
 	constexpr f32 locDegreesToRadians = 0.017453292f;
 	constexpr const char* locCullVariable = "MovieCullProjected";
-
-	TV3D_ShadowInstance* locShadowOf(const QM_MovieItem& anItem)
-	{
-		return static_cast<TV3D_ShadowInstance*>(anItem.myAttachment);
-	}
 
 	// aVector turned about the vertical axis by anAngle radians.
 	void locTurn(const f32 (&aVector)[3], f32 anAngle, f32 (&anOut)[3])
@@ -113,26 +107,8 @@ bool TV3D_BriefingRoom::LoadRAdezi(const char* aFile)
 		return false;
 	PrivDeleteMovie();
 	myMovie = movie.release();
-	for (QM_MovieItem* item : myMovie->myItems)
-	{
-		const QR_MainObject* model = item->myType == QM_ITEM_MODEL ? item->GetMainObject() : nullptr;
-		if (!model || !model->myTemplate || !model->myTemplate->myName)
-			continue;
-		std::string shadowFile = model->myTemplate->myName;
-		if (shadowFile.size() >= 4 && QC_CompareNoCase(shadowFile.c_str() + shadowFile.size() - 4, ".qrb") == 0)
-			shadowFile.resize(shadowFile.size() - 4);
-		shadowFile += ".sdw";
-		if (!QF_File::GetFileInfo(shadowFile.c_str()))
-			continue;
-		// Movie models are forced to stencil shadows while they are made.
-		const s32 savedMode = TV3D_ShadowManager::ourShadowMode;
-		TV3D_ShadowManager::ourShadowMode = 1;
-		item->myAttachment =
-			TV3D_ShadowTemplate::CreateInstance(shadowFile.c_str(), const_cast<QR_MainObject*>(model), 1);
-		TV3D_ShadowManager::ourShadowMode = savedMode;
-		if (!item->myAttachment)
-			QC_LOG("couldn't load (%s)", shadowFile.c_str());
-	}
+	// Movie models are forced to stencil shadows.
+	TV3D_RAdeziPage::CreateModelShadows(*myMovie, true);
 	return true;
 }
 
@@ -160,13 +136,7 @@ void TV3D_BriefingRoom::PrivDeleteMovie()
 {
 	if (!myMovie)
 		return;
-	for (QM_MovieItem* item : myMovie->myItems)
-	{
-		if (item->myType != QM_ITEM_MODEL)
-			continue;
-		delete locShadowOf(*item);
-		item->myAttachment = nullptr;
-	}
+	TV3D_RAdeziPage::DeleteModelShadows(*myMovie);
 	myMovie->Unload();
 	delete myMovie;
 	myMovie = nullptr;
@@ -380,7 +350,7 @@ void TV3D_BriefingRoom::PrivRenderShadows(QR_View& aView, QR_Light& aLight, bool
 		for (QM_MovieItem* item : myMovie->myItems)
 		{
 			const QR_MainObject* model = item->myType == QM_ITEM_MODEL ? item->GetMainObject() : nullptr;
-			TV3D_ShadowInstance* shadow = locShadowOf(*item);
+			TV3D_ShadowInstance* shadow = TV3D_RAdeziPage::GetModelShadow(*item);
 			if (model && shadow && PrivIsSubmitted(*item, *model, true))
 				TV3D_ShadowManager::AddForRendering(shadow, manager, -1);
 		}

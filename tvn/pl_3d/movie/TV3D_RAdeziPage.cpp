@@ -2,12 +2,17 @@
 
 #include "PL3D_World.h"
 #include "QC_AllocatorLockRelease.h"
+#include "QC_Debug.h"
 #include "QM_Movie.h"
+#include "QR_MainObject.h"
 #include "QR_RenderLockRelease.h"
 #include "QS2_Engine.h"
 #include "QT_Supervisor.h"
 
 #include "TV3D_RAdeziPlayer.h"
+#include "TV3D_ShadowInstance.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowTemplate.h"
 
 namespace
 {
@@ -110,4 +115,39 @@ void TV3D_RAdeziPage::PrivReleaseSound()
 bool TV3D_RAdeziPage::LoadMovie(QM_Movie& aMovie, const char* aFile)
 {
 	return PL3D_World::LoadMovieFile(aMovie, aFile);
+}
+
+void TV3D_RAdeziPage::CreateModelShadows(QM_Movie& aMovie, bool aForceFlag)
+{
+	if (!aForceFlag && TV3D_ShadowManager::ourShadowMode != 1)
+		return;
+	for (QM_MovieItem* item : aMovie.myItems)
+	{
+		QR_MainObject* model = item->myType == QM_ITEM_MODEL ? item->GetMainObject() : nullptr;
+		char shadowFile[260];
+		if (item->myAttachment || !PL3D_World::GetShadowFile(model, shadowFile))
+			continue;
+		// Stencil shadows while they are made, whatever the quality.
+		const s32 savedMode = TV3D_ShadowManager::ourShadowMode;
+		TV3D_ShadowManager::ourShadowMode = 1;
+		item->myAttachment = TV3D_ShadowTemplate::CreateInstance(shadowFile, model, 1);
+		TV3D_ShadowManager::ourShadowMode = savedMode;
+		if (!item->myAttachment)
+			QC_LOG("couldn't load (%s)", shadowFile);
+	}
+}
+
+TV3D_ShadowInstance* TV3D_RAdeziPage::GetModelShadow(const QM_MovieItem& anItem)
+{
+	return anItem.myType == QM_ITEM_MODEL ? static_cast<TV3D_ShadowInstance*>(anItem.myAttachment) : nullptr;
+}
+
+void TV3D_RAdeziPage::DeleteModelShadows(QM_Movie& aMovie)
+{
+	for (QM_MovieItem* item : aMovie.myItems)
+	{
+		delete GetModelShadow(*item);
+		if (item->myType == QM_ITEM_MODEL)
+			item->myAttachment = nullptr;
+	}
 }

@@ -25,6 +25,8 @@
 #include <string>
 
 class QM_Movie;
+struct QM_MovieItem;
+class TV3D_ShadowInstance;
 class QT_Supervisor;
 class TV3D_RAdeziPlayer;
 
@@ -57,9 +59,20 @@ public:
 
 	// Loads a movie with its models from aFile into the empty aMovie: the
 	// binary form first, else the scene text. False when neither form loads
-	// or the name leaves the data folder. (The models' stencil shadows wait
-	// for the stencil shadow templates, which are not built.)
+	// or the name leaves the data folder. The models' shadows are made
+	// afterwards on the main thread (CreateModelShadows).
 	[[nodiscard]] static bool LoadMovie(QM_Movie& aMovie, const char* aFile);
+	// Gives each model of aMovie the stencil shadow of its shadow file (the
+	// model file's name with ".qrb" cut off and ".sdw" added), kept in the
+	// item's attachment: while the shadow quality (the shadow manager's
+	// mode) is 1, or always with aForceFlag. A file that gives no shadow is
+	// logged "couldn't load (<file>)". Main thread: the shadow templates are
+	// shared without a lock.
+	static void CreateModelShadows(QM_Movie& aMovie, bool aForceFlag);
+	// The shadow CreateModelShadows left on an item (null: none), and the
+	// deletion of every such shadow of aMovie.
+	static TV3D_ShadowInstance* GetModelShadow(const QM_MovieItem& anItem);
+	static void DeleteModelShadows(QM_Movie& aMovie);
 
 private:
 	// The job's entry: the argument block holds the page's address.

@@ -2,9 +2,11 @@
 #include "QR_Render.h"
 
 #include "PL3D_Render.h"
+#include "PL3D_Rep.h"
 #include "PL3D_World.h"
 #include "TV3D_BriefingRoom.h"
 #include "TV3D_RAdeziPage.h"
+#include "TV3D_ShadowManager.h"
 
 #include "Ice.h"
 #include "PLCO_DataFile.h"
@@ -60,10 +62,6 @@ namespace
 		return narrow;
 	}
 
-	// The world's shadow quality: stencil shadow templates are loaded only
-	// with 1; this build has none.
-	constexpr s32 locShadowQuality = 0;
-
 	void locSetPlanes(f32 aNear, f32 aFar)
 	{
 		PL3D_World::ourGlobals.myNearPlane = aNear;
@@ -100,6 +98,7 @@ TV3D_RAdeziPlayer::~TV3D_RAdeziPlayer()
 	// A running preload is waited for by the page's deletion.
 	myPreloadedPage.reset();
 	Unload();
+	PrivDeleteShadowReps();
 	// The narration is let go only once it has ended.
 	if (myPageSound.mySound && !myPageSound.mySound->IsPlaying())
 		PrivReleaseSound(myPageSound);
@@ -165,6 +164,26 @@ void TV3D_RAdeziPlayer::RenderModels(s32 aPass, s32 aLightMask)
 		object->myLightMask = aLightMask;
 		object->Render(u32(aPass));
 	}
+}
+
+void TV3D_RAdeziPlayer::RenderShadowReps()
+{
+	PL3D_World* world = PL3D_World::ourInstance;
+	if (!world || !PrivInMapMovie())
+		return;
+	for (PL3D_Rep* rep : myShadowReps)
+		world->QueueShadow(rep, (rep->myModel->myColor >> 24) != 0);
+}
+
+void TV3D_RAdeziPlayer::PrivDeleteShadowReps()
+{
+	for (PL3D_Rep* rep : myShadowReps)
+	{
+		// The model is the movie's.
+		rep->myModel = nullptr;
+		delete rep;
+	}
+	myShadowReps.clear();
 }
 
 bool TV3D_RAdeziPlayer::RendersWaterReflections() const
@@ -399,7 +418,7 @@ void TV3D_RAdeziPlayer::ChangePage(s32 aPage)
 	if (myPresentation && size_t(aPage) + 1 < myPresentation->myPages.size())
 	{
 		const TV3D_RAdeziPresentationPage& next = myPresentation->myPages[size_t(aPage) + 1];
-		if (next.myInMap || !next.myForceShadows || locShadowQuality == 1)
+		if (next.myInMap || !next.myForceShadows || TV3D_ShadowManager::ourShadowMode == 1)
 		{
 			TV3D_RAdeziEvent preload;
 			preload.myType = "Preload";
@@ -470,6 +489,9 @@ bool TV3D_RAdeziPlayer::LoadRAdezi(const char* aMovieFile, const TV3D_RAdeziPres
 		movie = PrivLoadMovie(aMovieFile);
 	if (!movie)
 		return false;
+	// The models' stencil shadows, made here on the main thread (also for a
+	// preloaded movie).
+	TV3D_RAdeziPage::CreateModelShadows(*movie, aPage.myForceShadows);
 	movie->myTimeOffset += aPage.myStartTimeOffset;
 	(void)movie->SetTime(0.0f);
 	if (myPresentation->myAspectRatio > 0.0f)
@@ -502,6 +524,21 @@ bool TV3D_RAdeziPlayer::LoadRAdezi(const char* aMovieFile, const TV3D_RAdeziPres
 	QM_Movie* shown = movie.get();
 	if (aPage.myInMap)
 	{
+		// Each shadowed model stands in the world's shadow work as a
+		// representation that takes over its shadow.
+		PrivDeleteShadowReps();
+		myShadowReps.reserve(8);
+		for (QM_MovieItem* item : movie->myItems)
+		{
+			TV3D_ShadowInstance* shadow = TV3D_RAdeziPage::GetModelShadow(*item);
+			if (!shadow)
+				continue;
+			PL3D_Rep* rep = new PL3D_Rep();
+			rep->myModel = item->GetMainObject();
+			rep->SetShadowInstance(shadow);
+			item->myAttachment = nullptr;
+			myShadowReps.push_back(rep);
+		}
 		std::memcpy(movie->myMatrix.m, myInMapMatrix, sizeof(myInMapMatrix));
 		if (owner)
 		{
@@ -515,7 +552,10 @@ bool TV3D_RAdeziPlayer::LoadRAdezi(const char* aMovieFile, const TV3D_RAdeziPres
 	{
 		auto room = std::make_unique<TV3D_BriefingRoom>();
 		if (!room->Init(aPage.myEnvMap.c_str(), aPage.myBloomSetup.c_str(), aPage.myBloomConfigFile.c_str()))
+		{
+			TV3D_RAdeziPage::DeleteModelShadows(*movie);
 			return false;
+		}
 		(void)room->SetMovie(movie.release());
 		for (s32 i = 0; i < 3; ++i)
 			shown->myClearColor[i] = u32(std::clamp(aPage.myBackgroundColor[i], 0, 255));
@@ -557,10 +597,12 @@ void TV3D_RAdeziPlayer::ClearMovie()
 {
 	if (!myPresentation)
 		return;
+	PrivDeleteShadowReps();
 	if (myBriefingRoom)
 		myBriefingRoom.reset();
 	else if (myPresentation->myMovie)
 	{
+		TV3D_RAdeziPage::DeleteModelShadows(*myPresentation->myMovie);
 		myPresentation->myMovie->Unload();
 		delete myPresentation->myMovie;
 	}

@@ -34,6 +34,7 @@
 #include <vector>
 
 class QM_Movie;
+class PL3D_Rep;
 class QR_View;
 class TV3D_BriefingRoom;
 class TV3D_RAdeziPage;
@@ -116,6 +117,10 @@ public:
 	void RenderModels(s32 aPass, s32 aLightMask) override;
 	void UpdateModelsForReflection() override;
 	[[nodiscard]] bool RendersWaterReflections() const override;
+	// Queues the shadow of each shadow representation of an in-map page
+	// with the world's shadow work (visible while its model is not fully
+	// transparent).
+	void RenderShadowReps() override;
 	void RefreshShadowsAllowed();
 	// Plays aFile into aSlot (null: a new event sound); false when no sound
 	// can be made of it.
@@ -146,6 +151,9 @@ public:
 	f32 GetLastDrift() const { return myLastDrift; }
 	// The preloaded page (null when none) and its movie file ("" when none).
 	const TV3D_RAdeziPage* GetPreloadedPage() const { return myPreloadedPage.get(); }
+	// An in-map page's shadow representations: one per model with a stencil
+	// shadow, holding the movie's model (not owned) and the shadow (owned).
+	const std::vector<PL3D_Rep*>& GetShadowReps() const { return myShadowReps; }
 	const std::string& GetPreloadedFile() const;
 	// The world's switches the events set, kept here while no world exists.
 	bool myShadowsFlag = true;
@@ -171,6 +179,7 @@ private:
 	QM_Movie* PrivInMapMovie() const;
 	// Updates each model whose colour is not fully transparent.
 	void PrivUpdateVisibleModels(bool aWithLightsFlag);
+	void PrivDeleteShadowReps();
 
 	static inline TV3D_RAdeziPlayer* ourInstance = nullptr;
 
@@ -194,6 +203,7 @@ private:
 	std::vector<TV3D_RAdeziText> myTexts;
 	std::vector<TV3D_RAdeziLight> myLights;
 	std::unique_ptr<TV3D_BriefingRoom> myBriefingRoom;
+	std::vector<PL3D_Rep*> myShadowReps;
 	f32 myInMapMatrix[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 	// The page being or having been preloaded.
 	std::unique_ptr<TV3D_RAdeziPage> myPreloadedPage;

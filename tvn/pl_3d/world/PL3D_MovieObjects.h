@@ -28,6 +28,10 @@ public:
 	virtual void RenderModels(s32 aPass, s32 aLightMask) = 0;
 	// Updates each visible model of an in-map page without an animation step.
 	virtual void UpdateModelsForReflection() = 0;
+	// Queues the shadows of an in-map page's models with the world's shadow
+	// work (with stencil shadows, once a frame while the frame's lists are
+	// made).
+	virtual void RenderShadowReps() = 0;
 	// True when an in-map page shows whose models the water mirrors.
 	[[nodiscard]] virtual bool RendersWaterReflections() const = 0;
 	// Draws the presentation's timed texts over the whole frame, after the

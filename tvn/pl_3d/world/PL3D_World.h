@@ -636,6 +636,10 @@ public:
 	// Gives aRep the shadow of its model's ".sdw" file (none without one)
 	// with its distances for the sun; aUserValue marks whole-model capping.
 	void AttachShadow(PL3D_Rep* aRep, s32 aUserValue);
+	// The shadow file of a model: its file's name with ".qrb" (any case) cut
+	// off and ".sdw" added; false, nothing written, for a model without a
+	// template name or when that file is not there.
+	static bool GetShadowFile(const QR_MainObject* aModel, char (&aPathOut)[260]);
 	// The frame's props lists the attachments join (the render order draws
 	// and empties them).
 	QC_GrowingArray<PL3D_Rep*>& GetVisiblePropReps() { return myVisiblePropReps; }

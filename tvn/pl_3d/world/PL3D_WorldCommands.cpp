@@ -9,6 +9,8 @@
 #include "PL3D_RoadPiece.h"
 #include "PL3D_Rep.h"
 #include "PL3D_WorldConsole.h"
+#include "TV3D_BloomManager.h"
+#include "TV3D_WarFilter.h"
 
 #include "MapRenderer.h"
 #include "PLCO_Map.h"
@@ -119,8 +121,9 @@ namespace
 
 namespace
 {
-	// The frame's statistics and colour commands. Lines the in-game console
-	// would print are answered through the console until it exists.
+	// The frame's statistics and colour commands. Each answers its line,
+	// which the console prints as one line of its own (as PL3D_ConsolePrintf,
+	// above the world, would print it).
 	bool locExtraReflectionCullStats(char* anArguments)
 	{
 		const s32* counts = PL3D_World::ourReflectionCullCounts;
@@ -209,9 +212,12 @@ namespace
 		anArguments[0] = 0;
 		if (!world || !world->Get3DViewTexture())
 			return true;
-		// The bloom manager and the war filter follow once they exist.
 		world->myPostFXFlag = onFlag;
 		PL3D_RenderTuning::ourTuning.myShadowsSoftEnabledFlag = onFlag;
+		if (TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance)
+			bloom->myEnabledFlag = onFlag;
+		if (TV3D_WarFilter* warFilter = TV3D_WarFilter::GetInstance())
+			warFilter->SetEnabled(onFlag);
 		return true;
 	}
 

@@ -6,6 +6,8 @@
 
 #include "AutoProp.h"
 #include "PL3D_Environment.h"
+#include "PL3D_WorldSpaceVertices.h"
+#include "TV3D_FogOfWar.h"
 #include "TV3D_GrassManager.h"
 #include "TV3D_MoodManager.h"
 #include "TV3D_SpeedTree.h"
@@ -36,13 +38,16 @@ namespace
 			aColorOut[2 - i] = u8(std::clamp(mood[i], 0.0f, 255.0f) + 0.5f);
 	}
 
-	// A void polygon vertex: the world position and the colour (white).
+	// A void polygon vertex: the world position, the colour (white) and a
+	// texture pair the depth-only draw never reads (the world-space vertices
+	// of the default vertex shader, format 0x51).
 	struct locVoidVertex
 	{
 		f32 myPosition[3];
 		u32 myColor;
+		f32 myUV[2];
 	};
-	static_assert(sizeof(locVoidVertex) == 16);
+	static_assert(sizeof(locVoidVertex) == 24);
 
 	void locNormalize(f32 (&aVector)[3])
 	{
@@ -104,8 +109,8 @@ void PL3D_World::SetMegamap3DState(bool anOnFlag)
 		myMapRenderer->myMegamap3DFlag = anOnFlag;
 	if (TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance)
 		trees->mySecondaryViewFlag = trees->myTopViewFlag = anOnFlag;
-	// The fog-of-war renderer (the atmosphere's) records the state once it
-	// exists.
+	if (TV3D_FogOfWar* fogOfWar = TV3D_FogOfWar::GetInstance())
+		fogOfWar->SetMegamapState(anOnFlag);
 }
 
 void PL3D_World::AddCrater(const PL3D_Crater& aCrater)
@@ -208,9 +213,9 @@ void PL3D_World::RenderVoidPolygons()
 		myVoidPolygons.SetSize(0);
 		return;
 	}
-	// 1. The planes pushed out by the z-bias. (The depth-only void vertex
-	// shader is the atmosphere's; the renderer's current shader draws until
-	// it exists.)
+	// 1. The planes pushed out by the z-bias. The void shader (VOID_SHADER)
+	// only hands its meshes to this list; the polygons draw in world space
+	// through the default vertex shader, not with whatever shader drew last.
 	QR_Camera& camera = myView->myCamera;
 	const f32 nearPlane = camera.myNearPlane;
 	const f32 farPlane = camera.myFarPlane;
@@ -225,6 +230,7 @@ void PL3D_World::RenderVoidPolygons()
 	// 3.
 	if (myVoidPolygons.Count() > 0)
 	{
+		QR_VertexShaderEntry* entry = PL3D_BeginWorldSpaceVertices(0x51);
 		locVoidVertex* vertices = nullptr;
 		u16* indices = nullptr;
 		s32 baseVertex = 0;
@@ -283,6 +289,7 @@ void PL3D_World::RenderVoidPolygons()
 				for (s32 k = 0; k < 3; ++k)
 					out.myPosition[k] = p[0] * m.m[0][k] + p[1] * m.m[1][k] + p[2] * m.m[2][k] + m.m[3][k];
 				out.myColor = 0xFFFFFFFFu;
+				out.myUV[0] = out.myUV[1] = 0.0f;
 			}
 			for (s32 i = 0; i < record.myIndexCount; ++i)
 			{
@@ -298,6 +305,7 @@ void PL3D_World::RenderVoidPolygons()
 		}
 		if (lockedFlag)
 			flush();
+		PL3D_EndWorldSpaceVertices(entry);
 	}
 	// 4.
 	(void)renderer->SetRenderStates(QR_RenderStates(), -1);

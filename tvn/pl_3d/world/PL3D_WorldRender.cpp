@@ -30,6 +30,7 @@
 #include "TV3D_UnitTracks.h"
 #include "TV3D_VerletIntegrator.h"
 #include "TV3D_WanderingLight.h"
+#include "PL3D_WindHooks.h"
 #include "PL3D_WindSource.h"
 
 #include "PLCO_GameOptions.h"
@@ -949,7 +950,17 @@ void PL3D_World::Render()
 	{
 		PL3D_Marker marker(L"Render autoprops");
 		if (myAutoProps && myRenderAutopropsFlag && !myMegamap3DFlag)
+		{
+			// The props sway in the wind field's wind where the camera is
+			// (still off the field or without one).
+			const QC_Matrix44& camera = myView->myCamera.myWorldMatrix;
+			f32 wind = 0.0f;
+			if (PL3D_WindHooks::ourHasWind && PL3D_WindHooks::ourWind
+				&& PL3D_WindHooks::ourHasWind(camera.m[3][0], camera.m[3][1], camera.m[3][2]))
+				wind = PL3D_WindHooks::ourWind().Length();
+			AutoProp::ourWindStrength = wind;
 			(void)myAutoProps->Render();
+		}
 	}
 	// 43. The explosion debris (its cycle ran while the world drew).
 	if (myExplosionDebris)
@@ -1227,4 +1238,7 @@ void PL3D_World::PrivCollectFrameLists(bool aStencilShadowsFlag)
 		}
 	}
 	myShadowsEnableFlag = shadowsFlag;
+	// With stencil shadows the in-engine movie's models queue theirs.
+	if (queueShadowsFlag && PL3D_MovieObjects::ourInstance)
+		PL3D_MovieObjects::ourInstance->RenderShadowReps();
 }

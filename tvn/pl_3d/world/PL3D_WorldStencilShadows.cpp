@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace
@@ -64,19 +65,28 @@ namespace
 	}
 }
 
-void PL3D_World::AttachShadow(PL3D_Rep* aRep, s32 aUserValue)
+bool PL3D_World::GetShadowFile(const QR_MainObject* aModel, char (&aPathOut)[260])
 {
-	QR_MainObject* model = aRep ? aRep->myModel : nullptr;
-	if (!model || !model->myTemplate || !model->myTemplate->myName || TV3D_ShadowManager::ourShadowMode == 0)
-		return;
-	std::string path = model->myTemplate->myName;
+	if (!aModel || !aModel->myTemplate || !aModel->myTemplate->myName)
+		return false;
+	std::string path = aModel->myTemplate->myName;
 	if (path.size() >= 4 && QC_CompareNoCase(path.c_str() + path.size() - 4, ".qrb") == 0)
 		path.resize(path.size() - 4);
 	path += ".sdw";
+	if (path.size() >= sizeof(aPathOut) || !QF_File::GetFileInfo(path.c_str()))
+		return false;
+	std::memcpy(aPathOut, path.c_str(), path.size() + 1);
+	return true;
+}
+
+void PL3D_World::AttachShadow(PL3D_Rep* aRep, s32 aUserValue)
+{
+	QR_MainObject* model = aRep ? aRep->myModel : nullptr;
+	char path[260];
 	// A model without a shadow file simply casts none.
-	if (!QF_File::GetFileInfo(path.c_str()))
+	if (TV3D_ShadowManager::ourShadowMode == 0 || !GetShadowFile(model, path))
 		return;
-	TV3D_ShadowInstance* instance = TV3D_ShadowTemplate::CreateInstance(path.c_str(), model, aUserValue);
+	TV3D_ShadowInstance* instance = TV3D_ShadowTemplate::CreateInstance(path, model, aUserValue);
 	if (!instance)
 		return;
 	aRep->SetShadowInstance(instance);

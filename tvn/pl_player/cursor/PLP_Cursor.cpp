@@ -1,6 +1,7 @@
 #include "PLP_Cursor.h"
 
 #include "Ice.h"
+#include "PL3D_Tweaker.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
 #include "QC_Debug.h"
@@ -537,6 +538,15 @@ void PLP_Cursor::Update()
 		}
 		// 6. The window procedure's clicks.
 		PrivTakeClicks();
+		// The tweaker put its cursor back (its drag holds the pointer
+		// still): the pointer stands there again.
+		const PL3D_Tweaker* tweaker = PL3D_Tweaker::GetInstance();
+		if (tweaker && (tweaker->myCursor[0] != myTweakerCursor[0] || tweaker->myCursor[1] != myTweakerCursor[1])
+			&& myTweakerCursor[0] >= 0.0f)
+		{
+			myX = std::clamp(tweaker->myCursor[0], 0.0f, 1.0f);
+			myY = std::clamp(tweaker->myCursor[1], 0.0f, 1.0f);
+		}
 		// 7. The position: the system pointer's pixel, or the axes moving
 		// the program's own pointer.
 		if (mySystemPointerFlag)
@@ -557,8 +567,14 @@ void PLP_Cursor::Update()
 		if (myToolTip)
 			myToolTip->Update();
 	}
-	// 8. The kind is asked for anew every frame.
+	// 8. The kind is asked for anew every frame; the tweaker reads the
+	// position.
 	myKind = KIND_STANDARD;
+	if (PL3D_Tweaker* tweaker = PL3D_Tweaker::GetInstance())
+	{
+		tweaker->myCursor[0] = myTweakerCursor[0] = myX;
+		tweaker->myCursor[1] = myTweakerCursor[1] = myY;
+	}
 }
 
 // ---------------------------------------------------------------------------

@@ -152,7 +152,10 @@ public:
 	// The information record.
 	QG_ToolTipInfo* GetToolTipInfo() override { return myInfoBox.get(); }
 	PLP_TooltipInfo* GetInfoBox() { return myInfoBox.get(); }
-	// Once per frame, after the input devices and the key bindings.
+	// Once per frame, after the input devices and the key bindings. The
+	// position ends in the console tweaker's cursor (PL3D_Tweaker::myCursor)
+	// when a tweaker exists; where the tweaker put its cursor back since (a
+	// drag holds the pointer still), the next update starts from there.
 	void Update() override;
 
 	// ---- the owners of the pointer
@@ -257,6 +260,8 @@ private:
 	s32 myPixelY = -1;
 	f32 mySavedX = 0.5f;
 	f32 mySavedY = 0.5f;
+	// The position the last update handed to the tweaker.
+	f32 myTweakerCursor[2] = {-1.0f, -1.0f};
 	bool myEnabledFlag = true;
 	bool myLockedFlag = false;
 	bool mySetThisFrameFlag = false;

@@ -13,13 +13,18 @@
 #include "QC_Ascii.h"
 #include "QI_Time.h"
 #include "QM_Movie.h"
+#include "PL3D_Rep.h"
 #include "PL3D_World.h"
+#include "TV3D_ShadowInstance.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowTemplate.h"
 #include "QR_Light.h"
 #include "QR_MainObject.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -406,4 +411,68 @@ TEST_F(TV3D_RAdeziPlayerTest, AnInMapPagesModelsAreDrawnByTheWorldsPasses)
 	EXPECT_FALSE(player.RendersWaterReflections());
 	EXPECT_EQ(player.GetMovie(), nullptr);
 	locRender = nullptr;
+}
+
+// The models of an in-map page that have a shadow file stand in the world's
+// shadow work: each one's representation holds the movie's model, takes over
+// its stencil shadow and queues it with the shadow manager; they go with the
+// page, the models staying the movie's. Without the shadow quality and not
+// forced, the models get no shadows.
+TEST_F(TV3D_RAdeziPlayerTest, AnInMapPagesShadowedModelsQueueTheirShadowsWithTheWorlds)
+{
+	// The world takes the shadow manager as it loads.
+	const bool ownManagerFlag = TV3D_ShadowManager::GetInstance() == nullptr;
+	if (ownManagerFlag)
+		ASSERT_TRUE(TV3D_ShadowManager::Create("", "", ""));
+	TV3D_ShadowManager& manager = *TV3D_ShadowManager::GetInstance();
+	ASSERT_NE(myRender->CreateWorld(myMap, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr) << myLog.Joined();
+	ASSERT_TRUE(InitEnvironment()) << myLog.Joined();
+	{
+		std::ifstream in(std::string(TVN_SHADOW_FIXTURES) + "/triangle_v3.sdw", std::ios::binary);
+		std::ofstream("units/coast/tank.sdw", std::ios::binary) << in.rdbuf();
+	}
+	const s32 savedMode = TV3D_ShadowManager::ourShadowMode;
+	const s32 liveReps = PL3D_Rep::ourLiveCount;
+	for (const s32 mode : {1, 0})
+	{
+		SCOPED_TRACE(mode);
+		TV3D_ShadowManager::ourShadowMode = mode;
+		TV3D_RAdeziPlayer player;
+		ASSERT_TRUE(player.Start("movies/demo/harbor_demo.ice", "HarborDemoInMap")) << myLog.Joined();
+		ASSERT_TRUE(player.IsInMap());
+		const QM_MovieItem* tank = nullptr;
+		for (const QM_MovieItem* item : player.GetMovie()->myItems)
+			if (item->myType == QM_ITEM_MODEL && item->GetMainObject())
+				tank = item;
+		ASSERT_NE(tank, nullptr);
+		EXPECT_EQ(tank->myAttachment, nullptr) << "the shadow is the representation's";
+		manager.ClearQueue();
+		player.RenderShadowReps();
+		if (mode == 0)
+		{
+			EXPECT_TRUE(player.GetShadowReps().empty());
+			EXPECT_TRUE(manager.GetQueue().empty());
+			continue;
+		}
+		ASSERT_EQ(player.GetShadowReps().size(), 1u);
+		const PL3D_Rep* rep = player.GetShadowReps()[0];
+		EXPECT_EQ(rep->myModel, tank->GetMainObject());
+		ASSERT_NE(rep->myShadowInstance, nullptr);
+		EXPECT_EQ(rep->myShadowInstance->GetTemplate()->GetType(), TV3D_ShadowTemplate::TYPE_STENCIL);
+		ASSERT_EQ(manager.GetQueue().size(), 1u);
+		EXPECT_EQ(manager.GetQueue()[0].myInstance, rep->myShadowInstance);
+		while (player.GetPresentation())
+		{
+			QI_Time::ourElapsedTime = 0.05f;
+			player.Update();
+		}
+		EXPECT_TRUE(player.GetShadowReps().empty());
+		EXPECT_EQ(PL3D_Rep::ourLiveCount, liveReps);
+	}
+	EXPECT_EQ(PL3D_Rep::ourLiveCount, liveReps);
+	TV3D_ShadowManager::ourShadowMode = savedMode;
+	manager.ClearQueue();
+	if (ownManagerFlag)
+		TV3D_ShadowManager::Destroy();
+	std::remove("units/coast/tank.sdw");
 }

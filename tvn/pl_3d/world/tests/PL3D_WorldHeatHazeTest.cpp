@@ -6,6 +6,9 @@
 #include "PL3D_Distort_VShader.h"
 
 #include "PLCO_GameOptions.h"
+#include "QR_Console.h"
+#include "TV3D_BloomManager.h"
+#include "TV3D_WarFilter.h"
 #include "QR_Camera.h"
 #include "QR_Mesh.h"
 #include "QR_Texture.h"
@@ -211,4 +214,24 @@ TEST_F(PL3D_WorldHeatHazeTest, WithoutPostEffectsNothingIsCopiedButTheQueueIsEmp
 	EXPECT_EQ(myFrameRender.myCopyCount, 0);
 	EXPECT_EQ(PL3D_DistortionList::Items().Count(), 0);
 	EXPECT_TRUE(myFrameRender.LinesStartingWith("Marker").empty());
+}
+
+// "PostFX" switches the world's post effects with the bloom and the war
+// filter while the world has its copy of the view.
+TEST_F(PL3D_WorldHeatHazeTest, ThePostFXCommandSwitchesTheBloomAndTheWarFilterWithTheWorld)
+{
+	PL3D_World& world = LoadWorld();
+	ASSERT_NE(world.Get3DViewTexture(), nullptr);
+	TV3D_BloomManager bloom;
+	TV3D_BloomManager::ourInstance = &bloom;
+	TV3D_WarFilter warFilter;
+	ASSERT_EQ(TV3D_WarFilter::GetInstance(), &warFilter);
+	for (const bool onFlag : {false, true})
+	{
+		myConsole.ExecCommand(onFlag ? "PostFX 1" : "PostFX 0", false);
+		EXPECT_EQ(world.myPostFXFlag, onFlag);
+		EXPECT_EQ(bloom.myEnabledFlag, onFlag);
+		EXPECT_EQ(warFilter.IsEnabled(), onFlag);
+	}
+	TV3D_BloomManager::ourInstance = nullptr;
 }

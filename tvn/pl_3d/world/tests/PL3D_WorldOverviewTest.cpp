@@ -7,6 +7,8 @@
 #include "QR_MeshTestSupport.h"
 #include "PL3D_Environment.h"
 #include "PL3D_WorldConsole.h"
+#include "QI_Time.h"
+#include "TV3D_FogOfWar.h"
 #include "TV3D_GrassLayer.h"
 
 #include "PL3D_DecalManager.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -110,6 +113,60 @@ TEST_F(PL3D_WorldOverviewTest, TheOverviewOverridesThePlanesAndFogAndRestoresThe
 	EXPECT_FLOAT_EQ(myEnvironment.myFogThreshold, 0.1f);
 	EXPECT_FLOAT_EQ(myEnvironment.myFogExponent, 1.0f);
 	world.SetMegamap3DState(false);
+}
+
+TEST_F(PL3D_WorldOverviewTest, TheFogOfWarFollowsTheOverviewAndRestartsItsScanLinesOnEachOpening)
+{
+	PL3D_World& world = LoadWorld();
+	const PLCO_MissionInfo::Bounds& bounds = ourMission->GetPlayfieldBounds();
+	const f32 area[4] = {bounds.myMinX, bounds.myMinZ, bounds.myMaxX, bounds.myMaxZ};
+	TV3D_FogOfWar* fog = TV3D_FogOfWar::Create(area, nullptr);
+	ASSERT_NE(fog, nullptr);
+	ASSERT_TRUE(fog->IsMegamapColoringEnabled()) << myLog.Joined();
+	QR_View::ourCurrentView = world.GetView();
+	const f32 elapsed = QI_Time::ourElapsedTime;
+	QI_Time::ourElapsedTime = 0.25f;
+	// The scan lines' drift as the interlace draw hands it to its surface.
+	auto drawnDrift = [&]() {
+		myRender.myCustomConstants[4][0] = -1.0f;
+		fog->RenderInterlace();
+		return myRender.myCustomConstants[4][0];
+	};
+	const struct
+	{
+		std::vector<bool> mySwitches;
+		bool myOnFlag;
+		bool myEnteringFlag;
+	} cases[] = {
+		{{true}, true, true},
+		{{true, true}, true, false},
+		{{true, false}, false, false},
+		{{false}, false, false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.mySwitches.size());
+		for (bool on : c.mySwitches)
+			world.SetMegamap3DState(on);
+		EXPECT_EQ(fog->IsMegamapOn(), c.myOnFlag);
+		EXPECT_EQ(fog->IsEnteringMegamap(), c.myEnteringFlag);
+		world.SetMegamap3DState(false);
+	}
+	// Open: the lines drift from the top; they drift on while the overview
+	// stays open and start from the top again at the next opening.
+	world.SetMegamap3DState(true);
+	EXPECT_FLOAT_EQ(drawnDrift(), 0.0f);
+	EXPECT_FALSE(fog->IsEnteringMegamap());
+	EXPECT_FLOAT_EQ(drawnDrift(), 0.125f);
+	EXPECT_FLOAT_EQ(drawnDrift(), 0.25f);
+	world.SetMegamap3DState(false);
+	world.SetMegamap3DState(true);
+	EXPECT_FLOAT_EQ(drawnDrift(), 0.0f);
+	EXPECT_FLOAT_EQ(drawnDrift(), 0.125f);
+	world.SetMegamap3DState(false);
+	QI_Time::ourElapsedTime = elapsed;
+	QR_View::ourCurrentView = nullptr;
+	TV3D_FogOfWar::Destroy();
 }
 
 TEST_F(PL3D_WorldOverviewTest, TheFogColourFollowsHowFarTheCameraLooksTowardsTheSun)
@@ -257,6 +314,9 @@ TEST_F(PL3D_WorldOverviewTest, VoidPolygonBatchesNeverExceedTheLockAndOversizedO
 
 TEST_F(PL3D_WorldOverviewTest, VoidPolygonsAreWrittenInWorldSpaceWithRebasedIndices)
 {
+	// They draw through the default shader's world-space entry.
+	QR_RecordingLog shaderLog;
+	QR_MeshTestShader normalMesh(&shaderLog, "NORMAL_MESH");
 	PL3D_World& world = LoadWorld();
 	ASSERT_TRUE(myRender.ReserveDynamicVertexBuffer(QR_RecordingRender::DYNAMIC_VERTEX_BYTES));
 	ASSERT_TRUE(myRender.ReserveDynamicIndexBuffer(QR_RecordingRender::DYNAMIC_INDEX_COUNT));
@@ -284,8 +344,8 @@ TEST_F(PL3D_WorldOverviewTest, VoidPolygonsAreWrittenInWorldSpaceWithRebasedIndi
 	{
 		f32 p[3];
 		u32 color = 0;
-		std::memcpy(p, vertices->myData.data() + v * 16, 12);
-		std::memcpy(&color, vertices->myData.data() + v * 16 + 12, 4);
+		std::memcpy(p, vertices->myData.data() + v * 24, 12);
+		std::memcpy(&color, vertices->myData.data() + v * 24 + 12, 4);
 		EXPECT_FLOAT_EQ(p[0], expected[v][0]) << v;
 		EXPECT_FLOAT_EQ(p[1], expected[v][1]) << v;
 		EXPECT_FLOAT_EQ(p[2], expected[v][2]) << v;
@@ -294,7 +354,12 @@ TEST_F(PL3D_WorldOverviewTest, VoidPolygonsAreWrittenInWorldSpaceWithRebasedIndi
 	std::vector<u16> drawn(12);
 	std::memcpy(drawn.data(), indices->myData.data(), 24);
 	EXPECT_EQ(drawn, (std::vector<u16>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+	EXPECT_NE(std::find(shaderLog.myLines.begin(), shaderLog.myLines.end(), "Activate NORMAL_MESH entry"),
+		shaderLog.myLines.end());
+	EXPECT_EQ(normalMesh.myLastKey.myStreamFormats[0], 0x51u);
 	QR_Mesh::Release(mesh);
+	// The world's models hold the test's shader: they go before it.
+	myWorld.reset();
 }
 
 namespace

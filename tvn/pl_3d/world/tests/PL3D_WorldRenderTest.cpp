@@ -6,6 +6,7 @@
 #include "PL3D_WorldTestSupport.h"
 
 #include "AutoProp.h"
+#include "PL3D_WindHooks.h"
 #include "PL3D_Distort_VShader.h"
 #include "PL3D_Environment.h"
 #include "PL3D_MovieObjects.h"
@@ -230,6 +231,7 @@ namespace
 			myCalls.push_back("render " + std::to_string(aPass) + " " + std::to_string(aLightMask));
 		}
 		void UpdateModelsForReflection() override { myCalls.push_back("update for the reflection"); }
+		void RenderShadowReps() override { myCalls.push_back("queue shadows"); }
 		bool RendersWaterReflections() const override { return myReflectedFlag; }
 		void RenderTexts() override {}
 
@@ -250,7 +252,7 @@ TEST_F(PL3D_WorldRenderTest, AnInMapMoviesModelsAreDrawnInTheObjectPassesAndMirr
 	};
 	const Case cases[] = {
 		{"stencil shadows: the sunlight and both lighting passes", 1, false, true,
-			{"update", "render 9 4", "render 1 -5", "render 6 -1"}},
+			{"update", "queue shadows", "render 9 4", "render 1 -5", "render 6 -1"}},
 		{"without stencil shadows: the sunlight pass alone", 0, false, true, {"update", "render -1 -1"}},
 		{"a page mirrored in the water", 0, true, true, {"update for the reflection", "render 3 -1", "update", "render -1 -1"}},
 		{"mirrored, but props are not reflected", 0, true, false, {"update", "render -1 -1"}},
@@ -678,6 +680,50 @@ TEST_F(PL3D_WorldRenderTest, TheAutomaticPropsDrawInTheirPassWhileSwitchedOn)
 		world.Render();
 		EXPECT_EQ(AutoProp::ourStatistics.myProps, drawn);
 	}
+	myWorld.reset();
+}
+
+namespace
+{
+	// A wind field of (3, 0, 4) over x below 1000.
+	bool locHasWind(f32 anX, f32 /*aY*/, f32 /*aZ*/) { return anX < 1000.0f; }
+	QC_Vector3f locWind() { return QC_Vector3f(3.0f, 0.0f, 4.0f); }
+}
+
+TEST_F(PL3D_WorldRenderTest, TheAutomaticPropsSwayInTheWindFieldsWindAtTheCamera)
+{
+	QR_RecordingLog shaderLog;
+	QR_MeshTestShader normalMesh(&shaderLog, "NORMAL_MESH");
+	PL3D_World& world = LoadWorld();
+	ASSERT_TRUE(world.InitAutoProps(ourMission->GetAutoPropTypeList()));
+	world.myRenderAutopropsFlag = true;
+	const struct
+	{
+		bool myFieldFlag;
+		f32 myCameraX;
+		f32 myStrength;
+	} cases[] = {
+		{true, 600.0f, 5.0f},
+		{true, 1200.0f, 0.0f},
+		{false, 600.0f, 0.0f},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myCameraX);
+		PL3D_WindHooks::ourHasWind = c.myFieldFlag ? &locHasWind : nullptr;
+		PL3D_WindHooks::ourWind = c.myFieldFlag ? &locWind : nullptr;
+		QR_Camera camera;
+		camera.myWorldMatrix.m[3][0] = c.myCameraX;
+		camera.myWorldMatrix.m[3][1] = 60.0f;
+		camera.myWorldMatrix.m[3][2] = 860.0f;
+		camera.SetViewport(0, 0, 640, 480, 0.0f);
+		world.SetCamera(camera);
+		AutoProp::ourWindStrength = -1.0f;
+		world.Render();
+		EXPECT_FLOAT_EQ(AutoProp::ourWindStrength, c.myStrength);
+	}
+	PL3D_WindHooks::ourHasWind = nullptr;
+	PL3D_WindHooks::ourWind = nullptr;
 	myWorld.reset();
 }
 

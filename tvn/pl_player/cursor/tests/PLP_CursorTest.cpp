@@ -6,6 +6,8 @@
 // buttons, the left-handed swap of the window's clicks and the wheel.
 #include "PLP_Cursor.h"
 
+#include "PL3D_Tweaker.h"
+
 #include "FakeInputSource.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
@@ -335,6 +337,36 @@ TEST_F(PLP_CursorInputTest, TheProgramsOwnPointerMovesByTheAxesAndStaysOnTheScre
 	EXPECT_FLOAT_EQ(cursor.GetY(), 1.0f);
 	Frame(cursor);
 	EXPECT_FLOAT_EQ(cursor.GetMoveX(), 0.0f);
+}
+
+// The console tweaker reads the pointer's position after each update; where
+// its drag put its cursor back, the pointer moves on from there.
+TEST_F(PLP_CursorInputTest, TheTweakerReadsThePointerAndItsDragHoldsItStill)
+{
+	PL3D_Tweaker::Create();
+	PL3D_Tweaker* tweaker = PL3D_Tweaker::GetInstance();
+	ASSERT_NE(tweaker, nullptr);
+	PLP_Cursor cursor(nullptr, &myOptions, false);
+	const f32 speed = myOptions.GetMouseSensitivity();
+	Mouse().PushAxis(0, 100);
+	Frame(cursor);
+	EXPECT_FLOAT_EQ(tweaker->myCursor[0], cursor.GetX());
+	EXPECT_FLOAT_EQ(tweaker->myCursor[1], cursor.GetY());
+	// A drag's later frame: the tweaker puts its cursor back where the drag
+	// began.
+	tweaker->myCursor[0] = 0.25f;
+	tweaker->myCursor[1] = 0.75f;
+	Mouse().PushAxis(1, 20);
+	Frame(cursor);
+	EXPECT_FLOAT_EQ(cursor.GetX(), 0.25f);
+	EXPECT_FLOAT_EQ(cursor.GetY(), std::min(0.75f + 0.02f * speed, 1.0f));
+	EXPECT_FLOAT_EQ(tweaker->myCursor[1], cursor.GetY());
+	// Disabled, the pointer reads the corner, and so does the tweaker.
+	cursor.SetEnabled(false);
+	Frame(cursor);
+	EXPECT_FLOAT_EQ(tweaker->myCursor[0], 1.0f);
+	EXPECT_FLOAT_EQ(tweaker->myCursor[1], 1.0f);
+	PL3D_Tweaker::Destroy();
 }
 
 // The bindings' buttons: held, pressed in the frame it went down, released
