@@ -42,11 +42,13 @@
 #include "QS2_Utility.h"
 #include "TVNO_BotOptions.h"
 #include "TVNO_SupportManager.h"
+#include "TV3D_WarFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -597,6 +599,68 @@ TEST_F(PLP_EffectsMatchTest, AProjectilesFlightSoundFollowsItAndIsReleasedWithIt
 	EXPECT_GT(sound->myX, start.x);
 	shell.reset();
 	EXPECT_EQ(InstanceCount(), before);
+}
+
+// A projectile's ammunition parasites act where it strikes the ground (a
+// cloud's war-filter area, a bloom burner's sound in the view's slot), and
+// not where it falls into the water.
+TEST_F(PLP_EffectsMatchTest, AProjectilesParasitesActWhereItStrikesTheGround)
+{
+	ASSERT_NE(Start(), nullptr);
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	std::unique_ptr<Ice, void (*)(Ice*)> hits(Ice::Create("maps/harbor/hiteffects.ice"), &Ice::Delete);
+	ASSERT_NE(hits, nullptr) << myLog.Joined();
+	const Ice* data = Load("effect_parasites",
+		"INCLUDE types/agents.zadiv\n"
+		"Projectile shell\n{\n\tmyModelFile models/shell.qrb\n\tmyHitEffect bullet_hit\n}\n"
+		"ProjectileParasiteList parasites\n{\n\tPP_Cloud\n\t{\n\t\tmyWarFilterPreset burn\n\t}\n"
+		"\tPP_BloomBurner\n\t{\n\t\tmyRemainTime 1.0\n\t\tmyBloomPreset flash\n\t\tmySoundFile sounds/match/amb_waves.wav\n\t}\n}\n");
+	PLP_ProjectileEffect shell(Ice::GetMember(data, "shell", Ice::FAIL_LOG));
+	ASSERT_TRUE(shell.Init(hits.get(), nullptr)) << myLog.Joined();
+	StartSound();
+	TV3D_WarFilter filter;
+	const char presets[] = "[burn]\nstrength 0.5\nradius 60\nlifetime 5\n";
+	filter.ReadPresets(presets, u32(std::strlen(presets)));
+	QC_Vector3f water;
+	QC_Vector3f dry;
+	bool waterFlag = false;
+	bool dryFlag = false;
+	for (f32 x = 30.0f; x < 1500.0f && !(waterFlag && dryFlag); x += 15.0f)
+		for (f32 z = 30.0f; z < 1500.0f && !(waterFlag && dryFlag); z += 15.0f)
+		{
+			const f32 y = map->GetGroundY(x, z, false, true);
+			if (!waterFlag && y < map->GetWaterLevel() - 2.0f)
+			{
+				water = QC_Vector3f(x, map->GetWaterLevel() + 5.0f, z);
+				waterFlag = true;
+			}
+			if (!dryFlag && y > map->GetWaterLevel() + 2.0f)
+			{
+				dry = QC_Vector3f(x, y + 5.0f, z);
+				dryFlag = true;
+			}
+		}
+	ASSERT_TRUE(waterFlag && dryFlag);
+	PLP_EffectContainer& effects = myView->GetEffects();
+	u32 id = 900000;
+	for (const QC_Vector3f& start : { water, dry })
+	{
+		PLP_Projectile::Values values;
+		values.myId = ++id;
+		values.myEffect = &shell;
+		values.myParasites = Ice::GetMember(data, "parasites", Ice::FAIL_LOG);
+		std::unique_ptr<PLP_Projectile> projectile(PLP_Projectile::CreateStraight(effects, myView.get(), values, start, QC_Vector3f(0.0f, -40.0f, 0.0f)));
+		ASSERT_NE(projectile, nullptr);
+		for (s32 step = 0; step < 8 && projectile->Update(); ++step)
+			StepEffects();
+		EXPECT_EQ(projectile->GetState(), PLP_Projectile::STATE_FINISHED);
+	}
+	ASSERT_EQ(filter.myAreas.Count(), 1);
+	EXPECT_EQ(filter.myAreas[0].myPosition[0], dry.x);
+	EXPECT_EQ(filter.myAreas[0].myPosition[2], dry.z);
+	EXPECT_NEAR(filter.myAreas[0].myPosition[1], map->GetGroundY(dry.x, dry.z, false, false), 0.01f);
+	EXPECT_NE(myView->GetBurnerSoundSlot().mySound, nullptr);
 }
 
 // The looping sounds of markers and script models play from their place
