@@ -212,7 +212,9 @@ public:
 	const TVNP_DeathEffect* FindDeathEffect(const PLCO_UnitType& aType) const;
 	// A unit of aType died in view: a random death model of its type goes to
 	// the world with aRecord (the unit's pose and velocity, the velocity
-	// scaled by the model's); false when the type has no death model.
+	// scaled by the model's), and its ground-following file, when it names
+	// one, becomes a ground object of the map at the record's transform;
+	// false when the type has no death model.
 	bool SpawnDeathEffect(const PLCO_UnitType& aType, PL3D_RenderInstance& aRecord);
 
 	// The material hash of the map's ground at (x, z) (0 without a map).
