@@ -15,6 +15,7 @@
 #include "PLP_ProjectileEffect.h"
 #include "PL3D_DecalManager.h"
 #include "PL3D_Rep.h"
+#include "QF_Path.h"
 #include "QI_Time.h"
 #include "TV3D_BloomManager.h"
 #include "TV3D_WarFilter.h"
@@ -172,10 +173,15 @@ void TVNP_GameObject_Static::PrivStartBloomFlash(const std::string& aLine)
 	const s32 fields = std::sscanf(aLine.c_str(), "%*s %1023s %f %f %f %f %1023s", name, &delay, &fadeIn, &hold, &fadeOut, file);
 	if (fields < 1)
 		return;
-	// The full line names its timings and set-up file; the name alone is a
-	// short flash of the current file's set-up.
+	// The full line names its timings and set-up file (a data name, kept
+	// inside the data root); the name alone is a short flash of the current
+	// file's set-up.
 	if (fields == 6)
-		bloom->PlayOnce(name, delay, fadeIn, hold, fadeOut, file);
+	{
+		char path[QF_Path::MAX_DISK_PATH];
+		if (QF_Path::JoinConfined("", file, path, sizeof(path)))
+			bloom->PlayOnce(name, delay, fadeIn, hold, fadeOut, path);
+	}
 	else
 		bloom->PlayOnce(name, locFlashDelay, locFlashFadeIn, locFlashHold, locFlashFadeOut, "");
 }

@@ -64,7 +64,8 @@ public:
 	// The type's effect script, line by line (first word, any case):
 	// "StartBloomFlash name [delay fade-in hold fade-out file]" plays the
 	// bloom set-up once (the name alone: over 0, 0.2, 0 and 1.5 seconds,
-	// from the current set-up file) when the bloom manager exists;
+	// from the current set-up file; a file outside the data root is
+	// refused) when the bloom manager exists;
 	// "CreateRadiationArea preset" puts a war-filter area of that preset at
 	// the hit when the war filter exists; "KillZone inner outer"
 	// (100 and 200 by default, at least one number; outer raised to inner)

@@ -23,6 +23,7 @@
 #include "TV3D_WarFilter.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -280,6 +281,9 @@ TEST_F(TVNP_GameObjectImpactTest, TheEffectScriptFlashesTheBloomAndPlacesRadiati
 		ASSERT_EQ(TV3D_WarFilter::GetInstance(), nullptr);
 		TVNP_GameObject_Static::RunEffectScript(*type, impact);
 	}
+	const std::filesystem::path here = std::filesystem::current_path();
+	const std::string absolute = "StartBloomFlash glow 1 2 3 4 " + (here / "impactbloom.ini").string();
+	const std::string upward = "StartBloomFlash glow 1 2 3 4 ../" + here.filename().string() + "/impactbloom.ini";
 	struct Case
 	{
 		const char* myScript;
@@ -293,6 +297,10 @@ TEST_F(TVNP_GameObjectImpactTest, TheEffectScriptFlashesTheBloomAndPlacesRadiati
 		// Without all its fields the line is the name alone.
 		{ "StartBloomFlash glow 1 2", "glow", { 0.0f, 0.2f, 0.0f, 1.5f }, nullptr },
 		{ "StartBloomFlash nothing", nullptr, {}, nullptr },
+		// The same set-up file named by an absolute path or through ".." is
+		// refused.
+		{ absolute.c_str(), nullptr, {}, nullptr },
+		{ upward.c_str(), nullptr, {}, nullptr },
 		{ "StartBloomFlash", nullptr, {}, nullptr },
 		{ "CREATERADIATIONAREA crater", nullptr, {}, "crater" },
 		{ "CreateRadiationArea unknown", nullptr, {}, nullptr },
