@@ -153,6 +153,37 @@ namespace
 			return myFiles.back().get();
 		}
 
+		// The first point of the harbor (in steps of 15 from 30) whose ground
+		// lies 2 below the water's level, and the first 2 above it with no
+		// unit of the view within 50; each at its ground height. False when
+		// either is missing.
+		bool FindWaterAndDryGround(QC_Vector3f& aWaterOut, QC_Vector3f& aDryOut) const
+		{
+			const PLCO_Map* map = PLCO_Map::GetInstance();
+			bool waterFlag = false;
+			bool dryFlag = false;
+			for (f32 x = 30.0f; map && x < 1500.0f && !(waterFlag && dryFlag); x += 15.0f)
+			{
+				for (f32 z = 30.0f; z < 1500.0f && !(waterFlag && dryFlag); z += 15.0f)
+				{
+					const f32 y = map->GetGroundY(x, z, false, true);
+					std::vector<PLP_Unit*> near;
+					myView->GetUnitTable().GetUnitsInRadius(x, z, 50.0f, near);
+					if (!waterFlag && y < map->GetWaterLevel() - 2.0f)
+					{
+						aWaterOut = QC_Vector3f(x, y, z);
+						waterFlag = true;
+					}
+					if (!dryFlag && y > map->GetWaterLevel() + 2.0f && near.empty())
+					{
+						aDryOut = QC_Vector3f(x, y, z);
+						dryFlag = true;
+					}
+				}
+			}
+			return waterFlag && dryFlag;
+		}
+
 		// The positional sound instances the engine plays.
 		static s32 InstanceCount() { return QS2_Engine::ourEngine->my3DList.Count(); }
 
@@ -624,27 +655,10 @@ TEST_F(PLP_EffectsMatchTest, AProjectilesParasitesActWhereItStrikesTheGround)
 	filter.ReadPresets(presets, u32(std::strlen(presets)));
 	QC_Vector3f water;
 	QC_Vector3f dry;
-	bool waterFlag = false;
-	bool dryFlag = false;
-	for (f32 x = 30.0f; x < 1500.0f && !(waterFlag && dryFlag); x += 15.0f)
-		for (f32 z = 30.0f; z < 1500.0f && !(waterFlag && dryFlag); z += 15.0f)
-		{
-			const f32 y = map->GetGroundY(x, z, false, true);
-			if (!waterFlag && y < map->GetWaterLevel() - 2.0f)
-			{
-				water = QC_Vector3f(x, map->GetWaterLevel() + 5.0f, z);
-				waterFlag = true;
-			}
-			if (!dryFlag && y > map->GetWaterLevel() + 2.0f)
-			{
-				dry = QC_Vector3f(x, y + 5.0f, z);
-				dryFlag = true;
-			}
-		}
-	ASSERT_TRUE(waterFlag && dryFlag);
+	ASSERT_TRUE(FindWaterAndDryGround(water, dry));
 	PLP_EffectContainer& effects = myView->GetEffects();
 	u32 id = 900000;
-	for (const QC_Vector3f& start : { water, dry })
+	for (const QC_Vector3f& start : { QC_Vector3f(water.x, map->GetWaterLevel() + 5.0f, water.z), dry + QC_Vector3f(0.0f, 5.0f, 0.0f) })
 	{
 		PLP_Projectile::Values values;
 		values.myId = ++id;
@@ -779,28 +793,7 @@ TEST_F(PLP_EffectsMatchTest, AShotEndsOnAUnitBeforeTheGroundAndWithoutImpactOnTh
 	ASSERT_NE(unit, nullptr);
 	QC_Vector3f water;
 	QC_Vector3f dry;
-	bool waterFlag = false;
-	bool dryFlag = false;
-	for (f32 x = 30.0f; x < 1500.0f && !(waterFlag && dryFlag); x += 15.0f)
-	{
-		for (f32 z = 30.0f; z < 1500.0f && !(waterFlag && dryFlag); z += 15.0f)
-		{
-			const f32 y = map->GetGroundY(x, z, false, true);
-			std::vector<PLP_Unit*> near;
-			myView->GetUnitTable().GetUnitsInRadius(x, z, 50.0f, near);
-			if (!waterFlag && y < map->GetWaterLevel() - 2.0f)
-			{
-				water = QC_Vector3f(x, y, z);
-				waterFlag = true;
-			}
-			if (!dryFlag && y > map->GetWaterLevel() + 2.0f && near.empty())
-			{
-				dry = QC_Vector3f(x, y, z);
-				dryFlag = true;
-			}
-		}
-	}
-	ASSERT_TRUE(waterFlag && dryFlag);
+	ASSERT_TRUE(FindWaterAndDryGround(water, dry));
 	const QC_Vector3f down(0.0f, -40.0f, 0.0f);
 	const struct
 	{
