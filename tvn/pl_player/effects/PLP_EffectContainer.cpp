@@ -21,13 +21,21 @@
 #include "PL3D_World.h"
 #include "PLCO_CloudType.h"
 #include "PLCO_SupportThing.h"
+#include "PLCO_GameOptions.h"
 #include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "QC_Debug.h"
 #include "QG_GuiDrawer.h"
+#include "TV3D_BloomManager.h"
+#include "TV3D_WarFilter.h"
 
 namespace
 {
+	// A bloom burner's remaining and fading share with and without the
+	// explosion debris.
+	constexpr f32 locBurnerDebrisFactor = 0.3f;
+	constexpr f32 locBurnerPlainFactor = 0.7f;
+
 	// Deletes the elements of anArray whose update answers false, from the
 	// last to the first, the last element taking each freed place.
 	template <typename T, typename F>
@@ -514,6 +522,46 @@ void PLP_EffectContainer::AddGroundScorchMark(const PLP_ProjectileEffect* anEffe
 		return;
 	const f32 halfSize = mark->myMinRadius + (mark->myMaxRadius - mark->myMinRadius) * (PLP_EffectRandom::Centered() + 0.5f);
 	myContext.myWorld->AddGroundDecal(mark->myImage, aPoint, halfSize, PL3D_DecalManager::ourLifeTimeGround);
+}
+
+void PLP_EffectContainer::ApplyImpactParasites(const Ice* aParasites, const QC_Vector3f& aPoint)
+{
+	const u32 count = aParasites ? Ice::GetNumMembers(aParasites, true) : 0;
+	for (u32 i = 0; i < count; ++i)
+	{
+		const Ice* entry = Ice::GetMemberAtIndex(aParasites, i);
+		if (Ice::IsType(entry, "PP_Cloud"))
+			PrivCloudArea(*entry, aPoint);
+		else if (Ice::IsType(entry, "PP_BloomBurner"))
+			PrivBloomBurner(*entry);
+	}
+}
+
+void PLP_EffectContainer::PrivCloudArea(const Ice& anEntry, const QC_Vector3f& aPoint)
+{
+	const char* preset = Ice::GetMemberValue(&anEntry, "myWarFilterPreset", Ice::FAIL_SILENT);
+	TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance();
+	if (!filter || !preset || !preset[0])
+		return;
+	const f32 position[3] = {aPoint.x, aPoint.y, aPoint.z};
+	(void)filter->AddArea(position, preset);
+}
+
+void PLP_EffectContainer::PrivBloomBurner(const Ice& anEntry)
+{
+	const auto time = [&anEntry](const char* aName) { return Ice::GetMemberValueFloat(Ice::FAIL_SILENT, aName, &anEntry); };
+	// The burn is shorter where the debris shows the blast.
+	const PLCO_GameOptions* options = PL3D_World::ourGraphicsOptions;
+	const f32 factor = options && options->myExplosionDebris.myValue ? locBurnerDebrisFactor : locBurnerPlainFactor;
+	if (TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance)
+	{
+		const char* preset = Ice::GetMemberValue(&anEntry, "myBloomPreset", Ice::FAIL_SILENT);
+		bloom->PlayOnce(preset ? preset : "", time("myInitialDelay"), time("myFadeUpTime"), time("myRemainTime") * factor,
+			time("myFadeDownTime") * factor, "");
+	}
+	const char* sound = Ice::GetMemberValue(&anEntry, "mySoundFile", Ice::FAIL_SILENT);
+	if (myContext.myPlayBurnerSound && sound && sound[0])
+		myContext.myPlayBurnerSound(sound);
 }
 
 bool PLP_EffectContainer::AddMapCrater(s32 aHitEffectIndex, const QC_Vector3f& aPoint)

@@ -155,6 +155,17 @@ public:
 	// one.
 	void AddGroundScorchMark(const PLP_ProjectileEffect* anEffect, u32 aMaterial, const QC_Vector3f& aPoint);
 
+	// What the entries of a projectile's ammunition parasites (its
+	// "myParasites", in order) leave where it struck: a "PP_Cloud" naming a
+	// "myWarFilterPreset" puts a war-filter area of it at aPoint; a
+	// "PP_BloomBurner" plays its "myBloomPreset" once (after
+	// "myInitialDelay", up over "myFadeUpTime", its "myRemainTime" and down
+	// over its "myFadeDownTime", the last two shortened to 0.3 of
+	// themselves with the explosion debris on, else to 0.7) and its
+	// "mySoundFile" through the context's burner sound. Other entries, a
+	// missing war filter or bloom manager leave their part out.
+	void ApplyImpactParasites(const Ice* aParasites, const QC_Vector3f& aPoint);
+
 	// --- Removing and finding ---
 	void DeleteEffect(PLP_Effect* anEffect);
 	void DeleteSupportMarkerByName(const char* aName);
@@ -201,7 +212,9 @@ public:
 	const TVNP_DeathEffect* FindDeathEffect(const PLCO_UnitType& aType) const;
 	// A unit of aType died in view: a random death model of its type goes to
 	// the world with aRecord (the unit's pose and velocity, the velocity
-	// scaled by the model's); false when the type has no death model.
+	// scaled by the model's), and its ground-following file, when it names
+	// one, becomes a ground object of the map at the record's transform;
+	// false when the type has no death model.
 	bool SpawnDeathEffect(const PLCO_UnitType& aType, PL3D_RenderInstance& aRecord);
 
 	// The material hash of the map's ground at (x, z) (0 without a map).
@@ -215,6 +228,8 @@ private:
 		const QC_Vector3f& aDirection, const PLCO_SoundDescription* aSound, const TVNO_SplinePath* aPath, f32 aTimeOffset,
 		bool aModelFollowsPathFlag);
 	bool PrivAddProjectile(PLP_Projectile* aProjectile);
+	static void PrivCloudArea(const Ice& anEntry, const QC_Vector3f& aPoint);
+	void PrivBloomBurner(const Ice& anEntry);
 	bool PrivCreateUnitProjectile(s32 aKind, const Shot& aShot, u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aVelocity,
 		f32 aTrackFactor, u16 aTargetUnit, const QC_Vector3f& aTarget);
 	bool PrivCreateSupportProjectile(s32 aKind, u32 anId, const PLCO_SupportThing& aWeapon, const QC_Vector3f& aPosition,

@@ -1,7 +1,8 @@
 // The effect container's unit death effects: one death effect per unit type
 // of the match, read once when the match loads, and the death of a unit in
 // view: a random death model of its type handed to the world as a death
-// request, with the unit's pose and velocity.
+// request, with the unit's pose and velocity, and its ground-following
+// surface to the map.
 #include "PLP_EffectContainer.h"
 
 #include "PLP_EffectWorld.h"
@@ -9,11 +10,15 @@
 #include "TVNP_DeathEffect.h"
 
 #include "PL3D_DeathObjects.h"
+#include "PLCO_Map.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "QC_Debug.h"
+#include "QC_Matrix44.h"
+#include "TVNO_GetYObject.h"
 
 #include <cstdio>
+#include <cstring>
 
 bool PLP_EffectContainer::CreateDeathEffects(const PLCO_UnitTypeSet* aUnitTypes)
 {
@@ -76,9 +81,17 @@ bool PLP_EffectContainer::SpawnDeathEffect(const PLCO_UnitType& aType, PL3D_Rend
 	aRecord.myDeathSound = s32(effect->GetRandomSound());
 	if (myContext.myWorld)
 		myContext.myWorld->QueueDeathModel(aRecord);
-	// The world plays the death sound with the death model; the
-	// ground-following object of "myGetYFile" waits for the client ground
-	// objects.
+	// The wreck's ground-following surface ("myGetYFile") joins the map's
+	// ground objects where the unit died, and the map keeps it. The world
+	// plays the death sound with the death model.
+	PLCO_Map* map = PLCO_Map::GetInstance();
+	if (map && !model->myGetYFile.empty())
+	{
+		QC_Matrix44 transform;
+		std::memcpy(transform.m, aRecord.myTransform, sizeof(transform.m));
+		if (TVNO_GetYObject* ground = TVNO_GetYObject::CreateInstance(transform, model->myGetYFile.c_str()))
+			map->AddGroundObject(ground);
+	}
 	return true;
 }
 

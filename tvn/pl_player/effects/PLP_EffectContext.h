@@ -48,6 +48,10 @@ struct PLP_EffectContext
 	// container) and the hit point is written. False, or empty: none.
 	std::function<bool(const PLP_Projectile&, const QC_Vector3f& aFrom, const QC_Vector3f& aTo, QC_Vector3f& aHitOut)> myObjectImpact;
 
+	// Plays a bloom burner's sound file, non-positional, in the view's one
+	// burner sound slot (what it played before stops); empty: no sound.
+	std::function<void(const char* aFileName)> myPlayBurnerSound;
+
 	// The team of player slot aSlot; -1 when the slot holds no player.
 	s32 GetSlotTeam(u32 aSlot) const;
 };

@@ -202,6 +202,7 @@ void PLP_Projectile::PrivFlightStep()
 	if (context.myObjectImpact && context.myObjectImpact(*this, from, unit ? objectHit : to, propHit))
 	{
 		PrivPlace(propHit);
+		myContainer.ApplyImpactParasites(myValues.myParasites, propHit);
 		myState = STATE_FINISHED;
 		return;
 	}
@@ -213,6 +214,7 @@ void PLP_Projectile::PrivFlightStep()
 		// The unit learns who shot it (a support weapon's shot: no one).
 		const PLP_UnitContainer* units = context.myUnits;
 		unit->OnShotAt(units && myValues.myShooterUnitId < NO_UNIT ? units->GetUnit(myValues.myShooterUnitId) : nullptr);
+		myContainer.ApplyImpactParasites(myValues.myParasites, objectHit);
 		myState = STATE_FINISHED;
 		return;
 	}
@@ -229,6 +231,7 @@ void PLP_Projectile::PrivFlightStep()
 			PrivImpact(material, groundHit, normal);
 			// The ground keeps a scorch mark of the hit.
 			myContainer.AddGroundScorchMark(myValues.myEffect, material, groundHit);
+			myContainer.ApplyImpactParasites(myValues.myParasites, groundHit);
 			PrivCrater(groundHit);
 		}
 		myState = STATE_FINISHED;

@@ -73,6 +73,7 @@ void PLP_Player::PrivInitEffectContext()
 	context.myReplayFlag = myReplayFlag;
 	context.myReplayVersion = myReplayVersion;
 	context.myIsPlayingFaction = [this](s32 aFaction) { return PrivIsPlayingFaction(aFaction); };
+	context.myPlayBurnerSound = [this](const char* aFileName) { (void)PLP_2DAudio::PlaySound(myBurnerSoundSlot, aFileName); };
 	PrivRefreshEffectContext();
 	// The units' shooters and parts ask this container.
 	myUnitTable->SetEffects(myEffects.get());

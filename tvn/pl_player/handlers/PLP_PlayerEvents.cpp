@@ -531,6 +531,7 @@ bool PLP_Player::DeployableCreate(s32 aName, u8 aPlayer, s32 aTypeName, f32 aX, 
 	TVNP_Deployable* deployable = type ? TVNP_Deployable::Create(QC_Vector3f(aX, aY, aZ), aName, *type, aHeading, aPlayer, nullptr) : nullptr;
 	if (deployable)
 	{
+		deployable->SetHealth(aHealth);
 		myObjects->Add(deployable);
 		myDeployables.push_back(deployable);
 	}
@@ -541,7 +542,21 @@ bool PLP_Player::DeployableDamaged(s32 aName, s32 aHealth)
 {
 	PrivArrive(72);
 	PrivRecord(PLP_DemoEvent(72).Add(aName).Add(aHealth));
-	return PrivNotBuilt(72);
+	const auto found = std::find_if(myDeployables.begin(), myDeployables.end(),
+		[aName](const TVNP_Deployable* aDeployable) { return aDeployable->GetId() == aName; });
+	if (found == myDeployables.end())
+		return true;
+	TVNP_Deployable* deployable = *found;
+	deployable->SetHealth(aHealth);
+	// The game removes a deployable without health and tells it so: it
+	// leaves the grid and the world with it.
+	if (aHealth <= 0)
+	{
+		myObjects->Remove(deployable);
+		myDeployables.erase(found);
+		delete deployable;
+	}
+	return true;
 }
 
 bool PLP_Player::SpawnExplosion(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStrength, f32 anExplosionForce, f32 aForestDestroyRadius)

@@ -3,7 +3,7 @@
 // place turned by the heading, and its type's collision shape in the main
 // object container, so that projectiles hit it and the cursor picks it.
 // Kind 0. The owner value and the extra pointer given at creation are kept
-// for their readers.
+// for their readers; the health is the game's, as its events last gave it.
 //
 // Owns its representation; the type is borrowed. Main thread only.
 #pragma once
@@ -27,6 +27,8 @@ public:
 	s32 GetOwnerValue() const { return myOwnerValue; }
 	void* GetExtra() const { return myExtra; }
 	const TVNO_DeployableType& GetType() const { return myType; }
+	s32 GetHealth() const { return myHealth; }
+	void SetHealth(s32 aHealth) { myHealth = aHealth; }
 
 private:
 	TVNP_Deployable(const QC_Vector3f& aPosition, s32 anId, const TVNO_DeployableType& aType, s32 anOwner, void* anExtra);
@@ -36,4 +38,5 @@ private:
 	s32 myOwnerValue;
 	PL3D_Rep* myRep = nullptr;
 	void* myExtra;
+	s32 myHealth = 0;
 };

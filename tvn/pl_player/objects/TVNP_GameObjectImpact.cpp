@@ -15,7 +15,10 @@
 #include "PLP_ProjectileEffect.h"
 #include "PL3D_DecalManager.h"
 #include "PL3D_Rep.h"
+#include "QF_Path.h"
 #include "QI_Time.h"
+#include "TV3D_BloomManager.h"
+#include "TV3D_WarFilter.h"
 #include "QR_MainObject.h"
 #include "QR_DecalManager.h"
 
@@ -33,6 +36,11 @@ namespace
 	constexpr f32 locDefaultInner = 100.0f;
 	constexpr f32 locDefaultOuter = 200.0f;
 	constexpr size_t locLongestWord = 1023;
+	// A bloom flash named without its timings.
+	constexpr f32 locFlashDelay = 0.0f;
+	constexpr f32 locFlashFadeIn = 0.2f;
+	constexpr f32 locFlashHold = 0.0f;
+	constexpr f32 locFlashFadeOut = 1.5f;
 }
 
 void TVNP_GameObject_Static::OnProjectileImpact(const PLP_ProjectileEffect* anEffect, const TVNP_ProjectileImpact& anImpact,
@@ -144,9 +152,50 @@ void TVNP_GameObject_Static::RunEffectScript(const PLP_EffectType& aType, const 
 			if (PLP_BuildingContainer* buildings = PLP_BuildingContainer::GetInstance())
 				buildings->ApplyKillZone(anImpact.myHit, inner, outer);
 		}
-		// "StartBloomFlash" and "CreateRadiationArea" need the world's bloom
-		// module and war filter, which it does not have: left out.
+		else if (strcasecmp(command, "StartBloomFlash") == 0)
+			PrivStartBloomFlash(line);
+		else if (strcasecmp(command, "CreateRadiationArea") == 0)
+			PrivCreateRadiationArea(line, anImpact.myHit);
 	}
+}
+
+void TVNP_GameObject_Static::PrivStartBloomFlash(const std::string& aLine)
+{
+	TV3D_BloomManager* bloom = TV3D_BloomManager::ourInstance;
+	if (!bloom)
+		return;
+	char name[locLongestWord + 1] = {};
+	char file[locLongestWord + 1] = {};
+	f32 delay = 0.0f;
+	f32 fadeIn = 0.0f;
+	f32 hold = 0.0f;
+	f32 fadeOut = 0.0f;
+	const s32 fields = std::sscanf(aLine.c_str(), "%*s %1023s %f %f %f %f %1023s", name, &delay, &fadeIn, &hold, &fadeOut, file);
+	if (fields < 1)
+		return;
+	// The full line names its timings and set-up file (a data name, kept
+	// inside the data root); the name alone is a short flash of the current
+	// file's set-up.
+	if (fields == 6)
+	{
+		char path[QF_Path::MAX_DISK_PATH];
+		if (QF_Path::JoinConfined("", file, path, sizeof(path)))
+			bloom->PlayOnce(name, delay, fadeIn, hold, fadeOut, path);
+	}
+	else
+		bloom->PlayOnce(name, locFlashDelay, locFlashFadeIn, locFlashHold, locFlashFadeOut, "");
+}
+
+void TVNP_GameObject_Static::PrivCreateRadiationArea(const std::string& aLine, const QC_Vector3f& aHit)
+{
+	TV3D_WarFilter* filter = TV3D_WarFilter::GetInstance();
+	if (!filter)
+		return;
+	char preset[locLongestWord + 1] = {};
+	if (std::sscanf(aLine.c_str(), "%*s %1023s", preset) != 1)
+		return;
+	const f32 position[3] = {aHit.x, aHit.y, aHit.z};
+	(void)filter->AddArea(position, preset);
 }
 
 bool TVNP_GameObjectContainer::StrikeObject(const PLP_Projectile& aProjectile, const QC_Vector3f& aFrom, const QC_Vector3f& aTo,

@@ -17,6 +17,7 @@
 #include "TVNO_CollisionInstance.h"
 #include "TVNP_GameObject.h"
 
+#include <string>
 #include <vector>
 
 class TVNO_CollisionObject;
@@ -61,8 +62,12 @@ public:
 	// A scorch mark of one of the type's images on the model (none here).
 	virtual void CreateScorchMark(const PLP_EffectType& /*aType*/, const TVNP_ProjectileImpact& /*anImpact*/) {}
 	// The type's effect script, line by line (first word, any case):
-	// "StartBloomFlash" and "CreateRadiationArea" need a bloom module and a
-	// war filter, which the world does not have; "KillZone inner outer"
+	// "StartBloomFlash name [delay fade-in hold fade-out file]" plays the
+	// bloom set-up once (the name alone: over 0, 0.2, 0 and 1.5 seconds,
+	// from the current set-up file; a file outside the data root is
+	// refused) when the bloom manager exists;
+	// "CreateRadiationArea preset" puts a war-filter area of that preset at
+	// the hit when the war filter exists; "KillZone inner outer"
 	// (100 and 200 by default, at least one number; outer raised to inner)
 	// destroys the standing buildings whose x and z distances to the hit are
 	// both below inner and hurts those within outer (HUR2).
@@ -106,6 +111,9 @@ protected:
 	TVNO_CollisionInstance myCollision;
 
 private:
+	static void PrivStartBloomFlash(const std::string& aLine);
+	static void PrivCreateRadiationArea(const std::string& aLine, const QC_Vector3f& aHit);
+
 	std::vector<PLP_Explosion*> myAttachedEffects; // the effect container's
 	s32 myObjectId;
 	static inline s32 ourNextObjectId = ourFirstId;

@@ -724,6 +724,8 @@ public:
 	// for a multiplayer match (true without effect otherwise).
 	bool PlayOverlay(u32 aKind, const void* someData, u32 aSize);
 	const PLP_2DAudio::Slot* GetOverlaySlot(u32 aKind) const { return aKind < PLP_2DAudio::NUM_KINDS ? &myOverlaySlots[aKind] : nullptr; }
+	// The slot the bloom burners of projectiles' impacts play their sound in.
+	const PLP_2DAudio::Slot& GetBurnerSoundSlot() const { return myBurnerSoundSlot; }
 
 	// The timed camera transition (done at creation: none runs).
 	struct CameraTransition
@@ -1980,6 +1982,7 @@ private:
 	std::unique_ptr<TVNP_GameMode> myClientGameMode;
 	std::unique_ptr<TVNP_CommandPointContainer> myClientCommandPoints;
 	PLP_2DAudio::Slot myModeSoundSlot; // the command points' capture and loss sounds
+	PLP_2DAudio::Slot myBurnerSoundSlot; // the bloom burners' sound of a projectile's impact
 	std::unique_ptr<TVNP_MinimapIconSet> myTimedIcons;
 	std::unique_ptr<TVNP_TimedMarkerList> myTimedMarkers;
 	std::unique_ptr<TVNP_ZoneModels> myZoneModels;

@@ -1,7 +1,7 @@
 // The effect container and the effects that need no map: markers and their
 // names, drop zone markers and their flags, explosions' fades and ends,
-// generic models, clouds and floating strings; each stepped by the
-// container's frame.
+// generic models, clouds and floating strings, each stepped by the
+// container's frame; what an impact's ammunition parasites leave.
 #include "PLP_EffectTestSupport.h"
 
 #include "PLP_DropZoneMarker.h"
@@ -11,11 +11,17 @@
 #include "PLP_SupportWeaponMarker.h"
 
 #include "PL3D_Rep.h"
+#include "PL3D_World.h"
+#include "PLCO_GameOptions.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "QC_Matrix33.h"
+#include "TV3D_BloomManager.h"
+#include "TV3D_BloomSetup.h"
+#include "TV3D_WarFilter.h"
 #include "TVNO_SplinePath.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -273,4 +279,110 @@ TEST_F(PLP_EffectContainerTest, AnAircraftFliesItsPathTurnedToItsDirectionFromIt
 	EXPECT_EQ(myContainer->GetEffects().Count(), 0);
 	EXPECT_EQ(myContainer->FindSupportMarkerByName("run"), nullptr);
 	path->Release();
+}
+
+// What an impact's ammunition parasites leave: a cloud's war-filter area at
+// the point, a bloom burner's flash (its remaining and fading times cut to
+// 0.7, or 0.3 with the explosion debris) and its sound; other entries and a
+// cloud without a preset nothing, nor the flash and the area without their
+// bloom manager and war filter.
+TEST_F(PLP_EffectContainerTest, AnImpactsParasitesPlaceTheirWarFilterAreaAndBloomBurner)
+{
+	Write("parasites.zadiv", R"(
+CLASS PP_Cloud
+{
+	DECIMAL myRadius
+	TEXT myWarFilterPreset
+}
+CLASS PP_BloomBurner
+{
+	DECIMAL myInitialDelay
+	DECIMAL myFadeUpTime
+	DECIMAL myRemainTime
+	DECIMAL myFadeDownTime
+	TEXT myBloomPreset
+	TEXT mySoundFile
+}
+CLASS PP_DirectDamage
+{
+	NUMBER myDamage
+}
+SCRIPTCLASS ProjectileParasiteList
+{
+	PP_Cloud
+	PP_BloomBurner
+	PP_DirectDamage
+}
+)");
+	const Ice* file = Load("ammo", R"(INCLUDE parasites.zadiv
+ProjectileParasiteList myParasites
+{
+	PP_DirectDamage
+	{
+		myDamage 5
+	}
+	PP_Cloud
+	{
+		myRadius 4.0
+	}
+	PP_Cloud
+	{
+		myWarFilterPreset crater
+	}
+	PP_BloomBurner
+	{
+		myInitialDelay 0.5
+		myFadeUpTime 0.25
+		myRemainTime 2.0
+		myFadeDownTime 4.0
+		myBloomPreset flash
+		mySoundFile sounds/burn.wav
+	}
+}
+)");
+	const Ice* parasites = Ice::GetMember(file, "myParasites", Ice::FAIL_LOG);
+	ASSERT_NE(parasites, nullptr);
+	Write("burnerbloom.ini", "<bloom myVersion=\"1\">\n\t<setup name=\"flash\">\n\t\t<phase myBloomType=\"HIRES\">\n\t\t</phase>\n\t</setup>\n</bloom>\n");
+	const char presets[] = "[crater]\nstrength 0.5\nradius 60\nlifetime 5\n";
+	std::vector<std::string> sounds;
+	myContainer->GetContext().myPlayBurnerSound = [&sounds](const char* aFile) { sounds.push_back(aFile); };
+	const QC_Vector3f point(12.0f, 3.0f, 40.0f);
+
+	// Without the bloom manager and the war filter only the sound.
+	myContainer->ApplyImpactParasites(parasites, point);
+	EXPECT_EQ(sounds, std::vector<std::string>{ "sounds/burn.wav" });
+
+	PLCO_GameOptions options;
+	const struct
+	{
+		bool myDebrisFlag;
+		f32 myFactor;
+	} cases[] = { { false, 0.7f }, { true, 0.3f } };
+	for (const auto& test : cases)
+	{
+		SCOPED_TRACE(test.myDebrisFlag);
+		sounds.clear();
+		options.myExplosionDebris.myValue = test.myDebrisFlag;
+		PL3D_World::ourGraphicsOptions = &options;
+		TV3D_BloomManager bloom;
+		bloom.myFileName = "burnerbloom.ini";
+		TV3D_BloomManager::ourInstance = &bloom;
+		TV3D_WarFilter filter;
+		filter.ReadPresets(presets, u32(std::strlen(presets)));
+		myContainer->ApplyImpactParasites(parasites, point);
+		TV3D_BloomManager::ourInstance = nullptr;
+		PL3D_World::ourGraphicsOptions = nullptr;
+
+		ASSERT_EQ(filter.myAreas.Count(), 1);
+		EXPECT_STREQ(filter.myAreas[0].myName, "crater");
+		EXPECT_EQ(QC_Vector3f(filter.myAreas[0].myPosition[0], filter.myAreas[0].myPosition[1], filter.myAreas[0].myPosition[2]), point);
+		ASSERT_EQ(bloom.GetSetupCount(), 1);
+		const TV3D_BloomSetup& burner = *bloom.GetSetup(0);
+		EXPECT_EQ(burner.myName, "flash");
+		EXPECT_FLOAT_EQ(burner.myDelay, 0.5f);
+		EXPECT_FLOAT_EQ(burner.myFadeIn, 0.25f);
+		EXPECT_FLOAT_EQ(burner.myHold, 2.0f * test.myFactor);
+		EXPECT_FLOAT_EQ(burner.myFadeOut, 4.0f * test.myFactor);
+		EXPECT_EQ(sounds, std::vector<std::string>{ "sounds/burn.wav" });
+	}
 }

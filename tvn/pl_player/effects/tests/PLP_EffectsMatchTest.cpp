@@ -42,11 +42,13 @@
 #include "QS2_Utility.h"
 #include "TVNO_BotOptions.h"
 #include "TVNO_SupportManager.h"
+#include "TV3D_WarFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -149,6 +151,37 @@ namespace
 			myFiles.emplace_back(Ice::Create((std::string(aName) + ".ice").c_str()), &Ice::Delete);
 			EXPECT_NE(myFiles.back(), nullptr) << myLog.Joined();
 			return myFiles.back().get();
+		}
+
+		// The first point of the harbor (in steps of 15 from 30) whose ground
+		// lies 2 below the water's level, and the first 2 above it with no
+		// unit of the view within 50; each at its ground height. False when
+		// either is missing.
+		bool FindWaterAndDryGround(QC_Vector3f& aWaterOut, QC_Vector3f& aDryOut) const
+		{
+			const PLCO_Map* map = PLCO_Map::GetInstance();
+			bool waterFlag = false;
+			bool dryFlag = false;
+			for (f32 x = 30.0f; map && x < 1500.0f && !(waterFlag && dryFlag); x += 15.0f)
+			{
+				for (f32 z = 30.0f; z < 1500.0f && !(waterFlag && dryFlag); z += 15.0f)
+				{
+					const f32 y = map->GetGroundY(x, z, false, true);
+					std::vector<PLP_Unit*> near;
+					myView->GetUnitTable().GetUnitsInRadius(x, z, 50.0f, near);
+					if (!waterFlag && y < map->GetWaterLevel() - 2.0f)
+					{
+						aWaterOut = QC_Vector3f(x, y, z);
+						waterFlag = true;
+					}
+					if (!dryFlag && y > map->GetWaterLevel() + 2.0f && near.empty())
+					{
+						aDryOut = QC_Vector3f(x, y, z);
+						dryFlag = true;
+					}
+				}
+			}
+			return waterFlag && dryFlag;
 		}
 
 		// The positional sound instances the engine plays.
@@ -599,6 +632,51 @@ TEST_F(PLP_EffectsMatchTest, AProjectilesFlightSoundFollowsItAndIsReleasedWithIt
 	EXPECT_EQ(InstanceCount(), before);
 }
 
+// A projectile's ammunition parasites act where it strikes the ground (a
+// cloud's war-filter area, a bloom burner's sound in the view's slot), and
+// not where it falls into the water.
+TEST_F(PLP_EffectsMatchTest, AProjectilesParasitesActWhereItStrikesTheGround)
+{
+	ASSERT_NE(Start(), nullptr);
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	std::unique_ptr<Ice, void (*)(Ice*)> hits(Ice::Create("maps/harbor/hiteffects.ice"), &Ice::Delete);
+	ASSERT_NE(hits, nullptr) << myLog.Joined();
+	const Ice* data = Load("effect_parasites",
+		"INCLUDE types/agents.zadiv\n"
+		"Projectile shell\n{\n\tmyModelFile models/shell.qrb\n\tmyHitEffect bullet_hit\n}\n"
+		"ProjectileParasiteList parasites\n{\n\tPP_Cloud\n\t{\n\t\tmyWarFilterPreset burn\n\t}\n"
+		"\tPP_BloomBurner\n\t{\n\t\tmyRemainTime 1.0\n\t\tmyBloomPreset flash\n\t\tmySoundFile sounds/match/amb_waves.wav\n\t}\n}\n");
+	PLP_ProjectileEffect shell(Ice::GetMember(data, "shell", Ice::FAIL_LOG));
+	ASSERT_TRUE(shell.Init(hits.get(), nullptr)) << myLog.Joined();
+	StartSound();
+	TV3D_WarFilter filter;
+	const char presets[] = "[burn]\nstrength 0.5\nradius 60\nlifetime 5\n";
+	filter.ReadPresets(presets, u32(std::strlen(presets)));
+	QC_Vector3f water;
+	QC_Vector3f dry;
+	ASSERT_TRUE(FindWaterAndDryGround(water, dry));
+	PLP_EffectContainer& effects = myView->GetEffects();
+	u32 id = 900000;
+	for (const QC_Vector3f& start : { QC_Vector3f(water.x, map->GetWaterLevel() + 5.0f, water.z), dry + QC_Vector3f(0.0f, 5.0f, 0.0f) })
+	{
+		PLP_Projectile::Values values;
+		values.myId = ++id;
+		values.myEffect = &shell;
+		values.myParasites = Ice::GetMember(data, "parasites", Ice::FAIL_LOG);
+		std::unique_ptr<PLP_Projectile> projectile(PLP_Projectile::CreateStraight(effects, myView.get(), values, start, QC_Vector3f(0.0f, -40.0f, 0.0f)));
+		ASSERT_NE(projectile, nullptr);
+		for (s32 step = 0; step < 8 && projectile->Update(); ++step)
+			StepEffects();
+		EXPECT_EQ(projectile->GetState(), PLP_Projectile::STATE_FINISHED);
+	}
+	ASSERT_EQ(filter.myAreas.Count(), 1);
+	EXPECT_EQ(filter.myAreas[0].myPosition[0], dry.x);
+	EXPECT_EQ(filter.myAreas[0].myPosition[2], dry.z);
+	EXPECT_NEAR(filter.myAreas[0].myPosition[1], map->GetGroundY(dry.x, dry.z, false, false), 0.01f);
+	EXPECT_NE(myView->GetBurnerSoundSlot().mySound, nullptr);
+}
+
 // The looping sounds of markers and script models play from their place
 // while they live, stop at their end and go with them; a support weapon's
 // launch sound plays once where its projectile starts.
@@ -715,28 +793,7 @@ TEST_F(PLP_EffectsMatchTest, AShotEndsOnAUnitBeforeTheGroundAndWithoutImpactOnTh
 	ASSERT_NE(unit, nullptr);
 	QC_Vector3f water;
 	QC_Vector3f dry;
-	bool waterFlag = false;
-	bool dryFlag = false;
-	for (f32 x = 30.0f; x < 1500.0f && !(waterFlag && dryFlag); x += 15.0f)
-	{
-		for (f32 z = 30.0f; z < 1500.0f && !(waterFlag && dryFlag); z += 15.0f)
-		{
-			const f32 y = map->GetGroundY(x, z, false, true);
-			std::vector<PLP_Unit*> near;
-			myView->GetUnitTable().GetUnitsInRadius(x, z, 50.0f, near);
-			if (!waterFlag && y < map->GetWaterLevel() - 2.0f)
-			{
-				water = QC_Vector3f(x, y, z);
-				waterFlag = true;
-			}
-			if (!dryFlag && y > map->GetWaterLevel() + 2.0f && near.empty())
-			{
-				dry = QC_Vector3f(x, y, z);
-				dryFlag = true;
-			}
-		}
-	}
-	ASSERT_TRUE(waterFlag && dryFlag);
+	ASSERT_TRUE(FindWaterAndDryGround(water, dry));
 	const QC_Vector3f down(0.0f, -40.0f, 0.0f);
 	const struct
 	{

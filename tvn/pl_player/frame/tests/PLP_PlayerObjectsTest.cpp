@@ -1,15 +1,17 @@
 // The player view's client world objects: what its loading makes of the
-// harbor and the game events that reach them, and what the scripted camera
-// asks of them.
+// harbor and the game events that reach them (props, bridges and
+// deployables), and what the scripted camera asks of them.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_BuildingContainer.h"
 #include "PLP_Building.h"
 #include "PLP_MapDrawer.h"
 #include "PLP_Shooter.h"
+#include "PLCO_UnitTypeSet.h"
 #include "QC_Hash.h"
 #include "TVNP_AnimationManager.h"
 #include "TVNP_Bridge.h"
+#include "TVNP_Deployable.h"
 #include "TVNP_FenceContainer.h"
 #include "TVNP_GameObjectContainer.h"
 #include "TVNP_GameObject_Ground.h"
@@ -73,6 +75,42 @@ TEST_F(PLP_PlayerViewTest, TheLoadedViewHoldsTheHarborsWorldObjectsAndTheirEvent
 	EXPECT_TRUE(view.DeployableCreate(7, 0, 999, 700.0f, 20.0f, 700.0f, 0.0f, 10));
 	EXPECT_TRUE(view.GetDeployables().empty());
 	EXPECT_EQ(view.GetFences().GetStandingCount(), 0);
+}
+
+// A deployable the game places takes the health its events give; one the
+// game removes (no health left) leaves the grid and the view.
+TEST_F(PLP_PlayerViewTest, ADeployableTakesTheGamesHealthAndGoesWithoutAny)
+{
+	PLCO_UnitTypeSet* types = PLCO_UnitTypeSet::Create(const_cast<PLCO_MissionInfo*>(ourMission), nullptr, nullptr, true);
+	ASSERT_NE(types, nullptr) << myLog.Joined();
+	PLP_Player& view = MakeView(false, false, nullptr, types);
+	ASSERT_TRUE(view.Init(PlayerData(), nullptr, false, true)) << myLog.Joined();
+	ASSERT_TRUE(view.DeployableCreate(8, 0, 0, 700.0f, 20.0f, 700.0f, 0.0f, 60));
+	ASSERT_EQ(view.GetDeployables().size(), 1u) << myLog.Joined();
+	const TVNP_Deployable& deployable = *view.GetDeployables()[0];
+	EXPECT_EQ(deployable.GetHealth(), 60);
+	const auto struck = [&view]() {
+		QC_Vector3f hit;
+		QC_Vector3f normal;
+		TVNP_GameObject* object = nullptr;
+		u32 material = 0;
+		const bool hitFlag = view.GetObjectContainer().FindClosestHit(QC_Vector3f(690.0f, 20.0f, 700.0f), QC_Vector3f(710.0f, 20.0f, 700.0f),
+			hit, normal, object, material, 0, nullptr);
+		return hitFlag ? object : nullptr;
+	};
+	EXPECT_EQ(struck(), &deployable);
+
+	EXPECT_TRUE(view.DeployableDamaged(8, 25));
+	EXPECT_EQ(deployable.GetHealth(), 25);
+	// Another deployable's health changes nothing here.
+	EXPECT_TRUE(view.DeployableDamaged(9, 0));
+	ASSERT_EQ(view.GetDeployables().size(), 1u);
+	EXPECT_TRUE(view.DeployableDamaged(8, 0));
+	EXPECT_TRUE(view.GetDeployables().empty());
+	EXPECT_NE(struck(), &deployable);
+	EXPECT_EQ(view.GetNotBuiltArrivals(72), 0u);
+	myView.reset();
+	PLCO_UnitTypeSet::Destroy(types);
 }
 
 TEST_F(PLP_PlayerViewTest, TheShootersLineOfFireAsksTheViewsWorldWhileTheViewLives)

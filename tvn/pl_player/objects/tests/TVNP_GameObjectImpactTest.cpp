@@ -1,8 +1,8 @@
 // A projectile's impact on the harbor's world objects: the scorch mark a
 // meshed object's model takes from the decal manager (where the last flight
 // meets it, its size and group) and its refusals, the decals leaving with
-// the object, and the effect script's kill zone over the harbor's
-// buildings.
+// the object, and the effect script: its kill zone over the harbor's
+// buildings, its bloom flashes and its war-filter areas.
 #include "TVNP_HarborObjectsTestSupport.h"
 
 #include "Ice.h"
@@ -18,7 +18,12 @@
 #include "QS2_MilesEngine.h"
 #include "QS2_Utility.h"
 #include "QR_DecalManager.h"
+#include "TV3D_BloomManager.h"
+#include "TV3D_BloomSetup.h"
+#include "TV3D_WarFilter.h"
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -101,6 +106,22 @@ protected:
 			return nullptr;
 		myFiles.push_back(file);
 		return std::unique_ptr<PLP_EffectType>(PLP_EffectType::Create(Ice::GetMember(file, "myType", Ice::FAIL_LOG)));
+	}
+
+	// An effect type whose effect script has aScript's lines.
+	std::unique_ptr<PLP_EffectType> ScriptType(const char* aScript)
+	{
+		std::string lines;
+		for (const char* at = aScript; *at;)
+		{
+			const char* end = at;
+			while (*end && *end != '\n' && *end != '\r')
+				++end;
+			if (end > at)
+				lines += "\t\tTEXT \"" + std::string(at, end) + "\"\n";
+			at = *end ? end + 1 : end;
+		}
+		return Type("\tmyEffectScript\n\t{\n" + lines + "\t}\n");
 	}
 
 	// The renderer's decal manager and the game's, its atlas naming the
@@ -208,17 +229,7 @@ TEST_F(TVNP_GameObjectImpactTest, AKillZoneDestroysTheBuildingsInsideAndHurtsTho
 		SCOPED_TRACE(c.myScript);
 		PLP_BuildingContainer buildings(myMain.get(), myLineOfSight.get(), myProps.get(), myHarbor.myMission);
 		ASSERT_TRUE(buildings.Init(*types)) << myLog.Joined();
-		std::string lines;
-		for (const char* at = c.myScript; *at;)
-		{
-			const char* end = at;
-			while (*end && *end != '\n' && *end != '\r')
-				++end;
-			if (end > at)
-				lines += "\t\tTEXT \"" + std::string(at, end) + "\"\n";
-			at = *end ? end + 1 : end;
-		}
-		std::unique_ptr<PLP_EffectType> type = Type("\tmyEffectScript\n\t{\n" + lines + "\t}\n");
+		std::unique_ptr<PLP_EffectType> type = ScriptType(c.myScript);
 		ASSERT_NE(type, nullptr);
 		TVNP_ProjectileImpact impact;
 		impact.myHit = QC_Vector3f(125.0f, 16.0f, 700.0f);
@@ -244,6 +255,93 @@ TEST_F(TVNP_GameObjectImpactTest, AKillZoneDestroysTheBuildingsInsideAndHurtsTho
 				EXPECT_EQ(building->GetHealth(), maximum);
 		}
 	}
+}
+
+// The effect script's bloom flashes play a set-up of the bloom manager once
+// (the name alone: a short flash of the current file's set-up), and its
+// radiation areas put a war-filter area of their preset at the hit; without
+// the manager or the filter the lines do nothing.
+TEST_F(TVNP_GameObjectImpactTest, TheEffectScriptFlashesTheBloomAndPlacesRadiationAreas)
+{
+	{
+		std::ofstream out("impactbloom.ini");
+		out << "<bloom myVersion=\"1\">\n";
+		for (const char* name : {"flash", "glow"})
+			out << "\t<setup name=\"" << name << "\">\n\t\t<phase myBloomType=\"HIRES\">\n\t\t</phase>\n\t</setup>\n";
+		out << "</bloom>\n";
+	}
+	const char presets[] = "[crater]\nstrength 0.5\nradius 60\nlifetime 5\n";
+	TVNP_ProjectileImpact impact;
+	impact.myHit = QC_Vector3f(125.0f, 16.0f, 700.0f);
+	{
+		// Neither exists: nothing to reach, nothing breaks.
+		std::unique_ptr<PLP_EffectType> type = ScriptType("StartBloomFlash flash\nCreateRadiationArea crater\n");
+		ASSERT_NE(type, nullptr);
+		ASSERT_EQ(TV3D_BloomManager::ourInstance, nullptr);
+		ASSERT_EQ(TV3D_WarFilter::GetInstance(), nullptr);
+		TVNP_GameObject_Static::RunEffectScript(*type, impact);
+	}
+	const std::filesystem::path here = std::filesystem::current_path();
+	const std::string absolute = "StartBloomFlash glow 1 2 3 4 " + (here / "impactbloom.ini").string();
+	const std::string upward = "StartBloomFlash glow 1 2 3 4 ../" + here.filename().string() + "/impactbloom.ini";
+	struct Case
+	{
+		const char* myScript;
+		const char* mySetup; // the set-up played, or null
+		f32 myTimes[4]; // its delay, fade-in, hold and fade-out
+		const char* myArea; // the preset placed at the hit, or null
+	};
+	const Case cases[] = {
+		{ "StartBloomFlash flash", "flash", { 0.0f, 0.2f, 0.0f, 1.5f }, nullptr },
+		{ "startbloomflash glow 1 2 3 4 impactbloom.ini", "glow", { 1.0f, 2.0f, 3.0f, 4.0f }, nullptr },
+		// Without all its fields the line is the name alone.
+		{ "StartBloomFlash glow 1 2", "glow", { 0.0f, 0.2f, 0.0f, 1.5f }, nullptr },
+		{ "StartBloomFlash nothing", nullptr, {}, nullptr },
+		// The same set-up file named by an absolute path or through ".." is
+		// refused.
+		{ absolute.c_str(), nullptr, {}, nullptr },
+		{ upward.c_str(), nullptr, {}, nullptr },
+		{ "StartBloomFlash", nullptr, {}, nullptr },
+		{ "CREATERADIATIONAREA crater", nullptr, {}, "crater" },
+		{ "CreateRadiationArea unknown", nullptr, {}, nullptr },
+		{ "CreateRadiationArea", nullptr, {}, nullptr },
+		{ "CreateRadiationArea crater\r\nStartBloomFlash flash", "flash", { 0.0f, 0.2f, 0.0f, 1.5f }, "crater" },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myScript);
+		TV3D_BloomManager bloom;
+		bloom.myFileName = "impactbloom.ini";
+		TV3D_BloomManager::ourInstance = &bloom;
+		TV3D_WarFilter filter;
+		filter.ReadPresets(presets, u32(std::strlen(presets)));
+		std::unique_ptr<PLP_EffectType> type = ScriptType(c.myScript);
+		ASSERT_NE(type, nullptr);
+		TVNP_GameObject_Static::RunEffectScript(*type, impact);
+		TV3D_BloomManager::ourInstance = nullptr;
+
+		ASSERT_EQ(bloom.GetSetupCount(), c.mySetup ? 1 : 0);
+		if (c.mySetup)
+		{
+			const TV3D_BloomSetup& setup = *bloom.GetSetup(0);
+			EXPECT_EQ(setup.myName, c.mySetup);
+			EXPECT_FLOAT_EQ(setup.myDelay, c.myTimes[0]);
+			EXPECT_FLOAT_EQ(setup.myFadeIn, c.myTimes[1]);
+			EXPECT_FLOAT_EQ(setup.myHold, c.myTimes[2]);
+			EXPECT_FLOAT_EQ(setup.myFadeOut, c.myTimes[3]);
+		}
+		ASSERT_EQ(filter.myAreas.Count(), c.myArea ? 1 : 0);
+		if (c.myArea)
+		{
+			const TV3D_WarFilterPreset& area = filter.myAreas[0];
+			EXPECT_STREQ(area.myName, c.myArea);
+			EXPECT_EQ(area.myPosition[0], impact.myHit.x);
+			EXPECT_EQ(area.myPosition[1], impact.myHit.y);
+			EXPECT_EQ(area.myPosition[2], impact.myHit.z);
+			EXPECT_EQ(area.myRadius, 60.0f);
+		}
+	}
+	EXPECT_TRUE(myLog.Contains("Couldn't find war filter preset unknown."));
 }
 
 // An impact plays one of its effect type's hit sounds at the hit point, when

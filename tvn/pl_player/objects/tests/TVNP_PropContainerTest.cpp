@@ -120,6 +120,8 @@ protected:
 		std::string agentText =
 			std::regex_replace(TVNP_ReadTestText(agents), std::regex("myModelFile deployables/mine\\.qrb"), "myModelFile models/crate.qrb");
 		agentText = std::regex_replace(agentText, std::regex("myModelFile deployables/decoy\\.qrb"), "myModelFile deployables/missing.qrb");
+		// The tank's wreck is walkable ground (the pier's deck).
+		agentText = std::regex_replace(agentText, std::regex("(myFileName models/tank_wreck\\.qrb)"), "$1\n\t\t\t\t\tmyGetYFile maps/harbor/pier_gety.lwo");
 		std::ofstream(agents) << agentText;
 	}
 	void MakeWorld() override
@@ -444,6 +446,38 @@ TEST_F(TVNP_PropContainerTest, ADeployableEntersTheGridOnlyWhenItsModelCanBeMade
 	myMain->Remove(deployable);
 	delete deployable;
 	TVNO_DeleteTypeList(types);
+	PLCO_UnitTypeSet::Destroy(units);
+}
+
+// A unit that dies in view leaves its death model's ground-following
+// surface, where it died, among the map's ground objects; a death model
+// without one leaves the map's ground alone.
+TEST_F(TVNP_PropContainerTest, AUnitsWreckLeavesItsGroundSurfaceOnTheMap)
+{
+	std::unique_ptr<PLCO_GlobalUnitValues> globals(PLCO_GlobalUnitValues::Create(myHarbor.myMission.GetAgentTypesFile()));
+	ASSERT_NE(globals, nullptr);
+	PLCO_UnitTypeSet* units = PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, globals.get(), true);
+	ASSERT_NE(units, nullptr) << myLog.Joined();
+	{
+		PLP_EffectContainer effects(nullptr);
+		ASSERT_TRUE(effects.CreateDeathEffects(units)) << myLog.Joined();
+		const PLCO_UnitType* tank = units->GetUnitTypeByName("breakwaterTank");
+		const PLCO_UnitType* rifles = units->GetUnitTypeByName("pierRifles");
+		ASSERT_TRUE(tank && rifles);
+		const QC_Vector3f place(800.0f, myMap->GetGroundY(800.0f, 800.0f, false, false), 800.0f);
+		f32 height = 0.0f;
+		ASSERT_FALSE(myMap->GetObjectY(place.x, place.z, height));
+		const s32 before = myMap->GetGroundObjectCount();
+		PL3D_RenderInstance record;
+		record.myTransform[3][0] = place.x;
+		record.myTransform[3][1] = place.y;
+		record.myTransform[3][2] = place.z;
+		EXPECT_TRUE(effects.SpawnDeathEffect(*rifles, record));
+		EXPECT_EQ(myMap->GetGroundObjectCount(), before);
+		EXPECT_TRUE(effects.SpawnDeathEffect(*tank, record));
+		EXPECT_EQ(myMap->GetGroundObjectCount(), before + 1) << myLog.Joined();
+		EXPECT_TRUE(myMap->GetObjectY(place.x, place.z, height));
+	}
 	PLCO_UnitTypeSet::Destroy(units);
 }
 
