@@ -178,7 +178,6 @@ bool PLP_Player::PrivUnitHealth(u16 aUnit, s32 aHealth, u8 aDirection)
 	PLP_Unit* unit = PrivFindUnit(aUnit, "unit '%d' did not exist.", false);
 	if (!unit)
 		return true;
-	PrivUnitHealthFeedback(*unit, aHealth);
 	unit->SetHealth(aHealth, s32(aDirection), unit->IsLocalPlayers());
 	if (unit->myUnitType->GetUnitCategory() == CATEGORY_INFANTRY)
 		myUnitTable->AlertInfantryNear(aUnit);

@@ -34,6 +34,7 @@
 #include "QC_Vector3.h"
 #include "TVNO_CollisionInstance.h"
 #include "TVNO_GameObject.h"
+#include "PLP_UnitVoice.h"
 
 #include <memory>
 #include <vector>
@@ -106,6 +107,9 @@ public:
 		// The view's effect container (none: the unit's parts show no
 		// projectiles or models).
 		PLP_UnitEffects* myEffects = nullptr;
+		// The view's unit voice feedback and combat grid (none: the unit is
+		// silent and marks no combat).
+		PLP_UnitVoice* myUnitFeedback = nullptr;
 		// The infantry's animation table (none: the unit plays its parts'
 		// animations by name and index).
 		const PLP_AnimationTable* myAnimationTable = nullptr;
@@ -243,10 +247,14 @@ public:
 	// Asks the game (as aPlayer) to disband the unit when it is the local
 	// player's.
 	void Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const;
-	// The unit was shot at (anAttacker null: by infantry): its attacker's
-	// combined type is kept for the under-fire report. A projectile that
-	// hits the unit calls it with its shooter.
+	// The unit was shot at (anAttacker null: by infantry): the cells around
+	// it are in combat, and its attacker's combined type is kept for the
+	// under-fire report. A projectile that hits the unit calls it with its
+	// shooter.
 	void OnShotAt(const PLP_Unit* anAttacker);
+	// Called on the killer of aVictim (null: unknown): the local player's
+	// unit reports a kill of the other team; the kill chatter in any case.
+	void PlayKillFeedback(PLP_Unit* aVictim);
 	// The current weapon's answers (the multiple shooter's current
 	// shooter); neutral without one: no reload, no shot estimate, the fire
 	// position is the unit's, no aim direction.
@@ -432,7 +440,10 @@ public:
 	f32 myStaggerTime = 0.0f;
 	bool myUnloadFlag = false;
 	bool mySplineDropFlag = false;
-	f32 myStress[3] = { 0.0f, 0.0f, 0.0f }; // select, move, attack
+	// What the unit voice feedback keeps of the unit: its voices,
+	// cooldowns, stress levels and flags.
+	PLP_UnitVoiceState myVoiceState;
+	PLP_UnitVoice* myUnitFeedback = nullptr;
 	bool myAnimationRestartFlags[2] = { false, false };
 	// The wake's smoothed positions, velocity and direction.
 	QC_Vector3f myTrailOldPosition;

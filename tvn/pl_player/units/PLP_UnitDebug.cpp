@@ -68,8 +68,8 @@ void PLP_Unit::DrawDebug(const DebugEntries& anEntries, PL3D_Primitives& aPrimit
 	if (anEntries.myStressFlag)
 	{
 		char text[96];
-		std::snprintf(text, sizeof(text), "SELECT(%.2f), MOVE(%.2f), ATTACK(%.2f)", double(myStress[0]), double(myStress[1]),
-			double(myStress[2]));
+		std::snprintf(text, sizeof(text), "SELECT(%.2f), MOVE(%.2f), ATTACK(%.2f)", double(myVoiceState.myStress[0]), double(myVoiceState.myStress[1]),
+			double(myVoiceState.myStress[2]));
 		locPrintAt(aDrawer, aWorld, myPosition, text);
 	}
 }

@@ -80,7 +80,9 @@ namespace
 			QS2_Engine::ourEngine->Update();
 			static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine)->RenderBlock(u32(aSeconds * 44100.0f));
 			QS2_Engine::ourEngine->Update();
-			myView->GetUnitFeedback().Update(myView->GetUnitTable(), aSeconds);
+			// The units' frames calm them down and carry their chatter.
+			myView->GetUnitTable().Update();
+			myView->GetUnitFeedback().Update(myView->GetUnitTable());
 		}
 		PLP_Unit& Unit(u16 anId) const { return *myView->GetUnitTable().GetUnit(anId); }
 		s32 Health(u16 anId) const { return Unit(anId).myHealth; }
@@ -170,12 +172,63 @@ TEST_F(PLP_UnitFeedbackTest, HitsAndFailedOrdersOfTheLocalPlayersUnits)
 	EXPECT_TRUE(myView->GetCombatGrid().IsInCombat(Unit(20).myPosition));
 	myView->GetUnitFeedback().PlaySelectFeedback(Unit(2));
 	(void)TakeLines();
-	EXPECT_NE(myView->GetUnitFeedback().GetVoice(2), nullptr);
+	EXPECT_NE(Unit(2).myVoiceState.myVoice, nullptr);
 	EXPECT_TRUE(myView->MoverCantMove(2, 0.0f, 0.0f, 0.0f, 0.0f));
 	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "-1 error_1.wav" });
-	EXPECT_EQ(myView->GetUnitFeedback().GetVoice(2), nullptr);
+	EXPECT_EQ(Unit(2).myVoiceState.myVoice, nullptr);
 	EXPECT_TRUE(myView->MoverCantMove(20, 0.0f, 0.0f, 0.0f, 0.0f));
 	EXPECT_TRUE(TakeLines().empty());
+}
+
+// A shot that hits a unit puts the cells around it in combat, with or
+// without a loss of health (the in-combat lines apply there), and keeps the
+// attacker's kind; infantry when the shooter is unknown.
+TEST_F(PLP_UnitFeedbackTest, AUnitShotAtMarksTheCombatGridAroundIt)
+{
+	Create(1, "pierRifles", 0);
+	Create(20, "duneRifles", 1);
+	const PLP_CombatGrid& grid = myView->GetCombatGrid();
+	ASSERT_FALSE(grid.IsInCombat(Unit(1).myPosition));
+	Unit(20).myAttackerCombinedType = s32(COMBINED_HEAVYARMOR);
+	Unit(1).OnShotAt(nullptr);
+	EXPECT_TRUE(grid.IsInCombat(Unit(1).myPosition));
+	Unit(1).OnShotAt(&Unit(20));
+	EXPECT_EQ(Unit(1).myAttackerCombinedType, s32(Type("duneRifles")->GetCombinedType()));
+	Pass(5.1f);
+	EXPECT_FALSE(grid.IsInCombat(Unit(1).myPosition)) << "5 s of combat";
+}
+
+// What the voices keep of a unit is the unit's: a unit made again in the
+// slot of one that spoke and was stressed starts silent and calm, and a
+// unit's chatter is heard where the unit has gone.
+TEST_F(PLP_UnitFeedbackTest, AUnitsVoicesGoWithItAndItsChatterFollowsIt)
+{
+	Create(1, "pierRifles", 0);
+	Create(20, "duneRifles", 1);
+	PLP_UnitFeedback& feedback = myView->GetUnitFeedback();
+	for (u32 i = 0; i < 3; ++i)
+		feedback.PlaySelectFeedback(Unit(1));
+	ASSERT_NE(Unit(1).myVoiceState.myVoice, nullptr);
+	ASSERT_GT(Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_SELECT], 0.0f);
+	EXPECT_TRUE(myView->UnitRemove(1, false));
+	Create(1, "pierRifles", 0);
+	EXPECT_EQ(Unit(1).myVoiceState.myVoice, nullptr);
+	EXPECT_EQ(Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_SELECT], 0.0f);
+	(void)TakeLines();
+	feedback.PlaySelectFeedback(Unit(1));
+	EXPECT_EQ(TakeLines().size(), 1u) << "a new unit answers at once";
+	Pass(0.0f);
+
+	Unit(20).myIsVisibleFlag = true;
+	const QC_Vector3f at = Unit(20).myPosition;
+	feedback.SetCamera(at, 5.0f);
+	feedback.PlayUnderFireChatter(Unit(20));
+	const QS2_SoundInstance* chatter = Unit(20).myVoiceState.myChatter;
+	ASSERT_NE(chatter, nullptr) << myLog.Joined();
+	const QC_Vector3f there(at.x + 8.0f, at.y, at.z - 6.0f);
+	Unit(20).ApplyFrame(there, 0.0f, 0.0f, 0.0f, 0.0f);
+	myView->GetUnitTable().Update();
+	EXPECT_EQ(QC_Vector3f(chatter->myX, chatter->myY, chatter->myZ), there);
 }
 
 // Selecting: the medium list alternates its two lines; a voice still
@@ -203,7 +256,7 @@ TEST_F(PLP_UnitFeedbackTest, SelectionsClimbFromMediumToShortToNoiseAsTheStressR
 	for (u32 i = 0; i < 6; ++i)
 		feedback.PlaySelectFeedback(Unit(1));
 	EXPECT_EQ(TakeLines().size(), 1u);
-	EXPECT_FLOAT_EQ(feedback.GetStress(1, PLP_UnitFeedback::STRESS_SELECT), 1.0f);
+	EXPECT_FLOAT_EQ(Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_SELECT], 1.0f);
 	// A failed order cuts the voice; at full stress only noise answers.
 	EXPECT_TRUE(myView->MoverCantMove(1, 0.0f, 0.0f, 0.0f, 0.0f));
 	feedback.PlaySelectFeedback(Unit(1));
@@ -213,7 +266,7 @@ TEST_F(PLP_UnitFeedbackTest, SelectionsClimbFromMediumToShortToNoiseAsTheStressR
 	EXPECT_EQ(lines[1].find("1 noise_"), 0u) << lines[1];
 	// 0.7 s later the stress is 0.86 after the decay: the short list.
 	Pass(0.7f);
-	EXPECT_NEAR(feedback.GetStress(1, PLP_UnitFeedback::STRESS_SELECT), 0.86f, 1e-5f);
+	EXPECT_NEAR(Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_SELECT], 0.86f, 1e-5f);
 	feedback.PlaySelectFeedback(Unit(1));
 	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "1 select_short.wav" });
 }
@@ -265,7 +318,7 @@ TEST_F(PLP_UnitFeedbackTest, UnitsChatterOnlyNearALowCamera)
 	PLP_Player::InstallCameraLinks();
 	TVNP_ScriptCamera script;
 	script.GrabCamera(false, false, false);
-	EXPECT_EQ(feedback.GetChatterVoice(21), nullptr);
+	EXPECT_EQ(Unit(21).myVoiceState.myChatter, nullptr);
 	Pass(40.0f);
 	feedback.PlayUnderFireChatter(Unit(20));
 	EXPECT_TRUE(TakeLines().empty());
@@ -454,17 +507,17 @@ TEST_F(PLP_UnitFeedbackTest, AbilityPhasesTakeTheirListsAndRaiseTheAttackStress)
 	for (const auto& row : rows)
 	{
 		Pass(5.0f);
-		const f32 stress = feedback.GetStress(1, PLP_UnitFeedback::STRESS_ATTACK);
+		const f32 stress = Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_ATTACK];
 		if (row.myOffensiveFlag)
 			feedback.PlayOffensiveAbilityFeedback(Unit(1), row.myPhase);
 		else
 			feedback.PlayDefensiveAbilityFeedback(Unit(1), row.myPhase);
 		EXPECT_EQ(TakeLines(), row.myLine ? std::vector<std::string>{ row.myLine } : std::vector<std::string>{}) << row.myPhase;
-		EXPECT_GT(feedback.GetStress(1, PLP_UnitFeedback::STRESS_ATTACK), stress) << row.myPhase;
+		EXPECT_GT(Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_ATTACK], stress) << row.myPhase;
 	}
 	// A use blocked by the last one raises nothing.
-	const f32 stress = feedback.GetStress(1, PLP_UnitFeedback::STRESS_ATTACK);
+	const f32 stress = Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_ATTACK];
 	feedback.PlayDefensiveAbilityFeedback(Unit(1), PLP_UnitFeedback::ABILITY_USED);
 	EXPECT_TRUE(TakeLines().empty());
-	EXPECT_EQ(feedback.GetStress(1, PLP_UnitFeedback::STRESS_ATTACK), stress);
+	EXPECT_EQ(Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_ATTACK], stress);
 }
