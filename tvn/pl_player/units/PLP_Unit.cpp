@@ -311,16 +311,23 @@ bool PLP_Unit::Infest()
 		}
 		else if (locIs(entry, "SpecialAbility"))
 		{
-			// A broken ability list leaves the unit without abilities; the
-			// maker has logged why.
-			PLP_UnitParasite* abilities = ourSpecialAbilityFactory ? ourSpecialAbilityFactory(entry, *this) : nullptr;
-			if (abilities && !mySpecialAbility)
+			// Without the client game objects' maker the unit has no
+			// abilities; an entry the maker refuses fails the unit.
+			if (!ourSpecialAbilityFactory)
+				continue;
+			PLP_UnitParasite* abilities = ourSpecialAbilityFactory(entry, *this);
+			if (!abilities)
+			{
+				QC_ERROR("PLP_Unit::Infest(): failed to create TVNG_SpecialAbility");
+				return false;
+			}
+			if (mySpecialAbility)
+				delete abilities;
+			else
 			{
 				mySpecialAbility = abilities;
 				PrivAddParasite(abilities);
 			}
-			else
-				delete abilities;
 		}
 		else if (locIs(entry, "Containable"))
 			myContainableType = locInt(entry, "myContainableType") + 1;

@@ -307,7 +307,8 @@ public:
 	PLP_UnitParasite* GetSpecialAbility() const { return mySpecialAbility; }
 	// Makes the special abilities' part of an entry (the client game
 	// objects install it with the player view); null: none can be made
-	// (logged by the maker). Without a maker units have no abilities.
+	// (logged by the maker), and the unit is not made. Without a maker
+	// units have no abilities.
 	static inline PLP_UnitParasite* (*ourSpecialAbilityFactory)(const Ice* anEntry, PLP_Unit& aUnit) = nullptr;
 	// The model's pose (what the picture shows).
 	const PLP_Pose& GetModelPose() const;
