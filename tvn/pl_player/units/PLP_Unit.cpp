@@ -599,6 +599,15 @@ void PLP_Unit::SetHealth(s32 aHealth, s32 aHitDirection, bool aReportFlag)
 		if (aReportFlag && now > myDamageReportTime)
 			myDamageReportTime = now + 30.0f;
 	}
+	// A carrier falling to a quarter of its health: the squad of the first
+	// unit aboard calls to get out.
+	const f32 quarter = 0.25f * f32(maximum);
+	if (myContainer && f32(myHealth) > quarter && quarter >= f32(aHealth))
+	{
+		const std::vector<PLP_Unit*>& aboard = myContainer->CollectUnits();
+		if (PLP_PredefinedSquad* squad = aboard.empty() ? nullptr : aboard[0]->GetSquad())
+			(void)squad->PlayLeaderSound(PLP_PredefinedSquad::SOUND_GET_OUT, myPosition);
+	}
 	myHealth = aHealth;
 	if (myVisualRep)
 		myVisualRep->UpdateDamageLook();

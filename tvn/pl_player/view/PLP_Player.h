@@ -1863,6 +1863,9 @@ private:
 	std::unique_ptr<TVNP_RequestHandler> myRequestScreen;
 	u32 myRequestMarkerCount = 0;
 	u32 myPostedGameEvents = 0;
+	// The squad's leader sound aSound (PLP_PredefinedSquad::LeaderSound)
+	// at aUnit when it leads its squad.
+	void PrivSquadLeaderSound(PLP_Unit& aUnit, s32 aSound);
 	// A local player's armed unit that kills an enemy says so (the
 	// killer's PLP_Unit::PlayKillFeedback); another player's unit chatters.
 	void PrivKillFeedback(PLP_Unit& aVictim, u16 aKiller);

@@ -7,10 +7,13 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_SupportThing.h"
 #include "PLCO_UnitTypeEnums.h"
+#include "Ice.h"
 #include "QC_Hash.h"
 #include "TVNO_SupportManager.h"
 
 #include "PLP_Unit.h"
+#include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitFeedback.h"
 #include "PLP_UnitHarborTestSupport.h"
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <utility>
 #include <string>
@@ -64,12 +68,12 @@ namespace
 			PLP_UnitHarborTest::TearDown();
 		}
 		// A unit of aSlot's (team 1 for slot 0, else 2), no fortification.
-		void Create(u16 anId, const char* aType, u8 aSlot)
+		void Create(u16 anId, const char* aType, u8 aSlot, s32 aSquad = 0)
 		{
 			const PLCO_UnitType* type = Type(aType);
 			ASSERT_NE(type, nullptr) << aType;
 			ASSERT_TRUE(myView->UnitCreate(0, aSlot, aSlot == 0 ? 1 : 2, anId, type->GetIndex(), 500.0f + anId, 0.0f, 500.0f, 0.0f,
-				type->GetHealth(), 2, 0.0f, 1, 0, -1, 255, false, 0))
+				type->GetHealth(), 2, 0.0f, 1, aSquad, -1, 255, false, 0))
 				<< myLog.Joined();
 		}
 		// Time passes; the voices finish their lines.
@@ -229,6 +233,131 @@ TEST_F(PLP_UnitFeedbackTest, AUnitsVoicesGoWithItAndItsChatterFollowsIt)
 	Unit(20).ApplyFrame(there, 0.0f, 0.0f, 0.0f, 0.0f);
 	myView->GetUnitTable().Update();
 	EXPECT_EQ(QC_Vector3f(chatter->myX, chatter->myY, chatter->myZ), there);
+}
+
+// A squad's leader sounds, from its data's sound descriptions: the start
+// and the stop of its leading unit's moves, placed at the leader, and the
+// call to get out of a carrier that falls to a quarter of its health (the
+// squad of the first unit aboard, at the carrier); a sound the data leaves
+// out is none.
+TEST_F(PLP_UnitFeedbackTest, ASquadsLeaderSoundsPlayAtTheLeaderAndAtTheFallingCarrier)
+{
+	std::ofstream("squad_sound_types.zadiv", std::ios::binary) << R"(CLASS QS_EnvelopePoint
+{
+	DECIMAL myDistance
+	DECIMAL myVolume
+}
+SCRIPTCLASS QS_Envelope
+{
+	QS_EnvelopePoint
+}
+CLASS QS_SoundSpec
+{
+	FILE myFileName
+	QS_Envelope myEnvelope
+}
+SCRIPTCLASS QS_SoundSpecList
+{
+	QS_SoundSpec
+}
+CLASS QS_Sound
+{
+	NUMBER myNumChannels
+	QS_SoundSpecList mySpecs
+}
+CLASS SoundSource
+{
+	NUMBER myBaseFrequency
+	NUMBER mySpeedShiftFlag
+	NUMBER myDopplerShiftFlag
+	TEXT mySound
+}
+CLASS SquadSounds
+{
+	SoundSource mySquadLeaderStartMovingFeedback
+	SoundSource mySquadLeaderStopMovingFeedback
+	SoundSource myGetOutOfHereFeedback
+}
+)";
+	std::ofstream("squad_sounds.zadiv", std::ios::binary) << "INCLUDE squad_sound_types.zadiv\n" << R"(QS_Sound squadCall
+{
+	myNumChannels 3
+	mySpecs
+	{
+		QS_SoundSpec
+		{
+			myFileName sounds/match/voice_chat_underfire.wav
+		}
+	}
+}
+SquadSounds squadSounds
+{
+	mySquadLeaderStartMovingFeedback
+	{
+		mySound squadCall
+	}
+	mySquadLeaderStopMovingFeedback
+	{
+		mySound squadCall
+	}
+	myGetOutOfHereFeedback
+	{
+		mySound squadCall
+	}
+}
+)";
+	Ice* data = Ice::Create("squad_sounds.ice");
+	ASSERT_NE(data, nullptr) << myLog.Joined();
+	ASSERT_TRUE(QS2_Utility::AddManagedSound(Ice::GetMember(data, "squadCall", Ice::FAIL_LOG), 0)) << myLog.Joined();
+	Create(1, "pierRifles", 0, 7);
+	Create(2, "pierRifles", 0, 7);
+	Create(3, "tideRunner", 0);
+	PLP_SquadContainer& squads = myView->GetSquads();
+	ASSERT_TRUE(squads.SetSquadData(7, Ice::GetMember(data, "squadSounds", Ice::FAIL_LOG), 0));
+	PLP_PredefinedSquad* squad = squads.GetSquad(7);
+	ASSERT_NE(squad, nullptr);
+	const QS2_SoundInstance* call = squad->GetLeaderSound(PLP_PredefinedSquad::SOUND_START_MOVING);
+	ASSERT_NE(call, nullptr) << myLog.Joined();
+	EXPECT_EQ(squad->GetLeaderSound(PLP_PredefinedSquad::SOUND_ALL_ABOARD), nullptr);
+	// Only the leading unit's moves sound, where it stands.
+	ASSERT_EQ(squad->GetLeader(), &Unit(1));
+	EXPECT_TRUE(myView->MoverIsMoving(2, 0.0f, 0.0f, 0.0f, 0.0f, false));
+	EXPECT_FALSE(call->IsPlaying());
+	EXPECT_FALSE(Unit(2).mySquadFeedbackGivenFlag);
+	EXPECT_TRUE(myView->MoverIsMoving(1, 0.0f, 0.0f, 0.0f, 0.0f, false));
+	EXPECT_TRUE(call->IsPlaying());
+	EXPECT_TRUE(Unit(1).mySquadFeedbackGivenFlag);
+	EXPECT_EQ(QC_Vector3f(call->myX, call->myY, call->myZ), Unit(1).myPosition);
+	const QS2_SoundInstance* stop = squad->GetLeaderSound(PLP_PredefinedSquad::SOUND_STOP_MOVING);
+	ASSERT_NE(stop, nullptr);
+	EXPECT_TRUE(myView->MoverHalted(1));
+	EXPECT_TRUE(stop->IsPlaying());
+	// The carrier with squad 7's unit 2 aboard: from above a quarter to a
+	// quarter the squad calls, at the carrier.
+	QS2_SoundInstance* getOut = squad->GetLeaderSound(PLP_PredefinedSquad::SOUND_GET_OUT);
+	ASSERT_NE(getOut, nullptr);
+	ASSERT_TRUE(myView->CreateUnitRelation(2, 3, 2)) << myLog.Joined();
+	const s32 full = Health(3);
+	const struct
+	{
+		s32 myFrom;
+		s32 myTo;
+		bool myCallFlag;
+	} falls[] = {
+		{ full, full / 4 + 1, false },
+		{ full / 4 + 1, full / 4, true },
+		{ full / 4, full / 5, false },
+	};
+	for (const auto& fall : falls)
+	{
+		getOut->Stop();
+		Unit(3).myHealth = fall.myFrom;
+		EXPECT_TRUE(myView->UnitHealth(3, fall.myTo, 0));
+		EXPECT_EQ(getOut->IsPlaying(), fall.myCallFlag) << fall.myFrom << " to " << fall.myTo;
+		if (fall.myCallFlag)
+			EXPECT_EQ(QC_Vector3f(getOut->myX, getOut->myY, getOut->myZ), Unit(3).myPosition);
+	}
+	Ice::Delete(data);
 }
 
 // Selecting: the medium list alternates its two lines; a voice still
