@@ -4,11 +4,13 @@
 // the game reports it destroyed or removed. It decides nothing about the
 // match: it holds what the events told it (position, heading, health, owner,
 // team, experience, orders) and owns the parts that turn that into a
-// picture: the visual representation with its model (made through the 3D
-// world), a mover that smooths the model's motion between unit frames and
-// the stealth part. The parts of subsystems not built yet (shooters,
-// containers, blowers, repairers, bridge layers, sound sources, direct-fire
-// parts, abilities) are not made; the flags their data sets are.
+// picture and sound: the visual representation with its model (made
+// through the 3D world), a mover that smooths the model's motion between
+// unit frames, the weapon set, carriers, the bridge layer, the direct-fire,
+// repair, blower, sound-source and stealth parts and the abilities (through
+// the client game objects' maker). It tells the view's unit voice feedback
+// and combat grid (PLP_UnitVoice) when it is shot at, hurt or kills, and
+// carries what the voices keep of it (myVoiceState).
 //
 // A unit is a client game object (TVNO_GameObject): its timed state comes
 // from the object-state manager; it has a hide count (created hidden; the
