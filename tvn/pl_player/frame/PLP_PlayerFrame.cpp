@@ -906,7 +906,7 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 		{
 			if (const PLP_TvnCamera* camera = PrivCamera())
 				myUnitFeedback->SetCamera(camera->GetPosition(), camera->GetHeightAboveGround());
-			myUnitFeedback->Update(*myUnitTable, frameTime);
+			myUnitFeedback->Update(*myUnitTable);
 		}
 		if (!PrivIsMatchRunning())
 			myElapsedPlayingTimeOnMap += frameTime;

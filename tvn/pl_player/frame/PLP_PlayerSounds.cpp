@@ -160,35 +160,14 @@ void PLP_Player::PrivUpdateSounds()
 		myOwnMusicTrack->Update();
 }
 
-void PLP_Player::PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth)
-{
-	const s32 loss = aUnit.myHealth - aHealth;
-	if (loss <= 0)
-		return;
-	myCombatGrid.MarkCombat(aUnit.myPosition);
-	const s32 maximum = aUnit.myUnitType ? aUnit.myUnitType->GetHealth() : 0;
-	if (aHealth <= 0 || !(f32(loss) > 0.05f * f32(maximum)))
-		return;
-	// Any unit hit hard may say so near the camera.
-	myUnitFeedback->PlayUnderFireChatter(aUnit);
-	const bool heldFlag = aUnit.GetContainerOf() || aUnit.myBuildingId != PLP_Unit::NO_BUILDING;
-	// The lines of the attacker's kind: the combined type of whoever last
-	// shot the unit (kept by the unit when the shot's projectile hit it).
-	if (aUnit.IsLocalPlayers() && !heldFlag)
-		myUnitFeedback->PlayUnderFireFeedback(aUnit, aUnit.myAttackerCombinedType);
-}
-
 void PLP_Player::PrivKillFeedback(PLP_Unit& aVictim, u16 aKiller)
 {
 	PLP_Unit* killer = myUnitTable->GetUnit(aKiller);
 	if (!killer)
 		return;
-	const bool armedLocalFlag = killer->IsLocalPlayers() && killer->GetMultipleShooter();
-	// Chatter: a killer that is not the local player's, or a local armed one.
-	if (!killer->IsLocalPlayers() || armedLocalFlag)
+	// The local player's armed killer reports; another's only chatters.
+	if (!killer->IsLocalPlayers())
 		myUnitFeedback->PlayKillChatter(*killer, aVictim, *myUnitTable);
-	const PLCO_PlayerInfo* local = PrivLocalRecord();
-	if (!armedLocalFlag || (local && aVictim.GetTeam() == local->myTeam))
-		return;
-	myUnitFeedback->PlayKillShotFeedback(*killer, &aVictim);
+	else if (killer->GetMultipleShooter())
+		killer->PlayKillFeedback(&aVictim);
 }

@@ -178,7 +178,6 @@ bool PLP_Player::PrivUnitHealth(u16 aUnit, s32 aHealth, u8 aDirection)
 	PLP_Unit* unit = PrivFindUnit(aUnit, "unit '%d' did not exist.", false);
 	if (!unit)
 		return true;
-	PrivUnitHealthFeedback(*unit, aHealth);
 	unit->SetHealth(aHealth, s32(aDirection), unit->IsLocalPlayers());
 	if (unit->myUnitType->GetUnitCategory() == CATEGORY_INFANTRY)
 		myUnitTable->AlertInfantryNear(aUnit);
@@ -300,6 +299,15 @@ bool PLP_Player::PrivClearOrderQueue(u16 aUnit)
 	return true;
 }
 
+void PLP_Player::PrivSquadLeaderSound(PLP_Unit& aUnit, s32 aSound)
+{
+	if (!mySquads->IsSquadLeadUnit(aUnit))
+		return;
+	aUnit.mySquadFeedbackGivenFlag = true;
+	if (PLP_PredefinedSquad* squad = aUnit.GetSquad())
+		(void)squad->PlayLeaderSound(aSound, aUnit.myPosition);
+}
+
 bool PLP_Player::PrivMoverIsMoving(u16 aMover, f32 aX, f32 aY, f32 aZ, bool anAdvanceFlag)
 {
 	PLP_Unit* unit = PrivFindUnit(aMover, "aMover '%d' did not exist.", true);
@@ -307,8 +315,7 @@ bool PLP_Player::PrivMoverIsMoving(u16 aMover, f32 aX, f32 aY, f32 aZ, bool anAd
 		return false;
 	if (anAdvanceFlag)
 		(void)unit->RemoveOldestQueuedOrder();
-	if (mySquads->IsSquadLeadUnit(*unit))
-		unit->mySquadFeedbackGivenFlag = true;
+	PrivSquadLeaderSound(*unit, PLP_PredefinedSquad::SOUND_START_MOVING);
 	unit->SetMoveTarget(QC_Vector3f(aX, aY, aZ));
 	return true;
 }
@@ -339,8 +346,7 @@ bool PLP_Player::PrivMoverHalted(u16 aMover)
 		return false;
 	if (PLP_Mover* mover = unit->GetMover())
 	{
-		if (mySquads->IsSquadLeadUnit(*unit))
-			unit->mySquadFeedbackGivenFlag = true;
+		PrivSquadLeaderSound(*unit, PLP_PredefinedSquad::SOUND_STOP_MOVING);
 		mover->OnHalted();
 		(void)unit->RemoveOldestQueuedOrder();
 	}

@@ -97,15 +97,13 @@ void PLP_CombatGrid::UpdateAAThreats(PLP_UnitContainer& aUnits, s32 aLocalTeam, 
 	{
 		PLP_Unit* unit = aUnits.GetUnit(id);
 		if (!unit || !unit->IsLocalPlayers() || !unit->myUnitType || unit->myUnitType->GetCombinedType() != COMBINED_ATTACKHELI)
-		{
-			myWarned[id] = false;
 			continue;
-		}
+		bool& warnedFlag = unit->myVoiceState.myAAWarningGivenFlag;
 		if (!IsThreatened(unit->myPosition))
-			myWarned[id] = false;
-		else if (!myWarned[id])
+			warnedFlag = false;
+		else if (!warnedFlag)
 		{
-			myWarned[id] = true;
+			warnedFlag = true;
 			aFeedback.PlayAAWarningFeedback(*unit);
 		}
 	}
@@ -120,7 +118,7 @@ bool PLP_CombatGrid::IsInCombat(const QC_Vector3f& aPosition) const
 
 // PLP_UnitFeedback -----------------------------------------------------------
 
-PLP_UnitFeedback::PLP_UnitFeedback(const Ice* aRoot, const PLP_CombatGrid* aGrid)
+PLP_UnitFeedback::PLP_UnitFeedback(const Ice* aRoot, PLP_CombatGrid* aGrid)
 	: myRoot(aRoot)
 	, myGrid(aGrid)
 {
@@ -138,14 +136,12 @@ PLP_UnitFeedback::~PLP_UnitFeedback()
 		if (slot)
 			slot->Destroy();
 	}
-	for (Voice& voice : myVoices)
-	{
-		for (QS2_SoundInstance* instance : { voice.myVoice, voice.myChatter })
-		{
-			if (instance)
-				instance->Destroy();
-		}
-	}
+}
+
+void PLP_UnitFeedback::MarkCombat(const QC_Vector3f& aPosition)
+{
+	if (myGrid)
+		myGrid->MarkCombat(aPosition);
 }
 
 void PLP_UnitFeedback::PrivReadTuning()
@@ -233,7 +229,7 @@ QS2_SoundInstance* PLP_UnitFeedback::PrivStart(const char* aFile, f32 aVolume)
 
 void PLP_UnitFeedback::StopVoice(PLP_Unit& aUnit)
 {
-	Voice& voice = myVoices[aUnit.myId];
+	PLP_UnitVoiceState& voice = aUnit.myVoiceState;
 	if (voice.myVoice)
 	{
 		if (voice.myVoice->IsPlaying())
@@ -320,7 +316,7 @@ bool PLP_UnitFeedback::PrivPlayFromList(PLP_Unit& aUnit, const Ice* aList, f32 a
 	}
 	voice->myVolume = aVolume;
 	(void)voice->Play(false, 0.0f, 1);
-	myVoices[aUnit.myId].myVoice = voice;
+	aUnit.myVoiceState.myVoice = voice;
 	(void)myPlaying.Add(aUnit.myId);
 	if (myLineListener)
 		myLineListener(aUnit.myId, file);
@@ -329,7 +325,7 @@ bool PLP_UnitFeedback::PrivPlayFromList(PLP_Unit& aUnit, const Ice* aList, f32 a
 
 bool PLP_UnitFeedback::PrivPlayStressList(PLP_Unit& aUnit, StressKind aKind, const char* aMediumList)
 {
-	const f32 stress = myVoices[aUnit.myId].myStress[aKind];
+	const f32 stress = aUnit.myVoiceState.myStress[aKind];
 	char name[96];
 	if (stress < myTuning.myShortThreshold)
 	{
@@ -347,12 +343,12 @@ bool PLP_UnitFeedback::PrivPlayStressList(PLP_Unit& aUnit, StressKind aKind, con
 
 bool PLP_UnitFeedback::PrivOverrideGateOpen(const PLP_Unit& aUnit, StressKind aKind) const
 {
-	return myLastOverrideTime + myTuning.myGlobalLongCooldown <= locFeedbackNow() && myVoices[aUnit.myId].myStress[aKind] < myTuning.myMediumThreshold;
+	return myLastOverrideTime + myTuning.myGlobalLongCooldown <= locFeedbackNow() && aUnit.myVoiceState.myStress[aKind] < myTuning.myMediumThreshold;
 }
 
 void PLP_UnitFeedback::PrivRaiseStress(PLP_Unit& aUnit, StressKind aKind)
 {
-	f32& stress = myVoices[aUnit.myId].myStress[aKind];
+	f32& stress = aUnit.myVoiceState.myStress[aKind];
 	stress = stress + myTuning.myClickIncrease < 1.0f ? stress + myTuning.myClickIncrease : 1.0f;
 }
 
@@ -369,8 +365,7 @@ void PLP_UnitFeedback::PlaySelectFeedback(PLP_Unit& aUnit)
 {
 	if (aUnit.myId >= NUM_UNITS)
 		return;
-	QS2_SoundInstance* voice = myVoices[aUnit.myId].myVoice;
-	if ((!voice || !voice->IsPlaying()) && !PrivTryOverride(aUnit, STRESS_SELECT))
+	if (!PrivSpeaking(aUnit) && !PrivTryOverride(aUnit, STRESS_SELECT))
 		(void)PrivPlayStressList(aUnit, STRESS_SELECT, "mySelectFeedback.myMediumList");
 	PrivRaiseStress(aUnit, STRESS_SELECT);
 }
@@ -487,7 +482,7 @@ void PLP_UnitFeedback::PlayKillShotFeedback(PLP_Unit& aKiller, const PLP_Unit* a
 {
 	if (aKiller.myId >= NUM_UNITS)
 		return;
-	Voice& voice = myVoices[aKiller.myId];
+	PLP_UnitVoiceState& voice = aKiller.myVoiceState;
 	const f32 now = locFeedbackNow();
 	if ((voice.myVoice && voice.myVoice->IsPlaying()) || myKillReportBlock > now || voice.myReportCooldown > now)
 		return;
@@ -520,7 +515,7 @@ void PLP_UnitFeedback::PlayUnderFireFeedback(PLP_Unit& aUnit, s32 anAttackerComb
 {
 	if (aUnit.myId >= NUM_UNITS)
 		return;
-	Voice& voice = myVoices[aUnit.myId];
+	PLP_UnitVoiceState& voice = aUnit.myVoiceState;
 	const f32 now = locFeedbackNow();
 	if ((voice.myVoice && voice.myVoice->IsPlaying()) || myUnderFireBlock > now || voice.myReportCooldown > now)
 		return;
@@ -548,14 +543,17 @@ void PLP_UnitFeedback::PlayErrorFeedback(PLP_Unit& aUnit)
 			myError->Destroy();
 		myError = nullptr;
 	}
+	const PLP_UnitContainer* units = PLP_UnitContainer::GetCurrent();
 	for (u16 id : myPlaying)
 	{
-		QS2_SoundInstance*& voice = myVoices[id].myVoice;
+		PLP_Unit* unit = units ? units->GetUnit(id) : nullptr;
+		QS2_SoundInstance* voice = unit ? unit->myVoiceState.myVoice : nullptr;
 		if (voice && voice->IsPlaying())
 			voice->FadeOut(locVoiceFadeOut, true);
 		else if (voice)
 			voice->Destroy();
-		voice = nullptr;
+		if (unit)
+			unit->myVoiceState.myVoice = nullptr;
 	}
 	(void)myPlaying.SetSize(0);
 	const Ice* list = PrivList(aUnit, "myErrorFeedback.myGenericList");
@@ -578,9 +576,9 @@ void PLP_UnitFeedback::PlayAAWarningFeedback(PLP_Unit& aUnit)
 
 // Chatter ----------------------------------------------------------------------
 
-bool PLP_UnitFeedback::PrivSpeaking(u16 aUnit) const
+bool PLP_UnitFeedback::PrivSpeaking(const PLP_Unit& aUnit)
 {
-	const QS2_SoundInstance* voice = myVoices[aUnit].myVoice;
+	const QS2_SoundInstance* voice = aUnit.myVoiceState.myVoice;
 	return voice && voice->IsPlaying();
 }
 
@@ -588,7 +586,7 @@ bool PLP_UnitFeedback::PrivCanChatter(const PLP_Unit& aUnit, s32 aKind) const
 {
 	const f32 now = locFeedbackNow();
 	if (aUnit.myId >= NUM_UNITS || !aUnit.myIsVisibleFlag || myChatterBlock > now || myKindBlocks[aKind] > now
-		|| myVoices[aUnit.myId].myChatterCooldown > now || myCameraHeight > myTuning.myChatterHeight)
+		|| aUnit.myVoiceState.myChatterCooldown > now || myCameraHeight > myTuning.myChatterHeight)
 		return false;
 	const f32 dx = aUnit.myPosition.x - myCameraPosition.x;
 	const f32 dz = aUnit.myPosition.z - myCameraPosition.z;
@@ -614,7 +612,7 @@ const Ice* PLP_UnitFeedback::PrivChatterSet(const PLP_Unit& aUnit) const
 void PLP_UnitFeedback::PrivPlayChatter(PLP_Unit& aUnit, const Ice* aList, s32 aKind)
 {
 	const s32 count = s32(Ice::GetNumMembers(aList, true));
-	Voice& voice = myVoices[aUnit.myId];
+	PLP_UnitVoiceState& voice = aUnit.myVoiceState;
 	if (!myChatterEnabledFlag || voice.myVoice || voice.myChatter || count == 0 || !QS2_Engine::ourEngine)
 		return;
 	const s32 pick = PrivPick(aList, count);
@@ -636,9 +634,9 @@ void PLP_UnitFeedback::PrivPlayChatter(PLP_Unit& aUnit, const Ice* aList, s32 aK
 		myLineListener(aUnit.myId, Ice::GetMemberValue(Ice::GetMemberAtIndex(Ice::GetMember(definition, "mySpecs", Ice::FAIL_SILENT), 0), "myFileName", Ice::FAIL_SILENT));
 }
 
-void PLP_UnitFeedback::PrivStopChatter(u16 aUnit, f32 aFade)
+void PLP_UnitFeedback::PrivStopChatter(PLP_Unit& aUnit, f32 aFade)
 {
-	QS2_SoundInstance*& chatter = myVoices[aUnit].myChatter;
+	QS2_SoundInstance*& chatter = aUnit.myVoiceState.myChatter;
 	if (chatter)
 	{
 		if (chatter->IsPlaying())
@@ -647,7 +645,7 @@ void PLP_UnitFeedback::PrivStopChatter(u16 aUnit, f32 aFade)
 			chatter->Destroy();
 		chatter = nullptr;
 	}
-	(void)myChattering.RemoveCyclic(aUnit);
+	(void)myChattering.RemoveCyclic(aUnit.myId);
 }
 
 void PLP_UnitFeedback::PlayUnderFireChatter(PLP_Unit& aUnit)
@@ -656,11 +654,11 @@ void PLP_UnitFeedback::PlayUnderFireChatter(PLP_Unit& aUnit)
 		return;
 	if (myChatterUnit == s32(aUnit.myId))
 	{
-		PrivStopChatter(aUnit.myId, locVoiceFadeOut);
+		PrivStopChatter(aUnit, locVoiceFadeOut);
 		myChatterUnit = -1;
-		myVoices[aUnit.myId].myChatterCooldown = 0.0f;
+		aUnit.myVoiceState.myChatterCooldown = 0.0f;
 	}
-	if (PrivCanChatter(aUnit, 0) && !PrivSpeaking(aUnit.myId))
+	if (PrivCanChatter(aUnit, 0) && !PrivSpeaking(aUnit))
 		PrivPlayChatter(aUnit, PrivList(aUnit, "myCeasarFeedback.myUnderFireFeedbackList"), 0);
 }
 
@@ -670,11 +668,11 @@ void PLP_UnitFeedback::PlayKillChatter(PLP_Unit& aKiller, PLP_Unit& aVictim, con
 		return;
 	if (PrivCanChatter(aKiller, 1))
 	{
-		if (!PrivSpeaking(aKiller.myId))
+		if (!PrivSpeaking(aKiller))
 			PrivPlayChatter(aKiller, Ice::GetMember(PrivChatterSet(aKiller), "myCeasarFeedback.myEnemyKilledFeedbackList", Ice::FAIL_SILENT), 1);
 		return;
 	}
-	if (!PrivCanChatter(aVictim, 2) || PrivSpeaking(aVictim.myId))
+	if (!PrivCanChatter(aVictim, 2) || PrivSpeaking(aVictim))
 		return;
 	std::vector<PLP_Unit*> near;
 	aUnits.GetUnitsInRadius(aKiller.myPosition.x, aKiller.myPosition.z, myTuning.myChatterDistance, near);
@@ -690,8 +688,13 @@ void PLP_UnitFeedback::PlayKillChatter(PLP_Unit& aKiller, PLP_Unit& aVictim, con
 
 void PLP_UnitFeedback::DisableChatter()
 {
+	const PLP_UnitContainer* units = PLP_UnitContainer::GetCurrent();
 	for (s32 i = myChattering.Count() - 1; i >= 0; --i)
-		PrivStopChatter(myChattering[i], locVoiceFadeOut);
+	{
+		if (PLP_Unit* unit = units ? units->GetUnit(myChattering[i]) : nullptr)
+			PrivStopChatter(*unit, locVoiceFadeOut);
+	}
+	(void)myChattering.SetSize(0);
 	myChatterUnit = -1;
 	myChatterEnabledFlag = false;
 }
@@ -770,44 +773,49 @@ void PLP_UnitFeedback::PlayDefensiveAbilityFeedback(PLP_Unit& aUnit, s32 aPhase)
 
 void PLP_UnitFeedback::PlayOffensiveAbilityFeedback(PLP_Unit& aUnit, s32 aPhase)
 {
-	if (aUnit.myId >= NUM_UNITS || myVoices[aUnit.myId].myOffensiveAbilityFlag)
+	if (aUnit.myId >= NUM_UNITS || aUnit.myVoiceState.myOffensiveAbilityFlag)
 		return;
 	if (PrivPlayAbility(aUnit, "myOffensiveSpecialAbilityFeedback", aPhase))
-		myVoices[aUnit.myId].myOffensiveAbilityFlag = true;
+		aUnit.myVoiceState.myOffensiveAbilityFlag = true;
 }
 
-void PLP_UnitFeedback::Update(PLP_UnitContainer& aUnits, f32 aFrameTime)
+void PLP_UnitFeedback::Update(PLP_UnitContainer& aUnits)
 {
+	// A unit gone took its voices along; a line said is released.
 	for (s32 i = myPlaying.Count() - 1; i >= 0; --i)
 	{
-		const u16 id = myPlaying[i];
-		QS2_SoundInstance*& voice = myVoices[id].myVoice;
-		if (aUnits.GetUnit(id) && voice && voice->IsPlaying())
+		PLP_Unit* unit = aUnits.GetUnit(myPlaying[i]);
+		QS2_SoundInstance* voice = unit ? unit->myVoiceState.myVoice : nullptr;
+		if (voice && voice->IsPlaying())
 			continue;
-		// A unit gone or a line said: its voice is released.
-		if (voice)
-			voice->Destroy();
-		voice = nullptr;
-		myVoices[id].myOffensiveAbilityFlag = false;
+		if (unit)
+		{
+			if (voice)
+				voice->Destroy();
+			unit->myVoiceState.myVoice = nullptr;
+			unit->myVoiceState.myOffensiveAbilityFlag = false;
+		}
 		(void)myPlaying.RemoveAtIndex(i);
 	}
 	for (s32 i = myChattering.Count() - 1; i >= 0; --i)
 	{
 		const u16 id = myChattering[i];
-		QS2_SoundInstance*& chatter = myVoices[id].myChatter;
-		if (!aUnits.GetUnit(id) || !chatter || !chatter->IsPlaying())
+		PLP_Unit* unit = aUnits.GetUnit(id);
+		QS2_SoundInstance* chatter = unit ? unit->myVoiceState.myChatter : nullptr;
+		if (!chatter || !chatter->IsPlaying())
 		{
 			if (chatter)
 				chatter->Destroy();
-			chatter = nullptr;
+			if (unit)
+				unit->myVoiceState.myChatter = nullptr;
 			(void)myChattering.RemoveAtIndex(i);
 			if (myChatterUnit == s32(id))
 				myChatterUnit = -1;
 		}
-		else if (myChatterUnit == s32(id) && myGrid && myGrid->IsInCombat(aUnits.GetUnit(id)->myPosition))
+		else if (myChatterUnit == s32(id) && myGrid && myGrid->IsInCombat(unit->myPosition))
 		{
 			// The fighting around it ends the current chatter.
-			PrivStopChatter(id, 0.2f);
+			PrivStopChatter(*unit, 0.2f);
 			myChatterUnit = -1;
 		}
 	}
@@ -820,11 +828,4 @@ void PLP_UnitFeedback::Update(PLP_UnitContainer& aUnits, f32 aFrameTime)
 		}
 	}
 	PrivUpdateIdleChatter(aUnits);
-	// Each unit calms down with time.
-	const f32 decrease = myTuning.myDecreasePerSecond * aFrameTime;
-	for (Voice& voice : myVoices)
-	{
-		for (f32& stress : voice.myStress)
-			stress = stress > decrease ? stress - decrease : 0.0f;
-	}
 }

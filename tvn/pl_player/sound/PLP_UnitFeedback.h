@@ -9,12 +9,15 @@
 // PLP_CombatGrid: the map cut into 45 x 45 cells from -270 to 1806, each in
 // combat for 5 s after a unit in or beside it is shot at.
 //
-// Each unit's voice state is kept here by its id (0 to 511), so a unit's
-// voice is found without searching. Lines are non-positional sounds of
+// Each unit's voice state (its voices, cooldowns and stress) is the unit's
+// own (PLP_Unit::myVoiceState), so a unit's voice is found without
+// searching and goes with the unit; the lists of speaking units hold ids.
+// The units reach it through PLP_UnitVoice. Lines are non-positional sounds of
 // category 4; a missing root, set, list or sound plays nothing and logs
 // nothing. Main thread only.
 #pragma once
 
+#include "PLP_UnitVoice.h"
 #include "QC_GrowingArray.h"
 #include "QC_Random.h"
 #include "QC_Types.h"
@@ -47,7 +50,7 @@ public:
 	// shown, armed anti-air unit of another team than aLocalTeam are
 	// threatened for 5 s; each of the local player's attack helicopters
 	// that enters a threatened cell is warned once (aFeedback), until it
-	// leaves the threatened cells.
+	// leaves the threatened cells (the unit's own warning flag).
 	void UpdateAAThreats(PLP_UnitContainer& aUnits, s32 aLocalTeam, PLP_UnitFeedback& aFeedback);
 	bool IsThreatened(const QC_Vector3f& aPosition) const;
 
@@ -57,11 +60,9 @@ private:
 
 	f32 myCombatUntil[SIDE * SIDE] = {};
 	f32 myThreatUntil[SIDE * SIDE] = {};
-	// The attack helicopters warned, by unit id, until they leave.
-	bool myWarned[512] = {};
 };
 
-class PLP_UnitFeedback
+class PLP_UnitFeedback : public PLP_UnitVoice
 {
 public:
 	enum StressKind : s32
@@ -73,9 +74,10 @@ public:
 	static constexpr u16 NUM_UNITS = 512;
 
 	// aRoot: the "GenericUnitFeedback" node (null: none; the defaults apply
-	// and nothing plays); aGrid: the view's combat grid (not owned).
-	PLP_UnitFeedback(const Ice* aRoot, const PLP_CombatGrid* aGrid);
-	~PLP_UnitFeedback();
+	// and nothing plays); aGrid: the view's combat grid (not owned), which
+	// the units mark through MarkCombat.
+	PLP_UnitFeedback(const Ice* aRoot, PLP_CombatGrid* aGrid);
+	~PLP_UnitFeedback() override;
 	PLP_UnitFeedback(const PLP_UnitFeedback&) = delete;
 	PLP_UnitFeedback& operator=(const PLP_UnitFeedback&) = delete;
 
@@ -99,8 +101,8 @@ public:
 	void PlayCoverMoveFeedback(PLP_Unit& aUnit);
 	void PlayAttackBuildingFeedback(PLP_Unit& aUnit);
 	// Reports.
-	void PlayKillShotFeedback(PLP_Unit& aKiller, const PLP_Unit* aVictim);
-	void PlayUnderFireFeedback(PLP_Unit& aUnit, s32 anAttackerCombinedType);
+	void PlayKillShotFeedback(PLP_Unit& aKiller, const PLP_Unit* aVictim) override;
+	void PlayUnderFireFeedback(PLP_Unit& aUnit, s32 anAttackerCombinedType) override;
 	void PlayErrorFeedback(PLP_Unit& aUnit);
 	// The root's anti-air warning, for a unit with a feedback set.
 	void PlayAAWarningFeedback(PLP_Unit& aUnit);
@@ -133,8 +135,11 @@ public:
 	bool PlaySupportResultFeedback(const PLCO_SupportThing& aWeapon, s32 aKind);
 	QS2_SoundInstance* GetSupportVoice() const { return mySupport; }
 	// Chatter: positional lines of units near a low camera.
-	void PlayUnderFireChatter(PLP_Unit& aUnit);
-	void PlayKillChatter(PLP_Unit& aKiller, PLP_Unit& aVictim, const PLP_UnitContainer& aUnits);
+	void PlayUnderFireChatter(PLP_Unit& aUnit) override;
+	void PlayKillChatter(PLP_Unit& aKiller, PLP_Unit& aVictim, const PLP_UnitContainer& aUnits) override;
+	// The units' marks on the combat grid (none without one).
+	void MarkCombat(const QC_Vector3f& aPosition) override;
+	f32 GetStressDecayPerSecond() const override { return myTuning.myDecreasePerSecond; }
 	// A scripted camera takes the view: chatter fades out and stops until
 	// EnableChatter.
 	void DisableChatter();
@@ -146,16 +151,13 @@ public:
 		myCameraPosition = aPosition;
 		myCameraHeight = aHeightAboveGround;
 	}
-	QS2_SoundInstance* GetChatterVoice(u16 aUnit) const { return aUnit < NUM_UNITS ? myVoices[aUnit].myChatter : nullptr; }
-	// Once per frame: finished voices are released; each unit's stress
-	// decays by the frame's share.
-	void Update(PLP_UnitContainer& aUnits, f32 aFrameTime);
+	// Once per frame: finished voices are released (a unit's stress decays
+	// in its own frame).
+	void Update(PLP_UnitContainer& aUnits);
 
 	// Told of every line that starts: the unit (-1 for the error line, -2
 	// for a support weapon's) and the line's file. Null: none.
 	void SetLineListener(std::function<void(s32, const char*)> aListener) { myLineListener = std::move(aListener); }
-	f32 GetStress(u16 aUnit, StressKind aKind) const { return aUnit < NUM_UNITS ? myVoices[aUnit].myStress[aKind] : 0.0f; }
-	QS2_SoundInstance* GetVoice(u16 aUnit) const { return aUnit < NUM_UNITS ? myVoices[aUnit].myVoice : nullptr; }
 
 private:
 	struct Tuning
@@ -181,16 +183,6 @@ private:
 		f32 myChatterDelays[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
 		f32 myIdleLow = 0.0f;
 		f32 myIdleHigh = 0.0f;
-	};
-	struct Voice
-	{
-		QS2_SoundInstance* myVoice = nullptr;
-		QS2_SoundInstance* myChatter = nullptr;
-		f32 myReportCooldown = 0.0f;
-		f32 myChatterCooldown = 0.0f;
-		f32 myStress[3] = { 0.0f, 0.0f, 0.0f };
-		// The voice says an offensive ability's line.
-		bool myOffensiveAbilityFlag = false;
 	};
 
 	void PrivReadTuning();
@@ -222,19 +214,18 @@ private:
 	static const char* PrivTypeList(const char* aPrefix, s32 aCombinedType, char* aBuffer, u32 aSize);
 	QS2_SoundInstance* PrivStart(const char* aFile, f32 aVolume);
 	void StopVoice(PLP_Unit& aUnit);
-	bool PrivSpeaking(u16 aUnit) const;
+	static bool PrivSpeaking(const PLP_Unit& aUnit);
 	bool PrivCanChatter(const PLP_Unit& aUnit, s32 aKind) const;
 	// The set of chatter: in combat while the unit fired in the last 5 s.
 	const Ice* PrivChatterSet(const PLP_Unit& aUnit) const;
 	void PrivPlayChatter(PLP_Unit& aUnit, const Ice* aList, s32 aKind);
-	void PrivStopChatter(u16 aUnit, f32 aFade);
+	void PrivStopChatter(PLP_Unit& aUnit, f32 aFade);
 	void PrivUpdateIdleChatter(const PLP_UnitContainer& aUnits);
 	s32 PrivRand() { return mySequence.Next(); }
 
 	const Ice* myRoot;
-	const PLP_CombatGrid* myGrid;
+	PLP_CombatGrid* myGrid;
 	Tuning myTuning;
-	Voice myVoices[NUM_UNITS];
 	QC_GrowingArray<u16> myPlaying;
 	QC_GrowingArray<u16> myChattering;
 	f32 myChatterBlock = 0.0f;

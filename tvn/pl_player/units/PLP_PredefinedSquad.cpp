@@ -7,6 +7,8 @@
 #include "PLP_UnitRelations.h"
 #include "PLP_Formation.h"
 #include "PL3D_Render.h"
+#include "PLP_UnitParts.h"
+#include "QS2_Engine.h"
 
 #include <cfloat>
 #include <cmath>
@@ -21,6 +23,48 @@ PLP_PredefinedSquad::PLP_PredefinedSquad(s32 aSquadId, u32 anId)
 	(void)AddMemoryMember("myIsResupplying", &myIsResupplying);
 	(void)AddMemoryMember("myMaxHealth", &myMaxHealth);
 	(void)LoadMembers();
+}
+
+PLP_PredefinedSquad::~PLP_PredefinedSquad()
+{
+	for (QS2_SoundInstance*& sound : myLeaderSounds)
+	{
+		if (sound && QS2_Engine::ourEngine)
+			sound->Destroy();
+		sound = nullptr;
+	}
+}
+
+void PLP_PredefinedSquad::SetLeaderSound(s32 aWhich, const Ice* aDescription)
+{
+	if (aWhich < 0 || aWhich >= NUM_LEADER_SOUNDS)
+		return;
+	PLCO_SoundDescription description;
+	if (aDescription)
+		(void)PLCO_SoundDescription::Read(aDescription, description);
+	QS2_SoundInstance*& sound = myLeaderSounds[aWhich];
+	// Every member's data names the squad's sounds again: the same sound
+	// keeps its instance (and a line it is saying).
+	const bool sameFlag = sound && description.mySound == myLeaderSoundDescriptions[aWhich].mySound;
+	myLeaderSoundDescriptions[aWhich] = description;
+	if (sameFlag)
+		return;
+	if (sound && QS2_Engine::ourEngine)
+		sound->Destroy();
+	u32 missing = 0;
+	bool noInstanceFlag = false;
+	sound = PLP_CreateSoundInstance(description, missing, noInstanceFlag);
+}
+
+bool PLP_PredefinedSquad::PlayLeaderSound(s32 aWhich, const QC_Vector3f& aPosition)
+{
+	QS2_SoundInstance* sound = aWhich >= 0 && aWhich < NUM_LEADER_SOUNDS ? myLeaderSounds[aWhich] : nullptr;
+	if (!sound)
+		return false;
+	sound->myX = aPosition.x;
+	sound->myY = aPosition.y;
+	sound->myZ = aPosition.z;
+	return sound->Play(false, 0.3f, 1);
 }
 
 // ---------------------------------------------------------------------------

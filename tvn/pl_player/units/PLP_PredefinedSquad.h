@@ -15,6 +15,7 @@
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PLCO_SoundDescription.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -29,6 +30,7 @@ class PLCO_PlayerInfo;
 class PLCO_UnitType;
 class PLP_Unit;
 class PLP_UnitRelations;
+class QS2_SoundInstance;
 struct PLP_FormationSlot;
 
 class PLP_PredefinedSquad : public PLCO_Persistent<PLP_PredefinedSquad>
@@ -38,6 +40,9 @@ public:
 
 	// anId: the saved instance a load makes the squad again from (0: new).
 	explicit PLP_PredefinedSquad(s32 aSquadId, u32 anId = 0);
+	~PLP_PredefinedSquad();
+	PLP_PredefinedSquad(const PLP_PredefinedSquad&) = delete;
+	PLP_PredefinedSquad& operator=(const PLP_PredefinedSquad&) = delete;
 
 	// Member access.
 	void AddMember(const PLP_Unit& aUnit);
@@ -127,12 +132,31 @@ public:
 	bool myLeaderFlag = false;
 	u8 myIsResupplying = 0;
 	f32 myRouteHeight = 1.0f;
-	// The leader's four feedback sounds (start moving, stop moving, get out
-	// of here, all aboard): the sound names the squad's data gives.
-	std::string myLeaderSounds[4];
+	// The leader's four feedback sounds, from the squad data's
+	// "mySquadLeaderStartMovingFeedback", "mySquadLeaderStopMovingFeedback",
+	// "myGetOutOfHereFeedback" and "myAllAboardFeedback".
+	enum LeaderSound : s32
+	{
+		SOUND_START_MOVING,
+		SOUND_STOP_MOVING,
+		SOUND_GET_OUT,
+		SOUND_ALL_ABOARD,
+		NUM_LEADER_SOUNDS,
+	};
+	// aWhich's sound description from aDescription (null: the sound is
+	// empty) and, with a sound engine, an instance of its managed sound in
+	// place of the one before; a sound the managed sounds lack stays empty.
+	void SetLeaderSound(s32 aWhich, const Ice* aDescription);
+	// Places aWhich's sound at aPosition and plays it (fading in over
+	// 0.3 s); false when the squad has no such sound.
+	bool PlayLeaderSound(s32 aWhich, const QC_Vector3f& aPosition);
+	const PLCO_SoundDescription& GetLeaderSoundDescription(s32 aWhich) const { return myLeaderSoundDescriptions[aWhich]; }
+	QS2_SoundInstance* GetLeaderSound(s32 aWhich) const { return myLeaderSounds[aWhich]; }
 
 private:
 	QC_GrowingArray<u32> myMembers;
 	std::vector<FormationSlot> mySlots;
 	bool myMarkedSlotFlag = false;
+	PLCO_SoundDescription myLeaderSoundDescriptions[NUM_LEADER_SOUNDS];
+	QS2_SoundInstance* myLeaderSounds[NUM_LEADER_SOUNDS] = {}; // owned
 };

@@ -80,15 +80,8 @@ bool PLP_SquadContainer::SetSquadData(s32 aSquadId, const Ice* aData, s32 aSquad
 	squad.mySquadName = aSquadName;
 	static const char* const names[4] = { "mySquadLeaderStartMovingFeedback", "mySquadLeaderStopMovingFeedback",
 		"myGetOutOfHereFeedback", "myAllAboardFeedback" };
-	for (s32 i = 0; i < 4; ++i)
-	{
-		// A sound description: its file, or the member's own text.
-		const Ice* sound = Ice::GetMember(aData, names[i], Ice::FAIL_SILENT);
-		const char* file = Ice::GetMemberValue(sound, "myFile", Ice::FAIL_SILENT);
-		if (!file)
-			file = Ice::GetMemberValue(aData, names[i], Ice::FAIL_SILENT);
-		squad.myLeaderSounds[i] = file ? file : "";
-	}
+	for (s32 i = 0; i < PLP_PredefinedSquad::NUM_LEADER_SOUNDS; ++i)
+		squad.SetLeaderSound(i, Ice::GetMember(aData, names[i], Ice::FAIL_SILENT));
 	return true;
 }
 

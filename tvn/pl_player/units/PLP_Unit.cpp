@@ -5,6 +5,7 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
 #include "PLCO_PersistenceStream.h"
+#include "PLCO_PlayerInfo.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
 #include "PLP_CopterMover.h"
@@ -30,6 +31,7 @@
 #include "QC_Hash.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
+#include "QS2_Engine.h"
 #include "TVNO_State.h"
 #include "TVNO_StateManager.h"
 #include "QR_TemplateObject.h"
@@ -138,6 +140,7 @@ PLP_Unit* PLP_Unit::Create(const CreateInfo& anInfo)
 	unit->myRelations = anInfo.myRelations;
 	unit->mySquads = anInfo.mySquads;
 	unit->myEffectContainer = anInfo.myEffects;
+	unit->myUnitFeedback = anInfo.myUnitFeedback;
 	unit->myAnimationTable = anInfo.myAnimationTable;
 	unit->myHealth = anInfo.myHealth;
 	unit->myFireBehaviour = anInfo.myFireBehaviour;
@@ -193,6 +196,14 @@ PLP_Unit::~PLP_Unit()
 	delete myRepair;
 	myRepair = nullptr;
 	PLP_CoverMap::ReleasePoint(myCoverPoint, nullptr);
+	// The unit's voices go with it.
+	for (QS2_SoundInstance* voice : { myVoiceState.myVoice, myVoiceState.myChatter })
+	{
+		if (voice && QS2_Engine::ourEngine)
+			voice->Destroy();
+	}
+	myVoiceState.myVoice = nullptr;
+	myVoiceState.myChatter = nullptr;
 	myVisualRep.reset();
 }
 
@@ -300,16 +311,23 @@ bool PLP_Unit::Infest()
 		}
 		else if (locIs(entry, "SpecialAbility"))
 		{
-			// A broken ability list leaves the unit without abilities; the
-			// maker has logged why.
-			PLP_UnitParasite* abilities = ourSpecialAbilityFactory ? ourSpecialAbilityFactory(entry, *this) : nullptr;
-			if (abilities && !mySpecialAbility)
+			// Without the client game objects' maker the unit has no
+			// abilities; an entry the maker refuses fails the unit.
+			if (!ourSpecialAbilityFactory)
+				continue;
+			PLP_UnitParasite* abilities = ourSpecialAbilityFactory(entry, *this);
+			if (!abilities)
+			{
+				QC_ERROR("PLP_Unit::Infest(): failed to create TVNG_SpecialAbility");
+				return false;
+			}
+			if (mySpecialAbility)
+				delete abilities;
+			else
 			{
 				mySpecialAbility = abilities;
 				PrivAddParasite(abilities);
 			}
-			else
-				delete abilities;
 		}
 		else if (locIs(entry, "Containable"))
 			myContainableType = locInt(entry, "myContainableType") + 1;
@@ -538,8 +556,19 @@ void PLP_Unit::SetHealth(s32 aHealth, s32 aHitDirection, bool aReportFlag)
 	const f32 now = QI_Time::ourCurrentTime;
 	if (aHealth < myHealth)
 	{
-		// The combat grid and the unit voice feedback come with the sound
-		// of the view.
+		const s32 loss = myHealth - aHealth;
+		if (myUnitFeedback)
+		{
+			myUnitFeedback->MarkCombat(myPosition);
+			if (f32(loss) > 0.05f * f32(maximum) && aHealth > 0)
+			{
+				// A unit held by a carrier or a building keeps quiet; near
+				// the camera any unit hit hard may say so.
+				if (IsLocalPlayers() && !GetContainerOf() && myBuildingId == NO_BUILDING)
+					myUnitFeedback->PlayUnderFireFeedback(*this, myAttackerCombinedType);
+				myUnitFeedback->PlayUnderFireChatter(*this);
+			}
+		}
 		myHitFlashFlag = true;
 		myHitFlashStart = now;
 		myHitFlashDuration = 2.0f;
@@ -570,7 +599,15 @@ void PLP_Unit::SetHealth(s32 aHealth, s32 aHitDirection, bool aReportFlag)
 		if (aReportFlag && now > myDamageReportTime)
 			myDamageReportTime = now + 30.0f;
 	}
-	(void)maximum;
+	// A carrier falling to a quarter of its health: the squad of the first
+	// unit aboard calls to get out.
+	const f32 quarter = 0.25f * f32(maximum);
+	if (myContainer && f32(myHealth) > quarter && quarter >= f32(aHealth))
+	{
+		const std::vector<PLP_Unit*>& aboard = myContainer->CollectUnits();
+		if (PLP_PredefinedSquad* squad = aboard.empty() ? nullptr : aboard[0]->GetSquad())
+			(void)squad->PlayLeaderSound(PLP_PredefinedSquad::SOUND_GET_OUT, myPosition);
+	}
 	myHealth = aHealth;
 	if (myVisualRep)
 		myVisualRep->UpdateDamageLook();
@@ -923,9 +960,20 @@ void PLP_Unit::Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const
 
 void PLP_Unit::OnShotAt(const PLP_Unit* anAttacker)
 {
-	// The view marks the combat grid with the loss of health the shot
-	// brings.
+	if (myUnitFeedback)
+		myUnitFeedback->MarkCombat(myPosition);
 	myAttackerCombinedType = anAttacker ? s32(anAttacker->myUnitType->GetCombinedType()) : s32(COMBINED_INFANTRY);
+}
+
+void PLP_Unit::PlayKillFeedback(PLP_Unit* aVictim)
+{
+	const PLP_UnitContainer* table = PLP_UnitContainer::GetCurrent();
+	if (!myUnitFeedback)
+		return;
+	if (IsLocalPlayers() && (!aVictim || !myLocalPlayerRecord || aVictim->GetTeam() != myLocalPlayerRecord->myTeam))
+		myUnitFeedback->PlayKillShotFeedback(*this, aVictim);
+	if (aVictim && table)
+		myUnitFeedback->PlayKillChatter(*this, *aVictim, *table);
 }
 
 PLP_PhysRep* PLP_Unit::GetPhysRep() const
@@ -987,4 +1035,18 @@ void PLP_Unit::Update()
 		PrivApplyHighlight();
 	myWasInEnemyAntiAirRangeFlag = myInEnemyAntiAirRangeFlag;
 	myInEnemyAntiAirRangeFlag = false;
+	// The voices: the unit calms down with time, and its chatter is heard
+	// where it is.
+	if (myUnitFeedback)
+	{
+		const f32 decrease = myUnitFeedback->GetStressDecayPerSecond() * frameTime;
+		for (f32& stress : myVoiceState.myStress)
+			stress = stress > decrease ? stress - decrease : 0.0f;
+	}
+	if (QS2_SoundInstance* chatter = myVoiceState.myChatter)
+	{
+		chatter->myX = myPosition.x;
+		chatter->myY = myPosition.y;
+		chatter->myZ = myPosition.z;
+	}
 }

@@ -4,11 +4,13 @@
 // the game reports it destroyed or removed. It decides nothing about the
 // match: it holds what the events told it (position, heading, health, owner,
 // team, experience, orders) and owns the parts that turn that into a
-// picture: the visual representation with its model (made through the 3D
-// world), a mover that smooths the model's motion between unit frames and
-// the stealth part. The parts of subsystems not built yet (shooters,
-// containers, blowers, repairers, bridge layers, sound sources, direct-fire
-// parts, abilities) are not made; the flags their data sets are.
+// picture and sound: the visual representation with its model (made
+// through the 3D world), a mover that smooths the model's motion between
+// unit frames, the weapon set, carriers, the bridge layer, the direct-fire,
+// repair, blower, sound-source and stealth parts and the abilities (through
+// the client game objects' maker). It tells the view's unit voice feedback
+// and combat grid (PLP_UnitVoice) when it is shot at, hurt or kills, and
+// carries what the voices keep of it (myVoiceState).
 //
 // A unit is a client game object (TVNO_GameObject): its timed state comes
 // from the object-state manager; it has a hide count (created hidden; the
@@ -34,6 +36,7 @@
 #include "QC_Vector3.h"
 #include "TVNO_CollisionInstance.h"
 #include "TVNO_GameObject.h"
+#include "PLP_UnitVoice.h"
 
 #include <memory>
 #include <vector>
@@ -106,6 +109,9 @@ public:
 		// The view's effect container (none: the unit's parts show no
 		// projectiles or models).
 		PLP_UnitEffects* myEffects = nullptr;
+		// The view's unit voice feedback and combat grid (none: the unit is
+		// silent and marks no combat).
+		PLP_UnitVoice* myUnitFeedback = nullptr;
 		// The infantry's animation table (none: the unit plays its parts'
 		// animations by name and index).
 		const PLP_AnimationTable* myAnimationTable = nullptr;
@@ -243,10 +249,14 @@ public:
 	// Asks the game (as aPlayer) to disband the unit when it is the local
 	// player's.
 	void Disband(PLCO_IGame& aGame, PLCO_IPlayer* aPlayer) const;
-	// The unit was shot at (anAttacker null: by infantry): its attacker's
-	// combined type is kept for the under-fire report. A projectile that
-	// hits the unit calls it with its shooter.
+	// The unit was shot at (anAttacker null: by infantry): the cells around
+	// it are in combat, and its attacker's combined type is kept for the
+	// under-fire report. A projectile that hits the unit calls it with its
+	// shooter.
 	void OnShotAt(const PLP_Unit* anAttacker);
+	// Called on the killer of aVictim (null: unknown): the local player's
+	// unit reports a kill of the other team; the kill chatter in any case.
+	void PlayKillFeedback(PLP_Unit* aVictim);
 	// The current weapon's answers (the multiple shooter's current
 	// shooter); neutral without one: no reload, no shot estimate, the fire
 	// position is the unit's, no aim direction.
@@ -299,7 +309,8 @@ public:
 	PLP_UnitParasite* GetSpecialAbility() const { return mySpecialAbility; }
 	// Makes the special abilities' part of an entry (the client game
 	// objects install it with the player view); null: none can be made
-	// (logged by the maker). Without a maker units have no abilities.
+	// (logged by the maker), and the unit is not made. Without a maker
+	// units have no abilities.
 	static inline PLP_UnitParasite* (*ourSpecialAbilityFactory)(const Ice* anEntry, PLP_Unit& aUnit) = nullptr;
 	// The model's pose (what the picture shows).
 	const PLP_Pose& GetModelPose() const;
@@ -432,7 +443,10 @@ public:
 	f32 myStaggerTime = 0.0f;
 	bool myUnloadFlag = false;
 	bool mySplineDropFlag = false;
-	f32 myStress[3] = { 0.0f, 0.0f, 0.0f }; // select, move, attack
+	// What the unit voice feedback keeps of the unit: its voices,
+	// cooldowns, stress levels and flags.
+	PLP_UnitVoiceState myVoiceState;
+	PLP_UnitVoice* myUnitFeedback = nullptr;
 	bool myAnimationRestartFlags[2] = { false, false };
 	// The wake's smoothed positions, velocity and direction.
 	QC_Vector3f myTrailOldPosition;

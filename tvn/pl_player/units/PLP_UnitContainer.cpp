@@ -99,6 +99,7 @@ PLP_Unit* PLP_UnitContainer::CreateUnit(const CreateInfo& anInfo)
 	info.myRelations = &myRelations;
 	info.mySquads = &mySquads;
 	info.myEffects = myEffects;
+	info.myUnitFeedback = myUnitFeedback;
 	// Infantry has its animation table from the start: its representation
 	// then dresses it with no animations of its own.
 	if (anInfo.myType->GetKind() == KIND_INFANTRY)

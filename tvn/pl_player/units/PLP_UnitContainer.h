@@ -71,6 +71,9 @@ public:
 	// The effect container every unit made from now on asks for its
 	// projectiles and models (not owned; none: they show none).
 	void SetEffects(PLP_UnitEffects* anEffects) { myEffects = anEffects; }
+	// The view's unit voice feedback and combat grid every unit made from
+	// now on reports to (not owned; none: they are silent).
+	void SetUnitFeedback(PLP_UnitVoice* aFeedback) { myUnitFeedback = aFeedback; }
 	// The animation table the infantry made from now on plays (not owned;
 	// none: infantry plays its parts' animations by name and index).
 	void SetAnimationTable(const PLP_AnimationTable* aTable) { myAnimationTable = aTable; }
@@ -217,6 +220,7 @@ private:
 	PLP_UnitRelations& myRelations;
 	PLP_SquadContainer& mySquads;
 	PLP_UnitEffects* myEffects = nullptr;
+	PLP_UnitVoice* myUnitFeedback = nullptr;
 	PLP_BuildingRelations* myBuildingRelations = nullptr;
 	TVNP_CNMH_Container* myFortifications = nullptr;
 	const PLP_AnimationTable* myAnimationTable = nullptr;

@@ -68,8 +68,9 @@ void PLP_Unit::DrawDebug(const DebugEntries& anEntries, PL3D_Primitives& aPrimit
 	if (anEntries.myStressFlag)
 	{
 		char text[96];
-		std::snprintf(text, sizeof(text), "SELECT(%.2f), MOVE(%.2f), ATTACK(%.2f)", double(myStress[0]), double(myStress[1]),
-			double(myStress[2]));
+		const f32* stress = myVoiceState.myStress;
+		std::snprintf(text, sizeof(text), "SELECT(%.2f), MOVE(%.2f), ATTACK(%.2f)", double(stress[0]), double(stress[1]),
+			double(stress[2]));
 		locPrintAt(aDrawer, aWorld, myPosition, text);
 	}
 }

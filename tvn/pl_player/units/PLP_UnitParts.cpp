@@ -51,30 +51,28 @@ namespace
 			QS2_Engine::ourEngine->DestroyInstance(anInstance);
 		anInstance = nullptr;
 	}
-	// The instance of a description's managed sound; null with aFailFlag
-	// set when the sound cannot be had.
-	QS2_SoundInstance* locMakeInstance(const PLCO_SoundDescription& aDescription, u32& aMissingId, bool& aNoInstanceFlag)
-	{
-		aMissingId = 0;
-		aNoInstanceFlag = false;
-		if (aDescription.mySound == 0)
-			return nullptr;
-		QS2_SoundInstance* first = QS2_Utility::GetFirstInstance(s32(aDescription.mySound));
-		if (!first)
-		{
-			aMissingId = aDescription.mySound;
-			return nullptr;
-		}
-		QS2_SoundInstance* instance = QS2_Engine::ourEngine->CreateInstance(first->mySound);
-		aNoInstanceFlag = instance == nullptr;
-		return instance;
-	}
-
 	bool locIsTrue(const Ice* aNode, const char* aName)
 	{
 		const char* text = Ice::GetMemberValue(aNode, aName, Ice::FAIL_SILENT);
 		return text && std::strcmp(text, "TRUE") == 0;
 	}
+}
+
+QS2_SoundInstance* PLP_CreateSoundInstance(const PLCO_SoundDescription& aDescription, u32& aMissingId, bool& aNoInstanceFlag)
+{
+	aMissingId = 0;
+	aNoInstanceFlag = false;
+	if (aDescription.mySound == 0 || !QS2_Engine::ourEngine)
+		return nullptr;
+	QS2_SoundInstance* first = QS2_Utility::GetFirstInstance(s32(aDescription.mySound));
+	if (!first)
+	{
+		aMissingId = aDescription.mySound;
+		return nullptr;
+	}
+	QS2_SoundInstance* instance = QS2_Engine::ourEngine->CreateInstance(first->mySound);
+	aNoInstanceFlag = instance == nullptr;
+	return instance;
 }
 
 TVNP_DirectFireModeParasite* TVNP_DirectFireModeParasite::Create(PLP_Unit& aUnit, const Ice* aData)
@@ -235,7 +233,7 @@ bool PLP_EngineSoundSource::Init(const Ice* aData)
 		}
 		u32 missing = 0;
 		bool noInstanceFlag = false;
-		QS2_SoundInstance* instance = locMakeInstance(description, missing, noInstanceFlag);
+		QS2_SoundInstance* instance = PLP_CreateSoundInstance(description, missing, noInstanceFlag);
 		if (missing)
 		{
 			QC_ERROR("Failed to get sound %d (%s)", s32(missing), member);
@@ -304,7 +302,7 @@ bool PLP_AimerSoundSource::Init(const Ice* aData)
 		return false;
 	u32 missing = 0;
 	bool noInstanceFlag = false;
-	myMovingSound = locMakeInstance(description, missing, noInstanceFlag);
+	myMovingSound = PLP_CreateSoundInstance(description, missing, noInstanceFlag);
 	// The part is made without the moving sound.
 	if (missing)
 		QC_ERROR("Failed to get sound %u", missing);

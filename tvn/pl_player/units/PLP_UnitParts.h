@@ -19,6 +19,14 @@
 
 class Ice;
 class QS2_SoundInstance;
+struct PLCO_SoundDescription;
+
+// A new, unstarted instance of aDescription's managed sound (the sound
+// sources' and the squads' leader sounds); null without a sound engine or
+// for a description without a sound, and null with aMissingId set for a
+// sound the managed sounds do not hold, with aNoInstanceFlag set when no
+// instance can be had. The caller owns the instance.
+QS2_SoundInstance* PLP_CreateSoundInstance(const PLCO_SoundDescription& aDescription, u32& aMissingId, bool& aNoInstanceFlag);
 
 class TVNP_DirectFireModeParasite : public PLP_UnitParasite
 {

@@ -144,6 +144,7 @@ PLP_Player::PLP_Player(const Setup& aSetup)
 	mySquads = std::make_unique<PLP_SquadContainer>();
 	myUnitTable = std::make_unique<PLP_UnitContainer>(*myUnitRelations, *mySquads, PrivLocalRecord());
 	myUnitTable->SetBuildingRelations(&myBuildingRelations);
+	myUnitTable->SetUnitFeedback(myUnitFeedback.get());
 	// The effects, drawn into no world until the loading makes one.
 	PrivInitEffectContext();
 	mySupportMarkerEffects = std::make_unique<PLP_SupportMarkerEffects>();

@@ -1865,10 +1865,11 @@ private:
 	std::unique_ptr<TVNP_RequestHandler> myRequestScreen;
 	u32 myRequestMarkerCount = 0;
 	u32 myPostedGameEvents = 0;
-	// A local player's unit (aUnit) that loses more than 5 % of its health
-	// in a hit says so; every hit puts the cells around it in combat.
-	void PrivUnitHealthFeedback(PLP_Unit& aUnit, s32 aHealth);
-	// A local player's armed unit that kills an enemy says so.
+	// The squad's leader sound aSound (PLP_PredefinedSquad::LeaderSound)
+	// at aUnit when it leads its squad.
+	void PrivSquadLeaderSound(PLP_Unit& aUnit, s32 aSound);
+	// A local player's armed unit that kills an enemy says so (the
+	// killer's PLP_Unit::PlayKillFeedback); another player's unit chatters.
 	void PrivKillFeedback(PLP_Unit& aVictim, u16 aKiller);
 	// The published voice chat, told of this view's players; null: none.
 	PLP_VoiceChat* PrivVoiceChat();

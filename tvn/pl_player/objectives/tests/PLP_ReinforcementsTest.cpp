@@ -217,14 +217,14 @@ TEST_F(PLP_ReinforcementsTest, ResupplyKeepsOneMarkerPerSquadAndFlagsTheSquad)
 	ASSERT_NE(squad, nullptr);
 	const PLP_Unit* leader = squad->GetLeader();
 	ASSERT_NE(leader, nullptr);
-	EXPECT_EQ(view.GetUnitFeedback().GetStress(leader->myId, PLP_UnitFeedback::STRESS_MOVE), 0.0f);
+	EXPECT_EQ(leader->myVoiceState.myStress[PLP_UnitFeedback::STRESS_MOVE], 0.0f);
 	EXPECT_TRUE(view.ResupplyBegin(0, 9, 400.0f, 0.0f, 400.0f));
 	EXPECT_TRUE(view.ResupplyBegin(0, 9, 400.0f, 0.0f, 400.0f));
 	EXPECT_EQ(view.GetResupplyMarkers().GetCount(), 1u);
 	EXPECT_EQ(squad->myIsResupplying, 1);
 	EXPECT_EQ(view.GetResupplyVoiceFeedbacks(), 2u);
 	// The leader answered (its resupply line raises its move stress).
-	const f32 stress = view.GetUnitFeedback().GetStress(leader->myId, PLP_UnitFeedback::STRESS_MOVE);
+	const f32 stress = leader->myVoiceState.myStress[PLP_UnitFeedback::STRESS_MOVE];
 	EXPECT_GT(stress, 0.0f);
 	EXPECT_TRUE(view.ResupplyFinished(9));
 	EXPECT_EQ(view.GetResupplyMarkers().GetCount(), 0u);
@@ -232,7 +232,7 @@ TEST_F(PLP_ReinforcementsTest, ResupplyKeepsOneMarkerPerSquadAndFlagsTheSquad)
 	// Another player's resupply of the squad: no answer.
 	EXPECT_TRUE(view.ResupplyBegin(3, 9, 400.0f, 0.0f, 400.0f));
 	EXPECT_EQ(view.GetResupplyVoiceFeedbacks(), 2u);
-	EXPECT_EQ(view.GetUnitFeedback().GetStress(leader->myId, PLP_UnitFeedback::STRESS_MOVE), stress);
+	EXPECT_EQ(leader->myVoiceState.myStress[PLP_UnitFeedback::STRESS_MOVE], stress);
 	EXPECT_TRUE(view.ResupplyCanceled(3, 9));
 	EXPECT_EQ(squad->myIsResupplying, 0);
 	// A squad the view does not know only gets its marker.

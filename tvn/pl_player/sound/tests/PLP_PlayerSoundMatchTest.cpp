@@ -206,7 +206,7 @@ TEST_F(PLP_PlayerSoundMatchTest, TheLocalUnitsSpeakTheirLinesAndTheMusicPlaysFro
 		// tell the units they hit who shot them (the kind the under-fire
 		// lines name).
 		view.GetEffects().Update();
-		view.GetUnitFeedback().Update(view.GetUnitTable(), locSoundMatchStep);
+		view.GetUnitFeedback().Update(view.GetUnitTable());
 		view.UpdateSoundTrackManager();
 		view.GetMusic().Update();
 		view.GetMusicTrack()->Update();

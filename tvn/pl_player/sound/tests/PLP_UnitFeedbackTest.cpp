@@ -7,10 +7,13 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_SupportThing.h"
 #include "PLCO_UnitTypeEnums.h"
+#include "Ice.h"
 #include "QC_Hash.h"
 #include "TVNO_SupportManager.h"
 
 #include "PLP_Unit.h"
+#include "PLP_PredefinedSquad.h"
+#include "PLP_SquadContainer.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitFeedback.h"
 #include "PLP_UnitHarborTestSupport.h"
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <utility>
 #include <string>
@@ -64,12 +68,12 @@ namespace
 			PLP_UnitHarborTest::TearDown();
 		}
 		// A unit of aSlot's (team 1 for slot 0, else 2), no fortification.
-		void Create(u16 anId, const char* aType, u8 aSlot)
+		void Create(u16 anId, const char* aType, u8 aSlot, s32 aSquad = 0)
 		{
 			const PLCO_UnitType* type = Type(aType);
 			ASSERT_NE(type, nullptr) << aType;
 			ASSERT_TRUE(myView->UnitCreate(0, aSlot, aSlot == 0 ? 1 : 2, anId, type->GetIndex(), 500.0f + anId, 0.0f, 500.0f, 0.0f,
-				type->GetHealth(), 2, 0.0f, 1, 0, -1, 255, false, 0))
+				type->GetHealth(), 2, 0.0f, 1, aSquad, -1, 255, false, 0))
 				<< myLog.Joined();
 		}
 		// Time passes; the voices finish their lines.
@@ -80,7 +84,9 @@ namespace
 			QS2_Engine::ourEngine->Update();
 			static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine)->RenderBlock(u32(aSeconds * 44100.0f));
 			QS2_Engine::ourEngine->Update();
-			myView->GetUnitFeedback().Update(myView->GetUnitTable(), aSeconds);
+			// The units' frames calm them down and carry their chatter.
+			myView->GetUnitTable().Update();
+			myView->GetUnitFeedback().Update(myView->GetUnitTable());
 		}
 		PLP_Unit& Unit(u16 anId) const { return *myView->GetUnitTable().GetUnit(anId); }
 		s32 Health(u16 anId) const { return Unit(anId).myHealth; }
@@ -170,12 +176,188 @@ TEST_F(PLP_UnitFeedbackTest, HitsAndFailedOrdersOfTheLocalPlayersUnits)
 	EXPECT_TRUE(myView->GetCombatGrid().IsInCombat(Unit(20).myPosition));
 	myView->GetUnitFeedback().PlaySelectFeedback(Unit(2));
 	(void)TakeLines();
-	EXPECT_NE(myView->GetUnitFeedback().GetVoice(2), nullptr);
+	EXPECT_NE(Unit(2).myVoiceState.myVoice, nullptr);
 	EXPECT_TRUE(myView->MoverCantMove(2, 0.0f, 0.0f, 0.0f, 0.0f));
 	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "-1 error_1.wav" });
-	EXPECT_EQ(myView->GetUnitFeedback().GetVoice(2), nullptr);
+	EXPECT_EQ(Unit(2).myVoiceState.myVoice, nullptr);
 	EXPECT_TRUE(myView->MoverCantMove(20, 0.0f, 0.0f, 0.0f, 0.0f));
 	EXPECT_TRUE(TakeLines().empty());
+}
+
+// A shot that hits a unit puts the cells around it in combat, with or
+// without a loss of health (the in-combat lines apply there), and keeps the
+// attacker's kind; infantry when the shooter is unknown.
+TEST_F(PLP_UnitFeedbackTest, AUnitShotAtMarksTheCombatGridAroundIt)
+{
+	Create(1, "pierRifles", 0);
+	Create(20, "duneRifles", 1);
+	const PLP_CombatGrid& grid = myView->GetCombatGrid();
+	ASSERT_FALSE(grid.IsInCombat(Unit(1).myPosition));
+	Unit(20).myAttackerCombinedType = s32(COMBINED_HEAVYARMOR);
+	Unit(1).OnShotAt(nullptr);
+	EXPECT_TRUE(grid.IsInCombat(Unit(1).myPosition));
+	Unit(1).OnShotAt(&Unit(20));
+	EXPECT_EQ(Unit(1).myAttackerCombinedType, s32(Type("duneRifles")->GetCombinedType()));
+	Pass(5.1f);
+	EXPECT_FALSE(grid.IsInCombat(Unit(1).myPosition)) << "5 s of combat";
+}
+
+// What the voices keep of a unit is the unit's: a unit made again in the
+// slot of one that spoke and was stressed starts silent and calm, and a
+// unit's chatter is heard where the unit has gone.
+TEST_F(PLP_UnitFeedbackTest, AUnitsVoicesGoWithItAndItsChatterFollowsIt)
+{
+	Create(1, "pierRifles", 0);
+	Create(20, "duneRifles", 1);
+	PLP_UnitFeedback& feedback = myView->GetUnitFeedback();
+	for (u32 i = 0; i < 3; ++i)
+		feedback.PlaySelectFeedback(Unit(1));
+	ASSERT_NE(Unit(1).myVoiceState.myVoice, nullptr);
+	ASSERT_GT(Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_SELECT], 0.0f);
+	EXPECT_TRUE(myView->UnitRemove(1, false));
+	Create(1, "pierRifles", 0);
+	EXPECT_EQ(Unit(1).myVoiceState.myVoice, nullptr);
+	EXPECT_EQ(Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_SELECT], 0.0f);
+	(void)TakeLines();
+	feedback.PlaySelectFeedback(Unit(1));
+	EXPECT_EQ(TakeLines().size(), 1u) << "a new unit answers at once";
+	Pass(0.0f);
+
+	Unit(20).myIsVisibleFlag = true;
+	const QC_Vector3f at = Unit(20).myPosition;
+	feedback.SetCamera(at, 5.0f);
+	feedback.PlayUnderFireChatter(Unit(20));
+	const QS2_SoundInstance* chatter = Unit(20).myVoiceState.myChatter;
+	ASSERT_NE(chatter, nullptr) << myLog.Joined();
+	const QC_Vector3f there(at.x + 8.0f, at.y, at.z - 6.0f);
+	Unit(20).ApplyFrame(there, 0.0f, 0.0f, 0.0f, 0.0f);
+	myView->GetUnitTable().Update();
+	EXPECT_EQ(QC_Vector3f(chatter->myX, chatter->myY, chatter->myZ), there);
+}
+
+// A squad's leader sounds, from its data's sound descriptions: the start
+// and the stop of its leading unit's moves, placed at the leader, and the
+// call to get out of a carrier that falls to a quarter of its health (the
+// squad of the first unit aboard, at the carrier); a sound the data leaves
+// out is none.
+TEST_F(PLP_UnitFeedbackTest, ASquadsLeaderSoundsPlayAtTheLeaderAndAtTheFallingCarrier)
+{
+	std::ofstream("squad_sound_types.zadiv", std::ios::binary) << R"(CLASS QS_EnvelopePoint
+{
+	DECIMAL myDistance
+	DECIMAL myVolume
+}
+SCRIPTCLASS QS_Envelope
+{
+	QS_EnvelopePoint
+}
+CLASS QS_SoundSpec
+{
+	FILE myFileName
+	QS_Envelope myEnvelope
+}
+SCRIPTCLASS QS_SoundSpecList
+{
+	QS_SoundSpec
+}
+CLASS QS_Sound
+{
+	NUMBER myNumChannels
+	QS_SoundSpecList mySpecs
+}
+CLASS SoundSource
+{
+	NUMBER myBaseFrequency
+	NUMBER mySpeedShiftFlag
+	NUMBER myDopplerShiftFlag
+	TEXT mySound
+}
+CLASS SquadSounds
+{
+	SoundSource mySquadLeaderStartMovingFeedback
+	SoundSource mySquadLeaderStopMovingFeedback
+	SoundSource myGetOutOfHereFeedback
+}
+)";
+	std::ofstream("squad_sounds.zadiv", std::ios::binary) << "INCLUDE squad_sound_types.zadiv\n" << R"(QS_Sound squadCall
+{
+	myNumChannels 3
+	mySpecs
+	{
+		QS_SoundSpec
+		{
+			myFileName sounds/match/voice_chat_underfire.wav
+		}
+	}
+}
+SquadSounds squadSounds
+{
+	mySquadLeaderStartMovingFeedback
+	{
+		mySound squadCall
+	}
+	mySquadLeaderStopMovingFeedback
+	{
+		mySound squadCall
+	}
+	myGetOutOfHereFeedback
+	{
+		mySound squadCall
+	}
+}
+)";
+	Ice* data = Ice::Create("squad_sounds.ice");
+	ASSERT_NE(data, nullptr) << myLog.Joined();
+	ASSERT_TRUE(QS2_Utility::AddManagedSound(Ice::GetMember(data, "squadCall", Ice::FAIL_LOG), 0)) << myLog.Joined();
+	Create(1, "pierRifles", 0, 7);
+	Create(2, "pierRifles", 0, 7);
+	Create(3, "tideRunner", 0);
+	PLP_SquadContainer& squads = myView->GetSquads();
+	ASSERT_TRUE(squads.SetSquadData(7, Ice::GetMember(data, "squadSounds", Ice::FAIL_LOG), 0));
+	PLP_PredefinedSquad* squad = squads.GetSquad(7);
+	ASSERT_NE(squad, nullptr);
+	const QS2_SoundInstance* call = squad->GetLeaderSound(PLP_PredefinedSquad::SOUND_START_MOVING);
+	ASSERT_NE(call, nullptr) << myLog.Joined();
+	EXPECT_EQ(squad->GetLeaderSound(PLP_PredefinedSquad::SOUND_ALL_ABOARD), nullptr);
+	// Only the leading unit's moves sound, where it stands.
+	ASSERT_EQ(squad->GetLeader(), &Unit(1));
+	EXPECT_TRUE(myView->MoverIsMoving(2, 0.0f, 0.0f, 0.0f, 0.0f, false));
+	EXPECT_FALSE(call->IsPlaying());
+	EXPECT_FALSE(Unit(2).mySquadFeedbackGivenFlag);
+	EXPECT_TRUE(myView->MoverIsMoving(1, 0.0f, 0.0f, 0.0f, 0.0f, false));
+	EXPECT_TRUE(call->IsPlaying());
+	EXPECT_TRUE(Unit(1).mySquadFeedbackGivenFlag);
+	EXPECT_EQ(QC_Vector3f(call->myX, call->myY, call->myZ), Unit(1).myPosition);
+	const QS2_SoundInstance* stop = squad->GetLeaderSound(PLP_PredefinedSquad::SOUND_STOP_MOVING);
+	ASSERT_NE(stop, nullptr);
+	EXPECT_TRUE(myView->MoverHalted(1));
+	EXPECT_TRUE(stop->IsPlaying());
+	// The carrier with squad 7's unit 2 aboard: from above a quarter to a
+	// quarter the squad calls, at the carrier.
+	QS2_SoundInstance* getOut = squad->GetLeaderSound(PLP_PredefinedSquad::SOUND_GET_OUT);
+	ASSERT_NE(getOut, nullptr);
+	ASSERT_TRUE(myView->CreateUnitRelation(2, 3, 2)) << myLog.Joined();
+	const s32 full = Health(3);
+	const struct
+	{
+		s32 myFrom;
+		s32 myTo;
+		bool myCallFlag;
+	} falls[] = {
+		{ full, full / 4 + 1, false },
+		{ full / 4 + 1, full / 4, true },
+		{ full / 4, full / 5, false },
+	};
+	for (const auto& fall : falls)
+	{
+		getOut->Stop();
+		Unit(3).myHealth = fall.myFrom;
+		EXPECT_TRUE(myView->UnitHealth(3, fall.myTo, 0));
+		EXPECT_EQ(getOut->IsPlaying(), fall.myCallFlag) << fall.myFrom << " to " << fall.myTo;
+		if (fall.myCallFlag)
+			EXPECT_EQ(QC_Vector3f(getOut->myX, getOut->myY, getOut->myZ), Unit(3).myPosition);
+	}
+	Ice::Delete(data);
 }
 
 // Selecting: the medium list alternates its two lines; a voice still
@@ -203,7 +385,7 @@ TEST_F(PLP_UnitFeedbackTest, SelectionsClimbFromMediumToShortToNoiseAsTheStressR
 	for (u32 i = 0; i < 6; ++i)
 		feedback.PlaySelectFeedback(Unit(1));
 	EXPECT_EQ(TakeLines().size(), 1u);
-	EXPECT_FLOAT_EQ(feedback.GetStress(1, PLP_UnitFeedback::STRESS_SELECT), 1.0f);
+	EXPECT_FLOAT_EQ(Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_SELECT], 1.0f);
 	// A failed order cuts the voice; at full stress only noise answers.
 	EXPECT_TRUE(myView->MoverCantMove(1, 0.0f, 0.0f, 0.0f, 0.0f));
 	feedback.PlaySelectFeedback(Unit(1));
@@ -213,7 +395,7 @@ TEST_F(PLP_UnitFeedbackTest, SelectionsClimbFromMediumToShortToNoiseAsTheStressR
 	EXPECT_EQ(lines[1].find("1 noise_"), 0u) << lines[1];
 	// 0.7 s later the stress is 0.86 after the decay: the short list.
 	Pass(0.7f);
-	EXPECT_NEAR(feedback.GetStress(1, PLP_UnitFeedback::STRESS_SELECT), 0.86f, 1e-5f);
+	EXPECT_NEAR(Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_SELECT], 0.86f, 1e-5f);
 	feedback.PlaySelectFeedback(Unit(1));
 	EXPECT_EQ(TakeLines(), std::vector<std::string>{ "1 select_short.wav" });
 }
@@ -265,7 +447,7 @@ TEST_F(PLP_UnitFeedbackTest, UnitsChatterOnlyNearALowCamera)
 	PLP_Player::InstallCameraLinks();
 	TVNP_ScriptCamera script;
 	script.GrabCamera(false, false, false);
-	EXPECT_EQ(feedback.GetChatterVoice(21), nullptr);
+	EXPECT_EQ(Unit(21).myVoiceState.myChatter, nullptr);
 	Pass(40.0f);
 	feedback.PlayUnderFireChatter(Unit(20));
 	EXPECT_TRUE(TakeLines().empty());
@@ -454,17 +636,17 @@ TEST_F(PLP_UnitFeedbackTest, AbilityPhasesTakeTheirListsAndRaiseTheAttackStress)
 	for (const auto& row : rows)
 	{
 		Pass(5.0f);
-		const f32 stress = feedback.GetStress(1, PLP_UnitFeedback::STRESS_ATTACK);
+		const f32 stress = Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_ATTACK];
 		if (row.myOffensiveFlag)
 			feedback.PlayOffensiveAbilityFeedback(Unit(1), row.myPhase);
 		else
 			feedback.PlayDefensiveAbilityFeedback(Unit(1), row.myPhase);
 		EXPECT_EQ(TakeLines(), row.myLine ? std::vector<std::string>{ row.myLine } : std::vector<std::string>{}) << row.myPhase;
-		EXPECT_GT(feedback.GetStress(1, PLP_UnitFeedback::STRESS_ATTACK), stress) << row.myPhase;
+		EXPECT_GT(Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_ATTACK], stress) << row.myPhase;
 	}
 	// A use blocked by the last one raises nothing.
-	const f32 stress = feedback.GetStress(1, PLP_UnitFeedback::STRESS_ATTACK);
+	const f32 stress = Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_ATTACK];
 	feedback.PlayDefensiveAbilityFeedback(Unit(1), PLP_UnitFeedback::ABILITY_USED);
 	EXPECT_TRUE(TakeLines().empty());
-	EXPECT_EQ(feedback.GetStress(1, PLP_UnitFeedback::STRESS_ATTACK), stress);
+	EXPECT_EQ(Unit(1).myVoiceState.myStress[PLP_UnitFeedback::STRESS_ATTACK], stress);
 }

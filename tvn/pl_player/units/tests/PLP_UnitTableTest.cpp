@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <utility>
 #include <vector>
 
 TEST_F(PLP_UnitHarborTest, SlotsHoldUnitsByIdAndRefuseIdsFrom512AndTakenSlots)
@@ -68,6 +69,17 @@ TEST_F(PLP_UnitHarborTest, AUnitThatCannotBeMadeLeavesItsSlotEmpty)
 	EXPECT_TRUE(myLog.Contains("Failed to create spring vehicle!")) << myLog.Joined();
 	EXPECT_TRUE(myLog.Contains("ARTTEAM: Physics data is missing or broken!")) << myLog.Joined();
 	EXPECT_TRUE(myLog.Contains("PLP_Unit::Infest(): failed to create mover for unit of type")) << myLog.Joined();
+	// An ability list the client game objects' maker refuses; without the
+	// maker the unit is made without abilities.
+	const auto maker = std::exchange(PLP_Unit::ourSpecialAbilityFactory, nullptr);
+	PLP_Unit* engineers = Make(7, "dockEngineers", QC_Vector3f(0.0f, 0.0f, 0.0f));
+	ASSERT_NE(engineers, nullptr) << myLog.Joined();
+	EXPECT_EQ(engineers->GetSpecialAbility(), nullptr);
+	EXPECT_TRUE(myTable->RemoveUnit(7));
+	PLP_Unit::ourSpecialAbilityFactory = [](const Ice*, PLP_Unit&) -> PLP_UnitParasite* { return nullptr; };
+	EXPECT_EQ(Make(8, "dockEngineers", QC_Vector3f(0.0f, 0.0f, 0.0f)), nullptr);
+	PLP_Unit::ourSpecialAbilityFactory = maker;
+	EXPECT_TRUE(myLog.Contains("PLP_Unit::Infest(): failed to create TVNG_SpecialAbility")) << myLog.Joined();
 	EXPECT_EQ(myTable->GetUnitCount(), 0u);
 	EXPECT_EQ(mySquads.GetSquadCount(), 0u);
 }
