@@ -1018,9 +1018,11 @@ void PL_App::RenderFrame()
 	PrivRecordStep("overlay");
 	if (myGlobalGui && myGlobalGui->GetLaptopOverlay())
 		myGlobalGui->GetLaptopOverlay()->Draw();
-	// The hardware pointer follows the cursor (the drawer leaves a pointer
-	// outside the window or already there alone).
-	if (myCursor && QG_GuiDrawer::GetInstance())
+	// The hardware pointer follows the program's own pointer. A cursor that
+	// follows the system pointer reads it from the window system, whose
+	// motion arrives between frames: moving the pointer to the frame's
+	// reading would pull it back against the user's (or an X driver's) motion.
+	if (myCursor && !myCursor->IsSystemPointer() && QG_GuiDrawer::GetInstance())
 		QG_GuiDrawer::GetInstance()->SetCursorPosition(myCursor->GetX(), myCursor->GetY());
 	PrivRecordStep("draw");
 	if (myAppState)
