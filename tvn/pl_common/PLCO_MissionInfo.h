@@ -289,6 +289,8 @@ public:
 	const Ice* GetMusicEventList() const;
 	const Ice* GetWeather(const char* aName) const;
 	const Ice* GetPropType(const char* aName) const;
+	// The prop type database's "myPropTypes" list (null before loading).
+	const Ice* GetPropTypes() const { return myPropTypes; }
 	const Ice* GetPropTypeByHash(u32 aNameHash) const;
 	const Ice* GetPhysFxGroup(const char* aName) const;
 	const Ice* GetSoundTypes() const { return mySoundTypes; }

@@ -22,6 +22,7 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitFeedback.h"
+#include "PLCO_SoundDescription.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QS2_Engine.h"
@@ -70,6 +71,17 @@ void PLP_Player::PrivCollectPreloadSounds()
 			if (sound != 0)
 				(void)QS2_Utility::ourPreloadIds.Add(s32(sound));
 		}
+	}
+	// The prop types' constant sounds: a prop takes its sound's first
+	// instance as it is made, which a definition still waiting for its first
+	// play does not have.
+	const Ice* propTypes = myMission ? myMission->GetPropTypes() : nullptr;
+	for (u32 i = 0; i < Ice::GetNumMembers(propTypes, true); ++i)
+	{
+		const Ice* sound = Ice::GetMember(Ice::GetMemberAtIndex(propTypes, i), "myConstantSoundSource", Ice::FAIL_SILENT);
+		PLCO_SoundDescription description;
+		if (sound && PLCO_SoundDescription::Read(sound, description) && description.mySound != 0)
+			(void)QS2_Utility::ourPreloadIds.Add(s32(description.mySound));
 	}
 	// The projectile effects: each one's flight sound and the hit sounds of
 	// every effect type of its hit effect set.

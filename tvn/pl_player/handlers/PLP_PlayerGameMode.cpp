@@ -242,16 +242,19 @@ bool PLP_Player::PrivSetGameModeData_Int(u8 aType, s32 aValue)
 
 bool PLP_Player::PrivSetScore(u8 aSlot, s32 aScore)
 {
-	if (!myGameModeData.SetScore(aSlot, aScore, u8(GetPlayerIndex()), myMultiplayerFlag, QI_Time::ourCurrentTime))
-		return true;
-	// The warning's text on the game events screen; its sound is the
-	// interface sound the data names.
+	// The score data gives the warning in a multiplayer match, no more
+	// than once every 5 s.
+	if (myGameModeData.SetScore(aSlot, aScore, u8(GetPlayerIndex()), myMultiplayerFlag, QI_Time::ourCurrentTime))
+		ShowFriendlyFireWarning();
+	return true;
+}
+
+void PLP_Player::ShowFriendlyFireWarning()
+{
 	PostGameEvent(PLP_LocText(myPlayerData, "myFriendlyFireWarning").c_str(), 5.0f);
 	const char* sound = Ice::GetMemberValue(locDataRoot(), "myPlayState.myPlayer.myGuiSounds.myFriendlyFireWarningSound",
 		Ice::FAIL_SILENT);
-	if (sound && *sound)
-		myFriendlyFireSounds.push_back(sound);
-	return true;
+	(void)PLP_2DAudio::PlaySound(myInterfaceSoundSlot, sound);
 }
 
 bool PLP_Player::PrivUpdateLOS(const PLCO_BitArray& aSet)

@@ -198,6 +198,7 @@ bool PLP_Building::ChangeBuildingVisualRep(s32 aState, s32 aKind)
 		if (myHealth > 0)
 			SetHealth(0);
 		DetachEffects();
+		StopConstantSound();
 		SetIgnoreLineTests(true);
 		break;
 	}

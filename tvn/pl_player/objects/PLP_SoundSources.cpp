@@ -6,6 +6,8 @@
 #include "QC_Hash.h"
 #include "QS2_Engine.h"
 #include "QS2_Utility.h"
+#include "QC_Debug.h"
+#include "TVNP_Prop.h"
 
 #include <new>
 
@@ -49,15 +51,6 @@ PLP_AmbientSoundSource::PLP_AmbientSoundSource(s32 aName, s32 anId, const QC_Vec
 	myInstance = CreateInstanceOf(anId, aPosition);
 	if (myInstance)
 		(void)myInstance->Play(true, locSourceFadeIn, 0);
-}
-
-PLP_AmbientSoundSource* PLP_AmbientSoundSource::StartPlaced(s32 aName, u32 anId, const QC_Vector3f& aPosition)
-{
-	PLP_AmbientSoundSource* source = new PLP_AmbientSoundSource(aName, s32(anId), aPosition);
-	if (source->GetInstance())
-		return source;
-	delete source;
-	return nullptr;
 }
 
 PLP_AmbientSoundSource::~PLP_AmbientSoundSource()
@@ -273,4 +266,75 @@ void PLP_SoundSourceContainer::DrawDebug() const
 		mark(source->GetSourcePosition());
 	for (const PLP_MultiSoundSource* source : myMultiSources)
 		mark(source->GetSourcePosition());
+}
+
+// PLP_ConstantPropSoundSource ------------------------------------------------
+
+PLP_ConstantPropSoundSource* PLP_ConstantPropSoundSource::Create(const Ice* aNode, const TVNP_Prop& aProp)
+{
+	PLP_ConstantPropSoundSource* holder = new (std::nothrow) PLP_ConstantPropSoundSource();
+	QS2_Engine* engine = QS2_Engine::ourEngine;
+	if (!holder || !engine)
+		return holder;
+	(void)PLCO_SoundDescription::Read(aNode, holder->myDescription);
+	const PLCO_SoundDescription& description = holder->myDescription;
+	if (description.mySound == 0)
+	{
+		delete holder;
+		return nullptr;
+	}
+	const s32 node = s32(Ice::GetName(aNode));
+	QS2_SoundInstance* first = QS2_Utility::GetFirstInstance(s32(description.mySound));
+	QS2_SoundInstance* instance = first ? engine->CreateInstance(first->mySound) : nullptr;
+	if (!instance)
+	{
+		if (!first)
+			QC_ERROR("Failed to get sound %d (%s)", node, "mySound");
+		else
+			QC_ERROR("Failed to get sound for template %d (%s)", node, "mySound");
+		delete holder;
+		return nullptr;
+	}
+	instance->myPitchOffsetFlag = description.mySpeedShiftFlag;
+	instance->myRecedingPitchFlag = description.myDopplerShiftFlag;
+	instance->SetUserData(&holder->myDescription.myBaseFrequency);
+	holder->myInstance = instance;
+	const QC_Vector3f* position = aProp.GetPosition();
+	if (position)
+		SetPosition(holder, position->x, position->y, position->z);
+	return holder;
+}
+
+void PLP_ConstantPropSoundSource::SetPosition(PLP_ConstantPropSoundSource* aHolder, f32 aX, f32 aY, f32 aZ)
+{
+	if (!aHolder || !aHolder->myInstance)
+		return;
+	aHolder->myInstance->myX = aX;
+	aHolder->myInstance->myY = aY;
+	aHolder->myInstance->myZ = aZ;
+}
+
+PLP_ConstantPropSoundSource::~PLP_ConstantPropSoundSource()
+{
+	PrivRelease();
+}
+
+void PLP_ConstantPropSoundSource::Play()
+{
+	if (!myInstance || myInstance->IsPlaying())
+		return;
+	(void)myInstance->Play(true, 0.0f, 0);
+}
+
+void PLP_ConstantPropSoundSource::Stop()
+{
+	if (myInstance && myInstance->IsPlaying())
+		myInstance->Stop();
+}
+
+void PLP_ConstantPropSoundSource::PrivRelease()
+{
+	if (myInstance && QS2_Engine::ourEngine)
+		myInstance->Destroy();
+	myInstance = nullptr;
 }

@@ -9,12 +9,18 @@
 // ambient sound instances ("TvnedAmbientSoundInstance" in "myMiscInstances")
 // and the sound database's "QS_Sound", "QS_MultiSound" and "QS_SoundGroup"
 // definitions, found by the hash of their names.
+// PLP_ConstantPropSoundSource: the sound a prop plays while it stands (its
+// type's "myConstantSoundSource", a sound description naming a managed
+// sound of the map's sound file), made and started by the prop's
+// initialisation, stopped when the prop is destroyed or thrown away.
 //
 // A missing sound engine, definition or managed sound leaves a source
-// silent; nothing fails. Sources own their instances. Main thread only.
+// silent; nothing fails (a prop's sound logs a managed sound it cannot
+// have). Sources own their instances. Main thread only.
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PLCO_SoundDescription.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -26,6 +32,7 @@
 class Ice;
 class PLCO_MissionInfo;
 class QS2_SoundInstance;
+class TVNP_Prop;
 
 class PLP_AmbientSoundSource : public PLCO_Persistent<PLP_AmbientSoundSource>
 {
@@ -46,9 +53,6 @@ public:
 	// A new, unstarted instance of managed sound anId placed at aPosition;
 	// null without engine, id or sound.
 	static QS2_SoundInstance* CreateInstanceOf(s32 anId, const QC_Vector3f& aPosition);
-	// A new source of managed sound anId looping at aPosition, or null when
-	// it does not play (the props' constant sounds).
-	static PLP_AmbientSoundSource* StartPlaced(s32 aName, u32 anId, const QC_Vector3f& aPosition);
 
 protected:
 	s32 myName;
@@ -132,4 +136,40 @@ private:
 	QC_GrowingArray<PLP_MultiSoundSource*> myMultiSources;
 	std::map<u32, std::vector<MultiStep>> myMultiSounds;
 	TVNO_DestructionGrid* myGrid;
+};
+
+class PLP_ConstantPropSoundSource
+{
+public:
+	// The holder of aNode's sound (a sound description) at aProp's place,
+	// not started. Without a sound engine: a holder without a sound. A
+	// description without a sound gives none silently; a sound that is not
+	// a managed sound logs "Failed to get sound %d (%s)", one of which no
+	// instance can be made "Failed to get sound for template %d (%s)" (the
+	// node's name hash and "mySound"), and gives none.
+	static PLP_ConstantPropSoundSource* Create(const Ice* aNode, const TVNP_Prop& aProp);
+	// Moves aHolder's sound (none: nothing).
+	static void SetPosition(PLP_ConstantPropSoundSource* aHolder, f32 aX, f32 aY, f32 aZ);
+	~PLP_ConstantPropSoundSource();
+	PLP_ConstantPropSoundSource(const PLP_ConstantPropSoundSource&) = delete;
+	PLP_ConstantPropSoundSource& operator=(const PLP_ConstantPropSoundSource&) = delete;
+
+	// Starts the sound from its beginning at full volume, looping; a
+	// playing sound is left alone.
+	void Play();
+	// Stops a playing sound (its played time grows by the time since its
+	// start); nothing when it is not playing.
+	void Stop();
+
+	// The held instance (null: a silent holder).
+	QS2_SoundInstance* GetInstance() const { return myInstance; }
+	const PLCO_SoundDescription& GetDescription() const { return myDescription; }
+
+private:
+	PLP_ConstantPropSoundSource() = default;
+	// Returns the instance to the sound engine.
+	void PrivRelease();
+
+	PLCO_SoundDescription myDescription;
+	QS2_SoundInstance* myInstance = nullptr;
 };

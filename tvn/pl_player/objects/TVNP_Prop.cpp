@@ -11,9 +11,6 @@
 #include "PLCO_MapOverlay.h"
 #include "PLP_PhysPart.h"
 #include "PLP_SoundSources.h"
-#include "QS2_Utility.h"
-#include "Ice.h"
-#include "QC_Hash.h"
 #include "PLP_PhysRep.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
@@ -36,27 +33,6 @@ namespace
 	u32 locByte(f32 aValue)
 	{
 		return aValue <= 0.0f ? 0u : (aValue >= 255.0f ? 255u : u32(aValue));
-	}
-
-	// The managed sound category of the world's placed sounds.
-	constexpr u32 locPlacedSoundCategory = 1;
-
-	// The "QS_Sound" of the name hash among aNode's members (and those of
-	// its "QS_SoundGroup"s), or null.
-	const Ice* locFindSound(const Ice* aNode, u32 aHash)
-	{
-		for (u32 i = 0; i < Ice::GetNumMembers(aNode, true); ++i)
-		{
-			const Ice* member = Ice::GetMemberAtIndex(aNode, i);
-			if (Ice::IsType(member, "QS_SoundGroup"))
-			{
-				if (const Ice* found = locFindSound(member, aHash))
-					return found;
-			}
-			else if (Ice::IsType(member, "QS_Sound") && Ice::GetName(member) == aHash)
-				return member;
-		}
-		return nullptr;
 	}
 
 	// A part of the representation breaks off with a physics group.
@@ -93,7 +69,8 @@ TVNP_Prop::TVNP_Prop(s32 anId, TVNO_PropType& aType, const char* aName, const QC
 TVNP_Prop::~TVNP_Prop()
 {
 	DetachWires();
-	StopConstantSound();
+	delete myConstantSound;
+	myConstantSound = nullptr;
 	// The physical representation moves the model's bones: it goes first.
 	delete myPhysRep;
 	myPhysRep = nullptr;
@@ -137,31 +114,17 @@ bool TVNP_Prop::Init(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation,
 	if (!myPhysModel.empty() && !myPhysRep && (locHasPhysicsParts(*myRep) || ourPhysicalPropsFlag))
 		myPhysRep = PLP_PhysRep::Create(myPhysModel.c_str(), myRep);
 	PlaceShape(aPosition, aRotation);
-	StopConstantSound();
-	myConstantSound = CreateConstantSound(aPosition);
+	delete myConstantSound;
+	myConstantSound = PLP_ConstantPropSoundSource::Create(myType.GetConstantSoundSource(), *this);
+	if (myConstantSound)
+		myConstantSound->Play();
 	return true;
-}
-
-PLP_AmbientSoundSource* TVNP_Prop::CreateConstantSound(const QC_Vector3f& aPosition) const
-{
-	const char* name = Ice::GetValue(myType.GetConstantSoundSource());
-	if (!name || !*name)
-		return nullptr;
-	const u32 sound = QC_HashString(name);
-	if (!QS2_Utility::GetFirstInstance(s32(sound)))
-	{
-		const Ice* definition = locFindSound(ourSoundTypes, sound);
-		if (!definition)
-			return nullptr;
-		(void)QS2_Utility::AddManagedSound(definition, locPlacedSoundCategory);
-	}
-	return PLP_AmbientSoundSource::StartPlaced(GetName(), sound, aPosition);
 }
 
 void TVNP_Prop::StopConstantSound()
 {
-	delete myConstantSound;
-	myConstantSound = nullptr;
+	if (myConstantSound)
+		myConstantSound->Stop();
 }
 
 void TVNP_Prop::PlaceShape(const QC_Vector3f& aPosition, const QC_Matrix33& aRotation)
@@ -312,11 +275,7 @@ void TVNP_Prop::ApplyCrater(const PLCO_MapOverlay& aCrater)
 	myRep->SetPosition(moved);
 	// The wires wake to follow the prop.
 	TV3D_VerletIntegrator::ourWakeCounter = 6;
-	if (myConstantSound)
-	{
-		StopConstantSound();
-		myConstantSound = CreateConstantSound(position);
-	}
+	PLP_ConstantPropSoundSource::SetPosition(myConstantSound, position.x, position.y, position.z);
 	if (myPhysRep && myRep->myModel)
 	{
 		QC_Matrix44 pose = myRep->myModel->myMatrix;

@@ -8,8 +8,12 @@
 // physical-props switch is on). Kind 4. Made by the prop container from the
 // mission's prop instances; bridges derive from it.
 //
-// Owns its representation, physical representation and death effect; the
-// type and the world are borrowed. Main thread only.
+// Its type's constant sound ("myConstantSoundSource") loops where it stands
+// until it is destroyed or thrown away.
+//
+// Owns its representation, physical representation, death effect and the
+// holder of its constant sound; the type and the world are borrowed. Main
+// thread only.
 #pragma once
 
 #include "PLCO_Named.h"
@@ -21,7 +25,7 @@ class Ice;
 class PL3D_Rep;
 class PLCO_MapOverlay;
 class PL3D_CableContainer;
-class PLP_AmbientSoundSource;
+class PLP_ConstantPropSoundSource;
 class PLP_PhysRep;
 class TVNO_PropType;
 class TVNP_DeathEffect;
@@ -90,14 +94,8 @@ public:
 	// body waits to be hit (fixed until hit) within aRadius of aCentre.
 	bool IsThrownByCrater(const QC_Vector3f& aCentre, f32 aRadius) const;
 
-	// The type's constant sound ("myConstantSoundSource", the name of a
-	// managed sound of ourSoundTypes, registered on first use) looping at
-	// aPosition as a placed sound source; null when there is none, or no
-	// sound engine or definition.
-	PLP_AmbientSoundSource* CreateConstantSound(const QC_Vector3f& aPosition) const;
+	// The constant sound stops (it stays with the prop, silent).
 	void StopConstantSound();
-	// The mission's sound types ("mySoundTypes"), set by the prop container.
-	static inline const Ice* ourSoundTypes = nullptr;
 
 	// The global physical-props switch: every prop with a physics model
 	// gets a physical representation, not only those whose representation
@@ -122,8 +120,8 @@ public:
 	const std::string& GetPhysModel() const { return myPhysModel; }
 	PLP_PhysRep* GetPhysRep() const { return myPhysRep; }
 	const TVNP_DeathEffect* GetDeathEffect() const { return myDeathEffect; }
-	// The placed sound's source (null none).
-	const PLP_AmbientSoundSource* GetConstantSound() const { return myConstantSound; }
+	// The holder of the type's constant sound (null none).
+	const PLP_ConstantPropSoundSource* GetConstantSound() const { return myConstantSound; }
 	bool HasExternalAttachPoints() const { return myHasExternalAttachPointsFlag; }
 	bool HasInternalWires() const { return myHasInternalWiresFlag; }
 
@@ -143,7 +141,7 @@ protected:
 	PLP_PhysRep* myPhysRep = nullptr;
 	TVNP_DeathEffect* myDeathEffect = nullptr;
 	PL3D_CableContainer* myWireSystem = nullptr;
-	PLP_AmbientSoundSource* myConstantSound = nullptr;
+	PLP_ConstantPropSoundSource* myConstantSound = nullptr;
 	u32 myDestructionSound = 0;
 	s32 myDamageState = STATE_STANDING;
 	std::string myPropName;

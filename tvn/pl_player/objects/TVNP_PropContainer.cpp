@@ -131,7 +131,6 @@ void TVNP_PropContainer::PrivDeleteProps(QC_GrowingArray<TVNP_Prop*>& aList)
 
 bool TVNP_PropContainer::ReloadProps()
 {
-	TVNP_Prop::ourSoundTypes = myMission.GetSoundTypes();
 	PrivDeleteProps(myPlainProps);
 	PrivDeleteProps(myDestroyableProps);
 	(void)myBridges.SetSize(0);

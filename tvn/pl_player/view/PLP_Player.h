@@ -726,6 +726,13 @@ public:
 	const PLP_2DAudio::Slot* GetOverlaySlot(u32 aKind) const { return aKind < PLP_2DAudio::NUM_KINDS ? &myOverlaySlots[aKind] : nullptr; }
 	// The slot the bloom burners of projectiles' impacts play their sound in.
 	const PLP_2DAudio::Slot& GetBurnerSoundSlot() const { return myBurnerSoundSlot; }
+	// The friendly-fire warning (the score event's, when the local player's
+	// score keeps falling): "myFriendlyFireWarning" of the player data on
+	// the game events screen and the data root's
+	// "myPlayState.myPlayer.myGuiSounds.myFriendlyFireWarningSound" played
+	// into the interface sound's slot.
+	void ShowFriendlyFireWarning();
+	const PLP_2DAudio::Slot& GetInterfaceSoundSlot() const { return myInterfaceSoundSlot; }
 
 	// The timed camera transition (done at creation: none runs).
 	struct CameraTransition
@@ -1984,6 +1991,7 @@ private:
 	std::unique_ptr<TVNP_CommandPointContainer> myClientCommandPoints;
 	PLP_2DAudio::Slot myModeSoundSlot; // the command points' capture and loss sounds
 	PLP_2DAudio::Slot myBurnerSoundSlot; // the bloom burners' sound of a projectile's impact
+	PLP_2DAudio::Slot myInterfaceSoundSlot; // the friendly-fire warning's sound
 	std::unique_ptr<TVNP_MinimapIconSet> myTimedIcons;
 	std::unique_ptr<TVNP_TimedMarkerList> myTimedMarkers;
 	std::unique_ptr<TVNP_ZoneModels> myZoneModels;
@@ -2024,9 +2032,6 @@ private:
 	// flashes, until the HUD exists.
 	std::vector<s32> myCaptureFlashes;
 	u32 myRequestFlashes = 0;
-	// The friendly-fire warning sounds asked for, until the HUD's sounds
-	// exist.
-	std::vector<std::string> myFriendlyFireSounds;
 	// Reinforcements (PLP_PlayerSpawners.cpp).
 	std::array<PLP_DropRecord, 16> myDropRecords;
 	std::array<QC_Vector3f, 16> myDropZones;

@@ -7,10 +7,32 @@
 class PLP_SilentSoundEngine : public QS2_Engine
 {
 public:
-	QS2_SoundInstance* CreateInstance(QS2_Sound*) override { return nullptr; }
+	// Instances that play nothing (the view's preloaded sounds and the
+	// props' constant sounds take them).
+	QS2_SoundInstance* CreateInstance(QS2_Sound* aSound) override
+	{
+		if (!aSound)
+			return nullptr;
+		QS2_SoundInstance* instance = new QS2_SoundInstance;
+		instance->mySound = aSound;
+		++aSound->myReferenceCount;
+		instance->myHandles = new QS2_ChannelHandle[aSound->myChannelCount];
+		instance->myParams = new QS2_ChannelParams[aSound->myChannelCount];
+		instance->myUserData = new void*[aSound->myChannelCount]();
+		return instance;
+	}
 	void Unmute() override {}
 	void Mute() override {}
-	void DestroyInstance(QS2_SoundInstance*) override {}
+	void DestroyInstance(QS2_SoundInstance* anInstance) override
+	{
+		if (!anInstance)
+			return;
+		delete[] anInstance->myHandles;
+		delete[] anInstance->myParams;
+		delete[] anInstance->myUserData;
+		QS2_ReleaseSound(anInstance->mySound);
+		delete anInstance;
+	}
 	void PauseAll() override {}
 	void ResumeAll() override {}
 	u32 DecodeToPcm(u8**, QS2_File*) override { return 0; }

@@ -83,15 +83,19 @@ protected:
 		const size_t repaired = text.find("PropType roadBridgeRepaired");
 		text.insert(text.find('{', repaired) + 1, "\n\t\tmyGetYModel maps/harbor/pier_gety.lwo\n\t\tmyDeathEffects\n\t\t{\n"
 			"\t\t\tDeathEffect\n\t\t\t{\n\t\t\t\tmyGetYFile maps/harbor/pier_gety.lwo\n\t\t\t}\n\t\t}");
-		// A destroyed warehouse leaves a crate as its ruin.
+		// A destroyed warehouse leaves a crate as its ruin; a standing one
+		// hums with the sea's sound.
 		const size_t warehouse = text.find("PropType warehouse");
-		text.insert(text.find('{', warehouse) + 1, "\n\t\tmyDeathEffects\n\t\t{\n\t\t\tDeathEffect\n\t\t\t{\n"
+		text.insert(text.find('{', warehouse) + 1, "\n\t\tmyConstantSoundSource.mySound amb_waves\n\t\tmyDeathEffects\n\t\t{\n\t\t\tDeathEffect\n\t\t\t{\n"
 			"\t\t\t\tmyFileName models/crate.qrb\n\t\t\t}\n\t\t}");
+		// The mooring post names a sound the map does not have.
+		const size_t post = text.find("PropType mooringPost");
+		text.insert(text.find('{', post) + 1, "\n\t\tmyConstantSoundSource.mySound no_such_sound");
 		// The cargo crate takes a physics description of its own model (one
 		// loose body, "crate"), the sea's sound and a death model.
 		const size_t crate = text.find("PropType cargoCrate");
 		text.insert(text.find('{', crate) + 1, std::string("\n\t\tmyPhysModel ") + TVN_PHYSICS_TEST_FIXTURES +
-			"/crate_bounces.ice\n\t\tmyConstantSoundSource amb_waves\n\t\tmyDeathEffects\n\t\t{\n\t\t\tDeathEffect\n\t\t\t{\n\t\t\t\tmyFileName models/crate.qrb\n"
+			"/crate_bounces.ice\n\t\tmyConstantSoundSource.mySound amb_waves\n\t\tmyDeathEffects\n\t\t{\n\t\t\tDeathEffect\n\t\t\t{\n\t\t\t\tmyFileName models/crate.qrb\n"
 			"\t\t\t\tmyLifeTime 90\n\t\t\t}\n\t\t}\n\t\tmySounds\n\t\t{\n\t\t\tTEXT amb_waves\n\t\t}");
 		std::ofstream(types) << text;
 		// A fence on the playfield's edge widened by 300 (x 1500 + 300), one
@@ -123,6 +127,16 @@ protected:
 		// The tank's wreck is walkable ground (the pier's deck).
 		agentText = std::regex_replace(agentText, std::regex("(myFileName models/tank_wreck\\.qrb)"), "$1\n\t\t\t\t\tmyGetYFile maps/harbor/pier_gety.lwo");
 		std::ofstream(agents) << agentText;
+	}
+	// A sound engine that mixes on demand, with the sea's loop of the
+	// sound types as a managed sound (as the view's sound set-up registers
+	// the map's sounds before the props are made).
+	void StartSoundEngine()
+	{
+		QS2_MilesEngine::ourRenderOnDemandFlag = true;
+		ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+		const Ice* sea = Ice::GetMember(myHarbor.myMission.GetSoundTypes(), "amb_waves", Ice::FAIL_LOG);
+		ASSERT_TRUE(QS2_Utility::AddManagedSound(sea, 1)) << myLog.Joined();
 	}
 	void MakeWorld() override
 	{
@@ -908,31 +922,54 @@ TEST_F(TVNP_PropContainerTest, AWireThroughANodeTheModelLacksIsNotMadeButTheProp
 
 TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDestroyedOrThrownAway)
 {
-	// Without a sound engine the crates stay silent.
+	// Without a sound engine every prop holds a silent sound.
 	ASSERT_NE(Find("northCrate"), nullptr);
-	EXPECT_EQ(Find("northCrate")->GetConstantSound(), nullptr);
+	ASSERT_NE(Find("northCrate")->GetConstantSound(), nullptr);
+	EXPECT_EQ(Find("northCrate")->GetConstantSound()->GetInstance(), nullptr);
 
-	// The view's placed sounds, and a sound engine.
-	QS2_MilesEngine::ourRenderOnDemandFlag = true;
-	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+	// A sound engine and the map's managed sounds (the sea's loop among
+	// them), registered before the props are made.
+	StartSoundEngine();
+	myLog.Clear();
 	ASSERT_TRUE(myProps->ReloadProps());
 	TVNP_Prop* north = Find("northCrate");
 	TVNP_Prop* south = Find("southCrate");
-	TVNP_Prop* post = Find("northPost");
 	ASSERT_NE(north, nullptr);
 	ASSERT_NE(south, nullptr);
 	for (TVNP_Prop* crate : {north, south})
 	{
-		const PLP_AmbientSoundSource* sound = crate->GetConstantSound();
+		const PLP_ConstantPropSoundSource* sound = crate->GetConstantSound();
 		ASSERT_NE(sound, nullptr) << myLog.Joined();
-		EXPECT_EQ(sound->GetSoundId(), s32(QC_HashString("amb_waves")));
-		EXPECT_EQ(sound->GetSourcePosition().x, crate->GetPosition()->x);
-		EXPECT_EQ(sound->GetSourcePosition().z, crate->GetPosition()->z);
-		ASSERT_NE(sound->GetInstance(), nullptr);
-		EXPECT_TRUE(sound->GetInstance()->IsPlaying());
+		EXPECT_EQ(sound->GetDescription().mySound, QC_HashString("amb_waves"));
+		const QS2_SoundInstance* instance = sound->GetInstance();
+		ASSERT_NE(instance, nullptr);
+		EXPECT_EQ(instance->mySound, QS2_Utility::GetFirstInstance(s32(QC_HashString("amb_waves")))->mySound);
+		EXPECT_EQ(instance->myX, crate->GetPosition()->x);
+		EXPECT_EQ(instance->myY, crate->GetPosition()->y);
+		EXPECT_EQ(instance->myZ, crate->GetPosition()->z);
+		EXPECT_TRUE(instance->IsPlaying());
+		EXPECT_EQ(instance->myLoopCount, 0u);
 	}
-	// A type without one has none.
-	EXPECT_EQ(post->GetConstantSound(), nullptr);
+	// A type without one has none; a sound the map lacks is logged and
+	// gives none.
+	EXPECT_EQ(Find("lakeFence")->GetConstantSound(), nullptr);
+	EXPECT_EQ(Find("northPost")->GetConstantSound(), nullptr);
+	EXPECT_TRUE(myLog.Contains(
+		"Failed to get sound " + std::to_string(s32(QC_HashString("myConstantSoundSource"))) + " (mySound)")) << myLog.Joined();
+	// A ruined building is silent from the start; a standing one plays.
+	std::unique_ptr<TVNO_BuildingTypeSet> types(TVNO_BuildingTypeSet::Create(&myHarbor.myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot()));
+	ASSERT_NE(types, nullptr);
+	{
+		PLP_BuildingContainer buildings(myMain.get(), myLineOfSight.get(), myProps.get(), myHarbor.myMission);
+		ASSERT_TRUE(buildings.Init(*types)) << myLog.Joined();
+		for (const auto& [name, playingFlag] : {std::pair{"scratchedWarehouse", true}, std::pair{"ruinedWarehouse", false}})
+		{
+			const PLP_Building* building = buildings.FindBuilding(s32(QC_HashString(name)));
+			ASSERT_NE(building, nullptr) << name;
+			ASSERT_NE(building->GetConstantSound(), nullptr) << name;
+			EXPECT_EQ(building->GetConstantSound()->GetInstance()->IsPlaying(), playingFlag) << name;
+		}
+	}
 	// Destroyed or thrown away by a crater, the crate falls silent; its
 	// death model plays its death sound where it stood.
 	const QS2_SoundInstance* waves = QS2_Utility::GetFirstInstance(s32(QC_HashString("amb_waves")));
@@ -941,7 +978,7 @@ TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDes
 	// The listener beside the north crate (a death beyond hearing plays nothing).
 	QS2_Engine::ourEngine->SetListener(north->GetPosition()->x + 5.0f, north->GetPosition()->y, north->GetPosition()->z, 0.0f);
 	myProps->OnPropDamaged(north->GetName(), TVNP_Prop::STATE_DESTROYED, true);
-	EXPECT_EQ(north->GetConstantSound(), nullptr);
+	EXPECT_FALSE(north->GetConstantSound()->GetInstance()->IsPlaying());
 	// The world makes the death model, and plays its sound, in its update
 	// (the camera near it: far away a death model is not made).
 	QR_Camera camera;
@@ -954,7 +991,7 @@ TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDes
 	EXPECT_EQ(waves->myX, north->GetPosition()->x);
 	EXPECT_EQ(waves->myZ, north->GetPosition()->z);
 	south->RemoveFromPlay();
-	EXPECT_EQ(south->GetConstantSound(), nullptr);
+	EXPECT_FALSE(south->GetConstantSound()->GetInstance()->IsPlaying());
 
 	myProps.reset();
 	QS2_Utility::DestroyAll();
@@ -967,9 +1004,7 @@ TEST_F(TVNP_PropContainerTest, APropsConstantSoundLoopsWhereItStandsUntilItIsDes
 // sound that is not there, and goes with the model.
 TEST_F(TVNP_PropContainerTest, ASoundBoundToAScriptModelsBonePlaysThereAndFollowsTheBone)
 {
-	QS2_MilesEngine::ourRenderOnDemandFlag = true;
-	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
-	// The crates' sound, registered as the props load.
+	StartSoundEngine();
 	ASSERT_TRUE(myProps->ReloadProps());
 	ASSERT_NE(QS2_Utility::GetFirstInstance(s32(QC_HashString("amb_waves"))), nullptr);
 	PLP_EffectWorld3D effectWorld(myWorld.get());

@@ -7,6 +7,9 @@
 #include "PLP_SoundSources.h"
 #include "PLP_SoundTrack.h"
 #include "PLP_SoundMixTestSupport.h"
+#include "TVNP_Prop.h"
+#include "TVNP_PropContainer.h"
+#include "TVNP_PropSourcesTestSupport.h"
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
 #include "QS2_Utility.h"
@@ -309,10 +312,11 @@ TEST_F(PLP_PlayerSoundsTest, TheQuartersAmbienceMovesFromBirdsToFireToDebrisAsTh
 	EXPECT_EQ(playing, nullptr);
 }
 
-// The map's managed sounds (the nine of its agent sounds file: the gulls and
-// the fighting's shots, flights and hits, none of them on the preload list of
-// this view without units or effects) wait for their first use unless the
-// option "nosoundloadopt" loads every one at once.
+// The map's managed sounds (the nine of its agent sounds file that no list
+// of this view without units or effects preloads: the gulls and the
+// fighting's shots, flights and hits; the power poles' hum loads with the
+// props) wait for their first use unless the option "nosoundloadopt" loads
+// every one at once.
 TEST_F(PLP_PlayerSoundsTest, TheMapsManagedSoundsLoadOnFirstUseUnlessNoSoundLoadOptIsGiven)
 {
 	for (const char* options : { "tests", "tests -nosoundloadopt" })
@@ -326,4 +330,65 @@ TEST_F(PLP_PlayerSoundsTest, TheMapsManagedSoundsLoadOnFirstUseUnlessNoSoundLoad
 		QS2_Utility::DestroyAll();
 		QC_CommandLine::Destroy();
 	}
+}
+
+// The local player's score falling by more than 3 sounds the data's
+// friendly-fire warning in a multiplayer match, once in any 5 s; a
+// single-player match stays silent.
+TEST_F(PLP_PlayerSoundsTest, TheFriendlyFireWarningSoundsInAMultiplayerMatch)
+{
+	PLP_Player& single = MakeView(false);
+	ASSERT_TRUE(single.SetScore(0, 10));
+	ASSERT_TRUE(single.SetScore(0, 0));
+	EXPECT_EQ(single.GetInterfaceSoundSlot().mySound, nullptr);
+
+	PLP_Player& view = MakeView(true);
+	ASSERT_TRUE(view.SetScore(0, 10));
+	ASSERT_TRUE(view.SetScore(0, 8));
+	EXPECT_EQ(view.GetInterfaceSoundSlot().mySound, nullptr);
+	ASSERT_TRUE(view.SetScore(0, 5));
+	const QS2_SoundInstance* warning = view.GetInterfaceSoundSlot().mySound;
+	ASSERT_NE(warning, nullptr) << myLog.Joined();
+	EXPECT_TRUE(warning->IsPlaying());
+	// The demo's warning: four tones of 0.2 s.
+	EXPECT_NEAR(warning->GetDuration(), 0.8f, 0.01f);
+	// Another loss 4 s later is not warned of.
+	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 4.0f;
+	ASSERT_TRUE(view.SetScore(0, 0));
+	EXPECT_EQ(view.GetInterfaceSoundSlot().mySound, warning);
+}
+
+// The northern quay's three power poles hum where they stand: each holds its
+// own instance of the map's hum, playing in a loop, heard beside the middle
+// pole and not across the harbor at the town's quarter.
+TEST_F(PLP_PlayerSoundsTest, TheHarborsPowerPolesHumWhereTheyStand)
+{
+	PLP_Player& view = LoadView(true);
+	ASSERT_NE(view.GetPropContainer(), nullptr);
+	const QS2_SoundInstance* hum = QS2_Utility::GetFirstInstance(s32(QC_HashString("harbor_power_hum")));
+	ASSERT_NE(hum, nullptr) << myLog.Joined();
+	for (const char* name : { "powerPole1", "powerPole2", "powerPole3" })
+	{
+		const TVNP_Prop* pole = TVNP_FindTestProp(*view.GetPropContainer(), name);
+		ASSERT_NE(pole, nullptr) << name;
+		ASSERT_NE(pole->GetConstantSound(), nullptr) << name << myLog.Joined();
+		const QS2_SoundInstance* sound = pole->GetConstantSound()->GetInstance();
+		ASSERT_NE(sound, nullptr) << name;
+		EXPECT_EQ(sound->mySound, hum->mySound) << name;
+		EXPECT_TRUE(sound->IsPlaying()) << name;
+		EXPECT_EQ(sound->myX, pole->GetPosition()->x) << name;
+		EXPECT_EQ(sound->myZ, pole->GetPosition()->z) << name;
+	}
+	const auto heard = [this, &view](f32 anX, f32 aZ) {
+		for (u32 i = 0; i < 4; ++i)
+		{
+			Step(&view);
+			myEngine->SetListener(anX, 20.0f, aZ, 0.0f);
+			myEngine->Update();
+			myEngine->RenderBlock(PLP_FRAMES_PER_STEP);
+		}
+		return PLP_ToneMagnitude(myTap, PLP_FRAMES_PER_STEP, 100.0) > 500.0;
+	};
+	EXPECT_TRUE(heard(1390.0f, 365.0f));
+	EXPECT_FALSE(heard(700.0f, 760.0f));
 }
