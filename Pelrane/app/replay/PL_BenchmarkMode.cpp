@@ -9,6 +9,8 @@
 #include "PLP_Player.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QI_Input.h"
+#include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "QR_ParticleRender.h"
 #include "QR_RenderD3D10.h"
@@ -59,8 +61,9 @@ std::string PL_BenchmarkMode::MakeBenchmarkName(const char* aMapFile)
 	return "benchmark/" + base;
 }
 
-PL_BenchmarkMode::PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath)
-	: PL_DemoReplayMode(aSetup), myBenchmarkName(std::move(aBenchmarkName)), myCameraPath(std::move(aCameraPath))
+PL_BenchmarkMode::PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath,
+	const QI_InputDevice* aKeyboard)
+	: PL_DemoReplayMode(aSetup), myBenchmarkName(std::move(aBenchmarkName)), myCameraPath(std::move(aCameraPath)), myKeyboard(aKeyboard)
 {
 	myRun.mySamples.reserve(4096);
 	myGhostRun.mySamples.reserve(4096);
@@ -126,7 +129,7 @@ PL_BenchmarkMode* PL_BenchmarkMode::Create(BenchmarkSetup&& aSetup)
 	setup.myReplayFile = replay.c_str();
 	setup.myPlayerData = aSetup.myPlayerData;
 	std::unique_ptr<CameraPath> camera = std::move(aSetup.myCameraPath);
-	PL_BenchmarkMode* mode = new PL_BenchmarkMode(setup, std::move(name), std::move(camera));
+	PL_BenchmarkMode* mode = new PL_BenchmarkMode(setup, std::move(name), std::move(camera), aSetup.myKeyboard);
 	if (!mode->PrivStart())
 	{
 		QC_ERROR("PL_BenchmarkMode::Create(): the benchmark replay '%s' cannot be played", replay.c_str());
@@ -228,7 +231,7 @@ void PL_BenchmarkMode::PrivStep()
 			myFrameCount = 0;
 			myLastSecondMark = realTime;
 		}
-		if (!myCameraPath || !myCameraPath->IsPlaying() || !replayer || !replayer->IsPlaying())
+		if (!myCameraPath || !myCameraPath->IsPlaying() || !replayer || !replayer->IsPlaying() || PrivEscapePressed())
 			myState = 6;
 		break;
 	}
@@ -240,6 +243,15 @@ void PL_BenchmarkMode::PrivStep()
 	default:
 		break;
 	}
+}
+
+bool PL_BenchmarkMode::PrivEscapePressed() const
+{
+	// Escape is the keyboard's key 1.
+	constexpr s32 escapeKey = 1;
+	const QI_Input* input = QI_Input::GetInstance();
+	const QI_InputDevice* keyboard = myKeyboard ? myKeyboard : input ? input->FindDevice(QI_InputDevice::KIND_KEYBOARD) : nullptr;
+	return keyboard && keyboard->WasButtonPressed(escapeKey);
 }
 
 void PL_BenchmarkMode::PrivFinish()

@@ -2,7 +2,7 @@
 // along the camera path "benchmark/<name>.campath" (play type
 // SINGLE_PLAYER_BENCHMARK). After a warm-up of a second it samples, every
 // frame, the frame time, draw calls, particles and active physics bodies
-// until the camera path ends, then writes the binary log (PL_BenchmarkLog),
+// until the camera path ends or Escape is pressed, then writes the binary log (PL_BenchmarkLog),
 // reads the ghost run to compare with, and hands both to the results.
 //
 // States: 0 the match shows (start time taken); 1 the camera path loaded and
@@ -31,6 +31,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class QI_InputDevice;
 
 class PL_BenchmarkMode : public PL_DemoReplayMode
 {
@@ -63,6 +65,9 @@ public:
 		const Ice* myPlayerData = nullptr;
 		// Null: the world's cinematic camera, else one of the benchmark's own.
 		std::unique_ptr<CameraPath> myCameraPath;
+		// The keyboard whose Escape ends the measurement (borrowed); null:
+		// the input's first keyboard, when there is one.
+		const QI_InputDevice* myKeyboard = nullptr;
 	};
 
 	static PL_BenchmarkMode* Create(BenchmarkSetup&& aSetup);
@@ -90,8 +95,11 @@ public:
 	const std::vector<std::string>& GetShotFiles() const { return myShotFiles; }
 
 private:
-	PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath);
+	PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath,
+		const QI_InputDevice* aKeyboard);
 	void PrivStep();
+	// Escape went down on the keyboard in the last input update.
+	bool PrivEscapePressed() const;
 	void PrivFinish();
 	// A run's samples as the results screen's series.
 	static void PrivSeries(const PL_BenchmarkLog& aRun, std::vector<f32>& aFrameTimesOut, std::vector<s32>& aDrawCallsOut,
@@ -104,6 +112,7 @@ private:
 	bool myActiveFlag = true;
 	std::string myBenchmarkName;
 	std::unique_ptr<CameraPath> myCameraPath;
+	const QI_InputDevice* myKeyboard;
 	s32 myState = 0;
 	f32 myStartTime = 0.0f;
 	s32 myFrameCount = 0;
