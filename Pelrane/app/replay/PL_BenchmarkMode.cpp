@@ -128,6 +128,7 @@ PL_BenchmarkMode* PL_BenchmarkMode::Create(BenchmarkSetup&& aSetup)
 	setup.myGuiFlags = aSetup.myGuiFlags;
 	setup.myReplayFile = replay.c_str();
 	setup.myPlayerData = aSetup.myPlayerData;
+	setup.myMusicTrack = aSetup.myMusicTrack;
 	std::unique_ptr<CameraPath> camera = std::move(aSetup.myCameraPath);
 	PL_BenchmarkMode* mode = new PL_BenchmarkMode(setup, std::move(name), std::move(camera), aSetup.myKeyboard);
 	if (!mode->PrivStart())

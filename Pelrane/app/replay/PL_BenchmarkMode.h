@@ -63,6 +63,9 @@ public:
 		// the options "benchmark" or "benchmarksaveandexit" give one.
 		const char* myMapFile = nullptr;
 		const Ice* myPlayerData = nullptr;
+		// The application's music track, which a music overlay of the
+		// replay fades out (borrowed; null: the view keeps its own).
+		PLP_SoundTrack* myMusicTrack = nullptr;
 		// Null: the world's cinematic camera, else one of the benchmark's own.
 		std::unique_ptr<CameraPath> myCameraPath;
 		// The keyboard whose Escape ends the measurement (borrowed); null:

@@ -284,12 +284,14 @@ namespace
 
 		// The harbor's benchmark mode, made as the play state makes it, once
 		// its loading has ended.
-		void LoadBenchmark(PL_AppStateNavigator& aNavigator, std::unique_ptr<PL_BenchmarkMode>& aModeOut, const QI_InputDevice* aKeyboard = nullptr)
+		void LoadBenchmark(PL_AppStateNavigator& aNavigator, std::unique_ptr<PL_BenchmarkMode>& aModeOut, const QI_InputDevice* aKeyboard = nullptr,
+			PLP_SoundTrack* aMusicTrack = nullptr)
 		{
 			aNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
 			PL_BenchmarkMode::BenchmarkSetup setup;
 			setup.myNavigator = &aNavigator;
 			setup.myKeyboard = aKeyboard;
+			setup.myMusicTrack = aMusicTrack;
 			setup.myMapFile = "maps/harbor/harbor.ice";
 			aModeOut.reset(PL_BenchmarkMode::Create(std::move(setup)));
 			ASSERT_NE(aModeOut, nullptr) << myLog.Joined();
@@ -705,6 +707,7 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComp
 }
 
 // Escape during the measurement ends it at once; the log is still written.
+// The view plays to the application's music track.
 TEST_F(PL_DemoReplayerTest, EscapeDuringTheMeasurementEndsItAndStillWritesTheLog)
 {
 	PrepareBenchmark(30.0f, "path");
@@ -718,9 +721,14 @@ TEST_F(PL_DemoReplayerTest, EscapeDuringTheMeasurementEndsItAndStillWritesTheLog
 	} keyboard;
 	ASSERT_TRUE(QT_PooledThread::CreatePool());
 	PL_AppStateNavigator navigator;
+	// The application's music track, which a music overlay of the replay
+	// would fade out, is the view's.
+	PLP_SoundTrack applicationTrack;
 	std::unique_ptr<PL_BenchmarkMode> mode;
-	LoadBenchmark(navigator, mode, &keyboard);
+	LoadBenchmark(navigator, mode, &keyboard, &applicationTrack);
 	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_NE(mode->GetPlayer(), nullptr);
+	EXPECT_EQ(mode->GetPlayer()->GetMusicTrack(), &applicationTrack);
 	constexpr size_t sampled = 10;
 	for (s32 frames = 0; mode->GetState() < 7 && frames < 1000; ++frames)
 	{
