@@ -4,9 +4,12 @@
 #include "PL_DemoReplayer.h"
 #include "TV3D_CinematicCamera.h"
 
+#include "PL3D_Render.h"
+#include "PLP_Cursor.h"
 #include "PLP_DemoStream.h"
 #include "PLP_Physics.h"
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QI_Input.h"
@@ -64,6 +67,7 @@ std::string PL_BenchmarkMode::MakeBenchmarkName(const char* aMapFile)
 PL_BenchmarkMode::PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath,
 	const QI_InputDevice* aKeyboard)
 	: PL_DemoReplayMode(aSetup), myBenchmarkName(std::move(aBenchmarkName)), myCameraPath(std::move(aCameraPath)), myKeyboard(aKeyboard)
+	, myGuiFlags(aSetup.myGuiFlags)
 {
 	myRun.mySamples.reserve(4096);
 	myGhostRun.mySamples.reserve(4096);
@@ -174,9 +178,11 @@ void PL_BenchmarkMode::PrivStep()
 	case 0:
 		// The loading screen has gone once the loading was collected.
 		myStartTime = clock;
+		PrivShowCurtain();
 		myState = 1;
 		break;
 	case 1:
+		PrivShowInterface(false);
 		// The view's 3D world made its cinematic camera while loading;
 		// without a world (the view's core) the benchmark has its own.
 		if (!myCameraPath && TV3D_CinematicCamera::ourInstance)
@@ -185,6 +191,7 @@ void PL_BenchmarkMode::PrivStep()
 			myCameraPath = std::make_unique<PL_CinematicCameraPath>();
 		(void)myCameraPath->LoadCampath((myBenchmarkName + ".campath").c_str());
 		myCameraPath->Start();
+		PrivShowCurtain();
 		myState = 2;
 		break;
 	case 2:
@@ -194,9 +201,11 @@ void PL_BenchmarkMode::PrivStep()
 				match->SetStartTime(match->GetStartTime() - myCameraPath->GetDemoOffset());
 			replayer->SetSkipEffects(true);
 		}
+		PrivShowCurtain();
 		myState = 3;
 		break;
 	case 3:
+		PrivFadeCurtain();
 		myState = 4;
 		break;
 	case 4:
@@ -233,7 +242,10 @@ void PL_BenchmarkMode::PrivStep()
 			myLastSecondMark = realTime;
 		}
 		if (!myCameraPath || !myCameraPath->IsPlaying() || !replayer || !replayer->IsPlaying() || PrivEscapePressed())
+		{
+			PrivShowInterface(true);
 			myState = 6;
+		}
 		break;
 	}
 	case 6:
@@ -244,6 +256,40 @@ void PL_BenchmarkMode::PrivStep()
 	default:
 		break;
 	}
+}
+
+void PL_BenchmarkMode::PrivShowInterface(bool aShowFlag)
+{
+	PLP_UIHandler* handler = GetPlayer() ? GetPlayer()->GetUIHandler() : nullptr;
+	if (handler)
+	{
+		if (!aShowFlag)
+			handler->ResetInput();
+		handler->SetGuiShown(aShowFlag);
+	}
+	else if (myGuiFlags)
+		myGuiFlags[PLP_UIHandler::GUI_FLAG_DRAWN] = aShowFlag;
+	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance())
+		cursor->ShowPointer(aShowFlag);
+}
+
+namespace
+{
+	// The curtain: a near-black full-screen layer over everything.
+	constexpr s32 locCurtainId = 0x1007;
+	constexpr u32 locCurtainColor = 0x0a0a10;
+}
+
+void PL_BenchmarkMode::PrivShowCurtain()
+{
+	if (PL3D_Render* render = PL3D_Render::GetInstance())
+		render->OverlayFadeIn(locCurtainId, locCurtainColor, 0.0f, true);
+}
+
+void PL_BenchmarkMode::PrivFadeCurtain()
+{
+	if (PL3D_Render* render = PL3D_Render::GetInstance())
+		render->OverlayFadeOut(locCurtainId, 1.0f);
 }
 
 bool PL_BenchmarkMode::PrivEscapePressed() const

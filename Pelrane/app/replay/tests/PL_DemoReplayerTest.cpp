@@ -285,11 +285,12 @@ namespace
 		// The harbor's benchmark mode, made as the play state makes it, once
 		// its loading has ended.
 		void LoadBenchmark(PL_AppStateNavigator& aNavigator, std::unique_ptr<PL_BenchmarkMode>& aModeOut, const QI_InputDevice* aKeyboard = nullptr,
-			PLP_SoundTrack* aMusicTrack = nullptr)
+			PLP_SoundTrack* aMusicTrack = nullptr, bool* someGuiFlags = nullptr)
 		{
 			aNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
 			PL_BenchmarkMode::BenchmarkSetup setup;
 			setup.myNavigator = &aNavigator;
+			setup.myGuiFlags = someGuiFlags;
 			setup.myKeyboard = aKeyboard;
 			setup.myMusicTrack = aMusicTrack;
 			setup.myMapFile = "maps/harbor/harbor.ice";
@@ -707,7 +708,8 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComp
 }
 
 // Escape during the measurement ends it at once; the log is still written.
-// The view plays to the application's music track.
+// The in-game interface is hidden from the camera path's start to the
+// measurement's end. The view plays to the application's music track.
 TEST_F(PL_DemoReplayerTest, EscapeDuringTheMeasurementEndsItAndStillWritesTheLog)
 {
 	PrepareBenchmark(30.0f, "path");
@@ -724,14 +726,18 @@ TEST_F(PL_DemoReplayerTest, EscapeDuringTheMeasurementEndsItAndStillWritesTheLog
 	// The application's music track, which a music overlay of the replay
 	// would fade out, is the view's.
 	PLP_SoundTrack applicationTrack;
+	// The application's GUI flags: drawn, toggled on, no menu.
+	bool guiFlags[3] = { true, true, false };
 	std::unique_ptr<PL_BenchmarkMode> mode;
-	LoadBenchmark(navigator, mode, &keyboard, &applicationTrack);
+	LoadBenchmark(navigator, mode, &keyboard, &applicationTrack, guiFlags);
 	ASSERT_FALSE(HasFatalFailure());
 	ASSERT_NE(mode->GetPlayer(), nullptr);
 	EXPECT_EQ(mode->GetPlayer()->GetMusicTrack(), &applicationTrack);
 	constexpr size_t sampled = 10;
 	for (s32 frames = 0; mode->GetState() < 7 && frames < 1000; ++frames)
 	{
+		const s32 state = mode->GetState();
+		EXPECT_EQ(guiFlags[0], state <= 1 || state >= 6) << "state " << state;
 		QI_Time::ourCurrentTime = 100.0f + f32(frames) * locReplayStep;
 		QI_Time::ourElapsedTime = locReplayStep;
 		QI_Time::ourRealCurrentTime = 100.0 + f64(frames) * 0.25;
@@ -742,6 +748,7 @@ TEST_F(PL_DemoReplayerTest, EscapeDuringTheMeasurementEndsItAndStillWritesTheLog
 		ASSERT_EQ(mode->Update(true), EVENT_OK);
 	}
 	EXPECT_EQ(mode->GetState(), 7);
+	EXPECT_TRUE(guiFlags[0]);
 	EXPECT_EQ(mode->GetRun().mySamples.size(), sampled);
 	PL_BenchmarkLog written;
 	ASSERT_FALSE(mode->GetLogPath().empty());
