@@ -256,7 +256,6 @@
 #include "TVNG_QPycAIControl.h"
 #include "PLP_DemoRecorder.h"
 #include "PLP_Player.h"
-#include "TVNG_PythonGameMode.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_NavMeshTemplate.h"
@@ -1440,9 +1439,8 @@ namespace
 			build.myPresetTeamsFlag = myOptions.myPresetTeamsFlag;
 			if (!myOptions.myModeScript.empty())
 			{
-				const std::string module = std::filesystem::path(myOptions.myModeScript).stem().string();
-				const std::string className = myOptions.myModeClass;
-				build.myGameModeMaker = [module, className](const Ice*) -> TVNG_GameMode* { return new TVNG_PythonGameMode(nullptr, module.c_str(), className.c_str()); };
+				build.myModeScriptModule = std::filesystem::path(myOptions.myModeScript).stem().string();
+				build.myModeScriptClass = myOptions.myModeClass;
 			}
 			build.myServerScriptFlag = myOptions.myServerScriptFlag;
 			build.myServerScriptFile = myOptions.myServerScriptFile;

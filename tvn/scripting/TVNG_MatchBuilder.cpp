@@ -7,6 +7,7 @@
 #include "PLCO_Map.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
+#include "TVNG_PythonGameMode.h"
 #include "TVNG_PythonServer.h"
 #include "TVNO_DeployableType.h"
 #include "TVNO_PropTypeSet.h"
@@ -64,7 +65,13 @@ TVNG_MatchBuilder::Result TVNG_MatchBuilder::BuildGame(const Options& anOptions)
 		setup.myCloudTypes = &myCloudTypes;
 	setup.myGlobalUnitValues = myGlobals.get();
 	setup.mySinglePlayerFlag = anOptions.mySinglePlayerFlag;
-	setup.myGameModeMaker = anOptions.myGameModeMaker;
+	if (!anOptions.myModeScriptModule.empty())
+	{
+		const std::string module = anOptions.myModeScriptModule;
+		const std::string className = anOptions.myModeScriptClass;
+		setup.myGameModeMaker = [module, className](const Ice*) -> TVNG_GameMode* { return new TVNG_PythonGameMode(nullptr, module.c_str(), className.c_str()); };
+	}
+	setup.myScriptedModeMaker = [](const Ice* aSettings) -> TVNG_GameMode* { return new TVNG_PythonGameMode(aSettings); };
 	setup.myMapList = anOptions.myMapList;
 	if (anOptions.myServerScriptFlag)
 	{

@@ -1,8 +1,12 @@
 // A match of a mission built from its data as the game builds one: the
 // mission with its settings, the global unit values and the unit types, the
 // building, prop, deployable and cloud types, the game with its game mode
-// and, when asked for, the server script host of the mission. The tools that
-// play whole matches (matchsim, the match fuzz targets) build theirs here.
+// and, when asked for, the server script host of the mission. The program's
+// play modes and the tools that play whole matches (matchsim, the match fuzz
+// targets) build theirs here. A mode name that is none of the four built-in
+// ones plays the scripted mode (TVNG_PythonGameMode) of that name's entry of
+// the mode list; its class is imported from the running interpreter's search
+// path, so the caller starts the interpreter first.
 //
 // Two steps: LoadMission reads the mission; the caller then makes the map
 // and its navigation mesh (PLCO_Map, TVNO_NavMeshManager), which stay the
@@ -22,7 +26,6 @@
 #include "TVNO_GameSetup.h"
 #include "TVNO_PresetTeamInfo.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,7 +34,6 @@ class PLCO_CloudType;
 class PLCO_GlobalUnitValues;
 class PLCO_UnitTypeSet;
 class PLG_Game;
-class TVNG_GameMode;
 class TVNG_PythonServer;
 class TVNO_BuildingTypeSet;
 class TVNO_DeployableType;
@@ -52,9 +54,11 @@ public:
 		bool mySinglePlayerFlag = false;
 		// The preset team table of the mission ("myMissionStats.myPresetTeams").
 		bool myPresetTeamsFlag = false;
-		// Makes the game mode in place of the mission's (empty: the
-		// mission's; see PLG_Game::Setup).
-		std::function<TVNG_GameMode*(const Ice* aModeList)> myGameModeMaker;
+		// The module and class of a scripted mode that every mode name
+		// plays, in place of the mission's mode (empty: the mission's mode,
+		// a scripted one named by its entry of the mode list).
+		std::string myModeScriptModule;
+		std::string myModeScriptClass;
 		// The match runs the mission's server script (with its generated
 		// script, when the mission names one) ...
 		bool myServerScriptFlag = false;

@@ -4,11 +4,16 @@
 #include "PL_DemoReplayer.h"
 #include "TV3D_CinematicCamera.h"
 
+#include "PL3D_Render.h"
+#include "PLP_Cursor.h"
 #include "PLP_DemoStream.h"
 #include "PLP_Physics.h"
 #include "PLP_Player.h"
+#include "PLP_UIHandler.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QI_Input.h"
+#include "QI_InputDevice.h"
 #include "QI_Time.h"
 #include "QR_ParticleRender.h"
 #include "QR_RenderD3D10.h"
@@ -59,8 +64,10 @@ std::string PL_BenchmarkMode::MakeBenchmarkName(const char* aMapFile)
 	return "benchmark/" + base;
 }
 
-PL_BenchmarkMode::PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath)
-	: PL_DemoReplayMode(aSetup), myBenchmarkName(std::move(aBenchmarkName)), myCameraPath(std::move(aCameraPath))
+PL_BenchmarkMode::PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath,
+	const QI_InputDevice* aKeyboard)
+	: PL_DemoReplayMode(aSetup), myBenchmarkName(std::move(aBenchmarkName)), myCameraPath(std::move(aCameraPath)), myKeyboard(aKeyboard)
+	, myGuiFlags(aSetup.myGuiFlags)
 {
 	myRun.mySamples.reserve(4096);
 	myGhostRun.mySamples.reserve(4096);
@@ -125,8 +132,9 @@ PL_BenchmarkMode* PL_BenchmarkMode::Create(BenchmarkSetup&& aSetup)
 	setup.myGuiFlags = aSetup.myGuiFlags;
 	setup.myReplayFile = replay.c_str();
 	setup.myPlayerData = aSetup.myPlayerData;
+	setup.myMusicTrack = aSetup.myMusicTrack;
 	std::unique_ptr<CameraPath> camera = std::move(aSetup.myCameraPath);
-	PL_BenchmarkMode* mode = new PL_BenchmarkMode(setup, std::move(name), std::move(camera));
+	PL_BenchmarkMode* mode = new PL_BenchmarkMode(setup, std::move(name), std::move(camera), aSetup.myKeyboard);
 	if (!mode->PrivStart())
 	{
 		QC_ERROR("PL_BenchmarkMode::Create(): the benchmark replay '%s' cannot be played", replay.c_str());
@@ -170,9 +178,11 @@ void PL_BenchmarkMode::PrivStep()
 	case 0:
 		// The loading screen has gone once the loading was collected.
 		myStartTime = clock;
+		PrivShowCurtain();
 		myState = 1;
 		break;
 	case 1:
+		PrivShowInterface(false);
 		// The view's 3D world made its cinematic camera while loading;
 		// without a world (the view's core) the benchmark has its own.
 		if (!myCameraPath && TV3D_CinematicCamera::ourInstance)
@@ -181,6 +191,7 @@ void PL_BenchmarkMode::PrivStep()
 			myCameraPath = std::make_unique<PL_CinematicCameraPath>();
 		(void)myCameraPath->LoadCampath((myBenchmarkName + ".campath").c_str());
 		myCameraPath->Start();
+		PrivShowCurtain();
 		myState = 2;
 		break;
 	case 2:
@@ -190,9 +201,11 @@ void PL_BenchmarkMode::PrivStep()
 				match->SetStartTime(match->GetStartTime() - myCameraPath->GetDemoOffset());
 			replayer->SetSkipEffects(true);
 		}
+		PrivShowCurtain();
 		myState = 3;
 		break;
 	case 3:
+		PrivFadeCurtain();
 		myState = 4;
 		break;
 	case 4:
@@ -228,8 +241,11 @@ void PL_BenchmarkMode::PrivStep()
 			myFrameCount = 0;
 			myLastSecondMark = realTime;
 		}
-		if (!myCameraPath || !myCameraPath->IsPlaying() || !replayer || !replayer->IsPlaying())
+		if (!myCameraPath || !myCameraPath->IsPlaying() || !replayer || !replayer->IsPlaying() || PrivEscapePressed())
+		{
+			PrivShowInterface(true);
 			myState = 6;
+		}
 		break;
 	}
 	case 6:
@@ -240,6 +256,49 @@ void PL_BenchmarkMode::PrivStep()
 	default:
 		break;
 	}
+}
+
+void PL_BenchmarkMode::PrivShowInterface(bool aShowFlag)
+{
+	PLP_UIHandler* handler = GetPlayer() ? GetPlayer()->GetUIHandler() : nullptr;
+	if (handler)
+	{
+		if (!aShowFlag)
+			handler->ResetInput();
+		handler->SetGuiShown(aShowFlag);
+	}
+	else if (myGuiFlags)
+		myGuiFlags[PLP_UIHandler::GUI_FLAG_DRAWN] = aShowFlag;
+	if (PLP_Cursor* cursor = PLP_Cursor::GetInstance())
+		cursor->ShowPointer(aShowFlag);
+}
+
+namespace
+{
+	// The curtain: a near-black full-screen layer over everything.
+	constexpr s32 locCurtainId = 0x1007;
+	constexpr u32 locCurtainColor = 0x0a0a10;
+}
+
+void PL_BenchmarkMode::PrivShowCurtain()
+{
+	if (PL3D_Render* render = PL3D_Render::GetInstance())
+		render->OverlayFadeIn(locCurtainId, locCurtainColor, 0.0f, true);
+}
+
+void PL_BenchmarkMode::PrivFadeCurtain()
+{
+	if (PL3D_Render* render = PL3D_Render::GetInstance())
+		render->OverlayFadeOut(locCurtainId, 1.0f);
+}
+
+bool PL_BenchmarkMode::PrivEscapePressed() const
+{
+	// Escape is the keyboard's key 1.
+	constexpr s32 escapeKey = 1;
+	const QI_Input* input = QI_Input::GetInstance();
+	const QI_InputDevice* keyboard = myKeyboard ? myKeyboard : input ? input->FindDevice(QI_InputDevice::KIND_KEYBOARD) : nullptr;
+	return keyboard && keyboard->WasButtonPressed(escapeKey);
 }
 
 void PL_BenchmarkMode::PrivFinish()

@@ -2,13 +2,18 @@
 // along the camera path "benchmark/<name>.campath" (play type
 // SINGLE_PLAYER_BENCHMARK). After a warm-up of a second it samples, every
 // frame, the frame time, draw calls, particles and active physics bodies
-// until the camera path ends, then writes the binary log (PL_BenchmarkLog),
+// until the camera path ends or Escape is pressed, then writes the binary log (PL_BenchmarkLog),
 // reads the ghost run to compare with, and hands both to the results.
 //
-// States: 0 the match shows (start time taken); 1 the camera path loaded and
+// States: 0 the match shows (start time taken); 1 the in-game interface and
+// the pointer hidden, the player's input reset, the camera path loaded and
 // started; 2 the match stream moved back by the path's demo offset, effects
-// skipped; 3 the overlay fades out; 4 the warm-up; 5 sampling; 6 the log,
-// the ghost run and the results; 7 done. The results go to the view's
+// skipped; 3 the curtain fades out; 4 the warm-up; 5 sampling, at whose end
+// the interface and the pointer come back; 6 the log, the ghost run and the
+// results; 7 done. States 0 to 2 show a dark full-screen curtain (overlay
+// 0x1007 of the 3D world's renderer), which fades out over a second from
+// state 3. The interface is the GUI the UI handler draws (its drawn flag:
+// the application's GUI flags, else the view's own). The results go to the view's
 // results screen (TVNP_BenchmarkGuiHandler), which saves them and ends the
 // program as the command line asks; without a shown results screen
 // "benchmarkautoexit" ends the program in state 7.
@@ -31,6 +36,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class QI_InputDevice;
 
 class PL_BenchmarkMode : public PL_DemoReplayMode
 {
@@ -61,8 +68,14 @@ public:
 		// the options "benchmark" or "benchmarksaveandexit" give one.
 		const char* myMapFile = nullptr;
 		const Ice* myPlayerData = nullptr;
+		// The application's music track, which a music overlay of the
+		// replay fades out (borrowed; null: the view keeps its own).
+		PLP_SoundTrack* myMusicTrack = nullptr;
 		// Null: the world's cinematic camera, else one of the benchmark's own.
 		std::unique_ptr<CameraPath> myCameraPath;
+		// The keyboard whose Escape ends the measurement (borrowed); null:
+		// the input's first keyboard, when there is one.
+		const QI_InputDevice* myKeyboard = nullptr;
 	};
 
 	static PL_BenchmarkMode* Create(BenchmarkSetup&& aSetup);
@@ -90,8 +103,17 @@ public:
 	const std::vector<std::string>& GetShotFiles() const { return myShotFiles; }
 
 private:
-	PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath);
+	PL_BenchmarkMode(const Setup& aSetup, std::string aBenchmarkName, std::unique_ptr<CameraPath> aCameraPath,
+		const QI_InputDevice* aKeyboard);
 	void PrivStep();
+	// Escape went down on the keyboard in the last input update.
+	bool PrivEscapePressed() const;
+	// Shows or hides the in-game interface and the pointer; hiding also
+	// resets the player's input.
+	void PrivShowInterface(bool aShowFlag);
+	// The curtain shown at once, or faded out over a second.
+	static void PrivShowCurtain();
+	static void PrivFadeCurtain();
 	void PrivFinish();
 	// A run's samples as the results screen's series.
 	static void PrivSeries(const PL_BenchmarkLog& aRun, std::vector<f32>& aFrameTimesOut, std::vector<s32>& aDrawCallsOut,
@@ -104,6 +126,9 @@ private:
 	bool myActiveFlag = true;
 	std::string myBenchmarkName;
 	std::unique_ptr<CameraPath> myCameraPath;
+	const QI_InputDevice* myKeyboard;
+	// The application's GUI flags (null: the view's own).
+	bool* myGuiFlags;
 	s32 myState = 0;
 	f32 myStartTime = 0.0f;
 	s32 myFrameCount = 0;

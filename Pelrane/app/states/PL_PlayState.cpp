@@ -148,6 +148,7 @@ bool PL_PlayState::PrivInit(const Setup& aSetup)
 		setup.myGuiFlags = aSetup.myPresentationFlags;
 		setup.myMapFile = mapFile;
 		setup.myPlayerData = Ice::GetMember(aSetup.myPlayStateData, "myPlayer", Ice::FAIL_SILENT);
+		setup.myMusicTrack = aSetup.myMusicTrack;
 		myPlayMode.reset(PL_BenchmarkMode::Create(std::move(setup)));
 	}
 	else if (type == PLAY_TYPE_HOST || type == PLAY_TYPE_HOST_OWN_SETTINGS)

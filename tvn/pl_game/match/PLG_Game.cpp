@@ -106,6 +106,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myGameMode(nullptr)
 	, mySupportMarkers(myPlayers)
 	, myGameModeMaker(aSetup.myGameModeMaker)
+	, myScriptedModeMaker(aSetup.myScriptedModeMaker)
 	, myCampaignItem(aSetup.myCampaignItem)
 	, myNextLiveUnitListTime(QI_Time::ourCurrentTime + 10.0f)
 	, myElapsedTime(0.0f)
@@ -1101,17 +1102,22 @@ bool PLG_Game::CreateGameMode()
 	else
 	{
 		name = myMissionInfo->GetGameMode();
+		if (name && !name[0])
+			name = nullptr;
 	}
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 	const Ice* modeList = directory ? directory->GetGameModes() : nullptr;
 	const Ice* settings = name ? Ice::GetMember(modeList, name, Ice::FAIL_SILENT) : nullptr;
 	delete myGameMode;
-	// The four built-in modes by name ("Domination" also for no name); a
-	// scripted mode comes from the maker the host or a harness gives, and
-	// without one any other name plays by the base rules.
+	// The four built-in modes by name ("Domination" also for no name); any
+	// other name is a scripted mode, made by the scripted-mode maker (the
+	// match builder gives one), and without one it plays by the base rules.
+	// A harness's own maker takes the place of all of them.
 	const s32 modeType = TVNO_GameMode::GetModeTypeForName(name ? name : "Domination");
 	if (myGameModeMaker)
 		myGameMode = myGameModeMaker(modeList);
+	else if (modeType == TVNO_GameMode::MODE_OTHER && myScriptedModeMaker)
+		myGameMode = myScriptedModeMaker(settings);
 	else if (modeType == TVNO_GameMode::MODE_DOMINATION)
 		myGameMode = new TVNG_ModeDomination(settings);
 	else if (modeType == TVNO_GameMode::MODE_TEAM_DEATHMATCH)

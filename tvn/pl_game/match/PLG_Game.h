@@ -148,6 +148,11 @@ public:
 		// (a scripted mode given by the host or a harness; the game owns what
 		// it returns). Empty: the mission's mode.
 		std::function<TVNG_GameMode*(const Ice* aModeList)> myGameModeMaker;
+		// Makes the scripted mode of a mode name that is none of the four
+		// built-in ones, from that name's entry of the mode list (null when
+		// the list has none); the game owns what it returns. Empty: such a
+		// name plays by the base rules.
+		std::function<TVNG_GameMode*(const Ice* aSettings)> myScriptedModeMaker;
 		// Starts the match's server script host (the caller owns it); false
 		// when it did not start. Empty: the match runs no server script.
 		// See StartScriptHost.
@@ -402,9 +407,11 @@ public:
 	// Whether the name was taken.
 	bool SetWeather(const char* aName);
 	// The factor by which unit score turns into tactical-aid points (set by
-	// the mission script; 1 until then).
-	void SetUnitScoreToTAMultiplier(f32 aFactor) { myUnitScoreToTAMultiplier = aFactor; }
-	f32 GetUnitScoreToTAMultiplier() const { return myUnitScoreToTAMultiplier; }
+	// the mission script; 1 until then): the tactical-aid points of every
+	// score of a unit (damage, repair, transport, bridge laying,
+	// fortification, capture) are multiplied by it (PLG_PlayerContainer).
+	void SetUnitScoreToTAMultiplier(f32 aFactor) { myPlayers.myMatch.myUnitScoreToTAMultiplier = aFactor; }
+	f32 GetUnitScoreToTAMultiplier() const { return myPlayers.myMatch.myUnitScoreToTAMultiplier; }
 	// The campaign item the match plays (Setup), or null.
 	const PLCO_Campaign::Item* GetCampaignItem() const { return myCampaignItem; }
 	TVNG_AgentContainer& GetAgents() override { return myAgents; }
@@ -739,8 +746,8 @@ private:
 	TVNG_NukeGroundEffectManager myNukeGroundEffects;
 	TVNG_SupportMarkerManager mySupportMarkers;
 	std::function<TVNG_GameMode*(const Ice* aModeList)> myGameModeMaker;
+	std::function<TVNG_GameMode*(const Ice* aSettings)> myScriptedModeMaker;
 	TVNO_StatsManager myStats;
-	f32 myUnitScoreToTAMultiplier = 1.0f;
 	const PLCO_Campaign::Item* myCampaignItem;
 	f32 myNextLiveUnitListTime;
 	QC_GrowingArray<TVNO_Request*> myRequests;

@@ -1082,7 +1082,7 @@ void PLG_PlayerContainer::PrivAddUnitScore(PLG_Player& aRecord, f32& aCategory, 
 	locGiveSquadExperience(*this, aSquadId, anAmount);
 	aCategory += anAmount;
 	aRecord.RecomputeTotalScore();
-	(void)ChangeHonors(aRecord, anAmount * aFactor);
+	(void)ChangeHonors(aRecord, anAmount * aFactor * myMatch.myUnitScoreToTAMultiplier);
 	if (TVNO_StatsManager::Stats* stats = StatsOf(aRecord); stats && aUnitTypeIndex >= 0)
 		stats->AddScore(PrivRoleIndex(aRecord), aScoreType, aUnitTypeIndex, anAmount);
 }
@@ -1121,7 +1121,7 @@ void PLG_PlayerContainer::AddDamageScore(PLCO_IPlayer* aPlayer, f32 anAmount, s3
 	record->myUnitDamageScore += anAmount;
 	record->RecomputeTotalScore();
 	if (aSupportIndex < 0)
-		(void)ChangeHonors(*record, anAmount * aFactor);
+		(void)ChangeHonors(*record, anAmount * aFactor * myMatch.myUnitScoreToTAMultiplier);
 	TVNO_StatsManager::Stats* stats = StatsOf(*record);
 	if (!stats)
 		return;

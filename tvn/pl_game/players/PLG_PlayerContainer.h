@@ -102,6 +102,10 @@ public:
 		// On a host a human whose friendly-fire penalty exceeds this is
 		// kicked; below 0: never.
 		s32 myFriendlyFireKickScore = -1;
+		// The tactical-aid points a unit score earns (its amount times the
+		// score's own factor) are multiplied by this (the mission script
+		// sets it; never below 0).
+		f32 myUnitScoreToTAMultiplier = 1.0f;
 	};
 
 	// A player who left the match.

@@ -10,6 +10,8 @@
 #include "PLCO_GameOptions.h"
 #include "PL_BenchmarkMode.h"
 #include "QC_CommandLine.h"
+#include "QI_Input.h"
+#include "QI_InputDevice.h"
 #include "QS2_SoundTestSupport.h"
 #include "TestTempFolder.h"
 #include "PL_AppStateNavigator.h"
@@ -282,11 +284,15 @@ namespace
 
 		// The harbor's benchmark mode, made as the play state makes it, once
 		// its loading has ended.
-		void LoadBenchmark(PL_AppStateNavigator& aNavigator, std::unique_ptr<PL_BenchmarkMode>& aModeOut)
+		void LoadBenchmark(PL_AppStateNavigator& aNavigator, std::unique_ptr<PL_BenchmarkMode>& aModeOut, const QI_InputDevice* aKeyboard = nullptr,
+			PLP_SoundTrack* aMusicTrack = nullptr, bool* someGuiFlags = nullptr)
 		{
 			aNavigator.SetEvent(EVENT_PLAY_STATE_LOADING_INTERNAL);
 			PL_BenchmarkMode::BenchmarkSetup setup;
 			setup.myNavigator = &aNavigator;
+			setup.myGuiFlags = someGuiFlags;
+			setup.myKeyboard = aKeyboard;
+			setup.myMusicTrack = aMusicTrack;
 			setup.myMapFile = "maps/harbor/harbor.ice";
 			aModeOut.reset(PL_BenchmarkMode::Create(std::move(setup)));
 			ASSERT_NE(aModeOut, nullptr) << myLog.Joined();
@@ -699,6 +705,58 @@ TEST_F(PL_DemoReplayerTest, TheBenchmarkSamplesAfterItsWarmUpWritesItsLogAndComp
 	QT_PooledThread::ShutdownPool();
 	QC_CommandLine::Destroy();
 	ASSERT_TRUE(QC_CommandLine::Parse("tests -noinitialdelay"));
+}
+
+// Escape during the measurement ends it at once; the log is still written.
+// The in-game interface is hidden from the camera path's start to the
+// measurement's end. The view plays to the application's music track.
+TEST_F(PL_DemoReplayerTest, EscapeDuringTheMeasurementEndsItAndStillWritesTheLog)
+{
+	PrepareBenchmark(30.0f, "path");
+	ASSERT_FALSE(HasFatalFailure());
+	// A keyboard whose Escape the test presses.
+	class Keyboard : public QI_InputDevice
+	{
+	public:
+		Keyboard() : QI_InputDevice(KIND_KEYBOARD, u"test keyboard", 0, QI_Input::KEYBOARD_BUTTON_COUNT, QI_Input::KEYBOARD_BUTTON_COUNT) {}
+		void PressEscape() { GetButton(1)->myDownFlag = true; }
+	} keyboard;
+	ASSERT_TRUE(QT_PooledThread::CreatePool());
+	PL_AppStateNavigator navigator;
+	// The application's music track, which a music overlay of the replay
+	// would fade out, is the view's.
+	PLP_SoundTrack applicationTrack;
+	// The application's GUI flags: drawn, toggled on, no menu.
+	bool guiFlags[3] = { true, true, false };
+	std::unique_ptr<PL_BenchmarkMode> mode;
+	LoadBenchmark(navigator, mode, &keyboard, &applicationTrack, guiFlags);
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_NE(mode->GetPlayer(), nullptr);
+	EXPECT_EQ(mode->GetPlayer()->GetMusicTrack(), &applicationTrack);
+	constexpr size_t sampled = 10;
+	for (s32 frames = 0; mode->GetState() < 7 && frames < 1000; ++frames)
+	{
+		const s32 state = mode->GetState();
+		EXPECT_EQ(guiFlags[0], state <= 1 || state >= 6) << "state " << state;
+		QI_Time::ourCurrentTime = 100.0f + f32(frames) * locReplayStep;
+		QI_Time::ourElapsedTime = locReplayStep;
+		QI_Time::ourRealCurrentTime = 100.0 + f64(frames) * 0.25;
+		QI_Time::ourRealElapsedTime = 0.25;
+		// Pressed while the tenth sample is taken.
+		if (mode->GetRun().mySamples.size() == sampled - 1)
+			keyboard.PressEscape();
+		ASSERT_EQ(mode->Update(true), EVENT_OK);
+	}
+	EXPECT_EQ(mode->GetState(), 7);
+	EXPECT_TRUE(guiFlags[0]);
+	EXPECT_EQ(mode->GetRun().mySamples.size(), sampled);
+	PL_BenchmarkLog written;
+	ASSERT_FALSE(mode->GetLogPath().empty());
+	ASSERT_TRUE(written.Read(mode->GetLogPath().c_str()));
+	EXPECT_EQ(written.mySamples.size(), sampled);
+
+	mode.reset();
+	QT_PooledThread::ShutdownPool();
 }
 
 // With a 3D world the benchmark flies the world's cinematic camera: from the

@@ -672,6 +672,12 @@ TEST_F(PLG_PlayerContainerTest, ScoreAddersBookTheirCategoryTheHonorsAndTheTotal
 		{ "bridge laying", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddBridgeLayingScore(aP[3], 2.5f, 7, C::NO_SQUAD, 2); }, &PLG_Player::myBridgeLayingScore, 2.5f, 2, 5, 0 },
 		{ "fortification", [&units](C& aC, PLG_RecordingPlayer** aP) { aC.AddFortificationScore(aP[3], 9, 1, units, 5); }, &PLG_Player::myFortificationScore, 9, 9, 9, 0 },
 		{ "zone", [&units](C& aC, PLG_RecordingPlayer** aP) { aC.AddZoneScore(aP[3], 3, 1, units, 5); }, &PLG_Player::myCapturingScore, 3, 3, 3, 0 },
+		// The mission's unit-score factor multiplies the honors of every
+		// unit score, not the score itself nor a support weapon's.
+		{ "damage by a unit at a unit-score factor of 3", [](C& aC, PLG_RecordingPlayer** aP) { aC.myMatch.myUnitScoreToTAMultiplier = 3; aC.AddDamageScore(aP[3], 10, -1, C::NO_UNIT, C::NO_SQUAD, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 15, 0 },
+		{ "damage by a support weapon at a unit-score factor of 3", [](C& aC, PLG_RecordingPlayer** aP) { aC.myMatch.myUnitScoreToTAMultiplier = 3; aC.AddDamageScore(aP[3], 10, 0, C::NO_UNIT, C::NO_SQUAD, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 0, 10 },
+		{ "healing at a unit-score factor of 0", [](C& aC, PLG_RecordingPlayer** aP) { aC.myMatch.myUnitScoreToTAMultiplier = 0; aC.AddHealingScore(aP[3], 4, 7, C::NO_SQUAD, 0.5f); }, &PLG_Player::myRepairScore, 4, 4, 0, 0 },
+		{ "zone at a unit-score factor of 2.5", [&units](C& aC, PLG_RecordingPlayer** aP) { aC.myMatch.myUnitScoreToTAMultiplier = 2.5f; aC.AddZoneScore(aP[3], 3, 1, units, 5); }, &PLG_Player::myCapturingScore, 3, 3, 7.5f, 0 },
 		{ "friendly fire by a unit", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddZoneScore(aP[3], 3, 0, nullptr, 0); aC.AddFriendlyFireScore(aP[3], 7.5f, -1); }, &PLG_Player::myFriendlyFirePenalty, 7.5f, -4, 0, 0 },
 		{ "friendly fire by a support weapon", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddFriendlyFireScore(aP[3], 7.5f, 0); }, &PLG_Player::myFriendlyFirePenalty, 0, 0, 0, 0 },
 		{ "game mode over", [](C& aC, PLG_RecordingPlayer** aP) { aC.myMatch.myGameModeOverFlag = true; aC.AddHealingScore(aP[3], 4, 7, C::NO_SQUAD, 1); aC.AddFriendlyFireScore(aP[3], 4, -1); }, &PLG_Player::myRepairScore, 0, 0, 0, 0 },
