@@ -51,6 +51,7 @@
 #include "QI_Time.h"
 #include "TVNP_Request.h"
 #include "TVNP_SpecialAbility.h"
+#include "TVNP_SupportMarkerContainer.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
 #include "PLP_ObjectiveIndicators.h"
 #include "QS2_Engine.h"
@@ -933,6 +934,8 @@ void PLP_UIHandler::ToggleGuiDrawing()
 		myGuiFlags[GUI_FLAG_DRAWN] = false;
 		myGuiFlags[GUI_FLAG_TOGGLED_ON] = false;
 		PrivBlockAllGuis();
+		if (TVNP_SupportMarkerContainer* markers = myPlayer ? myPlayer->GetSupportMarkers() : nullptr)
+			markers->Hide();
 		if (IsScreenShown("ObjectiveBrowser") || IsScreenShown("FullscreenTipText"))
 			PrivSetGamePaused(true);
 		return;
@@ -940,6 +943,8 @@ void PLP_UIHandler::ToggleGuiDrawing()
 	myGuiFlags[GUI_FLAG_DRAWN] = true;
 	myGuiFlags[GUI_FLAG_TOGGLED_ON] = true;
 	PrivUnblockAllGuis();
+	if (TVNP_SupportMarkerContainer* markers = myPlayer ? myPlayer->GetSupportMarkers() : nullptr)
+		markers->Show();
 	if (IsScreenShown("ObjectiveBrowser") || IsScreenShown("FullscreenTipText"))
 		PrivSetGamePaused(false);
 }
@@ -1281,6 +1286,7 @@ void PLP_UIHandler::Render()
 			myObjectiveIndicators->BeginFrame();
 		PrivDrawObjectives();
 		PrivDrawDropZoneText();
+		PrivDrawSupportMarkerTexts();
 		// The team requests' icons (placed and on units), which take the
 		// click that accepts one: once a frame, so that a click accepts once.
 		if (TVNP_Request* requests = myRequests ? myRequests : myPlayer ? myPlayer->GetRequests() : nullptr)
@@ -2172,6 +2178,34 @@ void PLP_UIHandler::PrivDrawObjectives()
 	if (myIndicatorProjection)
 		frame.myProject = myIndicatorProjection;
 	myObjectiveIndicators->Draw(*myObjectives, frame);
+}
+
+void PLP_UIHandler::PrivDrawSupportMarkerTexts()
+{
+	TVNP_SupportMarkerContainer* markers = myPlayer ? myPlayer->GetSupportMarkers() : nullptr;
+	if (!markers || !myDrawer)
+		return;
+	TVNP_SupportMarkerContainer::TextFrame frame;
+	frame.myDrawer = myDrawer;
+	// Only where the point is on the screen.
+	const PLP_ObjectiveIndicators::Frame indicators = locIndicatorFrame(myPlayer, myDrawer);
+	const auto project = myIndicatorProjection ? myIndicatorProjection : indicators.myProject;
+	if (project)
+		frame.myProject = [project](const QC_Vector3f& aPoint, f32 (&aScreen)[2]) {
+			bool onScreenFlag = false;
+			return project(aPoint, aScreen, onScreenFlag) && onScreenFlag;
+		};
+	frame.myPointer[0] = indicators.myPointer[0];
+	frame.myPointer[1] = indicators.myPointer[1];
+	if (const PLP_CameraManager* cameras = myPlayer->GetCameraManager(); cameras && cameras->GetCurrentCamera())
+		frame.myCamera = cameras->GetCurrentCamera()->GetPosition();
+	if (const PLP_MegaMapState* map = PrivMegaMap(); map && map->IsOpen())
+	{
+		frame.myStrategicMapFlag = true;
+		frame.myShowAidsFlag = map->IsFilterOn(PLP_MegaMapState::FILTER_SHOW_TAS);
+		frame.myShowAidInfoFlag = map->IsFilterOn(PLP_MegaMapState::FILTER_SHOW_TA_INFO);
+	}
+	markers->DrawTexts(frame);
 }
 
 void PLP_UIHandler::PrivDrawDropZoneText()

@@ -633,6 +633,7 @@ private:
 	// Render's objective indicators and drop-zone text.
 	void PrivDrawObjectives();
 	void PrivDrawDropZoneText();
+	void PrivDrawSupportMarkerTexts();
 	bool PrivIsEnded() const { return myMatchEndedFlag; }
 	// Render's text over a paused match.
 	void PrivDrawPauseText();
