@@ -496,6 +496,7 @@ public:
 	// A screen's hovered player slot for the drop-zone text of this frame
 	// (-1: none; Render resets it).
 	void SetHoveredDropZoneSlot(s32 aSlot) { myHoveredDropZoneSlot = aSlot; }
+	s32 GetHoveredDropZoneSlot() const { return myHoveredDropZoneSlot; }
 
 	// The match has ended (the winner is known); the end layout is asked once.
 	void SetMatchEnded(bool anEndedFlag) { myMatchEndedFlag = anEndedFlag; }
