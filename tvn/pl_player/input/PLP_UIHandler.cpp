@@ -53,6 +53,7 @@
 #include "TVNP_SpecialAbility.h"
 #include "TVNP_SupportMarkerContainer.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
+#include "TVNP_CommandPoint.h"
 #include "PLP_ObjectiveIndicators.h"
 #include "QS2_Engine.h"
 
@@ -1604,6 +1605,14 @@ void PLP_UIHandler::HandleInput()
 	PrivAbilityKeys();
 	// 18. Display keys, the camera keys and the talk key.
 	myShowAllHealthFlag = PrivHeld(Actions::SHOW_ALL_HEALTH_MARKERS);
+	// The key shows the command points' big flags while it is down.
+	if (TVNP_CommandPointContainer* points = myPlayer ? myPlayer->GetClientCommandPoints() : nullptr)
+	{
+		if (PrivPressed(Actions::SHOW_ALL_HEALTH_MARKERS))
+			points->SetBigFlags(true);
+		else if (PrivReleased(Actions::SHOW_ALL_HEALTH_MARKERS))
+			points->SetBigFlags(false);
+	}
 	PrivCameraKeys();
 	myPushToTalkFlag = PrivHeld(Actions::VOIP_TALKBUTTON);
 	// 19. Reinforcement and screen keys.

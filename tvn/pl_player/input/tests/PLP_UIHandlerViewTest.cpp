@@ -6,6 +6,7 @@
 
 #include "PLP_TangibleUI.h"
 #include "PLP_UIHandler.h"
+#include "TVNP_CommandPoint.h"
 #include "TestTempFolder.h"
 #include "QI_Time.h"
 #include "PLP_TvnCamera.h"
@@ -411,6 +412,32 @@ TEST_F(PLP_UIHandlerViewTest, TheLandingZoneKeyMovesTheCameraToTheDropZone)
 	const f32 dz = move.myTarget[2] - move.myStart[2];
 	EXPECT_NEAR(move.myDuration,
 		view.GetCameraManager()->GetLerpToLandingZoneTime() * std::max(0.25f, 2.1192763e-7f * (dx * dx + dz * dz)), 1e-5f);
+	myViewControls = nullptr;
+	myView.reset();
+}
+
+// The health markers' key shows the command points' big flags while it is
+// held, and their small ones again when it is let go.
+TEST_F(PLP_UIHandlerViewTest, TheHealthMarkersKeyShowsTheCommandPointsBigFlagsWhileHeld)
+{
+	PLP_ScriptedKeys keys;
+	ASSERT_TRUE(keys.IsReady());
+	constexpr s32 key = 62;
+	keys.Bind(PLCO_GameActions::SHOW_ALL_HEALTH_MARKERS, key);
+	myViewControls = &keys.GetControls();
+	PLP_Player& view = LoadGuiView();
+	PLP_UIHandler* handler = StartPlaying(view);
+	ASSERT_NE(handler, nullptr);
+	const s32 breakwater = s32(QC_HashString("cpBreakwater"));
+	ASSERT_TRUE(view.AddCommandPoint(breakwater, "cpBreakwater", 500.0f, 7.0f, 300.0f, 1, true)) << myLog.Joined();
+	const TVNP_CommandPoint* point = view.FindCommandPoint(breakwater);
+	ASSERT_NE(point, nullptr);
+	for (const bool downFlag : { true, true, false })
+	{
+		keys.Push(key, downFlag);
+		handler->HandleInput();
+		EXPECT_EQ(point->HasBigFlags(), downFlag);
+	}
 	myViewControls = nullptr;
 	myView.reset();
 }
