@@ -63,6 +63,7 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_TeamDefinitions.h"
 #include "TVNO_RoleManager.h"
+#include "TVNVORN_GenericQuestion.h"
 #include "TVNP_Request.h"
 
 #include <algorithm>
@@ -1453,8 +1454,14 @@ bool PLP_UIHandler::PrivIsModal() const
 		if (IsScreenShown(popup))
 			return true;
 	}
-	// No question pop-up is ever open yet.
-	return IsScreenShown(locCamPosScreen) || myIngameMenuFlag || myChatTextActiveFlag || myOnlineTextFlag != 0;
+	return IsScreenShown(locCamPosScreen) || myIngameMenuFlag || myChatTextActiveFlag || myOnlineTextFlag != 0 || PrivIsQuestionOpen();
+}
+
+bool PLP_UIHandler::PrivIsQuestionOpen() const
+{
+	// The question dialog shows its front question unless it is suspended.
+	const TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance();
+	return questions && questions->GetQueuedCount() > 0 && !questions->IsSuspended();
 }
 
 void PLP_UIHandler::HandleInput()
@@ -1510,9 +1517,10 @@ void PLP_UIHandler::HandleInput()
 	// 8. The GUI drawing key.
 	if (PrivPressed(Actions::TOGGLE_GUI_DRAWING))
 		ToggleGuiDrawing();
-	// 10. Chat, or the escape chain.
+	// 10. Chat, or the escape chain (not behind an open question: its
+	// dialog takes the escape).
 	const bool escapeFlag = PrivPressed(Actions::CLOSE_OR_SKIP) || escapeConsumedFlag;
-	if (!escapeFlag)
+	if (!escapeFlag || PrivIsQuestionOpen())
 	{
 		const bool gameEndFlag = IsScreenShown("GameEnd");
 		if ((!modalFlag || gameEndFlag) && !gameEndFlag && myMultiplayerFlag)

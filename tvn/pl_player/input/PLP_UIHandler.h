@@ -635,6 +635,7 @@ private:
 	void PrivDrawObjectives();
 	void PrivDrawDropZoneText();
 	void PrivDrawSupportMarkerTexts();
+	bool PrivIsQuestionOpen() const;
 	bool PrivIsEnded() const { return myMatchEndedFlag; }
 	// Render's text over a paused match.
 	void PrivDrawPauseText();
