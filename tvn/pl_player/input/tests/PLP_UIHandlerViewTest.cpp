@@ -94,6 +94,15 @@ namespace
 			EXPECT_EQ(aView.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
 			return handler;
 		}
+		// A playing view (StartPlaying) whose key bindings are aKeys' with
+		// anAction on aKey; its handler, null on a failure.
+		PLP_UIHandler* PlayWithKey(PLP_ScriptedKeys& aKeys, s32 anAction, s32 aKey)
+		{
+			EXPECT_TRUE(aKeys.IsReady());
+			aKeys.Bind(anAction, aKey);
+			myViewControls = &aKeys.GetControls();
+			return StartPlaying(LoadGuiView());
+		}
 		std::vector<std::string> Shown()
 		{
 			std::vector<std::string> shown;
@@ -379,13 +388,10 @@ TEST_F(PLP_UIHandlerViewTest, TheDominationBarFollowsTheGameAndTheProducersFixed
 TEST_F(PLP_UIHandlerViewTest, TheLandingZoneKeyMovesTheCameraToTheDropZone)
 {
 	PLP_ScriptedKeys keys;
-	ASSERT_TRUE(keys.IsReady());
 	constexpr s32 key = 60;
-	keys.Bind(PLCO_GameActions::CAMERA_TO_LZ, key);
-	myViewControls = &keys.GetControls();
-	PLP_Player& view = LoadGuiView();
-	PLP_UIHandler* handler = StartPlaying(view);
+	PLP_UIHandler* handler = PlayWithKey(keys, PLCO_GameActions::CAMERA_TO_LZ, key);
 	ASSERT_NE(handler, nullptr);
+	PLP_Player& view = *myView;
 	auto press = [&]() {
 		for (const bool downFlag : { true, false })
 		{
@@ -421,13 +427,10 @@ TEST_F(PLP_UIHandlerViewTest, TheLandingZoneKeyMovesTheCameraToTheDropZone)
 TEST_F(PLP_UIHandlerViewTest, TheHealthMarkersKeyShowsTheCommandPointsBigFlagsWhileHeld)
 {
 	PLP_ScriptedKeys keys;
-	ASSERT_TRUE(keys.IsReady());
 	constexpr s32 key = 62;
-	keys.Bind(PLCO_GameActions::SHOW_ALL_HEALTH_MARKERS, key);
-	myViewControls = &keys.GetControls();
-	PLP_Player& view = LoadGuiView();
-	PLP_UIHandler* handler = StartPlaying(view);
+	PLP_UIHandler* handler = PlayWithKey(keys, PLCO_GameActions::SHOW_ALL_HEALTH_MARKERS, key);
 	ASSERT_NE(handler, nullptr);
+	PLP_Player& view = *myView;
 	const s32 breakwater = s32(QC_HashString("cpBreakwater"));
 	ASSERT_TRUE(view.AddCommandPoint(breakwater, "cpBreakwater", 500.0f, 7.0f, 300.0f, 1, true)) << myLog.Joined();
 	const TVNP_CommandPoint* point = view.FindCommandPoint(breakwater);
