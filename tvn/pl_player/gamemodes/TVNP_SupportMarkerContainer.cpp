@@ -407,11 +407,18 @@ bool TVNP_SupportMarkerContainer::PrivDrawLabel(const TextFrame& aFrame, Record&
 		return false;
 	if (!aFrame.myStrategicMapFlag && (anchor - aFrame.myCamera).Length() > thing->GetVisibleDistance())
 		return false;
-	// The drawer answers an unknown name with its first prefab.
+	// The drawer answers an unknown name with its first prefab (and a log
+	// line): a name found unknown is not asked for again.
+	const u32 prefabHash = QC_HashString(prefabName);
+	if (std::find(myUnknownPrefabs.begin(), myUnknownPrefabs.end(), prefabHash) != myUnknownPrefabs.end())
+		return false;
 	const s32 prefab = drawer.GetPrefabIndex(prefabName);
 	const QG_Prefab* look = drawer.GetPrefab(prefab);
-	if (!look || look->myNameHash != QC_HashString(prefabName))
+	if (!look || look->myNameHash != prefabHash)
+	{
+		myUnknownPrefabs.push_back(prefabHash);
 		return false;
+	}
 	const f32 screenWidth = f32(std::max(1, drawer.GetScreenWidth()));
 	const f32 screenHeight = f32(std::max(1, drawer.GetScreenHeight()));
 	const f32 width = look->myPixelWidth / screenWidth * thing->GetAirMarkerSize();

@@ -153,4 +153,5 @@ private:
 	bool myPreviewGroundFlag = false;
 	QC_Vector3f myPreviewDirection{0.0f, 0.0f, 1.0f};
 	std::vector<Record> myMarkers;
+	std::vector<u32> myUnknownPrefabs; // name hashes the drawer does not know
 };
