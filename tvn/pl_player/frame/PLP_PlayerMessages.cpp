@@ -21,6 +21,7 @@
 #include "PLP_EffectWorld.h"
 #include "PLP_GenericModel.h"
 #include "PLP_MapMarker.h"
+#include "PLP_MegaMapState.h"
 #include "PLP_MessageBoxHandler.h"
 #include "PLP_Objectives.h"
 #include "PLP_TangibleUI.h"
@@ -33,6 +34,7 @@
 #include "QS2_Utility.h"
 #include "QI_Time.h"
 #include "TVNO_RoleManager.h"
+#include "TVNP_CommandPoint.h"
 #include "TVNP_GameEventsHandler.h"
 #include "TVNP_Request.h"
 #include "TVNP_RequestHandler.h"
@@ -175,6 +177,23 @@ bool PLP_Player::PrivCreateRequestModel()
 		return text;
 	};
 	links.myLocalSlot = [this]() { return GetPlayerIndex(); };
+	// The strategic map's grid reference, with the name of a command point
+	// near the place (within the data's ranges of the point and of its
+	// perimeter points, 0 when missing).
+	const Ice* data = locMessagesGameData();
+	const f32 pointRange = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myRequestDistanceToCommandPointRange", data);
+	const f32 perimeterRange = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myRequestDistanceToPerimeterPointRange", data);
+	links.myGridText = [this, pointRange, perimeterRange](const QC_Vector3f& aPosition) {
+		if (!myMegaMap)
+			return std::u16string();
+		const std::string cell = PLP_MegaMapGridReference(*myMegaMap, aPosition.x, aPosition.z, nullptr);
+		std::u16string text(cell.begin(), cell.end());
+		const TVNP_CommandPoint* point =
+			myClientCommandPoints ? myClientCommandPoints->FindNear(aPosition.x, aPosition.z, pointRange, perimeterRange) : nullptr;
+		if (point && !point->GetUiName().empty())
+			text += u" - " + point->GetUiName();
+		return text;
+	};
 	links.myReplaying = [this]() { return myReplayFlag; };
 	links.myWorldToScreen = [this](const QC_Vector3f& aPosition, f32& anX, f32& aY) {
 		f32 screen[2] = {};

@@ -263,6 +263,10 @@ void PLP_Player::PrivMakeModeObjects()
 	};
 	markerLinks.myPlayerColor = [this](u32 aPlayer) { return locPlayerColor(*this, aPlayer); };
 	markerLinks.myLocalPlayer = [this]() { return u32(myPlayerIndex); };
+	markerLinks.myPlayerName = [this](u32 aPlayer) -> const char16_t* {
+		const PLCO_PlayerInfo* record = aPlayer < 16 ? GetPlayerTable().GetPlayer(aPlayer) : nullptr;
+		return record ? record->myName : nullptr;
+	};
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 	mySupportMarkers = std::make_unique<TVNP_SupportMarkerContainer>(markerLinks, directory ? directory->GetDataRoot() : nullptr);
 	myModeContext.mySetupStartingAreas = [this]() { (void)myClientZones->SetupStartingAreas(); };

@@ -6,10 +6,17 @@
 #include "PLP_GenericModel.h"
 #include "PLP_UnitEffects.h"
 #include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QG_GuiDrawer.h"
 #include "QI_Time.h"
 #include "QR_MainObject.h"
+#include "TVNO_SupportManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -39,6 +46,39 @@ namespace
 			aRep->myModel->myColor = aColor;
 	}
 
+	// Each byte of aFrom moved towards aTo by aFactor (0 to 1).
+	u32 locLerpColor(u32 aFrom, u32 aTo, f32 aFactor)
+	{
+		u32 color = 0;
+		for (u32 shift = 0; shift < 32; shift += 8)
+		{
+			const f32 from = f32((aFrom >> shift) & 0xFFu);
+			const f32 to = f32((aTo >> shift) & 0xFFu);
+			color |= (u32(from + (to - from) * aFactor + 0.5f) & 0xFFu) << shift;
+		}
+		return color;
+	}
+
+	// The label's fade: up to 1 over the fade time after its fade-in start,
+	// back to 0 over the same after its fade-out start.
+	f32 locLabelFade(const TVNP_SupportMarkerContainer::Record& aRecord, f32 aNow)
+	{
+		constexpr f32 fade = TVNP_SupportMarkerContainer::ourLabelFade;
+		if (aRecord.myFadeInStart >= 0.0f)
+			return std::clamp((aNow - aRecord.myFadeInStart) / fade, 0.0f, 1.0f);
+		if (aRecord.myFadeOutStart >= 0.0f)
+			return std::clamp(1.0f - (aNow - aRecord.myFadeOutStart) / fade, 0.0f, 1.0f);
+		return 0.0f;
+	}
+
+	void locPrint(const TVNP_SupportMarkerContainer::TextFrame& aFrame, const f32 (&aRect)[4], const std::u16string& aText, u32 aColor)
+	{
+		if (aFrame.myPrintText)
+			aFrame.myPrintText(aRect, aText, aColor);
+		else
+			aFrame.myDrawer->PrintText(0, aRect, aText.c_str(), aRect, aColor, 1.0f, false, false);
+	}
+
 	void locScale(PL3D_Rep* aRep, f32 aScale)
 	{
 		if (aRep && aScale > 0.0f)
@@ -53,6 +93,7 @@ TVNP_SupportMarkerContainer::TVNP_SupportMarkerContainer(const Links& someLinks,
 	: myLinks(someLinks)
 {
 	myMarkers.reserve(16);
+	PrivLoadAlliedDistance();
 	const Ice* placement = Ice::GetMember(aDataRoot, "myPlayState.myPlayer.myTangibleUI.mySupportThingPlacement", Ice::FAIL_SILENT);
 	if (!placement)
 		return;
@@ -61,6 +102,14 @@ TVNP_SupportMarkerContainer::TVNP_SupportMarkerContainer(const Links& someLinks,
 	myStopDistance = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myPreviewDeadZoneStopDistance", placement);
 	if (mySlowDistance < myStopDistance)
 		mySlowDistance = myStopDistance;
+}
+
+void TVNP_SupportMarkerContainer::PrivLoadAlliedDistance()
+{
+	const TVNO_SupportManager* support = TVNO_SupportManager::GetInstance();
+	const Ice* database = support ? support->GetDatabase() : nullptr;
+	const f32 distance = database ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myShowAlliedSupportWeaponDistance", database) : 0.0f;
+	myAlliedDistanceSquared = distance * distance;
 }
 
 TVNP_SupportMarkerContainer::~TVNP_SupportMarkerContainer()
@@ -91,8 +140,12 @@ void TVNP_SupportMarkerContainer::PrivSetVisible(PLP_GenericModel* aModel, bool 
 	if (!rep)
 		return;
 	rep->SetVisible(aVisibleFlag);
-	if (aVisibleFlag)
-		rep->SetAlpha(255);
+	if (!aVisibleFlag)
+		return;
+	// A label's fade-out of the model stops (not an ending's).
+	if (rep->myFadeSpeed < 0.0f && !rep->myDeleteWhenFadedFlag)
+		rep->myFadeSpeed = 0.0f;
+	rep->SetAlpha(255);
 }
 
 bool TVNP_SupportMarkerContainer::PreviewMarker(const PLCO_SupportThing& aThing, bool aGroundFlag, bool aMoveFlag,
@@ -157,6 +210,7 @@ bool TVNP_SupportMarkerContainer::PreviewMarker(const PLCO_SupportThing& aThing,
 	myPreviewDirection = QC_Vector3f(std::sin(next), 0.0f, std::cos(next));
 	if (!aGroundFlag)
 		myPreview.myPosition = aTarget;
+	myPreview.myAnchor = myPreview.myPosition + myPreviewDirection * (aThing.GetTargetAreaLength() * 0.5f);
 	if (PL3D_Rep* rep = models->GetGenericModelRep(myPreview.myModel))
 	{
 		const f32 position[3] = {myPreview.myPosition.x, myPreview.myPosition.y, myPreview.myPosition.z};
@@ -244,6 +298,8 @@ bool TVNP_SupportMarkerContainer::AddNewMarker(const PLCO_SupportThing& aThing, 
 	record.myThing = &aThing;
 	record.myCounter = aCounter;
 	record.myPosition = aPosition;
+	// The model stands a whole target area along the aim, facing back.
+	record.myAnchor = aPosition + direction * (aThing.GetTargetAreaLength() * 0.5f);
 	myMarkers.push_back(record);
 	return true;
 }
@@ -312,4 +368,117 @@ void TVNP_SupportMarkerContainer::Update()
 		myMarkers.pop_back();
 	}
 	myPreviewingFlag = false;
+}
+
+void TVNP_SupportMarkerContainer::DrawTexts(const TextFrame& aFrame)
+{
+	if (!myShownFlag || !aFrame.myDrawer || !aFrame.myProject)
+		return;
+	// 1. The preview: the local player's, highlighted, its whole marker time
+	// to come; icon and counter only.
+	if (myPreview.myModel && myPreview.myThing)
+	{
+		myPreview.myPlayer = myLinks.myLocalPlayer ? myLinks.myLocalPlayer() : 0u;
+		myPreview.myFadeInStart = 1.0f;
+		myPreview.myFadeOutStart = -1.0f;
+		myPreview.myCounter = -1.0f;
+		myPreview.myExpiry = locMarkerNow() + myPreview.myThing->GetMarkerTimeToLive() + 0.1f;
+		(void)PrivDrawLabel(aFrame, myPreview, true);
+	}
+	// 2. The markers, unless the strategic map leaves the aids out.
+	if (aFrame.myStrategicMapFlag && !aFrame.myShowAidsFlag)
+		return;
+	for (Record& record : myMarkers)
+		(void)PrivDrawLabel(aFrame, record, false);
+}
+
+bool TVNP_SupportMarkerContainer::PrivDrawLabel(const TextFrame& aFrame, Record& aRecord, bool aPreviewFlag)
+{
+	const PLCO_SupportThing* thing = aRecord.myThing;
+	QG_GuiDrawer& drawer = *aFrame.myDrawer;
+	const char* prefabName = thing ? thing->GetAirMarker() : nullptr;
+	if (!prefabName || !prefabName[0])
+		return false;
+	// The anchor over the model, on the screen; far ones only on the
+	// strategic map.
+	const QC_Vector3f anchor = aRecord.myAnchor + QC_Vector3f(0.0f, thing->GetAirMarkerHeightOffset(), 0.0f);
+	f32 screen[2] = {};
+	if (!aFrame.myProject(anchor, screen))
+		return false;
+	if (!aFrame.myStrategicMapFlag && (anchor - aFrame.myCamera).Length() > thing->GetVisibleDistance())
+		return false;
+	// The drawer answers an unknown name with its first prefab (and a log
+	// line): a name found unknown is not asked for again.
+	const u32 prefabHash = QC_HashString(prefabName);
+	if (std::find(myUnknownPrefabs.begin(), myUnknownPrefabs.end(), prefabHash) != myUnknownPrefabs.end())
+		return false;
+	const s32 prefab = drawer.GetPrefabIndex(prefabName);
+	const QG_Prefab* look = drawer.GetPrefab(prefab);
+	if (!look || look->myNameHash != prefabHash)
+	{
+		myUnknownPrefabs.push_back(prefabHash);
+		return false;
+	}
+	const f32 screenWidth = f32(std::max(1, drawer.GetScreenWidth()));
+	const f32 screenHeight = f32(std::max(1, drawer.GetScreenHeight()));
+	const f32 width = look->myPixelWidth / screenWidth * thing->GetAirMarkerSize();
+	const f32 height = look->myPixelHeight / screenHeight * thing->GetAirMarkerSize();
+	const f32 rect[4] = {screen[0] - width * 0.5f, screen[1] - height * 0.5f, width, height};
+	const f32 now = locMarkerNow();
+	// The highlight: the pointer on the icon, or the allied aids shown near
+	// the camera.
+	if (!aPreviewFlag)
+	{
+		const f32 dx = aFrame.myCamera.x - aRecord.myAnchor.x;
+		const f32 dz = aFrame.myCamera.z - aRecord.myAnchor.z;
+		const bool nearFlag = aFrame.myShowAlliedFlag && dx * dx + dz * dz <= myAlliedDistanceSquared;
+		const bool pointedFlag = aFrame.myPointer[0] >= rect[0] && aFrame.myPointer[0] <= rect[0] + rect[2] &&
+			aFrame.myPointer[1] >= rect[1] && aFrame.myPointer[1] <= rect[1] + rect[3];
+		const bool otherFlag = !myLinks.myLocalPlayer || myLinks.myLocalPlayer() != aRecord.myPlayer;
+		if (nearFlag || pointedFlag)
+		{
+			if (aRecord.myFadeInStart < 0.0f)
+				aRecord.myFadeInStart = now;
+			aRecord.myFadeOutStart = -1.0f;
+			if (otherFlag)
+				PrivSetVisible(aRecord.myModel, true);
+		}
+		else if (aRecord.myFadeInStart >= 0.0f)
+		{
+			aRecord.myFadeInStart = -1.0f;
+			aRecord.myFadeOutStart = now;
+			PL3D_Rep* rep = otherFlag && aRecord.myModel && myLinks.myModels ? myLinks.myModels->GetGenericModelRep(aRecord.myModel) : nullptr;
+			if (rep)
+				(void)rep->FadeOut(false, ourMarkerFade);
+		}
+	}
+	const f32 fade = locLabelFade(aRecord, now);
+	drawer.DrawPrefab(rect, prefab, locLerpColor(thing->GetAirMarkerDiscreteColor(), thing->GetAirMarkerHighlightColor(), fade));
+	// The counter: its fixed seconds, else those to the expiry.
+	const f32 seconds = aRecord.myCounter >= 0.0f ? aRecord.myCounter : aRecord.myExpiry - now;
+	char counter[16];
+	std::snprintf(counter, sizeof(counter), "%d", std::max(0, s32(seconds)) % 60);
+	const std::u16string counterText(counter, counter + std::strlen(counter));
+	const f32 discrete = thing->GetVisualCounterDiscreteAlpha();
+	const f32 alpha = std::clamp(discrete + (1.0f - discrete) * fade, 0.0f, 1.0f);
+	const u32 color = (thing->GetVisualCounterColor() & 0x00FFFFFFu) | (u32(alpha * 255.0f + 0.5f) << 24);
+	const f32 lineHeight = drawer.GetFontLineHeight(0);
+	const f32 counterWidth = drawer.GetTextWidth(0, counterText.c_str(), s32(counterText.size()));
+	const f32 counterRect[4] = {screen[0] - counterWidth * 0.5f, screen[1] - lineHeight * 0.5f, counterWidth, lineHeight};
+	locPrint(aFrame, counterRect, counterText, color);
+	// The name: who placed what, while highlighted or with the map's aid
+	// texts on, typed out after the highlight began.
+	if (aPreviewFlag || (aRecord.myFadeInStart < 0.0f && !(aFrame.myStrategicMapFlag && aFrame.myShowAidInfoFlag)))
+		return true;
+	const char16_t* player = myLinks.myPlayerName ? myLinks.myPlayerName(aRecord.myPlayer) : nullptr;
+	const char16_t* aid = thing->GetGuiName();
+	std::u16string name = std::u16string(player ? player : u"") + u" - " + (aid ? aid : u"");
+	if (aRecord.myFadeInStart >= 0.0f)
+		name.resize(std::min(name.size(), size_t(std::max(0.0f, (now - aRecord.myFadeInStart) * ourNameCharactersPerSecond))));
+	if (name.empty())
+		return true;
+	const f32 nameWidth = drawer.GetTextWidth(0, name.c_str(), s32(name.size()));
+	const f32 nameRect[4] = {screen[0] - nameWidth * 0.5f, rect[1] + rect[3], nameWidth, lineHeight};
+	locPrint(aFrame, nameRect, name, color);
+	return true;
 }

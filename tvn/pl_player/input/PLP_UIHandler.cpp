@@ -51,7 +51,9 @@
 #include "QI_Time.h"
 #include "TVNP_Request.h"
 #include "TVNP_SpecialAbility.h"
+#include "TVNP_SupportMarkerContainer.h"
 #include "TVNP_CamPosDebugInfoHandler.h"
+#include "TVNP_CommandPoint.h"
 #include "PLP_ObjectiveIndicators.h"
 #include "QS2_Engine.h"
 
@@ -61,6 +63,7 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_TeamDefinitions.h"
 #include "TVNO_RoleManager.h"
+#include "TVNVORN_GenericQuestion.h"
 #include "TVNP_Request.h"
 
 #include <algorithm>
@@ -933,6 +936,8 @@ void PLP_UIHandler::ToggleGuiDrawing()
 		myGuiFlags[GUI_FLAG_DRAWN] = false;
 		myGuiFlags[GUI_FLAG_TOGGLED_ON] = false;
 		PrivBlockAllGuis();
+		if (TVNP_SupportMarkerContainer* markers = myPlayer ? myPlayer->GetSupportMarkers() : nullptr)
+			markers->Hide();
 		if (IsScreenShown("ObjectiveBrowser") || IsScreenShown("FullscreenTipText"))
 			PrivSetGamePaused(true);
 		return;
@@ -940,6 +945,8 @@ void PLP_UIHandler::ToggleGuiDrawing()
 	myGuiFlags[GUI_FLAG_DRAWN] = true;
 	myGuiFlags[GUI_FLAG_TOGGLED_ON] = true;
 	PrivUnblockAllGuis();
+	if (TVNP_SupportMarkerContainer* markers = myPlayer ? myPlayer->GetSupportMarkers() : nullptr)
+		markers->Show();
 	if (IsScreenShown("ObjectiveBrowser") || IsScreenShown("FullscreenTipText"))
 		PrivSetGamePaused(false);
 }
@@ -1281,6 +1288,7 @@ void PLP_UIHandler::Render()
 			myObjectiveIndicators->BeginFrame();
 		PrivDrawObjectives();
 		PrivDrawDropZoneText();
+		PrivDrawSupportMarkerTexts();
 		// The team requests' icons (placed and on units), which take the
 		// click that accepts one: once a frame, so that a click accepts once.
 		if (TVNP_Request* requests = myRequests ? myRequests : myPlayer ? myPlayer->GetRequests() : nullptr)
@@ -1446,8 +1454,14 @@ bool PLP_UIHandler::PrivIsModal() const
 		if (IsScreenShown(popup))
 			return true;
 	}
-	// No question pop-up is ever open yet.
-	return IsScreenShown(locCamPosScreen) || myIngameMenuFlag || myChatTextActiveFlag || myOnlineTextFlag != 0;
+	return IsScreenShown(locCamPosScreen) || myIngameMenuFlag || myChatTextActiveFlag || myOnlineTextFlag != 0 || PrivIsQuestionOpen();
+}
+
+bool PLP_UIHandler::PrivIsQuestionOpen() const
+{
+	// The question dialog shows its front question unless it is suspended.
+	const TVNVORN_GenericQuestion* questions = TVNVORN_GenericQuestion::GetInstance();
+	return questions && questions->GetQueuedCount() > 0 && !questions->IsSuspended();
 }
 
 void PLP_UIHandler::HandleInput()
@@ -1503,9 +1517,10 @@ void PLP_UIHandler::HandleInput()
 	// 8. The GUI drawing key.
 	if (PrivPressed(Actions::TOGGLE_GUI_DRAWING))
 		ToggleGuiDrawing();
-	// 10. Chat, or the escape chain.
+	// 10. Chat, or the escape chain (not behind an open question: its
+	// dialog takes the escape).
 	const bool escapeFlag = PrivPressed(Actions::CLOSE_OR_SKIP) || escapeConsumedFlag;
-	if (!escapeFlag)
+	if (!escapeFlag || PrivIsQuestionOpen())
 	{
 		const bool gameEndFlag = IsScreenShown("GameEnd");
 		if ((!modalFlag || gameEndFlag) && !gameEndFlag && myMultiplayerFlag)
@@ -1598,6 +1613,14 @@ void PLP_UIHandler::HandleInput()
 	PrivAbilityKeys();
 	// 18. Display keys, the camera keys and the talk key.
 	myShowAllHealthFlag = PrivHeld(Actions::SHOW_ALL_HEALTH_MARKERS);
+	// The key shows the command points' big flags while it is down.
+	if (TVNP_CommandPointContainer* points = myPlayer ? myPlayer->GetClientCommandPoints() : nullptr)
+	{
+		if (PrivPressed(Actions::SHOW_ALL_HEALTH_MARKERS))
+			points->SetBigFlags(true);
+		else if (PrivReleased(Actions::SHOW_ALL_HEALTH_MARKERS))
+			points->SetBigFlags(false);
+	}
 	PrivCameraKeys();
 	myPushToTalkFlag = PrivHeld(Actions::VOIP_TALKBUTTON);
 	// 19. Reinforcement and screen keys.
@@ -2172,6 +2195,34 @@ void PLP_UIHandler::PrivDrawObjectives()
 	if (myIndicatorProjection)
 		frame.myProject = myIndicatorProjection;
 	myObjectiveIndicators->Draw(*myObjectives, frame);
+}
+
+void PLP_UIHandler::PrivDrawSupportMarkerTexts()
+{
+	TVNP_SupportMarkerContainer* markers = myPlayer ? myPlayer->GetSupportMarkers() : nullptr;
+	if (!markers || !myDrawer)
+		return;
+	TVNP_SupportMarkerContainer::TextFrame frame;
+	frame.myDrawer = myDrawer;
+	// Only where the point is on the screen.
+	const PLP_ObjectiveIndicators::Frame indicators = locIndicatorFrame(myPlayer, myDrawer);
+	const auto project = myIndicatorProjection ? myIndicatorProjection : indicators.myProject;
+	if (project)
+		frame.myProject = [project](const QC_Vector3f& aPoint, f32 (&aScreen)[2]) {
+			bool onScreenFlag = false;
+			return project(aPoint, aScreen, onScreenFlag) && onScreenFlag;
+		};
+	frame.myPointer[0] = indicators.myPointer[0];
+	frame.myPointer[1] = indicators.myPointer[1];
+	if (const PLP_CameraManager* cameras = myPlayer->GetCameraManager(); cameras && cameras->GetCurrentCamera())
+		frame.myCamera = cameras->GetCurrentCamera()->GetPosition();
+	if (const PLP_MegaMapState* map = PrivMegaMap(); map && map->IsOpen())
+	{
+		frame.myStrategicMapFlag = true;
+		frame.myShowAidsFlag = map->IsFilterOn(PLP_MegaMapState::FILTER_SHOW_TAS);
+		frame.myShowAidInfoFlag = map->IsFilterOn(PLP_MegaMapState::FILTER_SHOW_TA_INFO);
+	}
+	markers->DrawTexts(frame);
 }
 
 void PLP_UIHandler::PrivDrawDropZoneText()

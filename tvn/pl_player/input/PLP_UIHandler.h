@@ -496,6 +496,7 @@ public:
 	// A screen's hovered player slot for the drop-zone text of this frame
 	// (-1: none; Render resets it).
 	void SetHoveredDropZoneSlot(s32 aSlot) { myHoveredDropZoneSlot = aSlot; }
+	s32 GetHoveredDropZoneSlot() const { return myHoveredDropZoneSlot; }
 
 	// The match has ended (the winner is known); the end layout is asked once.
 	void SetMatchEnded(bool anEndedFlag) { myMatchEndedFlag = anEndedFlag; }
@@ -633,6 +634,8 @@ private:
 	// Render's objective indicators and drop-zone text.
 	void PrivDrawObjectives();
 	void PrivDrawDropZoneText();
+	void PrivDrawSupportMarkerTexts();
+	bool PrivIsQuestionOpen() const;
 	bool PrivIsEnded() const { return myMatchEndedFlag; }
 	// Render's text over a paused match.
 	void PrivDrawPauseText();

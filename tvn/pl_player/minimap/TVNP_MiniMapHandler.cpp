@@ -241,7 +241,12 @@ void TVNP_MiniMapHandler::PrivLandingZones()
 	if (!local || (local->myInGameFlag && local->myTeam == 0))
 		return;
 	// The drop zones of the team-mates not yet in the match, and the own
-	// while the player is not.
+	// while the player is not. The pointer on a team-mate's hovers his
+	// drop zone: the UI handler labels it in the world this frame.
+	f32 pointer[2] = {0.0f, 0.0f};
+	PLP_Cursor* cursor = PLP_Cursor::GetInstance();
+	const bool pointerFlag = cursor && ScreenToWorld(cursor->GetX(), cursor->GetY(), pointer[0], pointer[1]);
+	PLP_UIHandler* handler = myView.GetUIHandler();
 	const PLCO_PlayerInfoTable& players = myView.GetPlayerTable();
 	for (u32 slot = 0; slot < PLCO_PlayerInfoTable::ourNumPlayers; ++slot)
 	{
@@ -251,6 +256,9 @@ void TVNP_MiniMapHandler::PrivLandingZones()
 			continue;
 		PrivAddMapIcon(myLandingZoneTexture.c_str(), zone.x, zone.z, locLandingZoneSize, locLandingZoneSize,
 			player == local ? locOwnZoneColor : locMateZoneColor, 0.0f);
+		if (pointerFlag && handler && player != local && std::fabs(pointer[0] - zone.x) <= locLandingZoneSize * 0.5f &&
+			std::fabs(pointer[1] - zone.z) <= locLandingZoneSize * 0.5f)
+			handler->SetHoveredDropZoneSlot(s32(slot));
 	}
 }
 

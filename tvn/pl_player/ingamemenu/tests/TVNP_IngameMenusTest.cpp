@@ -222,6 +222,22 @@ TEST_F(TVNP_IngameMenusTest, ExitToWindowsIsAskedAndOnlyYesEndsTheProgram)
 	EXPECT_EQ(Calls("ExitGame"), 0u);
 }
 
+// While a question is open Escape is the question's: the menus behind it
+// stay; once it is answered Escape closes them again.
+TEST_F(TVNP_IngameMenusTest, EscapeLeavesTheMenusBehindAnOpenQuestion)
+{
+	PLP_Player& view = OpenMenuWithEscape();
+	Click("Ingame_Main", "myButton_Exit");
+	Click("Ingame_Exit", "myButton_ExitToWindows");
+	ASSERT_EQ(myQuestions->GetQueuedCount(), 1);
+	PressEscape(view);
+	EXPECT_TRUE(IsActive("Ingame_Exit"));
+	EXPECT_EQ(myQuestions->GetQueuedCount(), 1);
+	myQuestions->Answer(TVNVORN_GenericQuestion::KIND_NO);
+	PressEscape(view);
+	EXPECT_FALSE(IsActive("Ingame_Exit"));
+}
+
 // On the tutorial map (the harbor mission of its own file the data names)
 // Save and Load are not clickable; the rest is as in the campaigns' harbor.
 TEST_F(TVNP_IngameMenusTest, TheTutorialMapNeitherSavesNorLoads)

@@ -2,12 +2,19 @@
 // Bind maps an action to a key of its own, Push moves that key and updates
 // the input devices and the bindings, as the program's frame does before
 // the view runs. One at a time (it owns the process's input while it lives).
+// The input makes the process's frame clock when there is none, and each
+// Push runs that clock's frame on the wall clock; the clock goes with the
+// input (QI_Input::Destroy), and the real frame times it published go with
+// it: QI_Time::Destroy leaves them standing, and the camera's motion reads
+// the real frame time, so a later test's view would move its camera by this
+// test's last frame.
 #pragma once
 
 #include "FakeInputSource.h"
 #include "PLCO_ControllerOptions.h"
 #include "QI_Input.h"
 #include "QI_InputDInput.h"
+#include "QI_Time.h"
 
 class PLP_ScriptedKeys
 {
@@ -23,6 +30,8 @@ public:
 	{
 		QI_Input::Destroy();
 		QI_InputDInput::SetSource(nullptr);
+		QI_Time::ourRealElapsedTime = 0.0;
+		QI_Time::ourRealCurrentTime = 0.0;
 	}
 	PLP_ScriptedKeys(const PLP_ScriptedKeys&) = delete;
 	PLP_ScriptedKeys& operator=(const PLP_ScriptedKeys&) = delete;

@@ -6,6 +6,7 @@
 
 #include "PLP_TangibleUI.h"
 #include "PLP_UIHandler.h"
+#include "TVNP_CommandPoint.h"
 #include "TestTempFolder.h"
 #include "QI_Time.h"
 #include "PLP_TvnCamera.h"
@@ -92,6 +93,15 @@ namespace
 				return nullptr;
 			EXPECT_EQ(aView.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
 			return handler;
+		}
+		// A playing view (StartPlaying) whose key bindings are aKeys' with
+		// anAction on aKey; its handler, null on a failure.
+		PLP_UIHandler* PlayWithKey(PLP_ScriptedKeys& aKeys, s32 anAction, s32 aKey)
+		{
+			EXPECT_TRUE(aKeys.IsReady());
+			aKeys.Bind(anAction, aKey);
+			myViewControls = &aKeys.GetControls();
+			return StartPlaying(LoadGuiView());
 		}
 		std::vector<std::string> Shown()
 		{
@@ -378,13 +388,10 @@ TEST_F(PLP_UIHandlerViewTest, TheDominationBarFollowsTheGameAndTheProducersFixed
 TEST_F(PLP_UIHandlerViewTest, TheLandingZoneKeyMovesTheCameraToTheDropZone)
 {
 	PLP_ScriptedKeys keys;
-	ASSERT_TRUE(keys.IsReady());
 	constexpr s32 key = 60;
-	keys.Bind(PLCO_GameActions::CAMERA_TO_LZ, key);
-	myViewControls = &keys.GetControls();
-	PLP_Player& view = LoadGuiView();
-	PLP_UIHandler* handler = StartPlaying(view);
+	PLP_UIHandler* handler = PlayWithKey(keys, PLCO_GameActions::CAMERA_TO_LZ, key);
 	ASSERT_NE(handler, nullptr);
+	PLP_Player& view = *myView;
 	auto press = [&]() {
 		for (const bool downFlag : { true, false })
 		{
@@ -411,6 +418,29 @@ TEST_F(PLP_UIHandlerViewTest, TheLandingZoneKeyMovesTheCameraToTheDropZone)
 	const f32 dz = move.myTarget[2] - move.myStart[2];
 	EXPECT_NEAR(move.myDuration,
 		view.GetCameraManager()->GetLerpToLandingZoneTime() * std::max(0.25f, 2.1192763e-7f * (dx * dx + dz * dz)), 1e-5f);
+	myViewControls = nullptr;
+	myView.reset();
+}
+
+// The health markers' key shows the command points' big flags while it is
+// held, and their small ones again when it is let go.
+TEST_F(PLP_UIHandlerViewTest, TheHealthMarkersKeyShowsTheCommandPointsBigFlagsWhileHeld)
+{
+	PLP_ScriptedKeys keys;
+	constexpr s32 key = 62;
+	PLP_UIHandler* handler = PlayWithKey(keys, PLCO_GameActions::SHOW_ALL_HEALTH_MARKERS, key);
+	ASSERT_NE(handler, nullptr);
+	PLP_Player& view = *myView;
+	const s32 breakwater = s32(QC_HashString("cpBreakwater"));
+	ASSERT_TRUE(view.AddCommandPoint(breakwater, "cpBreakwater", 500.0f, 7.0f, 300.0f, 1, true)) << myLog.Joined();
+	const TVNP_CommandPoint* point = view.FindCommandPoint(breakwater);
+	ASSERT_NE(point, nullptr);
+	for (const bool downFlag : { true, true, false })
+	{
+		keys.Push(key, downFlag);
+		handler->HandleInput();
+		EXPECT_EQ(point->HasBigFlags(), downFlag);
+	}
 	myViewControls = nullptr;
 	myView.reset();
 }

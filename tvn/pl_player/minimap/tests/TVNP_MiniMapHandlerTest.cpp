@@ -21,6 +21,7 @@
 #include "PLCO_Map.h"
 #include "PLCO_UnitType.h"
 #include "PLP_CameraManager.h"
+#include "PLP_Cursor.h"
 #include "PLP_MiniMap.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_SquadContainer.h"
@@ -341,6 +342,39 @@ TEST_F(TVNP_MiniMapHandlerTest, TheDropZonesShowUntilThePlayersAreIn)
 		}
 	std::sort(zones.begin(), zones.end());
 	EXPECT_EQ(zones, (std::vector<std::pair<f32, u32>>{ { 400.0f, 0x0500FF00u }, { 450.0f, 0x050000FFu } })) << myLog.Joined();
+
+	// The pointer on the team-mate's zone (inside its 70 x 70) hovers his
+	// drop zone for the UI handler's label; on the own zone, or beside the
+	// mate's, none.
+	CentreWindow();
+	static f32 pointer[2] = {};
+	PLP_Cursor::ourWindowPointer = [](s32& aXOut, s32& aYOut, s32& aWidthOut, s32& aHeightOut) {
+		aWidthOut = 1001;
+		aHeightOut = 1001;
+		aXOut = s32(pointer[0] * 1000.0f + 0.5f);
+		aYOut = s32(pointer[1] * 1000.0f + 0.5f);
+		return true;
+	};
+	{
+		PLP_Cursor cursor(nullptr, nullptr, true);
+		struct Hover
+		{
+			f32 myX;
+			f32 myZ;
+			s32 mySlot;
+		};
+		const Hover hovers[] = { { 480.0f, 575.0f, s32(mate) }, { 400.0f, 500.0f, -1 }, { 490.0f, 550.0f, -1 } };
+		for (const Hover& hover : hovers)
+		{
+			SCOPED_TRACE(hover.myX);
+			ScreenPointOf(hover.myX, hover.myZ, pointer[0], pointer[1]);
+			cursor.Update();
+			myView->GetUIHandler()->SetHoveredDropZoneSlot(-1);
+			ASSERT_TRUE(Screen().Update());
+			EXPECT_EQ(myView->GetUIHandler()->GetHoveredDropZoneSlot(), hover.mySlot);
+		}
+	}
+	PLP_Cursor::ourWindowPointer = nullptr;
 
 	// The drop-zone button: the camera glides to the own zone, keeping its
 	// heading and its pitch (its view meets the ground at the zone).

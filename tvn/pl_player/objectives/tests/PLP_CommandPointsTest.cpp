@@ -15,6 +15,7 @@
 #include "TVNP_CommandPoint.h"
 #include "TVNP_GameEventsHandler.h"
 #include "TVNP_PerimeterPoint.h"
+#include "TVNP_Request.h"
 #include "TVNP_TimedMarkers.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNP_VisualConfig.h"
@@ -151,6 +152,28 @@ TEST_F(PLP_CommandPointsTest, OwnerChangesFlashAndMoveTheLastEventPosition)
 	EXPECT_TRUE(view.SetCommandPointCapturable(breakwater, true));
 	EXPECT_TRUE(client->IsCapturable());
 	EXPECT_FALSE(view.SetCommandPointCapturable(4, true));
+}
+
+// A team request's place reads as the strategic map's grid cell, with the
+// name of the command point there (the demo data names no ranges: only the
+// point's own place or a perimeter point's counts).
+TEST_F(PLP_CommandPointsTest, ARequestsGridReferenceNamesTheCommandPointAtItsPlace)
+{
+	PLP_Player& view = LoadView(true);
+	const s32 breakwater = Hash("cpBreakwater");
+	ASSERT_TRUE(view.AddCommandPoint(breakwater, "cpBreakwater", 500.0f, 7.0f, 300.0f, 0, true)) << myLog.Joined();
+	ASSERT_TRUE(view.AddPerimeterPoint(breakwater, breakwater, 560.0f, 7.0f, 320.0f, 40.0f, 0)) << myLog.Joined();
+	ASSERT_NE(view.GetMegaMap(), nullptr);
+	ASSERT_NE(view.GetRequests(), nullptr);
+	const std::u16string name = view.FindCommandPoint(breakwater)->GetUiName();
+	ASSERT_FALSE(name.empty());
+	const auto& gridText = view.GetRequests()->GetLinks().myGridText;
+	ASSERT_TRUE(gridText);
+	// The default grid of 4: x 500 is column 1 ("3"), z 300 row 0 ("D").
+	EXPECT_EQ(gridText(QC_Vector3f(500.0f, 0.0f, 300.0f)), u"D3 - " + name);
+	EXPECT_EQ(gridText(QC_Vector3f(560.0f, 0.0f, 320.0f)), u"D3 - " + name);
+	EXPECT_EQ(gridText(QC_Vector3f(510.0f, 0.0f, 300.0f)), u"D3");
+	EXPECT_EQ(gridText(QC_Vector3f(1400.0f, 0.0f, 1400.0f)), u"A1");
 }
 
 TEST_F(PLP_CommandPointsTest, FortificationZonesTakeTheirStatesAndRoundTimesAreKept)
