@@ -96,6 +96,13 @@ void QI_Time::Destroy()
 	ourPublishedInstance.store(nullptr, std::memory_order_release);
 	delete ourInstance;
 	ourInstance = nullptr;
+	// The frame times it published go with it: a clock made later in the
+	// process (a test's, a restarted program's) starts from nothing.
+	ourRealElapsedTime = 0.0;
+	ourRealCurrentTime = 0.0;
+	ourElapsedTime = 0.0f;
+	ourCurrentTime = 0.0f;
+	ourFrameCounter = 0;
 }
 
 QI_Time* QI_Time::GetInstance()

@@ -3,18 +3,14 @@
 // the input devices and the bindings, as the program's frame does before
 // the view runs. One at a time (it owns the process's input while it lives).
 // The input makes the process's frame clock when there is none, and each
-// Push runs that clock's frame on the wall clock; the clock goes with the
-// input (QI_Input::Destroy), and the real frame times it published go with
-// it: QI_Time::Destroy leaves them standing, and the camera's motion reads
-// the real frame time, so a later test's view would move its camera by this
-// test's last frame.
+// Push runs that clock's frame on the wall clock; the clock, and the frame
+// times it published, go with the input (QI_Input::Destroy).
 #pragma once
 
 #include "FakeInputSource.h"
 #include "PLCO_ControllerOptions.h"
 #include "QI_Input.h"
 #include "QI_InputDInput.h"
-#include "QI_Time.h"
 
 class PLP_ScriptedKeys
 {
@@ -30,8 +26,6 @@ public:
 	{
 		QI_Input::Destroy();
 		QI_InputDInput::SetSource(nullptr);
-		QI_Time::ourRealElapsedTime = 0.0;
-		QI_Time::ourRealCurrentTime = 0.0;
 	}
 	PLP_ScriptedKeys(const PLP_ScriptedKeys&) = delete;
 	PLP_ScriptedKeys& operator=(const PLP_ScriptedKeys&) = delete;
