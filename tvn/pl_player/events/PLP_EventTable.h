@@ -6,8 +6,7 @@
 // change), and which handler of the player view acts on it.
 //
 // Every operation of PLP_Player counts its arrival, hands a kept event to the
-// replay recorder, and only then calls the handler its row names. The
-// handlers marked not built accept the event and do nothing yet (IsBuilt).
+// replay recorder, and only then calls the handler its row names.
 //
 // Constant data; any thread.
 #pragma once
@@ -40,9 +39,9 @@ public:
 		// bridge layers, special abilities.
 		HANDLER_UNIT_PARTS,
 		// The effects (projectiles, explosions, clouds, script models,
-		// support weapon markers): built.
+		// support weapon markers).
 		HANDLER_EFFECTS,
-		// Not built yet:
+		// The deployables' damage and the trees' states.
 		HANDLER_BUILDINGS,
 		HANDLER_OBJECTIVES,
 		HANDLER_COMMAND_POINTS,
@@ -71,26 +70,6 @@ public:
 
 	static const Row& GetRow(u32 aSlot) { return ourRows[aSlot < NUM_OPERATIONS ? aSlot : 0]; }
 	static bool IsRecorded(u32 aSlot) { return aSlot < NUM_OPERATIONS && ourRows[aSlot].myEventName != nullptr; }
-	static bool IsBuilt(Handler aHandler)
-	{
-		switch (aHandler)
-		{
-		case HANDLER_ADMIN:
-		case HANDLER_CHAT_AND_VOTES:
-		case HANDLER_OBJECTIVES:
-		case HANDLER_MAP_MARKERS:
-		case HANDLER_EFFECTS:
-		case HANDLER_PROPS:
-		case HANDLER_BUILDING_EVENTS:
-		// Command points, game-mode data and spawners.
-		case HANDLER_COMMAND_POINTS:
-		case HANDLER_GAME_MODE_DATA:
-		case HANDLER_SPAWNERS:
-			return true;
-		default:
-			return aHandler <= HANDLER_UNIT_PARTS;
-		}
-	}
 	// The number of field names of a row.
 	static u32 CountFields(u32 aSlot);
 	// The number of names in a space-separated list of field names.

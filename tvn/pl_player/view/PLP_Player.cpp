@@ -370,13 +370,6 @@ void PLP_Player::PrivRecord(const PLP_DemoEvent& anEvent)
 	(void)myDemoRecorder.Record(anEvent);
 }
 
-bool PLP_Player::PrivNotBuilt(u32 aSlot)
-{
-	if (aSlot < myNotBuiltArrivals.size())
-		++myNotBuiltArrivals[aSlot];
-	return true;
-}
-
 u8 PLP_Player::PrivSlotOf(const PLCO_PlayerInfo* aRecord) const
 {
 	const u32 index = myPlayerTable.GetIndex(aRecord);

@@ -1056,10 +1056,8 @@ public:
 		myUnitStateFeed.OnExplosion(myUnitTable.get(), aPosition, aRadius);
 	}
 
-	// How often each operation arrived; how many reached a handler that is
-	// not built yet.
+	// How often each operation arrived.
 	u32 GetArrivals(u32 aSlot) const { return aSlot < PLP_EventTable::NUM_OPERATIONS ? myArrivals[aSlot] : 0; }
-	u32 GetNotBuiltArrivals(u32 aSlot) const { return aSlot < PLP_EventTable::NUM_OPERATIONS ? myNotBuiltArrivals[aSlot] : 0; }
 	const PLP_DemoRecorder& GetDemoRecorder() const { return myDemoRecorder; }
 	PLP_DemoRecorder& GetDemoRecorder() { return myDemoRecorder; }
 	// The replay file a replay view plays (empty otherwise); the replay
@@ -1442,7 +1440,6 @@ private:
 
 	void PrivArrive(u32 aSlot);
 	void PrivRecord(const PLP_DemoEvent& anEvent);
-	bool PrivNotBuilt(u32 aSlot);
 	// The state and health the game reports for the building of key aName;
 	// false, logged, when the building list has none of that key (true
 	// without a building list).
@@ -1740,7 +1737,6 @@ private:
 	std::array<bool, DESTRUCTION_GRID_SIDE * DESTRUCTION_GRID_SIDE> myDestructionChanged{};
 
 	std::array<u32, PLP_EventTable::NUM_OPERATIONS> myArrivals{};
-	std::array<u32, PLP_EventTable::NUM_OPERATIONS> myNotBuiltArrivals{};
 
 	// Loading and frame.
 	static inline std::string ourLandscapeSuffix;

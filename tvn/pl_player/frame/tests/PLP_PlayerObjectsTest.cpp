@@ -69,8 +69,6 @@ TEST_F(PLP_PlayerViewTest, TheLoadedViewHoldsTheHarborsWorldObjectsAndTheirEvent
 	EXPECT_TRUE(view.RepairablePropDamaged(bridgeId, 0, 100, 1, false));
 	EXPECT_EQ(static_cast<TVNP_Bridge*>(bridge)->GetHealth(), 100);
 	EXPECT_EQ(static_cast<TVNP_Bridge*>(bridge)->GetBridgeState(), 0);
-	EXPECT_EQ(view.GetNotBuiltArrivals(68), 0u);
-	EXPECT_EQ(view.GetNotBuiltArrivals(69), 0u);
 	// A deployable of an unknown type makes nothing.
 	EXPECT_TRUE(view.DeployableCreate(7, 0, 999, 700.0f, 20.0f, 700.0f, 0.0f, 10));
 	EXPECT_TRUE(view.GetDeployables().empty());
@@ -108,7 +106,6 @@ TEST_F(PLP_PlayerViewTest, ADeployableTakesTheGamesHealthAndGoesWithoutAny)
 	EXPECT_TRUE(view.DeployableDamaged(8, 0));
 	EXPECT_TRUE(view.GetDeployables().empty());
 	EXPECT_NE(struck(), &deployable);
-	EXPECT_EQ(view.GetNotBuiltArrivals(72), 0u);
 	myView.reset();
 	PLCO_UnitTypeSet::Destroy(types);
 }

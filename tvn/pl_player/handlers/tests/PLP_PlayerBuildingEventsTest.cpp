@@ -83,7 +83,6 @@ TEST_F(PLP_PlayerBuildingEventsTest, AUnitInABuildingSlotIsHiddenUntilItLeavesIt
 	}
 	const u32 slot = PLP_EventTable::FindOperation("BuildingSetSlotState");
 	EXPECT_EQ(myView->GetDemoRecorder().GetCount(slot), 5u);
-	EXPECT_EQ(myView->GetNotBuiltArrivals(slot), 0u);
 }
 
 TEST_F(PLP_PlayerBuildingEventsTest, TheInitialPhaseEndsOnce)

@@ -165,7 +165,6 @@ TEST_F(PLP_PlayerPartEventsTest, EventsThatCheckTheirUnitAnswerByTheUnitTheyName
 		EXPECT_EQ(c.myCall(), c.myResult);
 		// Kept events go to the recorder whatever happens.
 		EXPECT_EQ(Recorded(c.myName), before + (PLP_EventTable::IsRecorded(PLP_EventTable::FindOperation(c.myName)) ? 1u : 0u));
-		EXPECT_EQ(myView->GetNotBuiltArrivals(PLP_EventTable::FindOperation(c.myName)), 0u);
 	}
 	EXPECT_EQ(myView->GetDemoRecorder().GetFieldMismatches(), 0u);
 	EXPECT_TRUE(myLog.Contains("failed to find unit 12")) << myLog.Joined();

@@ -188,6 +188,5 @@ TEST_F(PLP_PlayerTreeStatesTest, EveryTreeOfTheViewHasTheGamesStateLiveReplayedA
 	PLP_Player& joined = NewView();
 	ASSERT_TRUE(game.SendChangedDataToPlayer(joined));
 	EXPECT_EQ(CompareAll(game, changed), 8);
-	EXPECT_EQ(joined.GetNotBuiltArrivals(218), 0u);
 	EXPECT_EQ(QC_GetRandSeed(), matchSeed);
 }

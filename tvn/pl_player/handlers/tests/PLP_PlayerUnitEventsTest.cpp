@@ -99,9 +99,6 @@ TEST_F(PLP_PlayerUnitEventsTest, UnitsAreCreatedInTheirSlotsJoinTheirSquadsAndLe
 	EXPECT_FALSE(myView->UnitRemove(10, false));
 	EXPECT_TRUE(myLog.Contains("unit '10' did not exist.")) << myLog.Joined();
 	EXPECT_EQ(myView->GetUnitTable().GetUnitCount(), 1u);
-	// None of these events counts as not built.
-	for (const char* name : { "UnitCreate", "UnitRemove", "UnitDestroy" })
-		EXPECT_EQ(myView->GetNotBuiltArrivals(PLP_EventTable::FindOperation(name)), 0u) << name;
 }
 
 // The loading's animation tables step hands the game data's table to the

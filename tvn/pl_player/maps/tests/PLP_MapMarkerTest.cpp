@@ -111,7 +111,6 @@ TEST_F(PLP_MapMarkerTest, AMapSignalBlinksInItsPlayersColourAndMarkersSurviveASa
 		EXPECT_EQ(marker->myRadius, 12.0f);
 		EXPECT_EQ(marker->myNumFlashes, 4);
 	}
-	EXPECT_EQ(view.GetNotBuiltArrivals(151), 0u);
 	// Four flashes of 0.5 s phases: gone after 4 s.
 	for (f32 t = 100.0f; t <= 104.01f; t += 0.25f)
 	{

@@ -63,7 +63,6 @@ TEST_F(PLP_CommandPointsTest, CommandPointsAreBuiltFromTheMapDataAndRefusedWitho
 		EXPECT_EQ(myLog.CountContaining(refusal.myLine), 1) << myLog.Joined();
 	}
 	EXPECT_EQ(points.Count(), 1);
-	EXPECT_EQ(view.GetNotBuiltArrivals(47), 0u);
 }
 
 TEST_F(PLP_CommandPointsTest, PerimeterPointsShowTheMarkerOfTheirOwner)
@@ -255,7 +254,6 @@ TEST_F(PLP_CommandPointsTest, ScriptEventsShowTimedMinimapIconsMoveTheCameraAndR
 	ASSERT_EQ(view.GetGameModeData().GetRequests().size(), 2u);
 	EXPECT_EQ(view.GetGameModeData().GetRequests()[0].myExpiryTime, 123.5f);
 	EXPECT_EQ(view.GetGameModeData().GetRequests()[0].myAcceptedBy, 1u << 4);
-	EXPECT_EQ(view.GetNotBuiltArrivals(PLP_EventTable::FindOperation("RequestSent")), 0u);
 
 	// Over the in-game GUIs the game events screen shows a script event the
 	// data names, as a plain message of the instance; one no data names is

@@ -142,7 +142,6 @@ TEST_F(PLP_ObjectivesTest, TheCurrentObjectiveFollowsSetsUpdatesAndRemovals)
 	// message fades as a plain one.
 	EXPECT_EQ(Events(view), (std::vector<std::string>{ "0 Attack: the pier", "3 Attack: the pier",
 								"0 Objective updated: Clear the quay (2/3)", "0 Secondary objective completed: Save the lighthouse" }));
-	EXPECT_EQ(view.GetNotBuiltArrivals(224), 0u);
 }
 
 // Markers: slot 0 is the objective's own; sub-objective markers take free

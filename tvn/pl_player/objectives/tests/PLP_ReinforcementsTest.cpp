@@ -162,7 +162,6 @@ TEST_F(PLP_ReinforcementsTest, ADropIsRecordedAndLandsOnFreeGroundBesideTheUnits
 	EXPECT_TRUE(view.SpawnerDeployed(255, 1, 10.0f, 0.0f, 10.0f, 0.0f, 0.0f, 1.0f, 1, payload, 5.0f, 0));
 	EXPECT_TRUE(view.SpawnerDeployed(40, 1, 10.0f, 0.0f, 10.0f, 0.0f, 0.0f, 1.0f, 1, payload, 5.0f, 0));
 	EXPECT_EQ(view.GetDropRecord(0).myTypes.size(), 7u);
-	EXPECT_EQ(view.GetNotBuiltArrivals(175), 0u);
 }
 
 TEST_F(PLP_ReinforcementsTest, TheSpawnerAnnouncesItsDropsAndReadiness)

@@ -237,6 +237,4 @@ TEST_F(PLP_ChatManagerTest, ChatEventsShowTheirLinesAndVotesReachTheVoteHandler)
 	EXPECT_EQ(view.GetVoteHandler().GetYesCount(), 2u);
 	EXPECT_TRUE(view.VoteEnded(2, 0, 5, 0.0f, "kick", false));
 	EXPECT_FALSE(view.GetVoteHandler().IsVoteInProgress());
-	for (u32 slot : { 10u, 11u, 12u, 30u, 31u })
-		EXPECT_EQ(view.GetNotBuiltArrivals(slot), 0u) << slot;
 }

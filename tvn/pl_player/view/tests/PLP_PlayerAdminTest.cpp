@@ -129,7 +129,6 @@ TEST_F(PLP_PlayerAdminTest, TheLocalPlayersAdministratorFlagBringsAndTakesTheCom
 	for (const char* name : locAdminCommands)
 		EXPECT_EQ(CountEntries(name), 1) << name;
 	EXPECT_EQ(myView->GetArrivals(PLP_EventTable::FindOperation("SetServerAdmin")), 5u);
-	EXPECT_EQ(myView->GetNotBuiltArrivals(PLP_EventTable::FindOperation("SetServerAdmin")), 0u);
 
 	ASSERT_TRUE(myView->SetServerAdmin(2, false));
 	EXPECT_EQ(myTable->GetPlayer(2)->myAdminFlag, 0);

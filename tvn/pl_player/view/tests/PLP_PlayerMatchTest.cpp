@@ -283,9 +283,6 @@ void PLP_PlayerMatchTest::PlayBotMatchAndCheckEveryEvent(bool aSinglePlayerFlag,
 		// (Unit frames only in a multiplayer view.)
 		const bool keptFlag = PLP_EventTable::IsRecorded(slot) && (view.IsMultiplayer() || std::string(row.myOperation) != "UnitFrame");
 		EXPECT_EQ(view.GetDemoRecorder().GetCount(slot), keptFlag ? view.GetArrivals(slot) : 0u);
-		// Every arrival reached its handler: the built ones act, the others
-		// accept the event and count it.
-		EXPECT_EQ(view.GetNotBuiltArrivals(slot), PLP_EventTable::IsBuilt(row.myHandler) ? 0u : view.GetArrivals(slot));
 		// The game sent the view what it sent the other watcher (each
 		// learned of every player in the match once it had loaded, itself
 		// included; the view learned of the watcher when it came).
