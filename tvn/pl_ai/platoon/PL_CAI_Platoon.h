@@ -427,10 +427,11 @@ private:
 	// The relations of vanished transporters (their passengers idle) and
 	// their vanished passengers go.
 	void PrivCheckTransportRelations();
-	// The squad of aUnit enters the building at aPosition: each of its
-	// units that is neither inside nor ordered into it and that the
-	// building takes, with the building's entry as its destination; false
-	// when there is no building or it has no entry.
+	// The squad of aUnit enters the building at aPosition (the commander
+	// data's building list finds it): each of its units that is neither
+	// inside nor ordered into it and that the building takes, with the
+	// building's entry nearest it as its destination; false when there is
+	// no building or it has no entry.
 	bool PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition);
 	// Logs the units' moves to their targets (owner the wrapper's player).
 	void PrivLogMoves(const std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<QC_Vector3f>& someTargets, bool aQueueFlag,

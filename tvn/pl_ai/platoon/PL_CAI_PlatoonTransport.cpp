@@ -197,12 +197,13 @@ void PL_CAI_Platoon::MoveUnitTo(PL_CAI_GameUnit* aUnit, const QC_Vector3f& aPosi
 bool PL_CAI_Platoon::PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition)
 {
 	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
-	if (!terrain || terrain->GetCellWidth() <= 0.0f || terrain->GetCellHeight() <= 0.0f)
+	if (!terrain || !myCommanderData)
 		return false;
-	const s32 building = terrain->GetBuildingAt(s32(aPosition.x / terrain->GetCellWidth()), s32(aPosition.z / terrain->GetCellHeight()));
+	const PL_CAI_BuildingContainer& buildings = myCommanderData->myBuildings;
+	const s32 building = buildings.FindBuildingAt(*terrain, aPosition);
 	if (building == -1)
 		return false;
-	const QC_Vector3f entry = terrain->GetBuildingPosition(building);
+	const QC_Vector3f entry = buildings.GetBuildingEntryPosition(building, Unit::Position(aUnit));
 	if (entry.x < 0.0f || entry.z < 0.0f)
 		return false;
 	const s32 squad = Unit::SquadId(aUnit);
@@ -216,7 +217,8 @@ bool PL_CAI_Platoon::PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, const QC_Ve
 			(unit->myCurrentOrder == PL_CAI_GameUnit::ORDER_ENTERING_BUILDING && unit->myOrderBuilding == building);
 		if (insideFlag || orderedFlag || !unit->EnterBuilding(building))
 			continue;
-		unit->myDestination = entry;
+		// The door the game walks this unit to.
+		unit->myDestination = buildings.GetBuildingEntryPosition(building, Unit::Position(*unit));
 	}
 	return true;
 }
