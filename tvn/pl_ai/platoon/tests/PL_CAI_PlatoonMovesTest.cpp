@@ -274,7 +274,7 @@ TEST_F(PL_CAI_PlatoonMovesTest, ASquadSentToABuildingEntersItButForUnitsInsideOr
 // The house search offers a building's own position; a building whose
 // ground infantry may cross lies on no cell of the terrain's building map,
 // and is entered all the same. A building without a door, or destroyed, is
-// walked to.
+// walked to; a squad the building does not take walks to its door.
 TEST_F(PL_CAI_PlatoonMovesTest, ASquadSentToAListedBuildingOffTheBuildingMapEntersItUnlessItHasNoDoorOrFell)
 {
 	struct Case
@@ -282,16 +282,17 @@ TEST_F(PL_CAI_PlatoonMovesTest, ASquadSentToAListedBuildingOffTheBuildingMapEnte
 		const char* myName;
 		bool myDoorFlag;
 		bool myDestroyedFlag;
+		bool myResidentFlag;
 		bool myEntersFlag;
 	};
 	const Case cases[] = {
-		{ "with a door", true, false, true },
-		{ "without a door", false, false, false },
-		{ "destroyed", true, true, false },
+		{ "with a door", true, false, true, true },
+		{ "without a door", false, false, true, false },
+		{ "destroyed", true, true, true, false },
+		{ "not a resident", true, false, false, false },
 	};
 	ASSERT_NE(PL_CAI_TerrainData::ourInstance, nullptr);
 	const TVNO_BuildingType house(QC_HashString("house"));
-	myInfantry.myIsResidentFlag = true;
 	s32 id = 40;
 	u16 unitId = 10;
 	for (const Case& c : cases)
@@ -312,6 +313,7 @@ TEST_F(PL_CAI_PlatoonMovesTest, ASquadSentToAListedBuildingOffTheBuildingMapEnte
 		PL_CAI_GameUnit* rifle = NewUnit(unitId, myInfantry, QC_Vector3f(1180.0f, 0.0f, place.z), 20 + id, 100, myWrapper.get());
 		++unitId;
 		Enlist(rifle);
+		myInfantry.myIsResidentFlag = c.myResidentFlag;
 		const s32 before = Count("ResidentEnterBuilding");
 		myPlatoon->MoveUnitTo(rifle, place);
 		EXPECT_EQ(Count("ResidentEnterBuilding") - before, c.myEntersFlag ? 1 : 0);
@@ -319,8 +321,10 @@ TEST_F(PL_CAI_PlatoonMovesTest, ASquadSentToAListedBuildingOffTheBuildingMapEnte
 		if (c.myEntersFlag)
 		{
 			EXPECT_EQ(rifle->myOrderBuilding, id);
-			EXPECT_EQ(rifle->myDestination, door);
 		}
+		// A resident goes in by the door; one the building does not take
+		// walks to it; without a way in the place itself is the goal.
+		EXPECT_EQ(rifle->myDestination, c.myDoorFlag && !c.myDestroyedFlag ? door : place);
 	}
 }
 
