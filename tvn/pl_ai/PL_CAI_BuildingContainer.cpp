@@ -6,7 +6,11 @@
 #include "PL_CAI_TerrainData.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "TVNG_Building.h"
+#include "TVNG_BuildingContainer.h"
 #include "TVNO_PropTypeSet.h"
+
+#include <limits>
 
 PL_CAI_BuildingContainer::PL_CAI_BuildingContainer(const PLCO_MissionInfo* aMission)
 	: myMission(aMission)
@@ -25,9 +29,25 @@ bool PL_CAI_BuildingContainer::Init(const void* anOwner, const TVNO_BuildingType
 	for (s32 layer = 0; myMission && layer < PLCO_MissionInfo::NUM_PROP_LAYERS; ++layer)
 	{
 		if (!PrivWalk(myMission->GetPropInstances(layer), anOwner, aTypes))
+		{
+			PrivTakeEntries();
 			return false;
+		}
 	}
+	PrivTakeEntries();
 	return true;
+}
+
+void PL_CAI_BuildingContainer::PrivTakeEntries()
+{
+	const TVNG_BuildingContainer* game = TVNG_BuildingContainer::ourInstance;
+	if (!game)
+		return;
+	for (Building* building : myBuildings)
+	{
+		if (const TVNG_Building* source = game->GetBuilding(building->myId))
+			building->myEntries.assign(source->GetAccessPoints().begin(), source->GetAccessPoints().end());
+	}
 }
 
 bool PL_CAI_BuildingContainer::PrivWalk(const Ice* anInstances, const void* anOwner, const TVNO_BuildingTypeSet& aTypes)
@@ -88,9 +108,7 @@ bool PL_CAI_BuildingContainer::CreateBuilding2(const TVNO_BuildingType& aSlotSet
 
 bool PL_CAI_BuildingContainer::ReportState(s32 anId, s32 aValue)
 {
-	Building* building = nullptr;
-	for (s32 i = 0; i < myBuildings.Count() && !building; ++i)
-		building = myBuildings[i]->myId == anId ? myBuildings[i] : nullptr;
+	Building* building = PrivFind(anId);
 	if (!building)
 	{
 		QC_ERROR("Failed to find building %d", anId);
@@ -107,12 +125,68 @@ bool PL_CAI_BuildingContainer::ReportState(s32 anId, s32 aValue)
 	return true;
 }
 
-const PL_CAI_BuildingContainer::Building* PL_CAI_BuildingContainer::FindBuilding(s32 anId) const
+PL_CAI_BuildingContainer::Building* PL_CAI_BuildingContainer::PrivFind(s32 anId) const
 {
-	for (const Building* building : myBuildings)
+	for (Building* building : myBuildings)
 	{
 		if (building->myId == anId)
 			return building;
 	}
 	return nullptr;
+}
+
+const PL_CAI_BuildingContainer::Building* PL_CAI_BuildingContainer::FindBuilding(s32 anId) const
+{
+	return PrivFind(anId);
+}
+
+bool PL_CAI_BuildingContainer::SetEntries(s32 anId, const QC_Vector3f* someEntries, s32 aCount)
+{
+	Building* building = PrivFind(anId);
+	if (!building)
+		return false;
+	building->myEntries.assign(someEntries, someEntries + (aCount > 0 ? aCount : 0));
+	return true;
+}
+
+QC_Vector3f PL_CAI_BuildingContainer::GetBuildingEntryPosition(s32 anId, const QC_Vector3f& aFrom) const
+{
+	QC_Vector3f best(-1.0f, -1.0f, -1.0f);
+	const Building* building = FindBuilding(anId);
+	if (!building || !building->myIntactFlag)
+		return best;
+	f32 bestDistance = std::numeric_limits<f32>::max();
+	for (const QC_Vector3f& entry : building->myEntries)
+	{
+		const f32 dx = entry.x - aFrom.x;
+		const f32 dy = entry.y - aFrom.y;
+		const f32 dz = entry.z - aFrom.z;
+		const f32 distance = dx * dx + dy * dy + dz * dz;
+		if (distance < bestDistance)
+		{
+			bestDistance = distance;
+			best = entry;
+		}
+	}
+	return best;
+}
+
+s32 PL_CAI_BuildingContainer::FindBuildingAt(const PL_CAI_TerrainData& aTerrain, const QC_Vector3f& aPosition) const
+{
+	const f32 width = aTerrain.GetCellWidth();
+	const f32 height = aTerrain.GetCellHeight();
+	if (!(width > 0.0f && height > 0.0f && aPosition.x >= 0.0f && aPosition.z >= 0.0f))
+		return -1;
+	const s32 column = s32(aPosition.x / width);
+	const s32 row = s32(aPosition.z / height);
+	const s32 mapped = aTerrain.GetBuildingAt(column, row);
+	if (mapped != -1)
+		return mapped;
+	for (const Building* building : myBuildings)
+	{
+		const QC_Vector3f& at = building->myPosition;
+		if (building->myIntactFlag && at.x >= 0.0f && at.z >= 0.0f && s32(at.x / width) == column && s32(at.z / height) == row)
+			return building->myId;
+	}
+	return -1;
 }

@@ -5,13 +5,21 @@
 // is set up, and kept current by ReportState, which the bot player calls
 // with each building state event; a building reported at 0 or below is
 // destroyed and leaves the match's AI terrain data (OnBuildingDestroyed).
-// Records are owned and stay after their building is destroyed. Simulation
+// Records are owned and stay after their building is destroyed.
+//
+// Entry positions: Init copies the doors of each building from the match's
+// buildings (TVNG_BuildingContainer::ourInstance, the doors already placed on
+// the ground the game's movers walk); a building the game did not make has
+// none and cannot be entered. A squad going into a building is sent to the
+// door nearest each unit, the door the game walks a resident to. Simulation
 // thread only.
 #pragma once
 
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
+
+#include <vector>
 
 class Ice;
 class PLCO_MissionInfo;
@@ -37,6 +45,8 @@ public:
 		bool myIntactFlag;
 		s32 myState;
 		const TVNO_BuildingType* mySlotSet;
+		// The doors, in the game's order; empty: no way in.
+		std::vector<QC_Vector3f> myEntries;
 	};
 
 	// aMission may be null (Init then finds no instances).
@@ -56,6 +66,17 @@ public:
 	bool ReportState(s32 anId, s32 aValue);
 	// The first record of the id, null when none.
 	const Building* FindBuilding(s32 anId) const;
+	// The entry of the intact building nearest aFrom (squared distance, the
+	// first of equals, as the game picks its door); (-1, -1, -1) when the
+	// building is unknown, destroyed or has no entry.
+	QC_Vector3f GetBuildingEntryPosition(s32 anId, const QC_Vector3f& aFrom) const;
+	// The building at aPosition: the one the terrain's building map names for
+	// its cell, else an intact listed building standing in that cell (a
+	// building whose ground infantry may cross is on no map cell, but the
+	// house search offers its position); -1 for none.
+	s32 FindBuildingAt(const PL_CAI_TerrainData& aTerrain, const QC_Vector3f& aPosition) const;
+	// Replaces the building's entries; false for an unknown id.
+	bool SetEntries(s32 anId, const QC_Vector3f* someEntries, s32 aCount);
 	s32 Count() const { return myBuildings.Count(); }
 	const Building& GetBuilding(s32 anIndex) const { return *myBuildings[anIndex]; }
 
@@ -65,6 +86,9 @@ public:
 
 private:
 	bool PrivWalk(const Ice* anInstances, const void* anOwner, const TVNO_BuildingTypeSet& aTypes);
+	// The doors of the match's buildings (nothing without them).
+	void PrivTakeEntries();
+	Building* PrivFind(s32 anId) const;
 
 	QC_GrowingArray<Building*> myBuildings;
 	const PLCO_MissionInfo* myMission;

@@ -6,19 +6,19 @@
 #include "PL_CAI_DropPodSupportWeaponManager.h"
 #include "PL_CAI_Manager.h"
 #include "PL_CAI_RadarSupportWeaponManager.h"
+#include "PL_CAI_ScoutManager.h"
 #include "PL_CAI_SupportWeaponManager.h"
 #include "QC_Debug.h"
 
 #include <cstring>
 
-// By kind: agent, offensive support weapon, radar, drop pod, scout (no
-// manager behind it).
+// By kind: agent, offensive support weapon, radar, drop pod, scout.
 PL_CAI_Manager::Creator PL_CAI_Manager::ourCreators[PL_CAI_Manager::NUM_KINDS] = {
 	&PL_CAI_AgentManager::CreateForTree,
 	&PL_CAI_SupportWeaponManager::Create,
 	&PL_CAI_RadarSupportWeaponManager::Create,
 	&PL_CAI_DropPodSupportWeaponManager::Create,
-	nullptr,
+	&PL_CAI_ScoutManager::Create,
 };
 
 namespace
@@ -237,9 +237,8 @@ std::unique_ptr<PL_CAI_DecisionTree_Node> PL_CAI_DecisionTree::CreateNode(const 
 	const PL_CAI_Manager::Creator creator = PL_CAI_Manager::ourCreators[kind->myKind];
 	if (!creator || !aContext.myData)
 	{
-		// A scout manager has nothing behind it, and the other kinds have
-		// none until their manager is built: the node would have nothing to
-		// ask.
+		// A kind whose creator is taken away (the tests' recording
+		// managers) has nothing the node could ask.
 		QC_LOG("PL_CAI_DecisionTree::CreateNode(): no manager of kind '%s' for node '%s', the node is left out", kind->myName,
 			Ice::GetMemberValue(aNodeData, "myNodeName", Ice::FAIL_SILENT) ? Ice::GetMemberValue(aNodeData, "myNodeName", Ice::FAIL_SILENT) : "NoName");
 		return nullptr;

@@ -1,13 +1,13 @@
 // The contract of every decision-tree manager: one thing a computer player
 // can buy or fire (a unit type, an offensive support weapon, a radar sweep,
-// a drop pod). A managing leaf of a decision tree forwards its questions to
+// a drop pod), or the scout node's manager, which never acts. A managing leaf of a decision tree forwards its questions to
 // its manager. The commander data owns every manager (its manager list) and
 // calls Update once at creation and then on each AI step.
 //
-// The concrete managers come with the agent manager and the support-weapon
-// managers. Until one is built, its creator in ourCreators stays null and a
-// tree node that names it is skipped, as a node whose manager fails its
-// initialisation is. Main thread only.
+// The concrete managers are the agent manager, the support-weapon managers
+// and the scout manager. A kind whose creator in ourCreators is null has no
+// node: a tree node that names it is skipped, as a node whose manager fails
+// its initialisation is. Main thread only.
 #pragma once
 
 #include "QC_Types.h"
@@ -19,8 +19,7 @@ class PL_CAI_GameWrapper;
 class PL_CAI_Manager
 {
 public:
-	// The "myManager" values a managing node may name. SCOUT: recognised,
-	// no manager behind it.
+	// The "myManager" values a managing node may name.
 	enum Kind : s32
 	{
 		KIND_AGENT = 0,
@@ -33,7 +32,7 @@ public:
 	// Makes an initialised manager from the node's data, or null when it
 	// cannot (the reason logged).
 	typedef PL_CAI_Manager* (*Creator)(PL_CAI_CommanderAI_Data& aData, const Ice* aNodeData, PL_CAI_GameWrapper* aWrapper);
-	// By kind; null: not built.
+	// By kind; null: the kind makes no node.
 	static Creator ourCreators[NUM_KINDS];
 
 	explicit PL_CAI_Manager(PL_CAI_CommanderAI_Data* aData) : myData(aData) {}

@@ -1,5 +1,7 @@
 #include "PL_CAI_PositionSearch.h"
 
+#include "PL_CAI_BuildingContainer.h"
+
 #include "PLCO_IGame.h"
 #include "PLCO_Map.h"
 #include "PL_CAI_TerrainData.h"
@@ -432,13 +434,25 @@ bool PL_CAI_PositionSearch::FindBuildingsInRange(const PL_CAI_TerrainQueryContex
 	(void)aContext.CellOf(anX, aZ, column, row);
 	const s32 under = terrain.GetBuildingAt(column, row);
 	const s32 before = someRecords.Count();
-	for (const PL_CAI_BuildingRecord& record : terrain.GetBuildings())
+	const auto offer = [&](const PL_CAI_BuildingRecord& aRecord) {
+		const f32 distance = locDistance(anX, aZ, aRecord.myPosition.x, aRecord.myPosition.z);
+		if (distance >= aMinRange && distance <= aMaxRange &&
+			!terrain.LineCrossesBuilding(aRecord.myPosition.x, aRecord.myPosition.z, anX, aZ, s32(aRecord.myId), under))
+			someRecords.Add(aRecord);
+	};
+	if (const PL_CAI_BuildingContainer* enterable = aContext.GetEnterableBuildings())
 	{
-		const f32 distance = locDistance(anX, aZ, record.myPosition.x, record.myPosition.z);
-		if (distance < aMinRange || distance > aMaxRange)
-			continue;
-		if (!terrain.LineCrossesBuilding(record.myPosition.x, record.myPosition.z, anX, aZ, s32(record.myId), under))
-			someRecords.Add(record);
+		for (s32 i = 0; i < enterable->Count(); ++i)
+		{
+			const PL_CAI_BuildingContainer::Building& building = enterable->GetBuilding(i);
+			if (building.myIntactFlag && !building.myEntries.empty())
+				offer(PL_CAI_BuildingRecord{ u32(building.myId), building.myPosition, 0 });
+		}
+	}
+	else
+	{
+		for (const PL_CAI_BuildingRecord& record : terrain.GetBuildings())
+			offer(record);
 	}
 	return someRecords.Count() > before;
 }
@@ -542,8 +556,13 @@ PL_CAI_PositionResult PL_CAI_PositionSearch::GetPositionsForPlatoon(Points& anOu
 	{
 		Points positions;
 		positions.Init(16, 64);
+		// A building the squad walks into is judged where it goes in.
+		const PL_CAI_BuildingContainer* enterable = aContext.GetEnterableBuildings();
 		for (const PL_CAI_BuildingRecord& record : near)
-			positions.Add(QC_Vector2f(record.myPosition.x, record.myPosition.z));
+		{
+			const QC_Vector3f at = enterable ? enterable->GetBuildingEntryPosition(s32(record.myId), aCentre) : record.myPosition;
+			positions.Add(QC_Vector2f(at.x, at.z));
+		}
 		QC_GrowingArray<s32> kept;
 		kept.Init(16, 64);
 		if (FilterCandidates(aFrom, kept, aContext, positions, aCentre.x, aCentre.z, aCategory, aPathType, aReference.x, aReference.z, aKeepAwayFlag,

@@ -21,6 +21,7 @@
 #include "QC_Vector3.h"
 
 class PLCO_IGame;
+class PL_CAI_BuildingContainer;
 class PL_CAI_TerrainData;
 
 // An area a platoon keeps to: its centre, radius and the category of units it
@@ -68,6 +69,11 @@ public:
 	// Null: the searches look at the terrain.
 	void SetCandidateOverride(const QC_GrowingArray<QC_Vector2f>* somePoints) { myCandidateOverride = somePoints; }
 	const QC_GrowingArray<QC_Vector2f>* GetCandidateOverride() const { return myCandidateOverride; }
+	// The bot's buildings, whose intact ones with a way in the house search
+	// offers, judged at their door nearest the search's centre (null: the
+	// terrain data's buildings, judged at their places).
+	void SetEnterableBuildings(const PL_CAI_BuildingContainer* someBuildings) { myEnterableBuildings = someBuildings; }
+	const PL_CAI_BuildingContainer* GetEnterableBuildings() const { return myEnterableBuildings; }
 
 	// Grid helpers.
 	bool CellOf(f32 anX, f32 aZ, s32& aColumn, s32& aRow) const;
@@ -113,6 +119,7 @@ private:
 	QC_Vector3f PrivSightPoint(s32 aCell, s32 aPathType) const;
 
 	const QC_GrowingArray<QC_Vector2f>* myCandidateOverride = nullptr;
+	const PL_CAI_BuildingContainer* myEnterableBuildings = nullptr;
 	Source mySource;
 	const PL_CAI_ForbiddenCircles* myCircles;
 	PL_CAI_TerrainData* myTerrain;

@@ -175,7 +175,8 @@ public:
 	PL_CAI_GameUnit* FindFreeTransporter(const PL_CAI_GameUnit& aUnit) const;
 	void MoveTransporter(const QC_Vector3f& aPosition, PL_CAI_GameUnit* aTransporter);
 	// Sends the unit (with its squad) to the position: by transport when far
-	// and riding is quicker, else into a building there, else directly.
+	// and riding is quicker, else into a building there, else directly (to
+	// the building's door when the building does not take the squad).
 	void MoveUnitTo(PL_CAI_GameUnit* aUnit, const QC_Vector3f& aPosition);
 	// The drop-off point near aPosition for a transporter of that terrain
 	// id and movement class: the terrain's nearest valid position; (-1,
@@ -427,11 +428,15 @@ private:
 	// The relations of vanished transporters (their passengers idle) and
 	// their vanished passengers go.
 	void PrivCheckTransportRelations();
-	// The squad of aUnit enters the building at aPosition: each of its
-	// units that is neither inside nor ordered into it and that the
-	// building takes, with the building's entry as its destination; false
-	// when there is no building or it has no entry.
+	// The squad of aUnit enters the building at aPosition (the commander
+	// data's building list finds it): each of its units that is neither
+	// inside nor ordered into it and that the building takes, with the
+	// building's entry nearest it as its destination; false when there is
+	// no building, it has no entry or none of the squad is inside, on its
+	// way in or taken in now.
 	bool PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition);
+	// The entry nearest aUnit of the building at aPosition, else aPosition.
+	QC_Vector3f PrivEntryOrPlace(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition) const;
 	// Logs the units' moves to their targets (owner the wrapper's player).
 	void PrivLogMoves(const std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<QC_Vector3f>& someTargets, bool aQueueFlag,
 		bool aMoveBackwardsFlag, f32 anEarliestMoveTime, f32 aHeading) const;

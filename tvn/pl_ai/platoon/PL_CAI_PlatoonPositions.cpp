@@ -478,11 +478,14 @@ s32 PL_CAI_PlatoonPositions::ContextMap::SearchPositionsWithCells(QC_GrowingArra
 		aLeadPosition, aWantedCount, lead, aRetreatFlag, aModeValue, aReference);
 }
 
-PL_CAI_PlatoonPositions::MapScope::MapScope(const PositionMap* aMap, PLCO_IGame* aGame, const PL_CAI_ForbiddenCircles* someCircles) : myMap(aMap)
+PL_CAI_PlatoonPositions::MapScope::MapScope(const PositionMap* aMap, PLCO_IGame* aGame, const PL_CAI_ForbiddenCircles* someCircles,
+	const PL_CAI_BuildingContainer* someBuildings)
+	: myMap(aMap)
 {
 	if (myMap || !PL_CAI_TerrainData::ourInstance)
 		return;
 	myContext = std::make_unique<PL_CAI_TerrainQueryContext>(PL_CAI_TerrainQueryContext::Source{ someCircles, PL_CAI_TerrainData::ourInstance }, aGame);
+	myContext->SetEnterableBuildings(someBuildings);
 	myContextMap = std::make_unique<ContextMap>(*myContext);
 	myMap = myContextMap.get();
 }

@@ -46,6 +46,7 @@
 class PLCO_IGame;
 class PL_CAI_TerrainQueryContext;
 struct PL_CAI_BuildingRecord;
+class PL_CAI_BuildingContainer;
 struct PL_CAI_ForbiddenCircles;
 
 class PL_CAI_PlatoonPositions
@@ -145,7 +146,11 @@ public:
 	class MapScope
 	{
 	public:
-		MapScope(const PositionMap* aMap, PLCO_IGame* aGame, const PL_CAI_ForbiddenCircles* someCircles);
+		// On the match's terrain (no map given) the house search offers
+		// someBuildings' intact buildings that have a way in (null: the
+		// terrain data's buildings; PL_CAI_TerrainQueryContext).
+		MapScope(const PositionMap* aMap, PLCO_IGame* aGame, const PL_CAI_ForbiddenCircles* someCircles,
+			const PL_CAI_BuildingContainer* someBuildings = nullptr);
 		~MapScope();
 		MapScope(const MapScope&) = delete;
 		MapScope& operator=(const MapScope&) = delete;

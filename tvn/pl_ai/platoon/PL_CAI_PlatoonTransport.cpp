@@ -171,11 +171,14 @@ void PL_CAI_Platoon::MoveUnitTo(PL_CAI_GameUnit* aUnit, const QC_Vector3f& aPosi
 		return;
 	const QC_Vector3f from = Unit::Position(*aUnit);
 	const bool transported = IsSquadTransported(*aUnit);
+	// A squad riding to a building is set down at its door: the building's
+	// own place may lie on ground no mover reaches.
+	const QC_Vector3f rideTo = PrivEntryOrPlace(*aUnit, aPosition);
 	if (!transported && PL_CAI_Distance2D(from, aPosition) > locWalkingDistance)
 	{
 		if (PL_CAI_GameUnit* transporter = FindFreeTransporter(*aUnit))
 		{
-			const QC_Vector3f dropOff = FindDropOffPoint(aPosition, transporter->myLastValidTerrainId, locMovementClass(*transporter));
+			const QC_Vector3f dropOff = FindDropOffPoint(rideTo, transporter->myLastValidTerrainId, locMovementClass(*transporter));
 			if (dropOff.x >= 0.0f && dropOff.z >= 0.0f &&
 				Movement::ShouldRide(from, Unit::Speed(*aUnit), aPosition, Unit::Position(*transporter), Unit::Speed(*transporter)))
 			{
@@ -186,26 +189,39 @@ void PL_CAI_Platoon::MoveUnitTo(PL_CAI_GameUnit* aUnit, const QC_Vector3f& aPosi
 	}
 	if (transported)
 	{
-		SetTransportTargetMoveToPosition(Unit::SquadId(*aUnit), aPosition);
+		SetTransportTargetMoveToPosition(Unit::SquadId(*aUnit), rideTo);
 		return;
 	}
 	if (PrivEnterBuilding(*aUnit, aPosition))
 		return;
-	MoveUnit(aPosition, aUnit, true);
+	MoveUnit(rideTo, aUnit, true);
+}
+
+QC_Vector3f PL_CAI_Platoon::PrivEntryOrPlace(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition) const
+{
+	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+	if (!terrain || !myCommanderData)
+		return aPosition;
+	const s32 building = myCommanderData->myBuildings.FindBuildingAt(*terrain, aPosition);
+	const QC_Vector3f entry = building == -1 ? aPosition : myCommanderData->myBuildings.GetBuildingEntryPosition(building, Unit::Position(aUnit));
+	return entry.x < 0.0f || entry.z < 0.0f ? aPosition : entry;
 }
 
 bool PL_CAI_Platoon::PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition)
 {
 	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
-	if (!terrain || terrain->GetCellWidth() <= 0.0f || terrain->GetCellHeight() <= 0.0f)
+	if (!terrain || !myCommanderData)
 		return false;
-	const s32 building = terrain->GetBuildingAt(s32(aPosition.x / terrain->GetCellWidth()), s32(aPosition.z / terrain->GetCellHeight()));
+	const PL_CAI_BuildingContainer& buildings = myCommanderData->myBuildings;
+	const s32 building = buildings.FindBuildingAt(*terrain, aPosition);
 	if (building == -1)
 		return false;
-	const QC_Vector3f entry = terrain->GetBuildingPosition(building);
+	const QC_Vector3f entry = buildings.GetBuildingEntryPosition(building, Unit::Position(aUnit));
 	if (entry.x < 0.0f || entry.z < 0.0f)
 		return false;
 	const s32 squad = Unit::SquadId(aUnit);
+	// A squad none of whose units the building takes walks to its door.
+	bool goingInFlag = false;
 	for (PL_CAI_GameUnit* unit : myUnits)
 	{
 		if (!unit || Unit::SquadId(*unit) != squad)
@@ -214,11 +230,18 @@ bool PL_CAI_Platoon::PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, const QC_Ve
 		const bool insideFlag = relations && relations->HasBuildingRelation(PL_CAI_UnitRelation::ourInsideBuildingKind, unit->myId, building);
 		const bool orderedFlag = (relations && relations->HasBuildingRelation(PL_CAI_UnitRelation::ourEnteringBuildingKind, unit->myId, building)) ||
 			(unit->myCurrentOrder == PL_CAI_GameUnit::ORDER_ENTERING_BUILDING && unit->myOrderBuilding == building);
-		if (insideFlag || orderedFlag || !unit->EnterBuilding(building))
+		if (insideFlag || orderedFlag)
+		{
+			goingInFlag = true;
 			continue;
-		unit->myDestination = entry;
+		}
+		if (!unit->EnterBuilding(building))
+			continue;
+		goingInFlag = true;
+		// The door the game walks this unit to.
+		unit->myDestination = buildings.GetBuildingEntryPosition(building, Unit::Position(*unit));
 	}
-	return true;
+	return goingInFlag;
 }
 
 void PL_CAI_Platoon::PrivReleaseTransporter(PL_CAI_GameUnit& aTransporter)

@@ -61,7 +61,7 @@ bool PL_CAI_Platoon_State::GetPositionsForUnits(const std::vector<PL_CAI_GameUni
 		if (unit)
 			records.push_back(locRecord(*unit, myCommanderData));
 	const PL_CAI_PlatoonPositions::MapScope map(myPositionMap, myGameWrapper ? myGameWrapper->GetGame() : nullptr,
-		myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr);
+		myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr, myCommanderData ? &myCommanderData->myBuildings : nullptr);
 	if (records.size() != someUnits.size())
 	{
 		someOut.assign(someUnits.size(), QC_Vector2f(-1.0f, -1.0f));

@@ -158,10 +158,10 @@ TEST_F(PL_CAI_AITest, TheDemoTreesWeighTheirChildrenToOneAndTheLeavesAsk)
 	for (const std::unique_ptr<RecordingAIPlayer>& bot : myBots)
 	{
 		const PL_CAI_CommanderAI_Data& data = *bot->myAI->GetCommander()->GetData();
-		// The tree's managing leaves and the support weapon's; the scouting
-		// node has no manager and is left out. The dune side buys no
-		// half-track (a claimable container only the coast side can crew).
-		EXPECT_EQ(data.myManagers.size(), bot == myBots.front() ? 4u : 3u);
+		// The tree's managing leaves, the support weapon's and the scouting
+		// node's. The dune side buys no half-track (a claimable container
+		// only the coast side can crew).
+		EXPECT_EQ(data.myManagers.size(), bot == myBots.front() ? 5u : 4u);
 		std::vector<PL_CAI_DecisionTree_Node*> open = { data.myMainTree->GetCurrentRoot(), data.mySupportWeaponTree->GetCurrentRoot() };
 		s32 branches = 0;
 		while (!open.empty())

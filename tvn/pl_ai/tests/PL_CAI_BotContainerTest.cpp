@@ -26,6 +26,9 @@
 #include "PLCO_UnitTypeSet.h"
 #include "QC_Hash.h"
 
+#include "TVNG_Building.h"
+#include "TVNG_BuildingContainer.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -593,6 +596,41 @@ TEST_F(PL_CAI_BotContainerTest, ABuildingsDamageReachesTheBotsBuildingListAndAnU
 	myLog.Clear();
 	EXPECT_FALSE(bot->BuildingDamaged(12345, 0, 3, true));
 	EXPECT_TRUE(myLog.Contains("Failed to find building 12345")) << myLog.Joined();
+	myGame.reset();
+	myBots.reset();
+	myBuildingTypes = nullptr;
+	TVNO_BuildingTypeSet::Delete(types);
+}
+
+// A bot's buildings take their doors from the match's buildings, the
+// doors the game walks a resident to.
+TEST_F(PL_CAI_BotContainerTest, TheBotsBuildingsTakeTheDoorsOfTheMatchsBuildingsAsTheirEntries)
+{
+	TVNO_BuildingTypeSet* types = TVNO_BuildingTypeSet::Create(&myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
+	ASSERT_NE(types, nullptr) << myLog.Joined();
+	myBuildingTypes = types;
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(TVNG_BuildingContainer::ourInstance, nullptr);
+	ASSERT_NE(MakeBots(), nullptr);
+	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", ArmourRole());
+	ASSERT_NE(bot, nullptr) << myLog.Joined();
+	const PL_CAI_BuildingContainer& buildings = bot->GetAI()->GetCommander()->GetData()->myBuildings;
+	s32 made = 0;
+	for (s32 i = 0; i < buildings.Count(); ++i)
+	{
+		const PL_CAI_BuildingContainer::Building& building = buildings.GetBuilding(i);
+		// A building the game could not make has no way in.
+		const TVNG_Building* game = TVNG_BuildingContainer::ourInstance->GetBuilding(building.myId);
+		std::vector<QC_Vector3f> doors;
+		if (game)
+		{
+			doors.assign(game->GetAccessPoints().begin(), game->GetAccessPoints().end());
+			EXPECT_FALSE(doors.empty()) << building.myId;
+			++made;
+		}
+		EXPECT_EQ(building.myEntries, doors) << building.myId;
+	}
+	EXPECT_GT(made, 0);
 	myGame.reset();
 	myBots.reset();
 	myBuildingTypes = nullptr;

@@ -135,6 +135,51 @@ TEST_F(PL_CAI_BuildingContainerTest, ReportsKeepTheStateAndADestroyedBuildingLea
 	EXPECT_TRUE(myLog.Contains("Failed to find building 12345"));
 }
 
+// Without the match's buildings no building has a way in; given doors, the
+// one nearest the asker is its entry (the first of two as near), until the
+// building falls.
+TEST_F(PL_CAI_BuildingContainerTest, TheEntryIsTheDoorNearestTheAskerAndNoneWithoutDoorsOrOnceDestroyed)
+{
+	PL_CAI_BuildingContainer container(&myHarbor.myMission);
+	ASSERT_TRUE(container.Init(&myOwner, *myTypes));
+	std::unique_ptr<PL_CAI_TerrainData> terrain = PL_CAI_MakeTestTerrain(PL_CAI_SquareMapSource(1536.0f));
+	ASSERT_NE(terrain, nullptr);
+	container.SetTerrainData(terrain.get());
+	const QC_Vector3f none(-1.0f, -1.0f, -1.0f);
+	const s32 office = InstanceId("harbormasterOffice");
+	ASSERT_NE(container.FindBuilding(office), nullptr);
+	EXPECT_TRUE(container.FindBuilding(office)->myEntries.empty());
+	EXPECT_EQ(container.GetBuildingEntryPosition(office, QC_Vector3f(100.0f, 16.0f, 700.0f)), none);
+
+	const QC_Vector3f doors[] = { QC_Vector3f(110.0f, 16.0f, 700.0f), QC_Vector3f(130.0f, 16.0f, 700.0f), QC_Vector3f(120.0f, 16.0f, 690.0f) };
+	ASSERT_TRUE(container.SetEntries(office, doors, 3));
+	EXPECT_FALSE(container.SetEntries(12345, doors, 3));
+	struct Case
+	{
+		QC_Vector3f myFrom;
+		s32 myDoor;
+	};
+	const Case cases[] = {
+		{ QC_Vector3f(90.0f, 16.0f, 700.0f), 0 },
+		{ QC_Vector3f(150.0f, 16.0f, 705.0f), 1 },
+		{ QC_Vector3f(121.0f, 16.0f, 650.0f), 2 },
+		// As near to the west and the east door: the first.
+		{ QC_Vector3f(120.0f, 16.0f, 740.0f), 0 },
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(container.GetBuildingEntryPosition(office, c.myFrom), doors[c.myDoor]) << c.myFrom.x << ", " << c.myFrom.z;
+	EXPECT_EQ(container.GetBuildingEntryPosition(12345, doors[0]), none);
+
+	// The building at a place: an intact listed building in the place's
+	// cell (none of them is on this terrain's building map).
+	EXPECT_EQ(container.FindBuildingAt(*terrain, QC_Vector3f(120.5f, 0.0f, 700.5f)), office);
+	EXPECT_EQ(container.FindBuildingAt(*terrain, QC_Vector3f(140.0f, 0.0f, 700.0f)), -1);
+	EXPECT_EQ(container.FindBuildingAt(*terrain, QC_Vector3f(-120.0f, 0.0f, 700.0f)), -1);
+	ASSERT_TRUE(container.ReportState(office, 0));
+	EXPECT_EQ(container.GetBuildingEntryPosition(office, doors[0]), none);
+	EXPECT_EQ(container.FindBuildingAt(*terrain, QC_Vector3f(120.5f, 0.0f, 700.5f)), -1);
+}
+
 TEST(PL_CAI_TerrainBuildingDataTest, BuildingsWithAPhysicsModelAndSlotsGiveRecordsAndFootprints)
 {
 	LogCapture log;

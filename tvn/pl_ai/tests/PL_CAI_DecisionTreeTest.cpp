@@ -136,18 +136,49 @@ TEST_F(PL_CAI_DecisionTreeTest, ABranchWithoutChildrenCostsTheCeilingAndDoesNoth
 	EXPECT_TRUE(Acts().empty());
 }
 
-TEST_F(PL_CAI_DecisionTreeTest, NodesWithoutAManagerOrOfAnUnknownTypeAreLeftOut)
+TEST_F(PL_CAI_DecisionTreeTest, NodesOfAnUnknownTypeOrWhoseManagerFailsAreLeftOut)
 {
 	RecordingManagerBehaviour unknownType;
 	unknownType.myFailFlag = true;
 	RecordingManager::ourBehaviours["ghost"] = unknownType;
-	Build({ {"scout", "1"}, {"odd", "1"}, {"ghost", "1"}, {"rifles", "2"} });
+	Build({ {"odd", "1"}, {"ghost", "1"}, {"rifles", "2"} });
 	ASSERT_NE(myRoot, nullptr);
 	ASSERT_EQ(myRoot->GetChildCount(), 1);
 	EXPECT_EQ(myRoot->GetChild(0)->myNodeName, "rifles");
 	EXPECT_FLOAT_EQ(myRoot->GetChild(0)->myWeight, 1.0f);
 	EXPECT_TRUE(myLog.Contains("unknown node type 'ODD_NODE'")) << myLog.Joined();
-	EXPECT_TRUE(myLog.Contains("no manager of kind 'SCOUT_MANAGER'")) << myLog.Joined();
+}
+
+// The scout node keeps its share of the weights but is never chosen, never
+// counts in its parent's fitness and is never the cheapest sibling; alone
+// under a branch it leaves the branch unfit and idle.
+TEST_F(PL_CAI_DecisionTreeTest, AScoutNodeKeepsItsWeightButNeverActsNorCountsInTheFitness)
+{
+	RecordingManagerBehaviour rifles;
+	rifles.myFitness = 0.0f;
+	rifles.myCost = 500.0f;
+	RecordingManager::ourBehaviours["rifles"] = rifles;
+	Build({ {"scout", "1"}, {"rifles", "2"} });
+	ASSERT_NE(myRoot, nullptr);
+	ASSERT_EQ(myRoot->GetChildCount(), 2);
+	EXPECT_EQ(myRoot->GetChild(0)->myNodeName, "scout");
+	EXPECT_FLOAT_EQ(myRoot->GetChild(0)->myWeight, 1.0f / 3.0f);
+	EXPECT_FLOAT_EQ(myRoot->GetChild(1)->myWeight, 2.0f / 3.0f);
+	EXPECT_EQ(myData.myManagers.size(), 2u);
+	// Fitness 0 for the riflemen still wins: the scout is not in the race.
+	myRoot->Act(10000, nullptr, 3);
+	EXPECT_EQ(Acts(), (std::vector<std::string>{ "act rifles 10000 3" }));
+	EXPECT_FLOAT_EQ(myRoot->GetFitness(nullptr, 0.0f), 0.0f);
+	EXPECT_FLOAT_EQ(myRoot->GetCost(), 500.0f);
+	EXPECT_FLOAT_EQ(myRoot->GetSpent(), 0.0f);
+
+	Build({ {"scout", "1"} });
+	ASSERT_NE(myRoot, nullptr);
+	ASSERT_EQ(myRoot->GetChildCount(), 1);
+	EXPECT_FALSE(myRoot->CanAfford(1000000));
+	EXPECT_FLOAT_EQ(myRoot->GetFitness(nullptr, 0.0f), -1.0f);
+	EXPECT_FLOAT_EQ(myRoot->GetCost(), 1e8f);
+	EXPECT_FALSE(myRoot->Act(10000, nullptr, 0));
 }
 
 TEST_F(PL_CAI_DecisionTreeTest, AllZeroWeightsBecomeEqualShares)

@@ -4,12 +4,15 @@
 // building covers cells 8 to 11 of rows 8 to 11. Expected values are worked
 // out by hand from the cell centres ((c + 0.5) * 3).
 #include "PLCO_RecordingGame.h"
+#include "PL_CAI_BuildingContainer.h"
 #include "PL_CAI_PositionSearch.h"
 #include "PL_CAI_TerrainData.h"
 #include "PL_CAI_TerrainQueryContext.h"
 #include "PL_CAI_TestTerrain.h"
 
 #include "LogCapture.h"
+#include "QC_Hash.h"
+#include "TVNO_PropType.h"
 #include "QC_ImageFactory.h"
 #include "TVNO_NavMeshManager.h"
 
@@ -443,6 +446,65 @@ TEST_F(PL_CAI_PositionSearchTest, RangeAndPlatoonPositionsAnswerTheirCodesAndFil
 		PL_CAI_POS_OK);
 	ASSERT_EQ(buildings.Count(), 1);
 	EXPECT_EQ(buildings[0].myId, 7u);
+	EXPECT_EQ(out.Count(), 0);
+}
+
+// Given the bot's buildings, the house search offers those with a door that
+// still stand, judged where the squad goes in: the terrain's own building
+// is not among them, and a door outside a circle the building's place lies
+// in passes.
+TEST_F(PL_CAI_PositionSearchTest, TheHouseSearchOffersTheBotsStandingBuildingsWithADoorJudgedAtTheDoor)
+{
+	const TVNO_BuildingType house(QC_HashString("house"));
+	PL_CAI_BuildingContainer buildings(nullptr);
+	struct Listed
+	{
+		s32 myId;
+		QC_Vector3f myPlace;
+		bool myDoorFlag;
+		bool myStandingFlag;
+	};
+	const Listed listed[] = {
+		{ 42, QC_Vector3f(90.0f, 0.0f, 30.0f), true, true },
+		{ 43, QC_Vector3f(60.0f, 0.0f, 60.0f), false, true },
+		{ 44, QC_Vector3f(30.0f, 0.0f, 90.0f), true, false },
+	};
+	for (const Listed& building : listed)
+	{
+		ASSERT_TRUE(buildings.CreateBuilding2(house, nullptr, building.myId, building.myPlace));
+		const QC_Vector3f door(building.myPlace.x, 0.0f, building.myPlace.z + 15.0f);
+		if (building.myDoorFlag)
+		{
+			ASSERT_TRUE(buildings.SetEntries(building.myId, &door, 1));
+		}
+		if (!building.myStandingFlag)
+		{
+			buildings.SetTerrainData(myTerrain.get());
+			ASSERT_TRUE(buildings.ReportState(building.myId, 0));
+		}
+	}
+	AddCircle(true, 0, 90.0f, 30.0f, 10.0f);
+	const QC_Vector3f centre(60.0f, 0.0f, 30.0f);
+	const PL_CAI_UnitPlace unit = { centre, 1, 0 };
+	// Without the bot's buildings: the terrain's building 7, in range.
+	QC_GrowingArray<PL_CAI_BuildingRecord> found;
+	found.Init(16, 64);
+	PL_CAI_PositionSearch::Points out;
+	out.Init(16, 64);
+	ASSERT_EQ(PL_CAI_PositionSearch::GetPositionsForPlatoon(out, *myContext, found, centre, 0.0f, 80.0f, 0, 1, centre, 1, unit, false, 2, nullptr),
+		PL_CAI_POS_OK);
+	ASSERT_EQ(found.Count(), 1);
+	EXPECT_EQ(found[0].myId, 7u);
+
+	myContext->SetEnterableBuildings(&buildings);
+	found.SetSize(0);
+	out.SetSize(0);
+	ASSERT_EQ(PL_CAI_PositionSearch::GetPositionsForPlatoon(out, *myContext, found, centre, 0.0f, 80.0f, 0, 1, centre, 1, unit, false, 2, nullptr),
+		PL_CAI_POS_OK);
+	ASSERT_EQ(found.Count(), 1);
+	EXPECT_EQ(found[0].myId, 42u);
+	// The place the squad is sent to is the building's own.
+	EXPECT_EQ(found[0].myPosition, listed[0].myPlace);
 	EXPECT_EQ(out.Count(), 0);
 }
 

@@ -13,6 +13,8 @@
 #include "PL_CAI_PlatoonMovement.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_TestTerrain.h"
+#include "QC_Hash.h"
+#include "TVNO_PropType.h"
 
 #include <gtest/gtest.h>
 
@@ -229,15 +231,20 @@ TEST_F(PL_CAI_PlatoonMovesTest, NoDropOffPointAbortsAndAVanishedTransporterEndsI
 
 TEST_F(PL_CAI_PlatoonMovesTest, ASquadSentToABuildingEntersItButForUnitsInsideOrOrderedIn)
 {
-	// Building 77 covers [1040, 1060] x [990, 1010]; its entry is its centre.
+	// Building 77 covers [1040, 1060] x [990, 1010] with doors west and
+	// east of it; each unit goes to the door nearest it.
 	PL_CAI_TerrainSource source = PL_CAI_SquareMapSource(2048.0f);
 	const PL_CAI_TestBuilding building(77u, 1040.0f, 990.0f, 1060.0f, 1010.0f);
 	building.AddTo(source);
 	ASSERT_NO_FATAL_FAILURE(UseTerrain(source));
+	const TVNO_BuildingType house(QC_HashString("house"));
+	ASSERT_TRUE(myData->myBuildings.CreateBuilding2(house, nullptr, 77, QC_Vector3f(1050.0f, 0.0f, 1000.0f)));
+	const QC_Vector3f doors[] = { QC_Vector3f(1038.0f, 0.0f, 1000.0f), QC_Vector3f(1062.0f, 0.0f, 1000.0f) };
+	ASSERT_TRUE(myData->myBuildings.SetEntries(77, doors, 2));
 	myInfantry.myIsResidentFlag = true;
 	PL_CAI_GameUnit* rifle = NewUnit(1, myInfantry, QC_Vector3f(1000.0f, 0.0f, 1000.0f), 7, 100, myWrapper.get());
 	PL_CAI_GameUnit* ordered = NewUnit(2, myInfantry, QC_Vector3f(1002.0f, 0.0f, 1000.0f), 7, 100, myWrapper.get());
-	PL_CAI_GameUnit* mate = NewUnit(4, myInfantry, QC_Vector3f(1004.0f, 0.0f, 1000.0f), 7, 100, myWrapper.get());
+	PL_CAI_GameUnit* mate = NewUnit(4, myInfantry, QC_Vector3f(1090.0f, 0.0f, 1000.0f), 7, 100, myWrapper.get());
 	PL_CAI_GameUnit* other = NewUnit(5, myInfantry, QC_Vector3f(1006.0f, 0.0f, 1000.0f), 8, 100, myWrapper.get());
 	for (PL_CAI_GameUnit* unit : { rifle, ordered, mate, other })
 		Enlist(unit);
@@ -250,9 +257,9 @@ TEST_F(PL_CAI_PlatoonMovesTest, ASquadSentToABuildingEntersItButForUnitsInsideOr
 	{
 		EXPECT_EQ(unit->myCurrentOrder, PL_CAI_BaseUnit::ORDER_ENTERING_BUILDING);
 		EXPECT_EQ(unit->myOrderBuilding, 77);
-		EXPECT_EQ(unit->myDestination.x, 1050.0f);
-		EXPECT_EQ(unit->myDestination.z, 1000.0f);
 	}
+	EXPECT_EQ(rifle->myDestination, doors[0]);
+	EXPECT_EQ(mate->myDestination, doors[1]);
 	EXPECT_EQ(other->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
 
 	// Once all are on their way in, the next order sends nobody again; a
@@ -262,6 +269,63 @@ TEST_F(PL_CAI_PlatoonMovesTest, ASquadSentToABuildingEntersItButForUnitsInsideOr
 	myPlatoon->MoveUnitTo(other, QC_Vector3f(1030.0f, 0.0f, 1000.0f));
 	EXPECT_EQ(Count("ResidentEnterBuilding"), 2);
 	EXPECT_EQ(other->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+}
+
+// The house search offers a building's own position; a building whose
+// ground infantry may cross lies on no cell of the terrain's building map,
+// and is entered all the same. A building without a door, or destroyed, is
+// walked to; a squad the building does not take walks to its door.
+TEST_F(PL_CAI_PlatoonMovesTest, ASquadSentToAListedBuildingOffTheBuildingMapEntersItUnlessItHasNoDoorOrFell)
+{
+	struct Case
+	{
+		const char* myName;
+		bool myDoorFlag;
+		bool myDestroyedFlag;
+		bool myResidentFlag;
+		bool myEntersFlag;
+	};
+	const Case cases[] = {
+		{ "with a door", true, false, true, true },
+		{ "without a door", false, false, true, false },
+		{ "destroyed", true, true, true, false },
+		{ "not a resident", true, false, false, false },
+	};
+	ASSERT_NE(PL_CAI_TerrainData::ourInstance, nullptr);
+	const TVNO_BuildingType house(QC_HashString("house"));
+	s32 id = 40;
+	u16 unitId = 10;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		++id;
+		const QC_Vector3f place(1200.0f, 0.0f, 800.0f + 20.0f * f32(id - 40));
+		ASSERT_TRUE(myData->myBuildings.CreateBuilding2(house, nullptr, id, place));
+		const QC_Vector3f door(1190.0f, 0.0f, place.z);
+		if (c.myDoorFlag)
+		{
+			ASSERT_TRUE(myData->myBuildings.SetEntries(id, &door, 1));
+		}
+		if (c.myDestroyedFlag)
+		{
+			ASSERT_TRUE(myData->myBuildings.ReportState(id, 0));
+		}
+		PL_CAI_GameUnit* rifle = NewUnit(unitId, myInfantry, QC_Vector3f(1180.0f, 0.0f, place.z), 20 + id, 100, myWrapper.get());
+		++unitId;
+		Enlist(rifle);
+		myInfantry.myIsResidentFlag = c.myResidentFlag;
+		const s32 before = Count("ResidentEnterBuilding");
+		myPlatoon->MoveUnitTo(rifle, place);
+		EXPECT_EQ(Count("ResidentEnterBuilding") - before, c.myEntersFlag ? 1 : 0);
+		EXPECT_EQ(rifle->myCurrentOrder, c.myEntersFlag ? PL_CAI_BaseUnit::ORDER_ENTERING_BUILDING : PL_CAI_BaseUnit::ORDER_MOVING);
+		if (c.myEntersFlag)
+		{
+			EXPECT_EQ(rifle->myOrderBuilding, id);
+		}
+		// A resident goes in by the door; one the building does not take
+		// walks to it; without a way in the place itself is the goal.
+		EXPECT_EQ(rifle->myDestination, c.myDoorFlag && !c.myDestroyedFlag ? door : place);
+	}
 }
 
 TEST_F(PL_CAI_PlatoonMovesTest, ReleaseAllUnitsUnloadsTheTransportersAndDropsTheirRelations)
