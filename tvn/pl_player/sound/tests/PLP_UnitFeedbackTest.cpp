@@ -355,7 +355,9 @@ SquadSounds squadSounds
 		EXPECT_TRUE(myView->UnitHealth(3, fall.myTo, 0));
 		EXPECT_EQ(getOut->IsPlaying(), fall.myCallFlag) << fall.myFrom << " to " << fall.myTo;
 		if (fall.myCallFlag)
+		{
 			EXPECT_EQ(QC_Vector3f(getOut->myX, getOut->myY, getOut->myZ), Unit(3).myPosition);
+		}
 	}
 	Ice::Delete(data);
 }
