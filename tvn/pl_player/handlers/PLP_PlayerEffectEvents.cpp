@@ -19,6 +19,9 @@
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "PLP_UnitFeedback.h"
+#include "PLP_Mover.h"
+#include "PLP_PhysRep.h"
+#include "PLP_VisualRep.h"
 #include "PLP_GeneralFeedback.h"
 #include "PLCO_PlayerInfo.h"
 #include "TVNP_ProducerCameraManager.h"
@@ -30,9 +33,10 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_SoundDescription.h"
 #include "PLCO_SupportThing.h"
+#include "PLCO_UnitType.h"
 #include "QC_Debug.h"
 #include "QF_Path.h"
-#include "QI_Time.h"
+#include "QR_MainObject.h"
 #include "TV3D_SpeedTree.h"
 #include "TV3D_WarFilter.h"
 #include "TVNO_SplinePath.h"
@@ -382,10 +386,12 @@ bool PLP_Player::PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit, const DestroyRe
 {
 	if (!aUnit.myUnitType)
 		return false;
-	// The spawn record: the unit's pose, the velocity of its last step and
-	// the destroy event's record (the unit and its killer as two 16-bit ids,
-	// the killer's experience, the hit's direction and the explosion's
-	// force, which decides a physics death).
+	// The spawn record: the unit's pose (an infantry model's animation state
+	// too), its place (an amphibian's raised to the water's surface its body
+	// floats at), its mover's velocity and the destroy event's record (the
+	// unit and its killer as two 16-bit ids, the killer's experience, the
+	// hit's direction and the explosion's force, which decides a physics
+	// death).
 	PL3D_RenderInstance record;
 	record.myValues[0] = s32(u32(aDestroy.myUnit) | (u32(aDestroy.myKiller) << 16));
 	record.myValues[1] = s32(aDestroy.myKillerExperience);
@@ -398,16 +404,25 @@ bool PLP_Player::PrivSpawnUnitDeathEffect(const PLP_Unit& aUnit, const DestroyRe
 		for (s32 k = 0; k < 3; ++k)
 			record.myTransform[row][k] = rotation->m[row][k];
 	}
-	record.myTransform[3][0] = aUnit.myPosition.x;
-	record.myTransform[3][1] = aUnit.myPosition.y;
-	record.myTransform[3][2] = aUnit.myPosition.z;
-	const f32 step = QI_Time::ourElapsedTime;
-	if (step > 0.0f)
+	const QR_MainObject* model = aUnit.GetVisualRep() ? aUnit.GetVisualRep()->GetMainObject() : nullptr;
+	if (model && aUnit.myUnitType->GetKind() == KIND_INFANTRY)
+		record.myPose = model->SaveAnimationState();
+	QC_Vector3f place = aUnit.myPosition;
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	const PLP_PhysRep* physics = aUnit.GetPhysRep();
+	if (map && physics && aUnit.myUnitType->GetPathType() == PATH_AMPHIBIANS)
+		place.y = std::max(place.y, map->GetYWithWaterDepth(place.x, place.z, physics->GetWaterDepthFactor() * 0.5f));
+	record.myTransform[3][0] = place.x;
+	record.myTransform[3][1] = place.y;
+	record.myTransform[3][2] = place.z;
+	if (const PLP_Mover* mover = aUnit.GetMover())
 	{
-		const QC_Vector3f velocity = (aUnit.myPosition - aUnit.myPreviousPosition) * (1.0f / step);
-		record.myVelocity[0] = velocity.x;
-		record.myVelocity[1] = velocity.y;
-		record.myVelocity[2] = velocity.z;
+		record.myVelocity[0] = mover->GetVelocity().x;
+		record.myVelocity[1] = mover->GetVelocity().y;
+		record.myVelocity[2] = mover->GetVelocity().z;
 	}
-	return myEffects->SpawnDeathEffect(*aUnit.myUnitType, record);
+	const bool spawnedFlag = myEffects->SpawnDeathEffect(*aUnit.myUnitType, record);
+	// A pose that no death object took is still the record's.
+	delete record.myPose;
+	return spawnedFlag;
 }
