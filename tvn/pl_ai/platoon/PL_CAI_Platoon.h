@@ -428,15 +428,15 @@ private:
 	// The relations of vanished transporters (their passengers idle) and
 	// their vanished passengers go.
 	void PrivCheckTransportRelations();
-	// The squad of aUnit enters the building at aPosition (the commander
-	// data's building list finds it): each of its units that is neither
+	// The building at aPosition (the commander data's building list finds
+	// it) and its entry nearest aUnit into anEntryOut; -1 (the entry
+	// untouched) when there is no building there or it has no entry.
+	s32 PrivFindEntry(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition, QC_Vector3f& anEntryOut) const;
+	// The squad of aUnit enters aBuilding: each of its units that is neither
 	// inside nor ordered into it and that the building takes, with the
-	// building's entry nearest it as its destination; false when there is
-	// no building, it has no entry or none of the squad is inside, on its
-	// way in or taken in now.
-	bool PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition);
-	// The entry nearest aUnit of the building at aPosition, else aPosition.
-	QC_Vector3f PrivEntryOrPlace(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition) const;
+	// building's entry nearest it as its destination; false when none of
+	// the squad is inside, on its way in or taken in now.
+	bool PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, s32 aBuilding);
 	// Logs the units' moves to their targets (owner the wrapper's player).
 	void PrivLogMoves(const std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<QC_Vector3f>& someTargets, bool aQueueFlag,
 		bool aMoveBackwardsFlag, f32 anEarliestMoveTime, f32 aHeading) const;

@@ -171,9 +171,10 @@ void PL_CAI_Platoon::MoveUnitTo(PL_CAI_GameUnit* aUnit, const QC_Vector3f& aPosi
 		return;
 	const QC_Vector3f from = Unit::Position(*aUnit);
 	const bool transported = IsSquadTransported(*aUnit);
-	// A squad riding to a building is set down at its door: the building's
+	// A squad going to a building is set down at its door: the building's
 	// own place may lie on ground no mover reaches.
-	const QC_Vector3f rideTo = PrivEntryOrPlace(*aUnit, aPosition);
+	QC_Vector3f rideTo = aPosition;
+	const s32 building = PrivFindEntry(*aUnit, aPosition, rideTo);
 	if (!transported && PL_CAI_Distance2D(from, aPosition) > locWalkingDistance)
 	{
 		if (PL_CAI_GameUnit* transporter = FindFreeTransporter(*aUnit))
@@ -192,33 +193,30 @@ void PL_CAI_Platoon::MoveUnitTo(PL_CAI_GameUnit* aUnit, const QC_Vector3f& aPosi
 		SetTransportTargetMoveToPosition(Unit::SquadId(*aUnit), rideTo);
 		return;
 	}
-	if (PrivEnterBuilding(*aUnit, aPosition))
+	if (building != -1 && PrivEnterBuilding(*aUnit, building))
 		return;
 	MoveUnit(rideTo, aUnit, true);
 }
 
-QC_Vector3f PL_CAI_Platoon::PrivEntryOrPlace(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition) const
+s32 PL_CAI_Platoon::PrivFindEntry(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition, QC_Vector3f& anEntryOut) const
 {
 	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
 	if (!terrain || !myCommanderData)
-		return aPosition;
-	const s32 building = myCommanderData->myBuildings.FindBuildingAt(*terrain, aPosition);
-	const QC_Vector3f entry = building == -1 ? aPosition : myCommanderData->myBuildings.GetBuildingEntryPosition(building, Unit::Position(aUnit));
-	return entry.x < 0.0f || entry.z < 0.0f ? aPosition : entry;
-}
-
-bool PL_CAI_Platoon::PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition)
-{
-	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
-	if (!terrain || !myCommanderData)
-		return false;
+		return -1;
 	const PL_CAI_BuildingContainer& buildings = myCommanderData->myBuildings;
 	const s32 building = buildings.FindBuildingAt(*terrain, aPosition);
 	if (building == -1)
-		return false;
+		return -1;
 	const QC_Vector3f entry = buildings.GetBuildingEntryPosition(building, Unit::Position(aUnit));
 	if (entry.x < 0.0f || entry.z < 0.0f)
-		return false;
+		return -1;
+	anEntryOut = entry;
+	return building;
+}
+
+bool PL_CAI_Platoon::PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, s32 aBuilding)
+{
+	const PL_CAI_BuildingContainer& buildings = myCommanderData->myBuildings;
 	const s32 squad = Unit::SquadId(aUnit);
 	// A squad none of whose units the building takes walks to its door.
 	bool goingInFlag = false;
@@ -227,19 +225,19 @@ bool PL_CAI_Platoon::PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, const QC_Ve
 		if (!unit || Unit::SquadId(*unit) != squad)
 			continue;
 		const PL_CAI_UnitRelation* relations = unit->myRelations;
-		const bool insideFlag = relations && relations->HasBuildingRelation(PL_CAI_UnitRelation::ourInsideBuildingKind, unit->myId, building);
-		const bool orderedFlag = (relations && relations->HasBuildingRelation(PL_CAI_UnitRelation::ourEnteringBuildingKind, unit->myId, building)) ||
-			(unit->myCurrentOrder == PL_CAI_GameUnit::ORDER_ENTERING_BUILDING && unit->myOrderBuilding == building);
+		const bool insideFlag = relations && relations->HasBuildingRelation(PL_CAI_UnitRelation::ourInsideBuildingKind, unit->myId, aBuilding);
+		const bool orderedFlag = (relations && relations->HasBuildingRelation(PL_CAI_UnitRelation::ourEnteringBuildingKind, unit->myId, aBuilding)) ||
+			(unit->myCurrentOrder == PL_CAI_GameUnit::ORDER_ENTERING_BUILDING && unit->myOrderBuilding == aBuilding);
 		if (insideFlag || orderedFlag)
 		{
 			goingInFlag = true;
 			continue;
 		}
-		if (!unit->EnterBuilding(building))
+		if (!unit->EnterBuilding(aBuilding))
 			continue;
 		goingInFlag = true;
 		// The door the game walks this unit to.
-		unit->myDestination = buildings.GetBuildingEntryPosition(building, Unit::Position(*unit));
+		unit->myDestination = buildings.GetBuildingEntryPosition(aBuilding, Unit::Position(*unit));
 	}
 	return goingInFlag;
 }
