@@ -7,6 +7,7 @@
 #include "QS2_Engine.h"
 #include "QS2_Utility.h"
 #include "QC_Debug.h"
+#include "PLP_UnitParts.h"
 #include "TVNP_Prop.h"
 
 #include <new>
@@ -273,8 +274,7 @@ void PLP_SoundSourceContainer::DrawDebug() const
 PLP_ConstantPropSoundSource* PLP_ConstantPropSoundSource::Create(const Ice* aNode, const TVNP_Prop& aProp)
 {
 	PLP_ConstantPropSoundSource* holder = new (std::nothrow) PLP_ConstantPropSoundSource();
-	QS2_Engine* engine = QS2_Engine::ourEngine;
-	if (!holder || !engine)
+	if (!holder || !QS2_Engine::ourEngine)
 		return holder;
 	(void)PLCO_SoundDescription::Read(aNode, holder->myDescription);
 	const PLCO_SoundDescription& description = holder->myDescription;
@@ -284,11 +284,12 @@ PLP_ConstantPropSoundSource* PLP_ConstantPropSoundSource::Create(const Ice* aNod
 		return nullptr;
 	}
 	const s32 node = s32(Ice::GetName(aNode));
-	QS2_SoundInstance* first = QS2_Utility::GetFirstInstance(s32(description.mySound));
-	QS2_SoundInstance* instance = first ? engine->CreateInstance(first->mySound) : nullptr;
+	u32 missing = 0;
+	bool noInstanceFlag = false;
+	QS2_SoundInstance* instance = PLP_CreateSoundInstance(description, missing, noInstanceFlag);
 	if (!instance)
 	{
-		if (!first)
+		if (missing != 0)
 			QC_ERROR("Failed to get sound %d (%s)", node, "mySound");
 		else
 			QC_ERROR("Failed to get sound for template %d (%s)", node, "mySound");
