@@ -383,41 +383,41 @@ void TVNP_SupportMarkerContainer::DrawTexts(const TextFrame& aFrame)
 		myPreview.myFadeOutStart = -1.0f;
 		myPreview.myCounter = -1.0f;
 		myPreview.myExpiry = locMarkerNow() + myPreview.myThing->GetMarkerTimeToLive() + 0.1f;
-		(void)PrivDrawLabel(aFrame, myPreview, true);
+		PrivDrawLabel(aFrame, myPreview, true);
 	}
 	// 2. The markers, unless the strategic map leaves the aids out.
 	if (aFrame.myStrategicMapFlag && !aFrame.myShowAidsFlag)
 		return;
 	for (Record& record : myMarkers)
-		(void)PrivDrawLabel(aFrame, record, false);
+		PrivDrawLabel(aFrame, record, false);
 }
 
-bool TVNP_SupportMarkerContainer::PrivDrawLabel(const TextFrame& aFrame, Record& aRecord, bool aPreviewFlag)
+void TVNP_SupportMarkerContainer::PrivDrawLabel(const TextFrame& aFrame, Record& aRecord, bool aPreviewFlag)
 {
 	const PLCO_SupportThing* thing = aRecord.myThing;
 	QG_GuiDrawer& drawer = *aFrame.myDrawer;
 	const char* prefabName = thing ? thing->GetAirMarker() : nullptr;
 	if (!prefabName || !prefabName[0])
-		return false;
+		return;
 	// The anchor over the model, on the screen; far ones only on the
 	// strategic map.
 	const QC_Vector3f anchor = aRecord.myAnchor + QC_Vector3f(0.0f, thing->GetAirMarkerHeightOffset(), 0.0f);
 	f32 screen[2] = {};
 	if (!aFrame.myProject(anchor, screen))
-		return false;
+		return;
 	if (!aFrame.myStrategicMapFlag && (anchor - aFrame.myCamera).Length() > thing->GetVisibleDistance())
-		return false;
+		return;
 	// The drawer answers an unknown name with its first prefab (and a log
 	// line): a name found unknown is not asked for again.
 	const u32 prefabHash = QC_HashString(prefabName);
 	if (std::find(myUnknownPrefabs.begin(), myUnknownPrefabs.end(), prefabHash) != myUnknownPrefabs.end())
-		return false;
+		return;
 	const s32 prefab = drawer.GetPrefabIndex(prefabName);
 	const QG_Prefab* look = drawer.GetPrefab(prefab);
 	if (!look || look->myNameHash != prefabHash)
 	{
 		myUnknownPrefabs.push_back(prefabHash);
-		return false;
+		return;
 	}
 	const f32 screenWidth = f32(std::max(1, drawer.GetScreenWidth()));
 	const f32 screenHeight = f32(std::max(1, drawer.GetScreenHeight()));
@@ -469,16 +469,15 @@ bool TVNP_SupportMarkerContainer::PrivDrawLabel(const TextFrame& aFrame, Record&
 	// The name: who placed what, while highlighted or with the map's aid
 	// texts on, typed out after the highlight began.
 	if (aPreviewFlag || (aRecord.myFadeInStart < 0.0f && !(aFrame.myStrategicMapFlag && aFrame.myShowAidInfoFlag)))
-		return true;
+		return;
 	const char16_t* player = myLinks.myPlayerName ? myLinks.myPlayerName(aRecord.myPlayer) : nullptr;
 	const char16_t* aid = thing->GetGuiName();
 	std::u16string name = std::u16string(player ? player : u"") + u" - " + (aid ? aid : u"");
 	if (aRecord.myFadeInStart >= 0.0f)
 		name.resize(std::min(name.size(), size_t(std::max(0.0f, (now - aRecord.myFadeInStart) * ourNameCharactersPerSecond))));
 	if (name.empty())
-		return true;
+		return;
 	const f32 nameWidth = drawer.GetTextWidth(0, name.c_str(), s32(name.size()));
 	const f32 nameRect[4] = {screen[0] - nameWidth * 0.5f, rect[1] + rect[3], nameWidth, lineHeight};
 	locPrint(aFrame, nameRect, name, color);
-	return true;
 }

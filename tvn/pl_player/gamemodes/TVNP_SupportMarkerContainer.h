@@ -138,8 +138,8 @@ private:
 	void PrivEndModel(PLP_GenericModel*& aModel, f32 aSeconds);
 	void PrivUpdateAirMarkers(Record& aRecord);
 	void PrivSetVisible(PLP_GenericModel* aModel, bool aVisibleFlag);
-	// One label; false when it is not drawn.
-	bool PrivDrawLabel(const TextFrame& aFrame, Record& aRecord, bool aPreviewFlag);
+	// One label (none without its icon, off the screen or too far).
+	void PrivDrawLabel(const TextFrame& aFrame, Record& aRecord, bool aPreviewFlag);
 
 	Links myLinks;
 	bool myPreviewingFlag = false;
