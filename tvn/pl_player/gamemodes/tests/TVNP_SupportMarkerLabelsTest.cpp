@@ -337,7 +337,9 @@ TEST_F(TVNP_SupportMarkerLabelsTest, EachFrameDrawsTheLabelsItsViewAllows)
 		EXPECT_EQ(myDrawer.myIcons.size(), test.myTexts.empty() ? 0u : test.myPreviewFlag && test.myMapAidsFlag ? 2u : 1u);
 	}
 	// The unknown icon's name is looked up once, not every frame.
-	myMarkers = std::make_unique<TVNP_SupportMarkerContainer>(TVNP_SupportMarkerContainer::Links{&myModels}, nullptr);
+	TVNP_SupportMarkerContainer::Links modelsOnly;
+	modelsOnly.myModels = &myModels;
+	myMarkers = std::make_unique<TVNP_SupportMarkerContainer>(modelsOnly, nullptr);
 	ASSERT_TRUE(myMarkers->AddNewMarker(*myThings[1], 0, QC_Vector3f(300.0f, 0.0f, 300.0f), QC_Vector3f(0.0f, 0.0f, 1.0f), 75.0f, -1.0f));
 	myFrame.myStrategicMapFlag = false;
 	myLog.Clear();
