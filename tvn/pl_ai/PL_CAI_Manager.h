@@ -1,8 +1,9 @@
 // The contract of every decision-tree manager: one thing a computer player
 // can buy or fire (a unit type, an offensive support weapon, a radar sweep,
-// a drop pod), or the scout node's manager, which never acts. A managing leaf of a decision tree forwards its questions to
-// its manager. The commander data owns every manager (its manager list) and
-// calls Update once at creation and then on each AI step.
+// a drop pod), or the scout node's manager, which never acts. A managing
+// leaf of a decision tree forwards its questions to its manager. The
+// commander data owns every manager (its manager list) and calls Update
+// once at creation and then on each AI step.
 //
 // The concrete managers are the agent manager, the support-weapon managers
 // and the scout manager. A kind whose creator in ourCreators is null has no
