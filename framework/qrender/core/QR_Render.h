@@ -604,6 +604,11 @@ public:
 	// Windowed: myWidth / myHeight. Otherwise the configured display aspect
 	// ratio, unless that is 3.0 or more and myWidth / myHeight is below 3.0.
 	static f32 GetAspectRatio();
+	// Every surface's device data released and loaded again, then every
+	// texture's (the console's "ReloadAllTextures"), under the device lock;
+	// false at the first reload that fails, the rest left released. Defined
+	// beside the surface list (surfaces/QR_SurfaceCache.cpp).
+	[[nodiscard]] bool ReloadSurfacesAndTextures();
 	// Stops the texture task, Shutdown, deletes the renderer and clears the
 	// global pointer, then calls ourDestroyedHook; nothing without a renderer.
 	static void DestroyRenderer();

@@ -6,6 +6,7 @@
 #include "QR_Render.h"
 #include "QR_SurfacePass.h"
 #include "QR_SurfaceText.h"
+#include "QR_Texture.h"
 
 #include "QC_Debug.h"
 #include "QC_Random.h"
@@ -302,6 +303,16 @@ bool QR_Surface::ReloadAll()
 		FindAmbiencePasses(surface);
 	}
 	return true;
+}
+
+bool QR_Render::ReloadSurfacesAndTextures()
+{
+	locBothLocks locks;
+	QR_Surface::ReleaseAll();
+	if (!QR_Surface::ReloadAll())
+		return false;
+	QR_Texture::ReleaseAll();
+	return QR_Texture::ReloadAll();
 }
 
 bool QR_Surface::Reload(const char* aName)

@@ -40,15 +40,11 @@
 
 namespace
 {
-	// "ReloadAllTextures": every texture from its file again.
+	// "ReloadAllTextures": every surface, then every texture from its file
+	// again; a reload that fails gives the console's failure line.
 	bool locReloadAllTexturesCommand(char* /*anArguments*/)
 	{
-		if (QR_Render::ourRenderer)
-		{
-			QR_Texture::ReleaseAll();
-			(void)QR_Texture::ReloadAll();
-		}
-		return true;
+		return !QR_Render::ourRenderer || QR_Render::ourRenderer->ReloadSurfacesAndTextures();
 	}
 
 	// "SoundDump": the sound files' list to the log.

@@ -199,3 +199,74 @@ TEST(QR_SurfaceCache, OverridesYieldToTheDetailLevelsTextureAndSlotsAreBounded)
 	EXPECT_EQ(QR_SurfaceInstance::ourCurrentInstance, nullptr);
 	QR_Surface::Release(surface);
 }
+
+namespace
+{
+	// Notes the device releases and texture preparations too, and can refuse
+	// every surface load.
+	class ReloadTestRender : public CacheTestRender
+	{
+	public:
+		bool LoadSurface(QR_Surface* aSurface) override
+		{
+			if (!myFailSurfaceLoadsFlag)
+				return CacheTestRender::LoadSurface(aSurface);
+			myLog.Add("LoadSurface %s refused", aSurface->myName.c_str());
+			return false;
+		}
+		void ReleaseSurface(QR_Surface* aSurface) override { myLog.Add("ReleaseSurface %s", aSurface->myName.c_str()); }
+		bool PrepareTexture(QR_Texture* aTexture, const u32* const*, s32, s32) override
+		{
+			myLog.Add("PrepareTexture %s", aTexture->myName.GetText());
+			return true;
+		}
+		void ReleaseTexture(QR_Texture* aTexture) override { myLog.Add("ReleaseTexture %s", aTexture->myName.GetText()); }
+
+		// The position of the first line that starts with aPrefix; -1 when none does.
+		s32 FirstLine(const std::string& aPrefix) const
+		{
+			for (size_t i = 0; i < myLog.myLines.size(); ++i)
+				if (myLog.myLines[i].rfind(aPrefix, 0) == 0)
+					return s32(i);
+			return -1;
+		}
+
+		bool myFailSurfaceLoadsFlag = false;
+	};
+}
+
+TEST(QR_SurfaceCache, ReloadSurfacesAndTexturesReloadsSurfacesFirstAndStopsAtAFailedSurface)
+{
+	TestTempFolder folder;
+	QF_TestCurrentFolder current(folder.Path());
+	std::filesystem::create_directories(folder.File("surfaces/units"));
+	folder.Write(folder.File("surfaces/units/tank.sur"), CACHE_TEST_SURFACE);
+	ReloadTestRender render;
+	QR_Surface* surface = QR_Surface::GetSurface(nullptr, "surfaces/units/tank.sur");
+	ASSERT_NE(surface, nullptr);
+	QR_Texture* texture = QR_SurfaceTestRender::MakeTexture("tex/reload");
+	ASSERT_NE(texture, nullptr);
+
+	render.myLog.myLines.clear();
+	EXPECT_TRUE(render.ReloadSurfacesAndTextures());
+	const s32 releaseSurface = render.FirstLine("ReleaseSurface SURFACES/UNITS/TANK.SUR");
+	const s32 loadSurface = render.FirstLine("LoadSurface SURFACES/UNITS/TANK.SUR");
+	const s32 releaseTexture = render.FirstLine("ReleaseTexture tex/reload");
+	const s32 prepareTexture = render.FirstLine("PrepareTexture tex/reload");
+	EXPECT_GE(releaseSurface, 0);
+	EXPECT_GT(loadSurface, releaseSurface);
+	EXPECT_GT(releaseTexture, loadSurface);
+	EXPECT_GT(prepareTexture, releaseTexture);
+
+	// A surface that does not load again: false, and the textures are left alone.
+	render.myFailSurfaceLoadsFlag = true;
+	render.myLog.myLines.clear();
+	EXPECT_FALSE(render.ReloadSurfacesAndTextures());
+	EXPECT_GE(render.FirstLine("LoadSurface SURFACES/UNITS/TANK.SUR"), 0);
+	EXPECT_EQ(render.FirstLine("ReleaseTexture"), -1);
+	EXPECT_EQ(render.FirstLine("PrepareTexture"), -1);
+
+	render.myFailSurfaceLoadsFlag = false;
+	texture->Release();
+	QR_Surface::Release(surface);
+}
