@@ -446,7 +446,7 @@ public:
 	[[nodiscard]] bool CopyRenderTargetToTexture(QR_Texture* aSource, QR_Texture* aDestination) override;
 	// "Not yet implemented".
 	static void GetTextureManagerStats(std::string& anOutput) { anOutput = "Not yet implemented"; }
-	void EnableTexturePool(bool anOnFlag) { myTexturePool.EnableTexturePool(anOnFlag); }
+	void EnableTexturePooling(bool anOnFlag) override { myTexturePool.EnableTexturePool(anOnFlag); }
 	// The texture's device data, or null.
 	static QR_D3D10_Texture* GetTextureData(const QR_Texture* aTexture);
 

@@ -54,6 +54,10 @@ public:
 
 	// Binds the pass's shader, states and textures.
 	virtual void ApplySurfacePass(QR_SurfaceInstance* anInstance, QR_SurfacePass* aPass, u32 aColor) = 0;
+	// Off: every texture the device back end needs is created anew and
+	// deleted when given back, none kept for reuse (the start-up switch
+	// "notexpooling"). A renderer without a texture pool ignores it.
+	virtual void EnableTexturePooling(bool /*anOnFlag*/) {}
 
 	// Empties the surface and reads its file (device lock). False with the
 	// renderer error: 1 the file does not open (detail: the name), 5 the first

@@ -259,6 +259,11 @@ bool PL3D_Render::Init(PLCO_GameOptions* anOptions, const char* aFont, const cha
 			return false;
 	}
 	QR_Render* render = QR_Render::ourRenderer;
+	if (QC_CommandLine::IsPresent("notexpooling"))
+	{
+		if (QR_RenderD3D* device = dynamic_cast<QR_RenderD3D*>(render))
+			device->EnableTexturePooling(false);
+	}
 	const s32 sdk = render->GetSDKVersion();
 	QC_LOG("Renderer Created - D3D version: %04x, SDK version: %d%s.", render->GetD3DVersion(), sdk & 0x7FFFFFFF,
 		sdk < 0 ? " (DEBUG)" : "");

@@ -42,7 +42,7 @@ namespace
 		render->mySettings.myHeight = 16;
 		if (!render->SetupDevice())
 			return nullptr;
-		render->EnableTexturePool(false);
+		render->EnableTexturePooling(false);
 		render->mySupportsDXT5Flag = true;
 		render->myMaxTextureSize = 256;
 		QR_Render::ourRenderer = render;

@@ -5,6 +5,7 @@
 #include "PL3D_WorldConsole.h"
 
 #include "QI_Time.h"
+#include "QR_RenderD3D10.h"
 #include "QR_RenderDummy.h"
 #include "QR_ShaderCache.h"
 
@@ -240,6 +241,38 @@ TEST_F(PL3D_RenderSetupTest, SwitchesOverrideTheOptions)
 	EXPECT_EQ(0, settings.myFSAA);
 	EXPECT_EQ(3, settings.myTextureFilterMethod);
 	EXPECT_EQ(60, settings.myRefreshRate);
+}
+
+// "notexpooling" turns the GL renderer's texture pool off: a texture given
+// back is deleted instead of kept for the next request of its description.
+TEST_F(PL3D_RenderSetupTest, TheNoTexPoolingSwitchTurnsTheTexturePoolOff)
+{
+	const struct
+	{
+		const char* mySwitches;
+		u32 myFreeAfterGiveBack;
+	} cases[] = {{"", 1}, {"-notexpooling", 0}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.mySwitches);
+		MakeOptionsOfThisCard();
+		ASSERT_TRUE(Create(c.mySwitches)) << myLog.Joined();
+		QR_RenderD3D10* device = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
+		ASSERT_NE(device, nullptr);
+		QR_D3D10TextureDesc desc;
+		desc.myWidth = 32;
+		desc.myHeight = 32;
+		desc.myFormat = 28; // R8G8B8A8
+		desc.myBindFlags = 8; // shader resource
+		QR_Render::EnterDeviceLock();
+		const u32 texture = device->myTexturePool.GetTexture(desc);
+		EXPECT_NE(texture, 0u);
+		device->myTexturePool.ReleaseTexture(texture);
+		EXPECT_EQ(device->myTexturePool.GetFreeCount(desc), c.myFreeAfterGiveBack);
+		device->myTexturePool.Clean();
+		QR_Render::LeaveDeviceLock();
+		PL3D_Render::DestroyInstance();
+	}
 }
 
 namespace
