@@ -43,7 +43,7 @@ u32 TVNVORN_ServerListScreenHandler::ourLastClickTime = 0;
 TVNVORN_ServerListScreenHandler::JoinFunction TVNVORN_ServerListScreenHandler::ourJoin;
 std::string TVNVORN_ServerListScreenHandler::ourFolder;
 const TVNO_MapList* TVNVORN_ServerListScreenHandler::ourLocalMaps = nullptr;
-QC_Image* TVNVORN_ServerListScreenHandler::ourCommandPointIcon = nullptr;
+QC_Image* TVNVORN_ServerListScreenHandler::ourRadarIcon = nullptr;
 
 namespace
 {
@@ -129,8 +129,8 @@ TVNVORN_ServerListScreenHandler::~TVNVORN_ServerListScreenHandler()
 	PrivListen(false);
 	myRecords.clear();
 	PrivDropPreview();
-	QC_Image::Delete(ourCommandPointIcon);
-	ourCommandPointIcon = nullptr;
+	QC_Image::Delete(ourRadarIcon);
+	ourRadarIcon = nullptr;
 	if (myFavouritesFlag)
 	{
 		ourFavourites.clear();
@@ -697,15 +697,15 @@ QC_Image* TVNVORN_ServerListScreenHandler::CreateGameRadar(u64 aMapHash, const u
 	QC_Image* minimap = QC_ImageFactory::LoadImage(file.c_str(), 32, -1, -1);
 	if (!minimap || !aRadarBytes || aByteCount < TVNVORN_GameRadar::MIN_BYTES)
 		return minimap;
-	if (!ourCommandPointIcon)
+	if (!ourRadarIcon)
 	{
 		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 		const Ice* points = Ice::GetMember(Ice::GetMember(directory ? directory->GetDataRoot() : nullptr, "myPlayState",
 			Ice::FAIL_SILENT), "myGlobalCommandPointDefinitions", Ice::FAIL_SILENT);
 		const char* iconFile = Ice::GetMemberValue(points, "myMinimapIconFile", Ice::FAIL_SILENT);
-		ourCommandPointIcon = iconFile ? QC_ImageFactory::LoadImage(iconFile, 32, s32(f32(minimap->myWidth) * 0.04f),
+		ourRadarIcon = iconFile ? QC_ImageFactory::LoadImage(iconFile, 32, s32(f32(minimap->myWidth) * 0.04f),
 			s32(f32(minimap->myHeight) * 0.04f)) : nullptr;
-		if (!ourCommandPointIcon)
+		if (!ourRadarIcon)
 		{
 			QC_Image::Delete(minimap);
 			return nullptr;
@@ -720,7 +720,7 @@ QC_Image* TVNVORN_ServerListScreenHandler::CreateGameRadar(u64 aMapHash, const u
 	colours.myFirstTeamPoint = visual.mySecondEnemyCommandPointColor;
 	colours.myFirstTeamUnit = visual.GetEnemyHighlight();
 	colours.mySecondTeamUnit = visual.GetSecondEnemyHighlight();
-	if (TVNVORN_GameRadar::Draw(*minimap, ourCommandPointIcon, aRadarBytes, aByteCount, colours)
+	if (TVNVORN_GameRadar::Draw(*minimap, ourRadarIcon, aRadarBytes, aByteCount, colours)
 		== TVNVORN_GameRadar::FORMAT_ERROR)
 	{
 		QC_Image::Delete(minimap);

@@ -188,5 +188,7 @@ private:
 	static JoinFunction ourJoin;
 	static std::string ourFolder;
 	static const TVNO_MapList* ourLocalMaps;
-	static QC_Image* ourCommandPointIcon;
+	// The command-point icon the game radar stamps ("myMinimapIconFile"),
+	// loaded by the first CreateGameRadar and freed with the screen.
+	static QC_Image* ourRadarIcon;
 };
