@@ -70,6 +70,7 @@
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
 #include "TVNVORN_WebText.h"
+#include "TVNP_VisualConfig.h"
 #include "TVNVORN_HangOnTheLockScreenHandler.h"
 #include "TVNVORN_Template.h"
 #include "TVNVORN_ServerListScreenHandler.h"
@@ -216,6 +217,7 @@ PLVORN_Client::PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_Option
 	// The keep-alive list of NAT-negotiated connections lives with the session.
 	(void)QVH_NATNegotiationKeepAlive::GetInstance();
 	ourInstance = this;
+	TVNP_VisualConfig::SetOnlineColorSource(this);
 }
 
 PLVORN_Client::~PLVORN_Client()
@@ -228,6 +230,8 @@ PLVORN_Client::~PLVORN_Client()
 	QVH_OnlineOptions::Destroy();
 	if (ourInstance == this)
 		ourInstance = nullptr;
+	if (TVNP_VisualConfig::GetOnlineColorSource() == this)
+		TVNP_VisualConfig::SetOnlineColorSource(nullptr);
 	// The embedded screens, the login screen withdrawing its questions.
 	myManageProfiles.reset();
 	myLogin.reset();
@@ -786,6 +790,16 @@ void PLVORN_Client::DeleteAll()
 bool PLVORN_Client::IsConnected() const
 {
 	return myMasterConnection && myMasterConnection->IsConnected();
+}
+
+bool PLVORN_Client::FindProfileColor(u32 aProfileId, u32& aColorOut) const
+{
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	QVH_Profile profile;
+	if (!messaging || !messaging->GetProfile(aProfileId, profile))
+		return false;
+	aColorOut = TVNVORN_ContactsScreenHandler::GetProfileRecordColor(profile);
+	return true;
 }
 
 s32 PLVORN_Client::Update()

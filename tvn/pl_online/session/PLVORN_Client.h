@@ -56,6 +56,7 @@
 #include "QVH_VornholdNotifications.h"
 #include "TVNVORN_GenericQuestion.h"
 #include "TVNVORN_LoginLinks.h"
+#include "TVNP_OnlineColorSource.h"
 
 #include <functional>
 #include <memory>
@@ -81,7 +82,7 @@ class TVNVORN_TvNLoginScreenHandler;
 
 class PLVORN_Client : public QVH_IAccountProxyCallbacks, public QVH_VornholdNotifications,
 					  public QVH_ClientMetric::Listener, public QVH_IGangExclusiveJoinServerRights,
-					  public TVNVORN_GenericQuestion::GenericQuestionListener
+					  public TVNVORN_GenericQuestion::GenericQuestionListener, public TVNP_OnlineColorSource
 {
 public:
 	// Results of Update.
@@ -144,7 +145,11 @@ public:
 
 	// Once per idle pass of the application.
 	s32 Update();
-	bool IsConnected() const;
+	bool IsConnected() const override;
+	// The view's online name colours (TVNP_VisualConfig, which holds the
+	// session from its making to its end): the contacts screen's colour of
+	// a cached profile.
+	bool FindProfileColor(u32 aProfileId, u32& aColorOut) const override;
 	bool IsLoggedIn() const { return myLoggedInFlag; }
 	bool IsDisconnectRequested() const { return myDisconnectRequestedFlag; }
 	u32 GetDisconnectReason() const { return myDisconnectReason; }

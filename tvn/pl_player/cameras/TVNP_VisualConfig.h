@@ -10,6 +10,10 @@
 // A colour is 32-bit ARGB from a node with "myA", "myR", "myG" and "myB",
 // combined by shifting and or-ing as the data give them.
 //
+// The online name colours come from the online service, through the source
+// the online session sets (TVNP_OnlineColorSource); the player view updates
+// them every frame.
+//
 // Main thread only.
 #pragma once
 
@@ -18,6 +22,7 @@
 class Ice;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
+class TVNP_OnlineColorSource;
 
 class TVNP_VisualConfig
 {
@@ -84,6 +89,19 @@ public:
 	u32 GetSelfHighlight() const { return mySelfPlayerColors.myHighlightColor; }
 	u32 GetEnemyHighlight() const { return myEnemyPlayerColors.myHighlightColor; }
 	u32 GetSecondEnemyHighlight() const { return mySecondEnemyPlayerColors.myHighlightColor; }
+
+	// --- Online name colours (TVNP_VisualConfigColors.cpp) ---
+	// The online session's source while it exists (null: none).
+	static void SetOnlineColorSource(const TVNP_OnlineColorSource* aSource) { ourOnlineColorSource = aSource; }
+	static const TVNP_OnlineColorSource* GetOnlineColorSource() { return ourOnlineColorSource; }
+	// aRecord's name colour from the online service: true only while the
+	// master connection is connected, the record has a profile (not 0) and
+	// the profile cache holds it; false, aColorOut untouched, otherwise.
+	static bool FindOnlineNameColor(const PLCO_PlayerInfo& aRecord, u32& aColorOut);
+	// Per frame, while the master connection is connected: each slot 0 to
+	// 15 whose player's profile is found takes its colour; the others keep
+	// their last one. Nothing while not connected or without a source.
+	void UpdateOnlineColors(const PLCO_PlayerInfoTable& aTable);
 	// The friendly side's team (0 none), set by the presentation side.
 	s32 myOwnTeam = 0;
 
@@ -117,8 +135,11 @@ public:
 	bool myAlternativeFlag = false;
 	// (player slot, value) entries, reset to -1 by Reload.
 	s32 myEntries[NUM_ENTRIES][2] = {};
+	// Per player slot, the colour the last update found (0 until then).
 	u32 myOnlineNameColors[NUM_PLAYER_SLOTS] = {};
 
 private:
 	TVNP_VisualConfig() = default;
+
+	static inline const TVNP_OnlineColorSource* ourOnlineColorSource = nullptr;
 };

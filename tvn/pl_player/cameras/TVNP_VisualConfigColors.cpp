@@ -2,6 +2,7 @@
 
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "TVNP_OnlineColorSource.h"
 
 u32 TVNP_VisualConfig::GetShade(const ColorSet& aSet, u32 aShade)
 {
@@ -90,5 +91,23 @@ void TVNP_VisualConfig::ClearCustomColors()
 	{
 		entry[0] = -1;
 		entry[1] = 0;
+	}
+}
+
+bool TVNP_VisualConfig::FindOnlineNameColor(const PLCO_PlayerInfo& aRecord, u32& aColorOut)
+{
+	const TVNP_OnlineColorSource* source = ourOnlineColorSource;
+	return source && aRecord.myProfileId != 0 && source->IsConnected()
+		&& source->FindProfileColor(u32(aRecord.myProfileId), aColorOut);
+}
+
+void TVNP_VisualConfig::UpdateOnlineColors(const PLCO_PlayerInfoTable& aTable)
+{
+	if (!ourOnlineColorSource || !ourOnlineColorSource->IsConnected())
+		return;
+	for (u32 slot = 0; slot < NUM_PLAYER_SLOTS; ++slot)
+	{
+		if (const PLCO_PlayerInfo* record = aTable.GetPlayer(slot))
+			(void)FindOnlineNameColor(*record, myOnlineNameColors[slot]);
 	}
 }

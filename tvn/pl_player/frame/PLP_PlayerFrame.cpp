@@ -20,6 +20,7 @@
 #include "TVNP_TimedMarkers.h"
 #include "TVNP_PropContainer.h"
 #include "TVNP_UnitClusters.h"
+#include "TVNP_VisualConfig.h"
 #include "TVNP_VoteHandler.h"
 #include "TVNP_ChoseTeamHandler.h"
 #include "TVNP_ProducerGui.h"
@@ -974,7 +975,8 @@ s32 PLP_Player::Update(bool anInputActiveFlag)
 	myScoreLoss = myScoreLoss > frameTime ? myScoreLoss - frameTime : 0.0f;
 	PrivRecordCall("lighting");
 	myEventLighting.Update(GetAP() - (myUIHandler ? myUIHandler->GetReservedCredits() : 0));
-	(void)PrivCall("online colors");
+	PrivRecordCall("online colors");
+	TVNP_VisualConfig::GetInstance().UpdateOnlineColors(GetPlayerTable());
 	return PLAYER_OK;
 }
 

@@ -26,6 +26,7 @@
 #include "TVNO_RoleManager.h"
 #include "TVNP_GameMode.h"
 #include "TVNP_Root.h"
+#include "TVNP_VisualConfig.h"
 #include "TVNP_VoteHandler.h"
 
 #include <algorithm>
@@ -306,6 +307,7 @@ bool PLP_GameEndGuiHandler::PrivGetRowData(u32 aPlayer, RowData& aData) const
 	const TVNO_RoleManager::PlayerRole* role = roles ? roles->GetRole(record->myRoleId) : nullptr;
 	aData.myRoleIcon = role && role->myUIIcon.GetText() ? role->myUIIcon.GetText() : "";
 	aData.myColour = aPlayer == myView.GetPlayerIndex() ? myLocalColour : 0xFFFFFFFF;
+	(void)TVNP_VisualConfig::FindOnlineNameColor(*record, aData.myColour);
 	aData.myRankIcon = myNoRankIcon;
 	const PLCO_PlayerInfo* own = myView.GetPlayerInfo();
 	const PLCO_TeamPair& teams = myView.GetPlayingTeams();

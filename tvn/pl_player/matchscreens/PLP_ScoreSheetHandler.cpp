@@ -4,6 +4,7 @@
 #include "PLP_GameModeData.h"
 #include "PLP_Player.h"
 #include "PLP_VoiceChat.h"
+#include "TVNP_VisualConfig.h"
 #include "TVNP_VoteHandler.h"
 
 #include "PLCO_IGame.h"
@@ -224,6 +225,14 @@ void PLP_ScoreSheetHandler::PrivHideRows()
 	}
 }
 
+u32 PLP_ScoreSheetHandler::PrivNameColor(u32 aSlot) const
+{
+	u32 colour = aSlot == myView.GetPlayerIndex() ? 0xFFFF0000u : locSheetWhite;
+	if (const PLCO_PlayerInfo* record = myView.GetPlayerTable().GetPlayer(aSlot))
+		(void)TVNP_VisualConfig::FindOnlineNameColor(*record, colour);
+	return colour;
+}
+
 void PLP_ScoreSheetHandler::PrivShowOwnRow(OwnRow& aRow, u32 aSlot, bool aLocalSpectatorFlag)
 {
 	aRow.mySlot = s32(aSlot);
@@ -243,8 +252,7 @@ void PLP_ScoreSheetHandler::PrivShowOwnRow(OwnRow& aRow, u32 aSlot, bool aLocalS
 		aRow.myMute->SetChecked(voiceFlag && voice->IsMuted(record->myVoiceKey));
 		aRow.myTalk->SetChecked(voiceFlag && voice->GetPeerFlagB(record->myVoiceKey));
 	}
-	const u32 colour = ownFlag ? 0xFFFF0000u : locSheetWhite;
-	aRow.myName->SetTextAndColor(myView.GetDisplayName(u8(aSlot)).c_str(), colour);
+	aRow.myName->SetTextAndColor(myView.GetDisplayName(u8(aSlot)).c_str(), PrivNameColor(aSlot));
 	const std::string score = std::to_string(myView.GetGameModeData().GetScore(u8(aSlot)));
 	aRow.myScore->SetText(std::u16string(score.begin(), score.end()).c_str());
 }
@@ -254,7 +262,7 @@ void PLP_ScoreSheetHandler::PrivShowEnemyRow(EnemyRow& aRow, u32 aSlot)
 	aRow.mySlot = s32(aSlot);
 	for (QG_Widget* widget : std::initializer_list<QG_Widget*>{ aRow.myPosition, aRow.myRole, aRow.myRank, aRow.myName, aRow.myScore })
 		widget->SetState(locSheetShown);
-	aRow.myName->SetTextAndColor(myView.GetDisplayName(u8(aSlot)).c_str(), locSheetWhite);
+	aRow.myName->SetTextAndColor(myView.GetDisplayName(u8(aSlot)).c_str(), PrivNameColor(aSlot));
 	const std::string score = std::to_string(myView.GetGameModeData().GetScore(u8(aSlot)));
 	aRow.myScore->SetText(std::u16string(score.begin(), score.end()).c_str());
 }
@@ -286,7 +294,7 @@ bool PLP_ScoreSheetHandler::Update()
 			continue;
 		if (record->mySpectatorFlag)
 		{
-			(void)mySpectators->AddItem(locSheetWhite, intptr_t(slot), myView.GetDisplayName(u8(slot)).c_str());
+			(void)mySpectators->AddItem(PrivNameColor(slot), intptr_t(slot), myView.GetDisplayName(u8(slot)).c_str());
 			continue;
 		}
 		if (record->myTeam == ownTeam)

@@ -1,6 +1,7 @@
 // PLP_ScoreSheetHandler: the in-match score sheet (GUI "ScoreSheet"): two
 // team columns of up to eight players each, sorted by score (the view's
-// score table, which the SetScore event writes), with their names, scores
+// score table, which the SetScore event writes), with their names (in the
+// online name colour while the online service knows the player), scores
 // and per-player voice boxes (mute, talk to) and buttons that give
 // tactical-aid points to a team mate; the spectators; the map and the
 // ranked flag; a vote panel that starts a map or kick vote once the vote
@@ -93,6 +94,9 @@ private:
 	bool PrivFindWidgets();
 	void PrivHideRows();
 	void PrivUpdateVoteButtons();
+	// The local player's own colour, else white; the online name colour
+	// while the online service has the player's profile.
+	u32 PrivNameColor(u32 aSlot) const;
 	void PrivShowOwnRow(OwnRow& aRow, u32 aSlot, bool aLocalSpectatorFlag);
 	void PrivShowEnemyRow(EnemyRow& aRow, u32 aSlot);
 	void PrivToggleMute(u32 aSlot);

@@ -3,9 +3,9 @@
 // reaches the menu with the home page, the player's profile name and the
 // service's news; a cut connection with invitations pending rebuilds the
 // screens, and neither the pending notification nor the question reaches
-// the deleted menu. The GUIs are
-// data/gui/online_menu.zadiv (without its skin, over the GUI tests' logging
-// drawer), the texts the demo's online text file.
+// the deleted menu. The session answers the view's online name colours.
+// The GUIs are data/gui/online_menu.zadiv (without its skin, over the GUI
+// tests' logging drawer), the texts the demo's online text file.
 #include "PLVORN_Client.h"
 #include "PLVORN_TestMenuSession.h"
 #include "PLVORN_TestProcessState.h"
@@ -23,6 +23,8 @@
 #include "QN_Message.h"
 #include "QN_NetRequester.h"
 #include "QVH_AccountProxy.h"
+#include "QVH_Messaging.h"
+#include "QVH_Profile.h"
 #include "QVH_OnlineSettings.h"
 #include "QVH_TestClock.h"
 #include "QVH_TestService.h"
@@ -45,6 +47,8 @@
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
 #include "TVNVORN_QuestionYesNo.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
+#include "TVNP_OnlineColorSource.h"
+#include "TVNP_VisualConfig.h"
 #include "ZadivToIce.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +246,57 @@ TEST_F(PLVORN_MainMenuTest, ACutConnectionWithAnInvitationPendingLeavesNothingTo
 	EXPECT_TRUE(notifications->HandleEvent(event));
 	myClock.myMilliseconds += 31000;
 	EXPECT_TRUE(notifications->Update());
+}
+
+// From its making to its end the session is the view's source of online
+// name colours: connected after the login, it answers the colour the
+// contact lists give the local player and a friend the service keeps, and
+// nothing for a profile it has not cached.
+TEST_F(PLVORN_MainMenuTest, TheSessionAnswersTheViewWithTheContactListsColours)
+{
+	const TVNP_OnlineColorSource* source = TVNP_VisualConfig::GetOnlineColorSource();
+	ASSERT_EQ(source, static_cast<const TVNP_OnlineColorSource*>(mySession.get()));
+	EXPECT_FALSE(source->IsConnected());
+	LogIn();
+	(void)myService.Must(R"({"op": "social_login", "client": 1, "id": 7001, "name": "Tester"})");
+	(void)myService.Must(R"({"op": "social_profile", "id": 8002, "name": "Brann", "status": 1})");
+	(void)myService.Must(R"({"op": "social_lists", "id": 7001, "friends": [8002]})");
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	ASSERT_NE(messaging, nullptr);
+	messaging->RequestContactsFromServer();
+	messaging->RequestProfileName(7001, true);
+	// The contact lists' colours of the demo's data (this root names no
+	// contacts look; the menu's contacts read none).
+	Ice* look = Ice::Create("online_contacts.ice");
+	ASSERT_NE(look, nullptr);
+	TVNVORN_ContactsScreenHandler::ReadColours(look);
+	Ice::DeleteOwned(&look);
+	ASSERT_TRUE(Pump([messaging] {
+		QVH_Profile profile;
+		return messaging->IsFriend(8002) && messaging->GetProfile(8002, profile) && messaging->GetProfile(7001, profile);
+	}));
+	EXPECT_TRUE(source->IsConnected());
+	const struct
+	{
+		const char* myWho;
+		u32 myProfileId;
+		bool myFoundFlag;
+		u32 myColour;
+	} cases[] = {
+		// The colours of data/gui/online_contacts.zadiv.
+		{ "the local player", 7001, true, 0xFFDC60 },
+		{ "a friend online", 8002, true, 0x60E060 },
+		{ "a profile not cached", 9999, false, 0x5EED },
+	};
+	for (const auto& c : cases)
+	{
+		u32 colour = 0x5EED;
+		EXPECT_EQ(source->FindProfileColor(c.myProfileId, colour), c.myFoundFlag) << c.myWho;
+		EXPECT_EQ(colour, c.myColour) << c.myWho;
+	}
+	TVNVORN_ContactsScreenHandler::ReadColours(nullptr);
+	mySession.reset();
+	EXPECT_EQ(TVNP_VisualConfig::GetOnlineColorSource(), nullptr);
 }
 
 // The contacts panel shows in the menu with the friends the service keeps;

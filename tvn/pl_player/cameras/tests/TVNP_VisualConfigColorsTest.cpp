@@ -1,7 +1,9 @@
 // The colour lookups by relation to the viewer: players by record and slot,
-// shades by team, command points, health, and the custom colours of the
-// viewer's own team.
+// shades by team, command points, health, the custom colours of the
+// viewer's own team, and the players' online name colours.
 #include "TVNP_VisualConfig.h"
+
+#include "TVNP_FakeOnlineColors.h"
 
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -34,7 +36,11 @@ namespace
 				myTable.GetPlayer(slot)->myTeam = slot < 8 ? 1 : 2;
 			myTable.GetPlayer(7)->myTeam = 0;
 		}
-		void TearDown() override { TVNP_VisualConfig::GetInstance() = myOriginal; }
+		void TearDown() override
+		{
+			TVNP_VisualConfig::GetInstance() = myOriginal;
+			TVNP_VisualConfig::SetOnlineColorSource(nullptr);
+		}
 
 		TVNP_VisualConfig& Config() { return TVNP_VisualConfig::GetInstance(); }
 
@@ -109,4 +115,65 @@ TEST_F(TVNP_VisualConfigColorsTest, CustomColoursTakeEightPlayersAndShowOnlyToTh
 	EXPECT_GE(Config().SetCustomColor(myTable, *myTable.GetPlayer(9), 0x109), 0);
 	Config().ClearCustomColors();
 	EXPECT_EQ(Config().GetCustomColor(myTable, *myTable.GetPlayer(9), 8), -1);
+}
+
+// The online name colours are taken only while the master connection is
+// connected, only for the players whose profiles the service holds; every
+// other slot, and every slot while the connection is down, keeps its last
+// colour. A record without a profile (0) is never looked up.
+TEST_F(TVNP_VisualConfigColorsTest, OnlineNameColoursAreTakenForFoundProfilesWhileConnected)
+{
+	constexpr u32 SELF = 1001, FRIEND = 1002, CLAN_MATE = 1003, UNKNOWN = 4444;
+	myTable.GetPlayer(0)->myProfileId = s32(SELF);
+	myTable.GetPlayer(3)->myProfileId = s32(FRIEND);
+	myTable.GetPlayer(5)->myProfileId = s32(UNKNOWN);
+	myTable.GetPlayer(15)->myProfileId = s32(CLAN_MATE);
+	u32 expected[16];
+	for (u32 slot = 0; slot < 16; ++slot)
+		Config().myOnlineNameColors[slot] = expected[slot] = 0xAA0000 + slot;
+	const auto expectColours = [&](const char* aStage) {
+		for (u32 slot = 0; slot < 16; ++slot)
+			EXPECT_EQ(Config().myOnlineNameColors[slot], expected[slot]) << aStage << ", slot " << slot;
+	};
+
+	// No online session: nothing changes.
+	Config().UpdateOnlineColors(myTable);
+	expectColours("without a source");
+
+	TVNP_FakeOnlineColors online;
+	online.myColors = {{SELF, 0xFFDC60}, {FRIEND, 0x60E060}, {CLAN_MATE, 0x60B0FF}, {0, 0xBAD}};
+	online.myConnectedFlag = false;
+	Config().UpdateOnlineColors(myTable);
+	expectColours("not connected");
+
+	online.myConnectedFlag = true;
+	Config().UpdateOnlineColors(myTable);
+	expected[0] = 0xFFDC60;
+	expected[3] = 0x60E060;
+	expected[15] = 0x60B0FF;
+	expectColours("connected");
+
+	// A profile the cache no longer holds keeps its colour; a changed one
+	// takes the new one.
+	online.myColors.erase(FRIEND);
+	online.myColors[SELF] = 0x123456;
+	Config().UpdateOnlineColors(myTable);
+	expected[0] = 0x123456;
+	expectColours("a profile gone");
+	online.myConnectedFlag = false;
+	online.myColors[FRIEND] = 0x111111;
+	Config().UpdateOnlineColors(myTable);
+	expectColours("connection lost");
+
+	// One record's lookup answers the same, and leaves the colour alone
+	// when it finds nothing.
+	u32 colour = 7;
+	EXPECT_FALSE(TVNP_VisualConfig::FindOnlineNameColor(*myTable.GetPlayer(3), colour));
+	online.myConnectedFlag = true;
+	EXPECT_TRUE(TVNP_VisualConfig::FindOnlineNameColor(*myTable.GetPlayer(3), colour));
+	EXPECT_EQ(colour, 0x111111u);
+	colour = 7;
+	EXPECT_FALSE(TVNP_VisualConfig::FindOnlineNameColor(*myTable.GetPlayer(5), colour));
+	EXPECT_FALSE(TVNP_VisualConfig::FindOnlineNameColor(*myTable.GetPlayer(9), colour));
+	EXPECT_EQ(colour, 7u);
 }

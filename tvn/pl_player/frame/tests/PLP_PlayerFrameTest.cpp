@@ -1,6 +1,7 @@
 // The player view's frame on the demo harbor: the order of its calls, the
 // watch over the connection to the host, a failed game-mode update, the
-// wind field taken only with the wind option, and the camera transition.
+// wind field taken only with the wind option, the camera transition and
+// the online name colours.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_CameraManager.h"
@@ -16,6 +17,7 @@
 #include "TV3D_MoodManager.h"
 #include "TV3D_WarFilter.h"
 #include "TV3D_WindSystem.h"
+#include "TVNP_FakeOnlineColors.h"
 #include "TVNP_ScriptCamera.h"
 
 #include <cmath>
@@ -173,6 +175,24 @@ TEST_F(PLP_PlayerFrameTest, AFailingStepEndsTheFrameWithItsAnswer)
 		view.GetStepFaults().SetFailing(nullptr);
 		EXPECT_EQ(Frame(view, 100.25f), PLP_Player::PLAYER_OK);
 	}
+}
+
+// The frame's last step gives the visual configuration the online name
+// colours of the players whose profiles the online service holds.
+TEST_F(PLP_PlayerFrameTest, AFrameTakesTheOnlineNameColoursOfThePlayersProfiles)
+{
+	PLP_Player& view = LoadRunningView(true, false);
+	TVNP_VisualConfig& config = TVNP_VisualConfig::GetInstance();
+	const TVNP_VisualConfig original = config;
+	config.myOnlineNameColors[2] = 0;
+	view.GetPlayerTable().GetPlayer(2)->myProfileId = 500;
+	{
+		TVNP_FakeOnlineColors online;
+		online.myColors[500] = 0x60E060;
+		EXPECT_EQ(Frame(view, 100.0f), PLP_Player::PLAYER_OK);
+	}
+	EXPECT_EQ(config.myOnlineNameColors[2], 0x60E060u);
+	config = original;
 }
 
 // A joined client that hears nothing from its host warns every 2 s and

@@ -3,9 +3,10 @@
 // score, equal scores in slot order, every player of a side counted in its
 // total though only 8 are listed; a draw leaves the winner line empty and
 // shows the team names alone; awards go to the best of a category from 1
-// up. Its free-camera button and the free camera's exit button switch
-// layouts 3 and 2, and only leaving the free camera otherwise opens the
-// voice chat to all.
+// up; names take their online colours while the online service knows the
+// players' profiles. Its free-camera button and the free camera's exit
+// button switch layouts 3 and 2, and only leaving the free camera otherwise
+// opens the voice chat to all.
 #include "PLP_PlayerViewTestSupport.h"
 #include "PLP_IngameGuiTestSupport.h"
 
@@ -13,6 +14,7 @@
 #include "PLP_ChatManager.h"
 #include "PLP_BarModelFake.h"
 #include "PLP_GameEndGuiHandler.h"
+#include "TVNP_FakeOnlineColors.h"
 #include "PLP_UIHandler.h"
 #include "PLP_ViewWidgets.h"
 #include "PLP_VoiceChat.h"
@@ -193,6 +195,42 @@ TEST_F(PLP_GameEndGuiHandlerTest, TheScoresOfEveryPlayerFillBothSidesByScore)
 	const s32 values[PLP_GameEndGuiHandler::NUM_CATEGORIES] = { 5 };
 	screen->SetPlayerScore(16, 0, values);
 	EXPECT_FALSE(screen->IsRefreshPending());
+}
+
+// A player's name takes the colour the online service's contact lists give
+// his profile while the service is connected and holds it; white otherwise.
+TEST_F(PLP_GameEndGuiHandlerTest, NamesTakeTheOnlineColourOfAKnownProfileWhileConnected)
+{
+	PLP_Player& view = MakeScreens();
+	PLP_GameEndGuiHandler* screen = view.GetGameEndScreen();
+	ASSERT_NE(screen, nullptr);
+	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("GameEnd")), 0)) << myLog.Joined();
+	TVNP_FakeOnlineColors online;
+	// The local player and a friend; the enemy's profile is not cached.
+	online.myColors = { { 70, 0xFFDC60 }, { 71, 0x60E060 } };
+	const struct
+	{
+		bool myConnectedFlag;
+		u32 myLocalColour;
+		u32 myFriendColour;
+	} cases[] = { { false, 0, 0xFFFFFFFF }, { true, 0xFFDC60, 0x60E060 } };
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myConnectedFlag ? "connected" : "not connected");
+		online.myConnectedFlag = c.myConnectedFlag;
+		Play(view, { { 0, 1, 300 }, { 1, 1, 200 }, { 2, 2, 100 } });
+		for (u32 slot = 0; slot < 3; ++slot)
+			myTable->GetPlayer(slot)->myProfileId = s32(70 + slot);
+		ASSERT_TRUE(screen->Update());
+		const PLP_GameEndGuiHandler::ScoreRow& local = screen->GetRow(PLP_GameEndGuiHandler::FIRST_OWN_ROW);
+		const PLP_GameEndGuiHandler::ScoreRow& mate = screen->GetRow(PLP_GameEndGuiHandler::FIRST_OWN_ROW + 1);
+		const PLP_GameEndGuiHandler::ScoreRow& enemy = screen->GetRow(PLP_GameEndGuiHandler::FIRST_OTHER_ROW);
+		ASSERT_EQ(Text(mate.myName), "P1");
+		if (c.myLocalColour)
+			EXPECT_EQ(local.myName->GetTextColor(), c.myLocalColour);
+		EXPECT_EQ(mate.myName->GetTextColor(), c.myFriendColour);
+		EXPECT_EQ(enemy.myName->GetTextColor(), 0xFFFFFFFFu);
+	}
 }
 
 // The free camera's button asks for layout 3 (the free camera's screen

@@ -1,9 +1,11 @@
 // The score sheet of a network view over the demo's "ScoreSheet" GUI: the
 // rows by score with eight a side, spectators listed apart, the give
-// buttons, and the kick vote panel that asks the vote handler first.
+// buttons, the kick vote panel that asks the vote handler first, and the
+// names in their online colours.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_ScoreSheetHandler.h"
+#include "TVNP_FakeOnlineColors.h"
 #include "TVNP_MessagesTestSupport.h"
 #include "TVNP_VoteHandler.h"
 
@@ -138,4 +140,43 @@ TEST_F(PLP_ScoreSheetHandlerTest, TheKickVoteAsksTheVoteHandlerFirst)
 	Click(mySheet->GetInitiateButton());
 	EXPECT_EQ(myGame.myCalls, std::vector<std::string>{ "MakeVote" });
 	EXPECT_FALSE(mySheet->IsVotePanelOpen());
+}
+
+// Names are white, the local player's in his own colour; while the online
+// service is connected, a player whose profile it holds shows the colour
+// the contact lists give him, in either column.
+TEST_F(PLP_ScoreSheetHandlerTest, NamesTakeTheOnlineColourOfAKnownProfileWhileConnected)
+{
+	AddPlayer(0, 1, 30);
+	AddPlayer(1, 1, 20);
+	AddPlayer(2, 1, 10);
+	AddPlayer(3, 2, 0);
+	const s32 profiles[] = { 70, 71, 72, 73 };
+	for (u32 slot = 0; slot < 4; ++slot)
+		myTable->GetPlayer(slot)->myProfileId = profiles[slot];
+	TVNP_FakeOnlineColors online;
+	// The local player, a friend and an enemy clan mate; 72 is not cached.
+	online.myColors = { { 70, 0xFFDC60 }, { 71, 0x60E060 }, { 73, 0x60B0FF } };
+	const struct
+	{
+		bool myConnectedFlag;
+		u32 myOwnColours[3];
+		u32 myEnemyColour;
+	} cases[] = {
+		{ false, { 0xFFFF0000, 0xFFFFFFFF, 0xFFFFFFFF }, 0xFFFFFFFF },
+		{ true, { 0xFFDC60, 0x60E060, 0xFFFFFFFF }, 0x60B0FF },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myConnectedFlag ? "connected" : "not connected");
+		online.myConnectedFlag = c.myConnectedFlag;
+		ASSERT_TRUE(mySheet->Update());
+		for (s32 row = 0; row < 3; ++row)
+		{
+			ASSERT_EQ(mySheet->GetOwnRow(row).mySlot, row);
+			EXPECT_EQ(mySheet->GetOwnRow(row).myName->GetTextColor(), c.myOwnColours[row]) << row;
+		}
+		ASSERT_EQ(mySheet->GetEnemyRow(0).mySlot, 3);
+		EXPECT_EQ(mySheet->GetEnemyRow(0).myName->GetTextColor(), c.myEnemyColour);
+	}
 }

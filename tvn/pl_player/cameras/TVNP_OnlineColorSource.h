@@ -1,0 +1,24 @@
+// TVNP_OnlineColorSource: what the view asks the online service about the
+// players' online profiles for their name colours. The online session is
+// one while it exists and hands itself to
+// TVNP_VisualConfig::SetOnlineColorSource; without it the view has none and
+// shows no online colour.
+//
+// Main thread only.
+#pragma once
+
+#include "QC_Types.h"
+
+class TVNP_OnlineColorSource
+{
+public:
+	// Whether the master connection is in its connected state.
+	virtual bool IsConnected() const = 0;
+	// The colour the contact lists give profile aProfileId (self, friend,
+	// clan mate, acquaintance or anyone, online or offline) when the profile
+	// cache holds it; false, with aColorOut untouched, when it does not.
+	virtual bool FindProfileColor(u32 aProfileId, u32& aColorOut) const = 0;
+
+protected:
+	~TVNP_OnlineColorSource() = default;
+};
