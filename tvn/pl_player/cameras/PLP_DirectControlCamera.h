@@ -52,7 +52,7 @@ public:
 	// The crosshair's colour, the HUD's white.
 	static constexpr u32 ourHudColor = 0xFFFFFFFF;
 	// The crosshair's geometry, screen units: the half-size of the aim
-	// marks, the widths of the rings, how far from the centre the aim
+	// marks, the thickness of the rings, how far from the centre the aim
 	// point is marked; line widths in pixels.
 	static constexpr f32 ourAimMarkHalfSize = 0.0125f;
 	static constexpr f32 ourAimRingThickness = 0.006f;
@@ -73,8 +73,6 @@ public:
 	const f32 (&GetAimValues() const)[6] { return myAimValues; }
 	bool myTargetFlag = false;
 	f32 myTargetHealthFraction = 0.0f;
-	// The weapon's aim point on screen as the last overlay projected it.
-	const f32 (&GetAimScreenPos() const)[2] { return myAimScreenPos; }
 
 	f32 myHighMouseSensitivity = 0.0f, myLowMouseSensitivity = 0.0f;
 	f32 myHighKeySensitivity = 0.0f, myLowKeySensitivity = 0.0f;
@@ -87,6 +85,7 @@ private:
 
 	bool myRotationFlags[4] = {false, false, false, false}; // left, right, up, down
 	f32 myAimValues[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+	// The weapon's aim point on screen as the last overlay projected it.
 	f32 myAimScreenPos[2] = {0.5f, 0.5f};
 	s32 myControlType = 2;
 	const Ice* mySettings[3] = {nullptr, nullptr, nullptr};
