@@ -152,6 +152,12 @@ void PLP_CameraManager::UpdateCurrentCamera()
 		myCurrentCamera->Update();
 }
 
+void PLP_CameraManager::DrawOverlay()
+{
+	if (myCurrentCamera)
+		myCurrentCamera->DrawOverlay();
+}
+
 QR_Camera& PLP_CameraManager::GetRenderCamera()
 {
 	PL3D_Render* render = PL3D_Render::GetInstance();

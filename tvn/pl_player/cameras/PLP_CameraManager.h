@@ -74,8 +74,16 @@ public:
 		std::function<bool(QC_Vector3f&)> myStrategicMapPoint;
 		// The producer's canvas is cleared before a stored position returns.
 		std::function<void()> myClearProducerCanvas;
-		// The render target's width / height (the strategic-map bounds).
+		// The render target's width / height (the strategic-map bounds, the
+		// crosshair's vertical lines).
 		std::function<f32()> myRenderTargetAspect;
+		// The world's projection of a point: its screen position (0 .. 1
+		// over the render target, origin top left); false when it is not
+		// on screen.
+		std::function<bool(const QC_Vector3f&, f32 (&)[2])> myWorldToScreen;
+		// The view's colour of a progress (0 .. 1): the direct-control
+		// camera's aim marks.
+		std::function<u32(f32)> myProgressColor;
 	};
 
 	// Constructs the manager (the stored positions read from
@@ -97,6 +105,9 @@ public:
 	void Update();
 	// The current camera's Update, after the view set myCameraUpdatedFlag.
 	void UpdateCurrentCamera();
+	// The current camera's overlay through the GUI drawer, each frame of
+	// the view's drawing (only the direct-control camera draws one).
+	void DrawOverlay();
 	void SetActiveCamera(PLP_TvnCamera* aCamera);
 	void ReturnToPreviousCamera();
 	// The in-game input's start of direct control of unit aUnit.

@@ -1,7 +1,7 @@
 // PLP_CameraUnitTable: what the cameras read of the client unit table
 // (PLP_UnitContainer, 512 slots): per slot, whether a unit is there, its
-// position, orientation, radius, movement class, carrier and its
-// direct-fire-mode camera settings. The player view takes it from its unit
+// position, orientation, radius, movement class, carrier, whether it has its
+// weapon set yet, and its direct-fire-mode camera settings and spread. The player view takes it from its unit
 // table each frame before the cameras run (the cameras' folder lies below
 // the units'); tests fill it themselves. Main thread only.
 #pragma once
@@ -60,8 +60,14 @@ public:
 		s32 myMovementClass = 0;
 		// The unit carrying this one, or -1.
 		s32 myCarrier = -1;
+		// The unit's weapon set (PLP_MultipleShooter) is made.
+		bool myMultipleShooterFlag = false;
 		bool myDirectFireModeFlag = false;
 		DirectFireMode myDirectFireMode;
+		// The weapon's reach of spread under direct control: the
+		// direct-fire-mode part's current accuracy penalty, degrees (0
+		// without the part). The crosshair's rings open with it.
+		f32 myWeaponReach = 0.0f;
 	};
 
 	// Null for an index of 512 or more or an empty slot.

@@ -3,9 +3,11 @@
 #include "Ice.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameActions.h"
+#include "PLP_CameraManager.h"
 #include "PLP_CameraMath.h"
 #include "PLP_CameraUnitTable.h"
 #include "PLP_Cursor.h"
+#include "QG_GuiDrawer.h"
 #include "QI_Time.h"
 
 #include <algorithm>
@@ -241,4 +243,59 @@ void PLP_DirectControlCamera::UpdateInput()
 	myRotateSpeedX = Lerp(myLowRotateSpeedX, myHighRotateSpeedX, k);
 	myRotateSpeedY = Lerp(myLowRotateSpeedY, myHighRotateSpeedY, k);
 	myOrientationLerpSpeed = Lerp(myZoomedOutLerpSpeed, myZoomedInLerpSpeed, k);
+}
+
+void PLP_DirectControlCamera::DrawOverlay()
+{
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+	const PLP_CameraUnitTable::Unit* unit = myContext.myUnits ? myContext.myUnits->GetUnit(myControlledUnit) : nullptr;
+	if (!drawer || !unit || !unit->myMultipleShooterFlag || !unit->myDirectFireModeFlag)
+		return;
+	const PLP_CameraManager::ViewLinks* links = myContext.myManager ? &myContext.myManager->GetLinks() : nullptr;
+	const f32 aspect = links && links->myRenderTargetAspect ? links->myRenderTargetAspect() : 4.0f / 3.0f;
+	// The spread as a share of the field of view: the rings' radius.
+	const f32 r = myFov > 0.0f ? unit->myWeaponReach / myFov : 0.0f;
+
+	// The weapon's aim point on screen (kept from the last frame it was).
+	f32 screen[2] = {0.0f, 0.0f};
+	const QC_Vector3f aim(myAimValues[3], myAimValues[4], myAimValues[5]);
+	const bool onScreenFlag = links && links->myWorldToScreen && links->myWorldToScreen(aim, screen);
+	if (onScreenFlag)
+	{
+		myAimScreenPos[0] = screen[0];
+		myAimScreenPos[1] = screen[1];
+	}
+	const f32 dx = myAimScreenPos[0] - 0.5f;
+	const f32 dy = myAimScreenPos[1] - 0.5f;
+	if (myTargetFlag && onScreenFlag && dx * dx + dy * dy <= ourAimMarkReach * ourAimMarkReach)
+	{
+		const f32 progress = myTargetHealthFraction;
+		const u32 color = links && links->myProgressColor ? links->myProgressColor(progress) : ourHudColor;
+		// Three lines through the point, 60 degrees apart, of one length
+		// on screen.
+		for (s32 i = 0; i < 3; ++i)
+		{
+			const f32 angle = f32(i) * ourPi / 3.0f;
+			const f32 x = ourAimMarkHalfSize * std::cos(angle);
+			const f32 y = ourAimMarkHalfSize * std::sin(angle) * aspect;
+			const f32 line[4] = {myAimScreenPos[0] - x, myAimScreenPos[1] - y, myAimScreenPos[0] + x, myAimScreenPos[1] + y};
+			drawer->DrawLine(line, color, ourLineWidth);
+		}
+		if (progress != 0.0f)
+			drawer->DrawArc(myAimScreenPos, std::max(r - 0.004f, 0.021f), ourAimRingThickness, 0.0f, progress * 2.0f * ourPi,
+				(color & 0x00FFFFFFu) | 0x7F000000u);
+	}
+
+	// The fixed crosshair at the centre.
+	const f32 lines[4][4] = {
+		{0.5025f, 0.5f, 0.515f, 0.5f},
+		{0.4975f, 0.5f, 0.485f, 0.5f},
+		{0.5f, 0.5f + 0.0025f * aspect, 0.5f, 0.5f + 0.015f * aspect},
+		{0.5f, 0.5f - 0.0025f * aspect, 0.5f, 0.5f - 0.015f * aspect},
+	};
+	for (const f32(&line)[4] : lines)
+		drawer->DrawLine(line, ourHudColor, ourLineWidth);
+	const f32 centre[2] = {0.5f, 0.5f};
+	drawer->DrawArc(centre, r + 0.025f, ourCrosshairRingThickness, ourPi / 8.0f, 7.0f * ourPi / 8.0f, ourHudColor);
+	drawer->DrawArc(centre, r + 0.025f, ourCrosshairRingThickness, 9.0f * ourPi / 8.0f, 15.0f * ourPi / 8.0f, ourHudColor);
 }

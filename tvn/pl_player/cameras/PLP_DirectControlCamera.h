@@ -5,6 +5,12 @@
 // settings. Three control types (0 mouse, 1 keys, 2 keys and mouse-look)
 // read their settings from the nodes given at creation.
 //
+// While current it draws the crosshair (DrawOverlay, through the GUI
+// drawer): the fixed cross and two rings in the HUD colour, whose radius
+// grows with the weapon's spread over the field of view, and, over a target
+// the weapon's ray holds near the centre, marks at the weapon's aim point
+// with a ring of the target's health in the view's progress colour.
+//
 // Owned by the camera manager, made current by its SetActiveCamera when
 // direct control starts. Main thread only.
 #pragma once
@@ -29,7 +35,10 @@ public:
 	void UpdateInput() override;
 	void Activate() override;
 	void Deactivate() override;
-	void DrawOverlay() override {}
+	// Queues the crosshair into the GUI drawer; nothing without a drawer,
+	// or while the controlled unit is missing, has no weapon set yet or no
+	// direct-fire-mode part. Screen units 0 .. 1 over the render target.
+	void DrawOverlay() override;
 
 	s32 GetControlType() const { return myControlType; }
 	s32 GetControlledUnit() const { return myControlledUnit; }
@@ -40,9 +49,22 @@ public:
 	f32 GetPeakRotateSpeed() const { return myPeakRotateSpeed; }
 	bool GetRotationFlag(u32 anIndex) const { return myRotationFlags[anIndex & 3]; }
 
-	// The direct fire's aim of the frame: the point the camera's ray
-	// reaches, the point the weapon's reaches (x, y, z each); whether the
-	// ray holds a target and its health fraction.
+	// The crosshair's colour, the HUD's white.
+	static constexpr u32 ourHudColor = 0xFFFFFFFF;
+	// The crosshair's geometry, screen units: the half-size of the aim
+	// marks, the thickness of the rings, how far from the centre the aim
+	// point is marked; line widths in pixels.
+	static constexpr f32 ourAimMarkHalfSize = 0.0125f;
+	static constexpr f32 ourAimRingThickness = 0.006f;
+	static constexpr f32 ourCrosshairRingThickness = 0.002f;
+	static constexpr f32 ourAimMarkReach = 0.25f;
+	static constexpr f32 ourLineWidth = 1.0f;
+
+	// The direct fire's aim of the frame (the in-world interface's): the
+	// point the camera's ray reaches, the point the weapon's reaches (x,
+	// y, z each); whether the weapon's ray holds a target (the aim is
+	// valid) and that target's health fraction (the aim progress the
+	// crosshair's ring shows).
 	void SetAimValues(const f32 (&someValues)[6])
 	{
 		for (s32 i = 0; i < 6; ++i)
@@ -63,6 +85,8 @@ private:
 
 	bool myRotationFlags[4] = {false, false, false, false}; // left, right, up, down
 	f32 myAimValues[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+	// The weapon's aim point on screen as the last overlay projected it.
+	f32 myAimScreenPos[2] = {0.5f, 0.5f};
 	s32 myControlType = 2;
 	const Ice* mySettings[3] = {nullptr, nullptr, nullptr};
 	s32 myControlledUnit = 0;

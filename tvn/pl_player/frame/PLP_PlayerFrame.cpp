@@ -233,9 +233,11 @@ void PLP_Player::FillCameraUnits(PLP_CameraUnitTable& aTable) const
 		slot.myRadius = unit->GetRadius();
 		const PLP_Unit* carrier = unit->GetContainerOf();
 		slot.myCarrier = carrier ? s32(carrier->myId) : -1;
-		// The direct-fire-mode part's camera settings.
+		slot.myMultipleShooterFlag = unit->GetMultipleShooter() != nullptr;
+		// The direct-fire-mode part's camera settings and spread.
 		const TVNP_DirectFireModeParasite* part = unit->myDirectFireMode;
 		slot.myDirectFireModeFlag = part != nullptr;
+		slot.myWeaponReach = part ? part->myPenalty : 0.0f;
 		if (part)
 			slot.myDirectFireMode = part->myCameraSettings;
 	}
@@ -279,6 +281,21 @@ bool PLP_Player::ScreenToWorld(f32 aX, f32 aY, const PLP_CameraManager* aManager
 		return false;
 	aPointOut = hit;
 	return true;
+}
+
+bool PLP_Player::WorldToScreen(const QC_Vector3f& aPoint, f32 (&aScreenOut)[2]) const
+{
+	const PL3D_World* world = GetVisualWorld();
+	if (!world)
+		return false;
+	const f32 position[3] = { aPoint.x, aPoint.y, aPoint.z };
+	f32 depth = 0.0f;
+	return world->WorldToScreen(position, aScreenOut, depth) == PL3D_World::SCREEN_ON;
+}
+
+u32 PLP_Player::GetProgressColor(f32 aProgress)
+{
+	return TVNP_VisualConfig::GetInstance().GetHealthColor(aProgress);
 }
 
 void PLP_Player::StartCameraTransition(const f32 (&aTarget)[3], const f32 (&aLookAt)[3], f32 aDuration)

@@ -723,6 +723,8 @@ bool PLP_Player::PrivCreateCameraManager()
 	links.myCameraSweep = [this] { (void)SetCameraSweep(false); };
 	links.myScreenToWorld = [this](f32 aX, f32 aY, QC_Vector3f& aPoint) { return ScreenToWorld(aX, aY, myCameraManager.get(), aPoint); };
 	links.myRenderTargetAspect = [] { return QR_Render::ourRenderer ? QR_Render::GetAspectRatio() : 4.0f / 3.0f; };
+	links.myWorldToScreen = [this](const QC_Vector3f& aPoint, f32 (&aScreenOut)[2]) { return WorldToScreen(aPoint, aScreenOut); };
+	links.myProgressColor = [](f32 aProgress) { return GetProgressColor(aProgress); };
 	QC_Str<char> positionsFile;
 	PLP_CameraManager::GetPositionsFilePath(locText(myMission ? myMission->GetMissionStats() : nullptr, "myName"), positionsFile);
 	myCameraManager.reset(PLP_CameraManager::Create(Ice::GetMember(myPlayerData, "myCameraManager", Ice::FAIL_SILENT), context,

@@ -13,6 +13,7 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_Profile.h"
 #include "PLP_BuildingContainer.h"
+#include "PLP_CameraManager.h"
 #include "PLP_MapAreaExporter.h"
 #include "PLP_SoundUsageOverlay.h"
 #include "PLP_UnitContainer.h"
@@ -108,6 +109,10 @@ void PLP_Player::Render()
 		myBuildings->DrawSlotMarkers(*drawer, *GetVisualWorld(), PrivOwnTeam());
 	(void)PrivCall("command point update");
 	PrivRenderUIHandler();
+	// The current camera's overlay: the direct-control crosshair.
+	PrivRecordCall("camera overlay");
+	if (myCameraManager)
+		myCameraManager->DrawOverlay();
 	// The bridges' health bars.
 	PrivRecordCall("prop container render");
 	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance(); drawer && myProps && GetVisualWorld())

@@ -1,15 +1,18 @@
 // The player view's frame on the demo harbor: the order of its calls, the
 // watch over the connection to the host, a failed game-mode update, the
-// wind field taken only with the wind option, the camera transition and
-// the online name colours.
+// wind field taken only with the wind option, the camera transition, the
+// online name colours and the direct-control crosshair in the view's drawing.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_CameraManager.h"
+#include "PLP_CameraUnitTable.h"
+#include "PLP_DirectControlCamera.h"
 #include "PLP_PlayerTestAccess.h"
 #include "PLCO_RecordingGame.h"
 #include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "QF_File.h"
+#include "QG_GuiDrawer.h"
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
 #include "QS2_Utility.h"
@@ -264,6 +267,44 @@ TEST_F(PLP_PlayerFrameTest, TheWindFieldIsTakenOnlyWithTheWindOptionAfterTheLoad
 }
 
 // The camera transition: what moves the main camera, halfway and at the end.
+// The view's drawing queues the current camera's overlay: nothing from the
+// strategy camera; under direct control of a unit with its weapon set and
+// its direct-fire-mode part, the crosshair's rings, opened by the unit's
+// spread over the camera's field of view; nothing again once control ends.
+TEST_F(PLP_PlayerFrameTest, TheDrawingShowsTheCrosshairOnlyUnderDirectControl)
+{
+	PLP_Player& view = LoadRunningView(false, false);
+	ASSERT_NE(view.GetCameraManager(), nullptr);
+	PLP_CameraManager& cameras = *view.GetCameraManager();
+	QG_GuiDrawer* previous = QG_GuiDrawer::GetInstance();
+	QG_GuiDrawer drawer;
+	QG_GuiDrawer::SetInstance(&drawer);
+	auto rings = [&] {
+		drawer.Flush();
+		view.Render();
+		std::vector<f32> radii;
+		for (const QG_DrawCommand& command : drawer.GetQueuedCommands(false))
+			if (command.myKind == QG_DrawCommand::KIND_ARC)
+				radii.push_back(command.myRadius);
+		return radii;
+	};
+	PLP_CameraUnitTable::Unit& gun = view.GetCameraUnits().Slot(40);
+	gun.myPresentFlag = true;
+	gun.myPosition[0] = 400.0f;
+	gun.myPosition[2] = 500.0f;
+	gun.myMultipleShooterFlag = true;
+	gun.myDirectFireModeFlag = true;
+	gun.myWeaponReach = 3.0f;
+	EXPECT_TRUE(rings().empty());
+	cameras.TakeDirectControl(40);
+	ASSERT_TRUE(cameras.IsDirectControlActive());
+	const f32 radius = 3.0f / cameras.GetDirectControlCamera()->GetFov() + 0.025f;
+	EXPECT_EQ(rings(), (std::vector<f32>{ radius, radius }));
+	cameras.ReturnToPreviousCamera();
+	EXPECT_TRUE(rings().empty());
+	QG_GuiDrawer::SetInstance(previous);
+}
+
 TEST_F(PLP_PlayerFrameTest, ACameraTransitionMovesTheCameraOnlyWhenItsTargetLiesElsewhereOnTheGround)
 {
 	PLP_Player& view = LoadView(false);

@@ -606,6 +606,8 @@ TEST_F(PLP_PlayerMatchTest, TheDirectControlCameraFollowsAMovingUnitOfTheMatch)
 		view.FillCameraUnits(units);
 		PLP_CameraUnitTable::Unit& slot = units.Slot(tankId);
 		EXPECT_TRUE(slot.myPresentFlag);
+		// Its weapon set is there for the crosshair to read.
+		EXPECT_TRUE(slot.myMultipleShooterFlag);
 		slot.myDirectFireModeFlag = true;
 		// The client unit stands where the game's does.
 		const QC_Vector3f position(slot.myPosition[0], slot.myPosition[1], slot.myPosition[2]);
