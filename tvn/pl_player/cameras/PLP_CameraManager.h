@@ -76,6 +76,10 @@ public:
 		std::function<void()> myClearProducerCanvas;
 		// The render target's width / height (the strategic-map bounds).
 		std::function<f32()> myRenderTargetAspect;
+		// The client buildings listed in the building grid's cells within
+		// aRadius of (x, z), into the camera's list (emptied first); none:
+		// the view has no buildings.
+		std::function<void(f32 anX, f32 aZ, f32 aRadius, QC_GrowingArray<PLP_CameraObstacle*>& aListOut)> myCollectBuildings;
 	};
 
 	// Constructs the manager (the stored positions read from

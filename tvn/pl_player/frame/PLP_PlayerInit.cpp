@@ -723,6 +723,13 @@ bool PLP_Player::PrivCreateCameraManager()
 	links.myCameraSweep = [this] { (void)SetCameraSweep(false); };
 	links.myScreenToWorld = [this](f32 aX, f32 aY, QC_Vector3f& aPoint) { return ScreenToWorld(aX, aY, myCameraManager.get(), aPoint); };
 	links.myRenderTargetAspect = [] { return QR_Render::ourRenderer ? QR_Render::GetAspectRatio() : 4.0f / 3.0f; };
+	links.myCollectBuildings = [this](f32 anX, f32 aZ, f32 aRadius, QC_GrowingArray<PLP_CameraObstacle*>& aListOut) {
+		(void)aListOut.SetSize(0);
+		if (!myBuildings)
+			return;
+		for (PLP_Building* building : myBuildings->GetBuildingsInRadius(anX, aZ, aRadius))
+			(void)aListOut.Add(building);
+	};
 	QC_Str<char> positionsFile;
 	PLP_CameraManager::GetPositionsFilePath(locText(myMission ? myMission->GetMissionStats() : nullptr, "myName"), positionsFile);
 	myCameraManager.reset(PLP_CameraManager::Create(Ice::GetMember(myPlayerData, "myCameraManager", Ice::FAIL_SILENT), context,
