@@ -171,7 +171,7 @@ TEST_F(PLP_PlayerViewTest, TheStrategyCameraSeesThroughTheBuildingUnderItAndGive
 	PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
 	ASSERT_EQ(camera.GetCollisionMode(), PLP_TvnCamera::COLLISION_FADE);
 	PLP_Building& building = *view.GetBuildingContainer()->GetBuildings()[0];
-	ASSERT_NE(building.GetModel(), nullptr);
+	ASSERT_TRUE(building.GetModel() && building.GetModel()->myModel);
 	const QC_Vector3f at = *building.GetPosition();
 	QC_Vector3f roof;
 	QC_Vector3f normal;
@@ -179,7 +179,6 @@ TEST_F(PLP_PlayerViewTest, TheStrategyCameraSeesThroughTheBuildingUnderItAndGive
 	camera.SetPosition(roof + QC_Vector3f(0.0f, 2.0f, 0.0f), false, false, true);
 	view.UpdateCameras();
 	EXPECT_EQ(building.GetModel()->GetAlpha(), 0u);
-	ASSERT_NE(building.GetModel()->myModel, nullptr);
 	EXPECT_EQ(building.GetModel()->myModel->myColor & 0xFFFFFFu, 0xFFFFFFu);
 	ASSERT_EQ(camera.GetFadedObjects().Count(), 1);
 	EXPECT_EQ(camera.GetFadedObjects()[0], static_cast<PLP_CameraObstacle*>(&building));
