@@ -342,6 +342,11 @@ void PLP_TvnCamera::ClampToBounds()
 	PrivClampAxis(myTargetPosition.z, myPosition.z, low[1], high[1]);
 }
 
+void PLP_TvnCamera::Deactivate()
+{
+	PrivRestoreFaded();
+}
+
 void PLP_TvnCamera::SetCollisionMode(s32 aMode)
 {
 	// Faded buildings get their full opacity back.

@@ -126,7 +126,9 @@ public:
 	virtual void UpdateInput();
 	virtual void FollowUnit(s32 aUnit);
 	virtual void Activate() {}
-	virtual void Deactivate() {}
+	// The buildings the camera faded get their full opacity back: no other
+	// camera would give it them.
+	virtual void Deactivate();
 	virtual void DrawOverlay() {}
 	virtual void UpdateMotion();
 	[[nodiscard]] virtual bool ReadSettings(const Ice* aSettings);

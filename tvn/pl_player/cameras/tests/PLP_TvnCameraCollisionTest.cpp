@@ -154,8 +154,9 @@ TEST_F(PLP_TvnCameraCollisionTest, MovingIntoABuildingPassesThroughOrRisesOverIt
 // Mode 2: each box whose wall lies between the camera and the box's centre
 // within the fade distances (3 clear, then 4 of fading) fades by the
 // distance of that wall; a box out of reach, or whose wall is farther, is
-// left alone. The fades end when the camera leaves, when the mode changes,
-// and a box that goes away leaves the camera's list.
+// left alone. The fades end when the camera leaves, when another camera is
+// made current, when the mode changes, and a box that goes away leaves the
+// camera's list.
 TEST_F(PLP_TvnCameraCollisionTest, TheFadeSeesThroughTheBuildingsInFrontOfTheCameraAndGivesThemBack)
 {
 	PLP_TvnCamera& camera = Place();
@@ -195,6 +196,14 @@ TEST_F(PLP_TvnCameraCollisionTest, TheFadeSeesThroughTheBuildingsInFrontOfTheCam
 	camera.SetPosition(eye, false, false, false);
 	Frame();
 	expectFades("back", true);
+	// Another camera made current gives them back: the faded ones would
+	// stay so while it runs.
+	myManager->SetActiveCamera(myManager->GetDirectControlCamera());
+	expectFades("another camera", false);
+	myManager->SetActiveCamera(&camera);
+	camera.SetPosition(eye, false, false, false);
+	Frame();
+	expectFades("current again", true);
 	// A mode change gives the buildings back at once.
 	camera.SetCollisionMode(PLP_TvnCamera::COLLISION_NONE);
 	expectFades("mode 0", false);
