@@ -454,15 +454,13 @@ void PLP_TvnCamera::PrivRestoreFaded()
 
 void PLP_TvnCamera::PrivFadeBuildings()
 {
-	// 1. Last frame's fades end.
+	// Last frame's fades end; the settings keep to their ranges.
 	PrivRestoreFaded();
-	// 2.
 	myCollisionFadeStartDistance = std::max(myCollisionFadeStartDistance, 0.0f);
 	myCollisionFadeMaxDistance = std::max(myCollisionFadeMaxDistance, 0.0f);
 	myCollisionFadeMaxLevel = Clamp(myCollisionFadeMaxLevel, 0.0f, 1.0f);
-	// 3.
 	PrivCollectBuildings(ourFadeReach);
-	// 4. A building whose wall lies between the camera and the building's
+	// A building whose wall lies between the camera and the building's
 	// own position, closer than the fade distances, fades: the closer, the
 	// fainter (down to the maximum level). An in-engine movie shows the
 	// buildings as they are.
