@@ -61,6 +61,35 @@ void PL3D_Rep::SetAlpha(u32 anAlpha)
 	}
 }
 
+void PL3D_Rep::SetColor(u32 aColour)
+{
+	const auto colour = [aColour](PL3D_Rep* aPart) {
+		if (!aPart)
+			return;
+		if (aPart->myModel)
+			aPart->myModel->SetColor(aColour, -1);
+		aPart->SetColor(aColour);
+	};
+	if (myWreckParts && myWreckParts->myFlag)
+	{
+		for (PL3D_WreckFx* part : myWreckParts->myParts)
+		{
+			if (part)
+				colour(part->myRep);
+		}
+	}
+	if (myAddons && myAddons->myFlag)
+	{
+		for (PL3D_AddonEntry& entry : myAddons->myEntries)
+			colour(entry.myRep);
+	}
+	if (mySlots && mySlots->myFlag)
+	{
+		for (PL3D_SlotPart& part : mySlots->myParts)
+			colour(part.myRep);
+	}
+}
+
 void PL3D_Rep::SetAlphaPulse(bool anOnFlag, f32 anAttenuation, f32 aFrequency, f32 aDuration)
 {
 	if (anOnFlag)

@@ -151,6 +151,11 @@ public:
 	// The model's alpha for all bones, then that of every attached part whose
 	// list is switched on.
 	void SetAlpha(u32 anAlpha);
+	// The colour (RGB) of every attached part whose list is switched on:
+	// its model's for all bones, then its own parts'. The representation's
+	// own model is not coloured here: its holder colours it through the
+	// model.
+	void SetColor(u32 aColour);
 	// Starts (aFrequency in Hz, aDuration seconds, 0 never ending) or stops
 	// the pulse; stopping sets the alpha to 255. Lists the representation
 	// with the fading ones.

@@ -84,6 +84,10 @@ public:
 		// The view's colour of a progress (0 .. 1): the direct-control
 		// camera's aim marks.
 		std::function<u32(f32)> myProgressColor;
+		// The client buildings listed in the building grid's cells within
+		// aRadius of (x, z), into the camera's list (emptied first); none:
+		// the view has no buildings.
+		std::function<void(f32 anX, f32 aZ, f32 aRadius, QC_GrowingArray<PLP_CameraObstacle*>& aListOut)> myCollectBuildings;
 	};
 
 	// Constructs the manager (the stored positions read from

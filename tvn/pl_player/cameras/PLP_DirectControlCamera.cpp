@@ -131,6 +131,7 @@ void PLP_DirectControlCamera::Activate()
 
 void PLP_DirectControlCamera::Deactivate()
 {
+	PLP_TvnCamera::Deactivate();
 	myZoomedInFov = mySavedFovs[0];
 	myZoomedOutFov = mySavedFovs[1];
 	// The pointer shows again (which also ends mouse-look's hold of it).

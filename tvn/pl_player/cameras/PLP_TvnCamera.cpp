@@ -8,6 +8,7 @@
 #include "PLCO_Map.h"
 #include "PLP_CameraManager.h"
 #include "PLP_CameraMath.h"
+#include "PLP_CameraObstacle.h"
 #include "PLP_CameraUnitTable.h"
 #include "PL3D_Render.h"
 #include "PL3D_World.h"
@@ -19,6 +20,7 @@
 #include "QR_Console.h"
 #include "QR_Render.h"
 #include "QS2_Engine.h"
+#include "TVNO_CollisionInstance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,12 +102,44 @@ PLP_TvnCamera::PLP_TvnCamera(const Context& aContext)
 	myMaxZ = aContext.myMapMax[1];
 	myLoadedFromSaveFlag = PLCO_PersistenceManager::IsLoading();
 	(void)LoadMembers();
+	(void)myNearbyObjects.Init(10);
+	(void)myFadedObjects.Init(10);
+	myNextCamera = ourCameras;
+	ourCameras = this;
 }
 
 PLP_TvnCamera::~PLP_TvnCamera()
 {
+	for (PLP_TvnCamera** link = &ourCameras; *link; link = &(*link)->myNextCamera)
+	{
+		if (*link == this)
+		{
+			*link = myNextCamera;
+			break;
+		}
+	}
 	PrivRemoveConsole();
 	PrivDeleteTracks();
+}
+
+PLP_CameraObstacle::~PLP_CameraObstacle()
+{
+	PLP_TvnCamera::ForgetObstacle(*this);
+}
+
+void PLP_TvnCamera::ForgetObstacle(const PLP_CameraObstacle& anObstacle)
+{
+	for (PLP_TvnCamera* camera = ourCameras; camera; camera = camera->myNextCamera)
+	{
+		for (QC_GrowingArray<PLP_CameraObstacle*>* list : {&camera->myNearbyObjects, &camera->myFadedObjects})
+		{
+			for (s32 i = list->Count(); i-- > 0;)
+			{
+				if ((*list)[i] == &anObstacle)
+					(void)list->RemoveAtIndex(i);
+			}
+		}
+	}
 }
 
 bool PLP_TvnCamera::ReadSettings(const Ice* aSettings)
@@ -308,10 +342,15 @@ void PLP_TvnCamera::ClampToBounds()
 	PrivClampAxis(myTargetPosition.z, myPosition.z, low[1], high[1]);
 }
 
+void PLP_TvnCamera::Deactivate()
+{
+	PrivRestoreFaded();
+}
+
 void PLP_TvnCamera::SetCollisionMode(s32 aMode)
 {
-	// Faded buildings would get their full opacity back here; the client
-	// buildings' fading waits for the building container.
+	// Faded buildings get their full opacity back.
+	PrivRestoreFaded();
 	myCollisionMode = aMode;
 }
 
@@ -372,16 +411,75 @@ void PLP_TvnCamera::PrivUpdateHeightFactor()
 
 void PLP_TvnCamera::PrivUpdateCollision()
 {
-	// Mode 1: a camera pushed up sinks back towards the chosen height. The
-	// client buildings that would hold it up come with the building
-	// container; with none near, the descent is free. Mode 2 fades the
-	// buildings between camera and view; with no client buildings there is
-	// nothing to fade.
-	if (myCollisionMode != COLLISION_BUILDINGS)
-		return;
+	if (myCollisionMode == COLLISION_BUILDINGS)
+		PrivSinkPastBuildings();
+	else if (myCollisionMode == COLLISION_FADE)
+		PrivFadeBuildings();
+}
+
+void PLP_TvnCamera::PrivCollectBuildings(f32 aRadius)
+{
+	(void)myNearbyObjects.SetSize(0);
+	const PLP_CameraManager* manager = myContext.myManager;
+	if (manager && manager->GetLinks().myCollectBuildings)
+		manager->GetLinks().myCollectBuildings(myPosition.x, myPosition.z, aRadius, myNearbyObjects);
+}
+
+void PLP_TvnCamera::PrivSinkPastBuildings()
+{
+	// A camera pushed up (by a building, or a zoom) sinks back towards the
+	// chosen height, a step a frame, where a sphere of the blob radius
+	// swept down from the target meets none of the buildings near.
 	if (myHeightChangedFlag || myHeightAboveGround <= myReferenceHeight || myCollisionFallSpeed <= 0.0f)
 		return;
-	myHeightAboveGround -= std::min(myHeightAboveGround - myReferenceHeight, myCollisionFallSpeed) * PrivGameDt();
+	PrivCollectBuildings(ourCollisionReach);
+	const f32 step = std::min(myHeightAboveGround - myReferenceHeight, myCollisionFallSpeed) * PrivGameDt();
+	const QC_Vector3f lowered(myTargetPosition.x, myTargetPosition.y - step, myTargetPosition.z);
+	for (const PLP_CameraObstacle* building : myNearbyObjects)
+	{
+		QC_Vector3f hit;
+		QC_Vector3f normal;
+		if (building->GetCameraCollision().IntersectRayWithLength(myTargetPosition, lowered, myCollisionBlobRadius, hit, normal))
+			return;
+	}
+	myHeightAboveGround -= step;
+}
+
+void PLP_TvnCamera::PrivRestoreFaded()
+{
+	for (PLP_CameraObstacle* building : myFadedObjects)
+		building->SetCameraFade(255, 0);
+	(void)myFadedObjects.SetSize(0);
+}
+
+void PLP_TvnCamera::PrivFadeBuildings()
+{
+	// Last frame's fades end; the settings keep to their ranges.
+	PrivRestoreFaded();
+	myCollisionFadeStartDistance = std::max(myCollisionFadeStartDistance, 0.0f);
+	myCollisionFadeMaxDistance = std::max(myCollisionFadeMaxDistance, 0.0f);
+	myCollisionFadeMaxLevel = Clamp(myCollisionFadeMaxLevel, 0.0f, 1.0f);
+	PrivCollectBuildings(ourFadeReach);
+	// A building whose wall lies between the camera and the building's
+	// own position, closer than the fade distances, fades: the closer, the
+	// fainter (down to the maximum level). An in-engine movie shows the
+	// buildings as they are.
+	const PL3D_Render* render = PL3D_Render::GetInstance();
+	if (render && render->myInEngineMovieFlag)
+		return;
+	for (PLP_CameraObstacle* building : myNearbyObjects)
+	{
+		QC_Vector3f hit;
+		QC_Vector3f normal;
+		if (!building->GetCameraCollision().IntersectSegment(myPosition, building->GetCameraTarget(), hit, normal))
+			continue;
+		const f32 d = std::max(0.0f, (hit - myPosition).Length() - myCollisionFadeMaxDistance);
+		if (!(d < myCollisionFadeStartDistance))
+			continue;
+		const s32 alpha = s32(myCollisionFadeMaxLevel * 255.0f) + s32(d / myCollisionFadeStartDistance * 255.0f);
+		building->SetCameraFade(u32(std::min(alpha, 255)), 0xFFFFFFu);
+		(void)myFadedObjects.Add(building);
+	}
 }
 
 void PLP_TvnCamera::UpdateMotion()
@@ -466,11 +564,26 @@ void PLP_TvnCamera::PrivBorderWarning()
 void PLP_TvnCamera::MoveRelative(const QC_Vector3f& aDelta)
 {
 	PrivEndPathAndOrbit();
-	// Mode 1 would test the moved target against the client buildings near
-	// it; with none (the building container is not there yet) it moves.
-	myTargetPosition += TurnByHeading(aDelta, myTargetHeading);
-	KeepAboveGround(myTargetPosition);
 	myFollowedUnit = -1;
+	const QC_Vector3f moved = myTargetPosition + TurnByHeading(aDelta, myTargetHeading);
+	if (myCollisionMode == COLLISION_BUILDINGS)
+	{
+		// A move that would take the blob into a building near lifts the
+		// camera by the distance instead; the update lets it sink back
+		// once the space below is free.
+		PrivCollectBuildings(ourCollisionReach);
+		for (const PLP_CameraObstacle* building : myNearbyObjects)
+		{
+			if (building->GetCameraCollision().IntersectSphere(myTargetPosition, moved, myCollisionBlobRadius))
+			{
+				myHeightAboveGround += aDelta.Length();
+				myHeightChangedFlag = true;
+				return;
+			}
+		}
+	}
+	myTargetPosition = moved;
+	KeepAboveGround(myTargetPosition);
 }
 
 // ---------------------------------------------------------------------------

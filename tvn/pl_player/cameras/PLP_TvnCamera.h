@@ -3,7 +3,10 @@
 // mouse-look (UpdateInput, PLP_TvnCameraInput.cpp); timed flights, unit
 // following, spline tracks, orbit and the strategic-map view move it too
 // (PLP_TvnCameraMotion.cpp); each frame Update turns its state into the
-// render camera, the sound listener and the game's reports.
+// render camera, the sound listener and the game's reports. By its
+// collision mode it passes through the client buildings (0), rises over
+// them (1) or fades those in front of it (2, the default); the view hands
+// it the buildings near it (PLP_CameraObstacle).
 //
 // Conventions: positions in world units (x east, y up, z north); angles in
 // radians; pitch positive looking down (0 horizontal); heading 0 looks along
@@ -21,6 +24,7 @@
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -29,6 +33,7 @@ class PLCO_ControllerOptions;
 class PLCO_GameOptions;
 class PLCO_SupportThing;
 class PLP_CameraManager;
+class PLP_CameraObstacle;
 class PLP_CameraUnitTable;
 class PLP_Cursor;
 class TVNO_SplinePath;
@@ -121,7 +126,9 @@ public:
 	virtual void UpdateInput();
 	virtual void FollowUnit(s32 aUnit);
 	virtual void Activate() {}
-	virtual void Deactivate() {}
+	// The buildings the camera faded get their full opacity back: no other
+	// camera would give it them.
+	virtual void Deactivate();
 	virtual void DrawOverlay() {}
 	virtual void UpdateMotion();
 	[[nodiscard]] virtual bool ReadSettings(const Ice* aSettings);
@@ -134,6 +141,15 @@ public:
 	void KeepAboveGround(QC_Vector3f& aPoint) const;
 	void ClampToBounds();
 	void LerpOrientation(f32 aSpeed);
+	// The buildings the fade made see-through this frame (given their full
+	// opacity back at the start of the next one, and by SetCollisionMode).
+	const QC_GrowingArray<PLP_CameraObstacle*>& GetFadedObjects() const { return myFadedObjects; }
+	// The building leaves every camera's lists (it is going away).
+	static void ForgetObstacle(const PLP_CameraObstacle& anObstacle);
+	// The reach of the building queries: the collision mode's and the
+	// fade's.
+	static constexpr f32 ourCollisionReach = 100.0f;
+	static constexpr f32 ourFadeReach = 80.0f;
 	// The ground at (aX, aZ) (GetCameraMinY with this camera's limits); 0
 	// without a map.
 	f32 GetGround(f32 aX, f32 aZ) const;
@@ -251,6 +267,15 @@ protected:
 	void PrivCameraSweep();
 	void PrivUpdateHeightFactor();
 	void PrivUpdateCollision();
+	// Collision mode 1: a raised camera sinks towards its chosen height
+	// where the buildings leave room.
+	void PrivSinkPastBuildings();
+	// Collision mode 2: the buildings between the camera and their own
+	// position fade.
+	void PrivFadeBuildings();
+	void PrivRestoreFaded();
+	// The view's buildings near the camera's position into myNearbyObjects.
+	void PrivCollectBuildings(f32 aRadius);
 	void PrivApplyToRenderCamera();
 	void PrivReportToGame();
 	void PrivBorderWarning();
@@ -329,6 +354,13 @@ protected:
 	f32 myCollisionFadeStartDistance = 4.0f;
 	f32 myCollisionFadeMaxDistance = 3.0f;
 	f32 myCollisionFadeMaxLevel = 0.0f;
+	// The buildings near the camera (refilled by each query) and those the
+	// fade made see-through; both keep their room from frame to frame.
+	QC_GrowingArray<PLP_CameraObstacle*> myNearbyObjects;
+	QC_GrowingArray<PLP_CameraObstacle*> myFadedObjects;
+	// Every live camera, for ForgetObstacle.
+	PLP_TvnCamera* myNextCamera = nullptr;
+	static inline PLP_TvnCamera* ourCameras = nullptr;
 	bool myMouseLookFlag = false;
 	f32 mySavedCursor[2] = {-1.0f, -1.0f};
 	f32 myMouseLookGroundHeight = 0.0f;

@@ -725,6 +725,13 @@ bool PLP_Player::PrivCreateCameraManager()
 	links.myRenderTargetAspect = [] { return QR_Render::ourRenderer ? QR_Render::GetAspectRatio() : 4.0f / 3.0f; };
 	links.myWorldToScreen = [this](const QC_Vector3f& aPoint, f32 (&aScreenOut)[2]) { return WorldToScreen(aPoint, aScreenOut); };
 	links.myProgressColor = [](f32 aProgress) { return GetProgressColor(aProgress); };
+	links.myCollectBuildings = [this](f32 anX, f32 aZ, f32 aRadius, QC_GrowingArray<PLP_CameraObstacle*>& aListOut) {
+		(void)aListOut.SetSize(0);
+		if (!myBuildings)
+			return;
+		for (PLP_Building* building : myBuildings->GetBuildingsInRadius(anX, aZ, aRadius))
+			(void)aListOut.Add(building);
+	};
 	QC_Str<char> positionsFile;
 	PLP_CameraManager::GetPositionsFilePath(locText(myMission ? myMission->GetMissionStats() : nullptr, "myName"), positionsFile);
 	myCameraManager.reset(PLP_CameraManager::Create(Ice::GetMember(myPlayerData, "myCameraManager", Ice::FAIL_SILENT), context,

@@ -464,6 +464,18 @@ void PLP_Building::FadeOccupants(s32 aValue)
 	}
 }
 
+void PLP_Building::SetCameraFade(u32 anAlpha, u32 aColour)
+{
+	if (myRep)
+	{
+		myRep->SetAlpha(anAlpha);
+		if (myRep->myModel)
+			myRep->myModel->SetColor(aColour, -1);
+		myRep->SetColor(aColour);
+	}
+	FadeOccupants(s32(anAlpha));
+}
+
 void PLP_Building::DrawDebug(PL3D_Primitives& aPrimitives) const
 {
 	const TVNO_CollisionObject* shape = myCollision.GetObject();

@@ -22,6 +22,7 @@
 // Main thread only.
 #pragma once
 
+#include "PLP_CameraObstacle.h"
 #include "QC_GrowingArray.h"
 #include "TVNP_Prop.h"
 
@@ -42,7 +43,7 @@ struct PLP_BuildingMarkerLook;
 class TVNO_BuildingType;
 class TVNP_DeathEffect;
 
-class PLP_Building : public TVNP_Prop
+class PLP_Building : public TVNP_Prop, public PLP_CameraObstacle
 {
 public:
 	using GameLinks = PLP_BuildingGameLinks;
@@ -107,6 +108,13 @@ public:
 	// Every occupant's alpha 255 - min(510 - 2 aValue, 255), white at 255,
 	// black below.
 	void FadeOccupants(s32 aValue);
+	// The strategy camera's collision and fade: the building's collision
+	// instance and position; the fade's alpha on the representation, its
+	// colour on the model and the representation, the occupants faded with
+	// the alpha.
+	const TVNO_CollisionInstance& GetCameraCollision() const override { return myCollision; }
+	QC_Vector3f GetCameraTarget() const override { return myCollision.GetPosition(); }
+	void SetCameraFade(u32 anAlpha, u32 aColour) override;
 	const QC_GrowingArray<u16>& GetOccupants() const { return myOccupants; }
 	const QC_GrowingArray<s32>& GetSquads() const { return mySquads; }
 	bool IsOccupied() const { return myOccupiedFlag; }

@@ -5,6 +5,10 @@
 
 #include "PLP_BuildingContainer.h"
 #include "PLP_Building.h"
+#include "PLP_CameraManager.h"
+#include "PLP_TvnCamera.h"
+#include "PL3D_Rep.h"
+#include "QR_MainObject.h"
 #include "PLP_MapDrawer.h"
 #include "PLP_Shooter.h"
 #include "PLCO_UnitTypeSet.h"
@@ -153,4 +157,34 @@ TEST_F(PLP_PlayerViewTest, TheScriptedCameraStopsAboveTheViewsObjects)
 	// The view gone, the link finds nothing.
 	myView.reset();
 	EXPECT_FALSE(links.mySegmentHit(QC_Vector3f(360.0f, 50.0f, 1200.0f), QC_Vector3f(360.0f, -10.0f, 1200.0f), hit, top));
+}
+
+// The view hands the strategy camera the buildings near it: standing just
+// over a harbor building's roof, the camera (fading, its default) sees
+// through the building; away from it, the building is whole again.
+TEST_F(PLP_PlayerViewTest, TheStrategyCameraSeesThroughTheBuildingUnderItAndGivesItBack)
+{
+	PLP_Player& view = LoadView(true);
+	ASSERT_NE(view.GetCameraManager(), nullptr);
+	ASSERT_NE(view.GetBuildingContainer(), nullptr);
+	ASSERT_GT(view.GetBuildingContainer()->GetBuildings().Count(), 0);
+	PLP_TvnCamera& camera = *view.GetCameraManager()->GetMainCamera();
+	ASSERT_EQ(camera.GetCollisionMode(), PLP_TvnCamera::COLLISION_FADE);
+	PLP_Building& building = *view.GetBuildingContainer()->GetBuildings()[0];
+	ASSERT_TRUE(building.GetModel() && building.GetModel()->myModel);
+	const QC_Vector3f at = *building.GetPosition();
+	QC_Vector3f roof;
+	QC_Vector3f normal;
+	ASSERT_TRUE(building.GetCollision().IntersectSegment(at + QC_Vector3f(0.0f, 200.0f, 0.0f), at, roof, normal));
+	camera.SetPosition(roof + QC_Vector3f(0.0f, 2.0f, 0.0f), false, false, true);
+	view.UpdateCameras();
+	EXPECT_EQ(building.GetModel()->GetAlpha(), 0u);
+	EXPECT_EQ(building.GetModel()->myModel->myColor & 0xFFFFFFu, 0xFFFFFFu);
+	ASSERT_EQ(camera.GetFadedObjects().Count(), 1);
+	EXPECT_EQ(camera.GetFadedObjects()[0], static_cast<PLP_CameraObstacle*>(&building));
+	camera.SetPosition(at + QC_Vector3f(300.0f, 0.0f, 300.0f), false, false, false);
+	view.UpdateCameras();
+	EXPECT_EQ(building.GetModel()->GetAlpha(), 255u);
+	EXPECT_EQ(building.GetModel()->myModel->myColor & 0xFFFFFFu, 0u);
+	EXPECT_EQ(camera.GetFadedObjects().Count(), 0);
 }
