@@ -98,7 +98,10 @@ bool PLP_EffectContainer::Init(const char* aDrawerSkinFile, const QC_GrowingArra
 	myInitialisedFlag = InitCloudEffects(someCloudTypes) && AllocateProjectileEffects(aUnitTypes)
 		&& CreateProjectileEffects(aUnitTypes, aHitEffectsRoot) && CreateDeathEffects(aUnitTypes);
 	if (myInitialisedFlag)
+	{
 		PrivInstallDeathPhysics(true);
+		PrivInstallSparkEffect();
+	}
 	return myInitialisedFlag;
 }
 

@@ -242,6 +242,10 @@ private:
 	static void* PrivCreateDeathPhysics(s32 aKind, QR_MainObject** aModelSlot, const PL3D_RenderInstance& aRequest);
 	void PrivInstallDeathPhysics(bool anInstallFlag);
 	static inline const PLP_EffectContainer* ourDeathPhysicsOwner = nullptr;
+	// The world's cables get their spark effect: the death effect of the node
+	// "SparkEffect" of the file the render files' "mySparkEffect" names
+	// (none: snapped wires throw no sparks); the cables keep it.
+	static void PrivInstallSparkEffect();
 	void PrivDeleteEffectAt(s32 anIndex);
 
 	PLP_EffectContext myContext;
