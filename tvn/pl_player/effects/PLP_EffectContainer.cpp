@@ -15,8 +15,10 @@
 #include "PLP_SupportWeaponMarker.h"
 
 #include "Ice.h"
+#include "PL3D_CableContainer.h"
 #include "PL3D_DeathObjects.h"
 #include "PL3D_DecalManager.h"
+#include "PL3D_Render.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
 #include "PLCO_CloudType.h"
@@ -100,7 +102,9 @@ bool PLP_EffectContainer::Init(const char* aDrawerSkinFile, const QC_GrowingArra
 	if (myInitialisedFlag)
 	{
 		PrivInstallDeathPhysics(true);
-		PrivInstallSparkEffect();
+		PL3D_World* world = PL3D_World::ourInstance;
+		if (PL3D_CableContainer* cables = world ? world->GetCableContainer() : nullptr)
+			(void)GiveSparkEffect(PL3D_Render::GetRenderFiles(), *cables);
 	}
 	return myInitialisedFlag;
 }

@@ -12,8 +12,6 @@
 #include "Ice.h"
 #include "PL3D_CableContainer.h"
 #include "PL3D_DeathObjects.h"
-#include "PL3D_Render.h"
-#include "PL3D_World.h"
 #include "PLCO_Map.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
@@ -122,13 +120,11 @@ void PLP_EffectContainer::PrivInstallDeathPhysics(bool anInstallFlag)
 	}
 }
 
-void PLP_EffectContainer::PrivInstallSparkEffect()
+bool PLP_EffectContainer::GiveSparkEffect(const Ice* aRenderFiles, PL3D_CableContainer& aCables)
 {
-	PL3D_World* world = PL3D_World::ourInstance;
-	PL3D_CableContainer* cables = world ? world->GetCableContainer() : nullptr;
-	const char* file = Ice::GetMemberValue(PL3D_Render::GetRenderFiles(), "mySparkEffect", Ice::FAIL_SILENT);
-	if (!cables || !file || !file[0])
-		return;
+	const char* file = Ice::GetMemberValue(aRenderFiles, "mySparkEffect", Ice::FAIL_SILENT);
+	if (!file || !file[0])
+		return false;
 	Ice* root = Ice::Create(file);
 	const Ice* node = Ice::GetMember(root, "SparkEffect", Ice::FAIL_SILENT);
 	// The death effect copies what it reads: the file goes at once.
@@ -137,9 +133,10 @@ void PLP_EffectContainer::PrivInstallSparkEffect()
 	if (!effect)
 	{
 		QC_LOG("No spark effect in %s: snapped wires throw no sparks", file);
-		return;
+		return false;
 	}
-	cables->SetSparkEffect([effect]() { return effect->GetRandomModel(); });
+	aCables.SetSparkEffect([effect]() { return effect->GetRandomModel(); });
+	return true;
 }
 
 void PLP_EffectContainer::PrivDeleteDeathEffects()
