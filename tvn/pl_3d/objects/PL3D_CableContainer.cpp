@@ -1,5 +1,6 @@
 #include "PL3D_CableContainer.h"
 
+#include "PL3D_RenderInstance.h"
 #include "PL3D_WorldSpaceVertices.h"
 
 #include "Ice.h"
@@ -392,21 +393,41 @@ s32 PL3D_CableContainer::DrawWire(TV3D_VerletWire& aWire)
 	return 0;
 }
 
-void PL3D_CableContainer::OnConstraintBroken(TV3D_VerletWire& aWire, s32 /*aPoint*/)
+void PL3D_CableContainer::OnConstraintBroken(TV3D_VerletWire& aWire, s32 aPoint)
 {
-	// Without a spark effect (the death effects are not built yet) a
-	// snapped wire throws no sparks.
 	if (aWire.myRendererFlag)
 	{
 		aWire.myRendererFlag = false;
 		aWire.myContactEnergy = 1.0f;
+		PrivSpark(aWire, aPoint);
 	}
 }
 
-void PL3D_CableContainer::OnGroundContact(TV3D_VerletWire& aWire, s32 /*aPoint*/)
+void PL3D_CableContainer::OnGroundContact(TV3D_VerletWire& aWire, s32 aPoint)
 {
 	// The thread's own sequence: the game's generator is not moved.
 	thread_local QC_Rand15Sequence sequence;
 	if (f32(sequence.Next()) / 32767.0f < aWire.myContactEnergy * 0.1f)
+	{
 		aWire.myContactEnergy -= f32(sequence.Next()) * 3.051851e-6f;
+		PrivSpark(aWire, aPoint);
+	}
+}
+
+void PL3D_CableContainer::PrivSpark(const TV3D_VerletWire& aWire, s32 aPoint) const
+{
+	// Without a spark effect (or a world to queue it with) there is none.
+	if (!mySparkEffect || !PL3D_PhysPartQueue::ourQueue || aPoint < 0 || aPoint >= s32(aWire.myPoints.size()))
+		return;
+	const PL3D_PhysPartDefinition* model = mySparkEffect();
+	if (!model)
+		return;
+	PL3D_RenderInstance record;
+	const QC_Vector3f& at = aWire.myPoints[size_t(aPoint)].myPosition;
+	record.myTransform[3][0] = at.x;
+	record.myTransform[3][1] = at.y;
+	record.myTransform[3][2] = at.z;
+	record.myDeathKind = PL3D_RENDER_INSTANCE_PHYS_PART;
+	record.myPart = model;
+	PL3D_PhysPartQueue::ourQueue(record);
 }

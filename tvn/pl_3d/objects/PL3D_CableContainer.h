@@ -18,17 +18,23 @@
 //     myPoints      list     points: myPropName (text), myBone (text)
 //
 // The world makes one in PL3D_World::Init and deletes it with the world;
-// client props attach, detach and remove their wires. Main thread only.
+// client props attach, detach and remove their wires. A snapped wire throws
+// sparks while the container has a spark effect (SetSparkEffect, from the
+// player side, which reads the death effect: a random death model of it is
+// queued as a physics part where the wire broke or lies on the ground).
+// Main thread only.
 #pragma once
 
 #include "QC_Types.h"
 #include "TV3D_VerletRenderer.h"
 
+#include <functional>
 #include <vector>
 
 class Ice;
 class QR_MainObject;
 class QR_SurfaceInstance;
+struct PL3D_PhysPartDefinition;
 struct QR_VertexShaderEntry;
 class TV3D_VerletIntegrator;
 class TV3D_VerletWire;
@@ -78,10 +84,18 @@ public:
 	void EndBatch() override;
 	// Draws at the level of detail the wire's visibility holds.
 	s32 DrawWire(TV3D_VerletWire& aWire) override;
-	// A snapping wire throws sparks (its contact energy starts at 1).
+	// A snapping wire throws a spark at the point (its contact energy starts
+	// at 1).
 	void OnConstraintBroken(TV3D_VerletWire& aWire, s32 aPoint) override;
-	// The sparks of a snapped wire's end on the ground die down.
+	// A snapped wire's end on the ground throws sparks at the point, ever
+	// fewer (a chance of a tenth of the energy, which then drops by up to
+	// 0.1).
 	void OnGroundContact(TV3D_VerletWire& aWire, s32 aPoint) override;
+	// The spark effect: gives a random death model of it (null: none); it
+	// owns what it draws from and goes with the container. Empty: snapped
+	// wires throw no sparks.
+	void SetSparkEffect(std::function<const PL3D_PhysPartDefinition*()> aRandomModel) { mySparkEffect = std::move(aRandomModel); }
+	bool HasSparkEffect() const { return bool(mySparkEffect); }
 	// The level of detail from the current view (0 to 3, -1: hidden), also
 	// stored in the wire's visibility; sets the wire's alpha.
 	s8 GetVisibility(TV3D_VerletWire& aWire) override;
@@ -96,6 +110,7 @@ private:
 	void PrivInsertTestWires();
 	void PrivMakeMaterial(const char* aTexture);
 	void PrivComplete(TV3D_VerletWireDesc& aDescription) const;
+	void PrivSpark(const TV3D_VerletWire& aWire, s32 aPoint) const;
 
 	TV3D_VerletIntegrator* myIntegrator = nullptr;
 	std::vector<QR_SurfaceInstance*> myMaterials; // owned
@@ -105,4 +120,5 @@ private:
 	std::vector<TV3D_VerletWireDesc*> myPending; // owned
 	f32 myViewDistance = 350.0f;
 	u32 myWiresQuality = 1;
+	std::function<const PL3D_PhysPartDefinition*()> mySparkEffect;
 };

@@ -1,12 +1,17 @@
 #include "PL3D_RepDamage.h"
 
 #include "PL3D_PropEntries.h"
+#include "PL3D_RenderInstance.h"
 #include "PL3D_Rep.h"
 
+#include "Ice.h"
+#include "PLCO_MissionInfo.h"
+#include "QC_Hash.h"
 #include "QC_Matrix44.h"
 #include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -58,6 +63,35 @@ namespace
 		}
 		QC_Matrix44::Multiply(model->myMatrix, local, bone);
 	}
+
+	// The wreck part's physics group breaks off: one member of its physics
+	// parts table (the mission's "myPhysFxGroups" entry of the part's group
+	// name), chosen by rand(), queued with the world where the part's model
+	// stands now. A missing or empty table queues nothing.
+	void locSpawnPhysics(const PL3D_WreckFx& aPart)
+	{
+		const PLCO_MissionInfo* mission = PLCO_MissionInfo::GetCurrent();
+		const Ice* table = mission && !aPart.myPhysGroupName.empty() ? mission->GetPhysFxGroup(aPart.myPhysGroupName.c_str()) : nullptr;
+		const u32 count = Ice::GetNumMembers(table, true);
+		if (count == 0 || !PL3D_PhysPartQueue::ourQueue)
+			return;
+		const Ice* member = Ice::GetMemberAtIndex(table, u32(std::rand()) % count);
+		const char* model = Ice::GetMemberValue(member, "myPhysMRB", Ice::FAIL_SILENT);
+		const char* file = Ice::GetMemberValue(member, "myPhysFile", Ice::FAIL_SILENT);
+		const char* sound = Ice::GetMemberValue(member, "mySoundName", Ice::FAIL_SILENT);
+		PL3D_PhysPartDefinition part;
+		part.myModelFile = model ? model : "";
+		part.myPhysFile = file ? file : "";
+		part.myLifeTime = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myPhysTimeToLive", member);
+		PL3D_RenderInstance record;
+		if (const QR_MainObject* partModel = aPart.myRep ? aPart.myRep->myModel : nullptr)
+			std::memcpy(record.myTransform, partModel->myMatrix.m, sizeof(record.myTransform));
+		record.myDeathKind = PL3D_RENDER_INSTANCE_PHYS_PART;
+		record.myPart = &part;
+		if (sound && sound[0] && std::strcmp(sound, "<empty>") != 0)
+			record.myDeathSound = s32(QC_HashString(sound));
+		PL3D_PhysPartQueue::ourQueue(record);
+	}
 }
 
 bool PL3D_SetWreckPartState(s32 aMode, s32 aHighest, PL3D_WreckFx& aPart, s32 aState, f32 aNow)
@@ -75,9 +109,13 @@ bool PL3D_SetWreckPartState(s32 aMode, s32 aHighest, PL3D_WreckFx& aPart, s32 aS
 	}
 	else
 		return false;
-	// 2. The physics group would spawn here; the part counts as spawned.
+	// 2. The physics group breaks off; the part counts as spawned even when
+	// nothing could be, so its table is read once.
 	if (!aPart.myFlag && aState == aPart.mySpawnState)
+	{
+		locSpawnPhysics(aPart);
 		aPart.myFlag = true;
+	}
 	// 3.
 	aPart.myValue = aState;
 	if (aPart.myRep && aState >= 0 && aState <= 4)

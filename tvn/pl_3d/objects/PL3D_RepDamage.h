@@ -4,9 +4,11 @@
 // radius; slots open and close by name. A prop's parts only get worse; a
 // unit's wreck parts may return to lower states.
 //
-// The wreck parts' physics groups (the debris of a broken part) are not
-// spawned until the physics parts queue exists: a part still counts as
-// spawned once its spawn state is reached.
+// A wreck part reaching its spawn state breaks off its physics group (the
+// debris of a broken part): one member of its physics parts table, chosen
+// by rand(), queued with the world as a physics part where the part's model
+// stands (PL3D_PhysPartQueue, the world's QueuePhysPart). A part whose table
+// is missing or empty queues nothing; either way it counts as spawned.
 //
 // Main thread only. Times are seconds of the frame clock.
 #pragma once

@@ -1,14 +1,17 @@
-// The models of dying units: the death request the presentation queues
-// (PL3D_RenderInstance), the unit type's death definition it names, and the
-// death object the world makes of it (a model that plays its death
-// animation and fades out after its life time). The world owns its death
-// objects and the requests waiting in its queue (with their poses).
+// The models of dying units and the physics parts: the death request the
+// presentation queues and the physics part of a broken wreck part or a
+// snapped cable (PL3D_RenderInstance, reps/PL3D_RenderInstance.h), the death
+// definition a request names or a part's death model gives, and the death
+// object the world makes of either (a model that plays its death animation
+// and fades out after its life time, with its physics from the hooks below).
+// The world owns its death objects and the records waiting in its queue
+// (with their poses and its copies of the parts).
 #pragma once
 
+#include "PL3D_RenderInstance.h"
 #include "QC_Types.h"
 
 class QR_MainObject;
-struct QR_SavedAnimationState;
 
 // What a unit type says about its death (read through the presentation).
 struct PL3D_DeathDefinition
@@ -24,31 +27,23 @@ struct PL3D_DeathDefinition
 	bool myPhysicsFlag = false;
 };
 
-// A death request: the unit model's transform and how it died.
-struct PL3D_RenderInstance
-{
-	f32 myTransform[4][4] = {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f},
-		{0.0f, 0.0f, 0.0f, 1.0f}}; // x axis, y axis, z axis, position
-	s32 myValues[2] = {};
-	f32 myVelocity[3] = {};
-	f32 myStrength = 0.0f;
-	f32 myDirection[3] = {};
-	const PL3D_DeathDefinition* myDefinition = nullptr;
-	QR_SavedAnimationState* myPose = nullptr; // owned by the request
-	s32 myDeathSound = 0; // the sound's id, 0 none
-	s32 myDeathKind = 0; // 0, 1 or 2
-};
-
 // The physical death effect of a death object. The player side's physics
 // installs both operations while it lives (without them death objects have
 // no physics): Create gives the representation of death kind 0 (physics) or
-// 2 (gib) for the model in *aModelSlot and the request (null: none),
-// Destroy deletes one.
+// 2 (gib) for the model in *aModelSlot and the request (null: none; a
+// physics part's request names its part, whose physics file it is), Destroy
+// deletes one.
 struct PL3D_DeathEffectHooks
 {
 	static inline void* (*ourCreate)(s32 aKind, QR_MainObject** aModelSlot, const PL3D_RenderInstance& aRequest) = nullptr;
 	static inline void (*ourDestroy)(void* aRepresentation) = nullptr;
 };
+
+// The death definition a physics part's death model gives (also the one the
+// presentation gives its units' death models): the model, life time and
+// direction animations; a ragdoll model dies the physics way with its gib as
+// the variant; a physics or gib file names the physics death effect.
+PL3D_DeathDefinition PL3D_DeathDefinitionOf(const PL3D_PhysPartDefinition& aModel);
 
 struct PL3D_DeathObject
 {

@@ -10,6 +10,7 @@
 #include "PL3D_WorldLod.h"
 
 #include "MapRenderer.h"
+#include "PL3D_RenderInstance.h"
 #include "PL3D_Rep.h"
 
 #include "AutoProp.h"
@@ -105,6 +106,8 @@ PL3D_World::PL3D_World()
 	PL3D_Rep::ourUnregisterHook = &PL3D_World::PrivUnregisterHook;
 	PL3D_Rep::ourFadeOutHook = &PL3D_World::PrivFadeOutHook;
 	PL3D_Rep::ourMoveHook = &PL3D_World::MovePropHook;
+	// The wreck parts and the cables queue their physics parts here.
+	PL3D_PhysPartQueue::ourQueue = &PL3D_World::PrivQueuePhysPartHook;
 	if (ourCameraHooks.myCreate)
 	{
 		myCameras = ourCameraHooks.myCreate();
@@ -330,6 +333,8 @@ PL3D_World::~PL3D_World()
 	if (ourInstance == this)
 		ourInstance = nullptr;
 	PrivRemoveHooks();
+	if (PL3D_PhysPartQueue::ourQueue == &PL3D_World::PrivQueuePhysPartHook)
+		PL3D_PhysPartQueue::ourQueue = nullptr;
 	PrivDeleteDeathObjects();
 	PrivReleaseCachedModels();
 	PrivTearDown();

@@ -657,6 +657,13 @@ public:
 	// and the water reflection pass when it reflects death effects);
 	// RenderDeathEffects draws that list and empties it.
 	bool QueueDeathObject(PL3D_RenderInstance& aRequest);
+	// Queues a physics part (a broken wreck part's debris, a snapped cable's
+	// spark) when the record names one: the queue keeps its own copy of the
+	// part, and the death objects' update makes it, with the death requests
+	// and as they are made, a few a frame (type 1: under 4 seconds of life it
+	// is not made). The world's objects reach it through
+	// PL3D_PhysPartQueue::ourQueue while the world exists.
+	void QueuePhysPart(const PL3D_RenderInstance& aRecord);
 	[[nodiscard]] bool GetDeathLifeTime(const PL3D_RenderInstance& aRequest, f32& aLifeTimeOut) const;
 	// Makes the death object of aRequest (deleting its pose); false when its
 	// model cannot be had, true when made or when it has no life time.
@@ -667,6 +674,7 @@ public:
 	const QC_GrowingArray<PL3D_DeathObject*>& GetDeathObjects() const { return myDeathObjects; }
 	const QC_GrowingArray<PL3D_DeathObject*>& GetDeathEffectDrawList() const { return myDeathEffectDrawList; }
 	s32 GetPendingDeathObjectCount() const { return myPendingDeathObjects.Count(); }
+	const PL3D_RenderInstance& GetPendingDeathObject(s32 anIndex) const { return *myPendingDeathObjects[anIndex]; }
 	f32 myDeathLodCap = 400.0f;
 
 	// --- Props and their parts, and the fading representations
@@ -1049,6 +1057,7 @@ private:
 	void PrivListAndUpdate(PL3D_Rep* aRep, bool& aVisibleOut);
 	void PrivDeleteDeathObject(PL3D_DeathObject* anObject);
 	void PrivDeleteDeathObjects();
+	static void PrivQueuePhysPartHook(const PL3D_RenderInstance& aRecord);
 	QC_GrowingArray<PL3D_Rep*> myVisiblePropReps;
 	QC_GrowingArray<PL3D_Rep*> myVoidPropReps;
 	QC_GrowingArray<PL3D_DeathObject*> myDeathObjects;

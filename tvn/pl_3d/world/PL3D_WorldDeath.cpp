@@ -1,5 +1,6 @@
-// Death objects: the requests of dying units queued, their life time, the
-// model each becomes and its removal once its time is over.
+// Death objects: the requests of dying units and the physics parts queued,
+// their life time, the model each becomes and its removal once its time is
+// over.
 #include "PL3D_World.h"
 
 #include "PL3D_DeathObjects.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,11 +44,30 @@ namespace
 		aOut[2] = aA[0] * aB[1] - aA[1] * aB[0];
 	}
 
+	// A queued record owns its pose and its copy of its part.
 	void locDeleteRequest(PL3D_RenderInstance* aRequest)
 	{
 		delete aRequest->myPose;
+		delete aRequest->myPart;
 		delete aRequest;
 	}
+}
+
+PL3D_DeathDefinition PL3D_DeathDefinitionOf(const PL3D_PhysPartDefinition& aModel)
+{
+	PL3D_DeathDefinition definition;
+	std::snprintf(definition.myModelFile, sizeof(definition.myModelFile), "%s", aModel.myModelFile.c_str());
+	definition.myLifeTime = aModel.myLifeTime;
+	definition.myDirectionalFlag = aModel.myStatesDependOnHitDirectionFlag;
+	definition.myDirectionAnimations[0] = aModel.myFrontStateId;
+	definition.myDirectionAnimations[1] = aModel.myRightStateId;
+	definition.myDirectionAnimations[2] = aModel.myBackStateId;
+	definition.myDirectionAnimations[3] = aModel.myLeftStateId;
+	definition.myPhysicsFlag = aModel.myHasRagdollFlag;
+	std::snprintf(definition.myVariantName, sizeof(definition.myVariantName), "%s", aModel.myGibModel.c_str());
+	if (!aModel.myPhysFile.empty() || !aModel.myGibPhysFile.empty())
+		std::snprintf(definition.myDeathEffect, sizeof(definition.myDeathEffect), "physics");
+	return definition;
 }
 
 u32 PL3D_DeathAnimation(const PL3D_DeathDefinition& aDefinition, bool aPhysicsDeathFlag, bool aVariantFlag,
@@ -79,9 +100,31 @@ bool PL3D_World::QueueDeathObject(PL3D_RenderInstance& aRequest)
 		aRequest.myPose = nullptr;
 		return true;
 	}
-	(void)myPendingDeathObjects.Add(new PL3D_RenderInstance(aRequest));
+	auto* request = new PL3D_RenderInstance(aRequest);
+	request->myPart = nullptr;
+	(void)myPendingDeathObjects.Add(request);
 	aRequest.myPose = nullptr;
 	return true;
+}
+
+void PL3D_World::QueuePhysPart(const PL3D_RenderInstance& aRecord)
+{
+	if (!aRecord.myPart)
+		return;
+	// The queue keeps a copy of the part: its owner (a wreck part, a cable's
+	// spark effect) may go before the part is made.
+	auto* request = new PL3D_RenderInstance(aRecord);
+	request->myDefinition = nullptr;
+	request->myPose = nullptr;
+	request->myDeathKind = PL3D_RENDER_INSTANCE_PHYS_PART;
+	request->myPart = new PL3D_PhysPartDefinition(*aRecord.myPart);
+	(void)myPendingDeathObjects.Add(request);
+}
+
+void PL3D_World::PrivQueuePhysPartHook(const PL3D_RenderInstance& aRecord)
+{
+	if (ourInstance)
+		ourInstance->QueuePhysPart(aRecord);
 }
 
 bool PL3D_World::GetDeathLifeTime(const PL3D_RenderInstance& aRequest, f32& aLifeTimeOut) const
@@ -123,6 +166,16 @@ bool PL3D_World::GetDeathLifeTime(const PL3D_RenderInstance& aRequest, f32& aLif
 
 bool PL3D_World::CreateDeathObject(PL3D_RenderInstance& aRequest)
 {
+	// A physics part dies as a death request whose definition its death
+	// model gives.
+	if (!aRequest.myDefinition && aRequest.myPart)
+	{
+		const PL3D_DeathDefinition definition = PL3D_DeathDefinitionOf(*aRequest.myPart);
+		PL3D_RenderInstance request = aRequest;
+		request.myDefinition = &definition;
+		aRequest.myPose = nullptr;
+		return CreateDeathObject(request);
+	}
 	struct PoseDeleter
 	{
 		PL3D_RenderInstance& myRequest;

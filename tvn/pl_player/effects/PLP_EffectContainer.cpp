@@ -15,8 +15,10 @@
 #include "PLP_SupportWeaponMarker.h"
 
 #include "Ice.h"
+#include "PL3D_CableContainer.h"
 #include "PL3D_DeathObjects.h"
 #include "PL3D_DecalManager.h"
+#include "PL3D_Render.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
 #include "PLCO_CloudType.h"
@@ -98,7 +100,12 @@ bool PLP_EffectContainer::Init(const char* aDrawerSkinFile, const QC_GrowingArra
 	myInitialisedFlag = InitCloudEffects(someCloudTypes) && AllocateProjectileEffects(aUnitTypes)
 		&& CreateProjectileEffects(aUnitTypes, aHitEffectsRoot) && CreateDeathEffects(aUnitTypes);
 	if (myInitialisedFlag)
+	{
 		PrivInstallDeathPhysics(true);
+		PL3D_World* world = PL3D_World::ourInstance;
+		if (PL3D_CableContainer* cables = world ? world->GetCableContainer() : nullptr)
+			(void)GiveSparkEffect(PL3D_Render::GetRenderFiles(), *cables);
+	}
 	return myInitialisedFlag;
 }
 

@@ -32,6 +32,7 @@
 #include <unordered_map>
 
 class Ice;
+class PL3D_CableContainer;
 class PLCO_CloudType;
 class PLCO_SupportThing;
 class PLCO_UnitType;
@@ -209,6 +210,12 @@ public:
 	// for the types of faction 0 and of the match's factions); false for an
 	// empty set or a death effect that cannot be made.
 	[[nodiscard]] bool CreateDeathEffects(const PLCO_UnitTypeSet* aUnitTypes);
+	// The cables' spark effect (Init gives the world's cables theirs from the
+	// renderer's render files): the death effect of the node "SparkEffect"
+	// of the file aRenderFiles' "mySparkEffect" names, which the cables keep;
+	// false, and snapped wires throw no sparks, when the name, the file or
+	// the node is missing.
+	static bool GiveSparkEffect(const Ice* aRenderFiles, PL3D_CableContainer& aCables);
 	const TVNP_DeathEffect* FindDeathEffect(const PLCO_UnitType& aType) const;
 	// A unit of aType died in view: a random death model of its type goes to
 	// the world with aRecord (the unit's pose and velocity, the velocity

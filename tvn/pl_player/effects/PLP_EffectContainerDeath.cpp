@@ -9,6 +9,8 @@
 #include "PLP_PhysRep.h"
 #include "TVNP_DeathEffect.h"
 
+#include "Ice.h"
+#include "PL3D_CableContainer.h"
 #include "PL3D_DeathObjects.h"
 #include "PLCO_Map.h"
 #include "PLCO_UnitType.h"
@@ -17,8 +19,8 @@
 #include "QC_Matrix44.h"
 #include "TVNO_GetYObject.h"
 
-#include <cstdio>
 #include <cstring>
+#include <memory>
 
 bool PLP_EffectContainer::CreateDeathEffects(const PLCO_UnitTypeSet* aUnitTypes)
 {
@@ -36,24 +38,7 @@ bool PLP_EffectContainer::CreateDeathEffects(const PLCO_UnitTypeSet* aUnitTypes)
 		myDeathEffects.push_back(effect);
 		// The world's death requests name a death definition of their own.
 		for (const PL3D_PhysPartDefinition& model : effect->GetModels())
-		{
-			PL3D_DeathDefinition definition;
-			std::snprintf(definition.myModelFile, sizeof(definition.myModelFile), "%s", model.myModelFile.c_str());
-			definition.myLifeTime = model.myLifeTime;
-			definition.myDirectionalFlag = model.myStatesDependOnHitDirectionFlag;
-			definition.myDirectionAnimations[0] = model.myFrontStateId;
-			definition.myDirectionAnimations[1] = model.myRightStateId;
-			definition.myDirectionAnimations[2] = model.myBackStateId;
-			definition.myDirectionAnimations[3] = model.myLeftStateId;
-			// A ragdoll death is the world's physics death, its gib the
-			// alternative; a model with physics files gets the physics death
-			// effect (the name only tells the world there is one).
-			definition.myPhysicsFlag = model.myHasRagdollFlag;
-			std::snprintf(definition.myVariantName, sizeof(definition.myVariantName), "%s", model.myGibModel.c_str());
-			if (!model.myPhysFile.empty() || !model.myGibPhysFile.empty())
-				std::snprintf(definition.myDeathEffect, sizeof(definition.myDeathEffect), "physics");
-			myDeathDefinitions[&model] = definition;
-		}
+			myDeathDefinitions[&model] = PL3D_DeathDefinitionOf(model);
 	}
 	return true;
 }
@@ -97,19 +82,25 @@ bool PLP_EffectContainer::SpawnDeathEffect(const PLCO_UnitType& aType, PL3D_Rend
 
 void* PLP_EffectContainer::PrivCreateDeathPhysics(s32 aKind, QR_MainObject** aModelSlot, const PL3D_RenderInstance& aRequest)
 {
+	const auto create = [&](const PL3D_PhysPartDefinition& aModel) -> void* {
+		PLP_DeathInfo info;
+		info.myPhysFile = aModel.myPhysFile;
+		info.myRagdollPhysFile = aModel.myRagdollPhysFile;
+		info.myGibPhysFile = aModel.myGibPhysFile;
+		info.myVelocity = QC_Vector3f(aRequest.myVelocity[0], aRequest.myVelocity[1], aRequest.myVelocity[2]);
+		return PLP_PhysRep::CreateDeathEffect(aKind, aModelSlot, info);
+	};
+	// A physics part (a wreck part's debris, a cable's spark) names its own
+	// death model.
+	if (aRequest.myPart)
+		return create(*aRequest.myPart);
 	const PLP_EffectContainer* owner = ourDeathPhysicsOwner;
 	if (!owner || !aRequest.myDefinition)
 		return nullptr;
 	for (const auto& [model, definition] : owner->myDeathDefinitions)
 	{
-		if (&definition != aRequest.myDefinition)
-			continue;
-		PLP_DeathInfo info;
-		info.myPhysFile = model->myPhysFile;
-		info.myRagdollPhysFile = model->myRagdollPhysFile;
-		info.myGibPhysFile = model->myGibPhysFile;
-		info.myVelocity = QC_Vector3f(aRequest.myVelocity[0], aRequest.myVelocity[1], aRequest.myVelocity[2]);
-		return PLP_PhysRep::CreateDeathEffect(aKind, aModelSlot, info);
+		if (&definition == aRequest.myDefinition)
+			return create(*model);
 	}
 	return nullptr;
 }
@@ -127,6 +118,25 @@ void PLP_EffectContainer::PrivInstallDeathPhysics(bool anInstallFlag)
 		ourDeathPhysicsOwner = nullptr;
 		PL3D_DeathEffectHooks::ourCreate = nullptr;
 	}
+}
+
+bool PLP_EffectContainer::GiveSparkEffect(const Ice* aRenderFiles, PL3D_CableContainer& aCables)
+{
+	const char* file = Ice::GetMemberValue(aRenderFiles, "mySparkEffect", Ice::FAIL_SILENT);
+	if (!file || !file[0])
+		return false;
+	Ice* root = Ice::Create(file);
+	const Ice* node = Ice::GetMember(root, "SparkEffect", Ice::FAIL_SILENT);
+	// The death effect copies what it reads: the file goes at once.
+	std::shared_ptr<const TVNP_DeathEffect> effect(node ? TVNP_DeathEffect::Create(node, 0, false) : nullptr);
+	Ice::Delete(root);
+	if (!effect)
+	{
+		QC_LOG("No spark effect in %s: snapped wires throw no sparks", file);
+		return false;
+	}
+	aCables.SetSparkEffect([effect]() { return effect->GetRandomModel(); });
+	return true;
 }
 
 void PLP_EffectContainer::PrivDeleteDeathEffects()

@@ -27,34 +27,12 @@
 // presentation never moves the match's random sequence.
 #pragma once
 
+#include "PL3D_RenderInstance.h"
 #include "PLCO_Named.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 
-#include <string>
-
 class Ice;
-
-// One death model.
-struct PL3D_PhysPartDefinition
-{
-	u32 myFrontStateId = 0;
-	u32 myLeftStateId = 0;
-	u32 myBackStateId = 0;
-	u32 myRightStateId = 0;
-	f32 myLifeTime = 60.0f; // seconds
-	std::string myModelFile;
-	std::string myPhysFile;
-	std::string myGetYFile;
-	std::string myShadowFile;
-	std::string myRagdollModel;
-	std::string myRagdollPhysFile;
-	std::string myGibModel;
-	std::string myGibPhysFile;
-	bool myStatesDependOnHitDirectionFlag = false;
-	bool myHasRagdollFlag = false;
-	f32 myVelocityScale = 1.0f;
-};
 
 class TVNP_DeathEffect : public PLCO_Named<const int>
 {

@@ -1,5 +1,6 @@
 #include "PL3D_CableContainer.h"
 
+#include "PL3D_RenderInstance.h"
 #include "PL3D_WorldTestSupport.h"
 #include "QC_Hash.h"
 #include "QR_MainObject.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -306,4 +309,57 @@ TEST_F(PL3D_CableContainerTest, ASnappingWireSetsItsSparkEnergyOnceAndItsGroundC
 		energy = wire.myContactEnergy;
 	}
 	EXPECT_LT(energy, 0.5f);
+}
+
+// With a spark effect a snapping wire throws one spark where it broke and
+// each wearing ground contact one more, queued as physics parts at the
+// point; without one (or with an effect that has no model) none.
+TEST_F(PL3D_CableContainerTest, ASnappedWireThrowsItsSparksAtThePointWhileItHasASparkEffect)
+{
+	static std::vector<PL3D_RenderInstance> queued;
+	static std::vector<std::string> models;
+	queued.clear();
+	models.clear();
+	auto* const savedQueue = PL3D_PhysPartQueue::ourQueue;
+	PL3D_PhysPartQueue::ourQueue = [](const PL3D_RenderInstance& aRecord) {
+		queued.push_back(aRecord);
+		models.push_back(aRecord.myPart ? aRecord.myPart->myModelFile : std::string());
+	};
+	PL3D_PhysPartDefinition spark;
+	spark.myModelFile = "effects/spark.qrb";
+	const PL3D_PhysPartDefinition* model = nullptr;
+	PL3D_CableContainer cables;
+	TV3D_VerletWire wire(nullptr, &cables);
+	wire.myPoints.resize(2);
+	wire.myPoints[1].myPosition = QC_Vector3f(10.0f, 2.0f, -3.0f);
+	// No spark effect, then one without models.
+	wire.myRendererFlag = true;
+	cables.OnConstraintBroken(wire, 1);
+	cables.SetSparkEffect([&model]() { return model; });
+	wire.myRendererFlag = true;
+	cables.OnConstraintBroken(wire, 1);
+	EXPECT_TRUE(queued.empty());
+	// A spark where the wire broke, only at the first break.
+	model = &spark;
+	wire.myRendererFlag = true;
+	cables.OnConstraintBroken(wire, 1);
+	cables.OnConstraintBroken(wire, 1);
+	ASSERT_EQ(queued.size(), 1u);
+	EXPECT_EQ(queued[0].myDeathKind, PL3D_RENDER_INSTANCE_PHYS_PART);
+	EXPECT_FLOAT_EQ(queued[0].myTransform[3][0], 10.0f);
+	EXPECT_FLOAT_EQ(queued[0].myTransform[3][1], 2.0f);
+	EXPECT_FLOAT_EQ(queued[0].myTransform[3][2], -3.0f);
+	EXPECT_FLOAT_EQ(queued[0].myTransform[0][0], 1.0f) << "unturned";
+	// One spark with each drop of the energy on the ground.
+	s32 drops = 0;
+	for (s32 contact = 0; contact < 400; ++contact)
+	{
+		const f32 energy = wire.myContactEnergy;
+		cables.OnGroundContact(wire, 1);
+		drops += wire.myContactEnergy < energy ? 1 : 0;
+	}
+	EXPECT_GT(drops, 0);
+	EXPECT_EQ(s32(queued.size()), 1 + drops);
+	EXPECT_EQ(models.back(), "effects/spark.qrb");
+	PL3D_PhysPartQueue::ourQueue = savedQueue;
 }

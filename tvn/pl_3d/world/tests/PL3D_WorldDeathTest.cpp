@@ -136,6 +136,43 @@ TEST_F(PL3D_WorldDeathTest, RequestsAreCreatedAFewAFrame)
 	// The world deletes what is left (the fixture counts the templates).
 }
 
+// The world's objects queue physics parts through the world's hook: a
+// record without a part is left out, a part of under 4 seconds is not made,
+// the others join the death requests' queue and are made a few a frame.
+TEST_F(PL3D_WorldDeathTest, PhysicsPartsQueuedThroughTheHookAreMadeAFewAFrame)
+{
+	PL3D_World& world = LoadWorld();
+	PL3D_RenderTuning::ourTuning.myMaxCreateDeathEffectPerFrame = 5;
+	ASSERT_NE(PL3D_PhysPartQueue::ourQueue, nullptr) << "the world installs its queue";
+	PL3D_RenderInstance noPart;
+	noPart.myDeathKind = PL3D_RENDER_INSTANCE_PHYS_PART;
+	PL3D_PhysPartQueue::ourQueue(noPart);
+	EXPECT_EQ(world.GetPendingDeathObjectCount(), 0);
+	PL3D_PhysPartDefinition part;
+	part.myModelFile = "models/crate.qrb";
+	part.myLifeTime = 3.0f;
+	PL3D_RenderInstance shortLived;
+	shortLived.myTransform[3][2] = 20.0f;
+	shortLived.myPart = &part;
+	PL3D_PhysPartQueue::ourQueue(shortLived);
+	part.myLifeTime = 6.0f;
+	for (s32 i = 0; i < 7; ++i)
+	{
+		PL3D_RenderInstance record = shortLived;
+		record.myTransform[3][0] = f32(i);
+		PL3D_PhysPartQueue::ourQueue(record);
+	}
+	EXPECT_EQ(world.GetPendingDeathObjectCount(), 8);
+	world.UpdateDeathObjects();
+	EXPECT_EQ(world.GetPendingDeathObjectCount(), 3);
+	EXPECT_EQ(world.GetDeathObjects().Count(), 4) << "the short-lived part is not made";
+	world.UpdateDeathObjects();
+	EXPECT_EQ(world.GetPendingDeathObjectCount(), 0);
+	ASSERT_EQ(world.GetDeathObjects().Count(), 7);
+	for (const PL3D_DeathObject* object : world.GetDeathObjects())
+		EXPECT_FLOAT_EQ(object->myEndTime - object->myStartTime, 6.0f);
+}
+
 TEST_F(PL3D_WorldDeathTest, TheDrawListIsEmptiedAfterEveryFrameItIsDrawn)
 {
 	PL3D_World& world = LoadWorld();

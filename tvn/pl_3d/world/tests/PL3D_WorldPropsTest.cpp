@@ -1,5 +1,6 @@
 #include "PL3D_WorldTestSupport.h"
 
+#include "PL3D_DeathObjects.h"
 #include "PL3D_ModelDesc.h"
 #include "PL3D_PropEntries.h"
 #include "PL3D_Rep.h"
@@ -18,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -69,6 +72,14 @@ namespace
 		{
 			myAddonFile.Reset(Ice::Create("maps/harbor/harbor_addons.ice"));
 			return Ice::GetMember(myAddonFile.Get(), "hutPlacements", Ice::FAIL_LOG);
+		}
+
+		// The hut with its wreck parts (wreck effects on); null without them.
+		PL3D_Rep* WreckableHut(PL3D_World& aWorld, const f32 (&aPosition)[3])
+		{
+			aWorld.myWreckFxFlag = true;
+			PL3D_Rep* hut = Prop(aWorld, "models/hut.qrb", aPosition, 0.0f, HutAddons());
+			return hut && hut->myWreckParts ? hut : nullptr;
 		}
 
 		QR_RecordingLog myShaderLog;
@@ -182,11 +193,9 @@ TEST_F(PL3D_WorldPropsTest, PropsAreListedByClassAndSize)
 TEST_F(PL3D_WorldPropsTest, DestroyingAHutDrivesItsWreckPartsAndClosesItsDoor)
 {
 	PL3D_World& world = LoadWorld();
-	world.myWreckFxFlag = true;
 	const f32 position[3] = {600.0f, 20.0f, 900.0f};
-	PL3D_Rep* hut = Prop(world, "models/hut.qrb", position, 0.0f, HutAddons());
-	ASSERT_NE(hut, nullptr);
-	ASSERT_NE(hut->myWreckParts, nullptr);
+	PL3D_Rep* hut = WreckableHut(world, position);
+	ASSERT_NE(hut, nullptr) << myLog.Joined();
 	PL3D_WreckPartList& wrecks = *hut->myWreckParts;
 	// Before the first "HUR1" the parts sleep; an explosion changes nothing
 	// while the list state is "STND".
@@ -262,4 +271,63 @@ TEST_F(PL3D_WorldPropsTest, APropMovedAcrossACellBorderChangesCellsAndTheOldCell
 	EXPECT_TRUE(Holds(world.GetCells()[second].myReps, crate));
 	EXPECT_FLOAT_EQ(world.GetCells()[first].myRects[0][2], 2.0f * size);
 	EXPECT_LT(world.GetCells()[second].myRects[0][0], 2.0f * size);
+}
+
+// The roof's physics group ("hutRoof": one plank) breaks off at its spawn
+// state, queued where the roof stands; the mast's group has no table and
+// queues nothing, yet counts as spawned. The queue keeps its own copy of
+// the part, so the plank is made (through the view's physics hook) after the
+// hut is gone.
+TEST_F(PL3D_WorldPropsTest, AWreckPartReachingItsSpawnStateQueuesAPartOfItsTableWhichTheFrameMakes)
+{
+	PL3D_World& world = LoadWorld();
+	// Near the camera, so that the plank lives its whole time.
+	const f32 position[3] = {10.0f, 0.0f, 20.0f};
+	PL3D_Rep* hut = WreckableHut(world, position);
+	ASSERT_NE(hut, nullptr) << myLog.Joined();
+	PL3D_WreckPartList& wrecks = *hut->myWreckParts;
+	PL3D_SetAnimationState(*hut, "HUR1", 1.0f);
+	EXPECT_EQ(world.GetPendingDeathObjectCount(), 0);
+	PL3D_SetAnimationState(*hut, "HUR2", 2.0f);
+	EXPECT_TRUE(wrecks.myParts[0]->myFlag);
+	ASSERT_EQ(world.GetPendingDeathObjectCount(), 1) << myLog.Joined();
+	const PL3D_RenderInstance& record = world.GetPendingDeathObject(0);
+	EXPECT_EQ(record.myDeathKind, PL3D_RENDER_INSTANCE_PHYS_PART);
+	ASSERT_NE(record.myPart, nullptr);
+	EXPECT_EQ(record.myPart->myModelFile, "models\\crate.qrb");
+	EXPECT_EQ(record.myPart->myPhysFile, "models\\crate.qrb");
+	EXPECT_FLOAT_EQ(record.myPart->myLifeTime, 8.0f);
+	EXPECT_FALSE(record.myPart->myStatesDependOnHitDirectionFlag);
+	EXPECT_FALSE(record.myPart->myHasRagdollFlag);
+	EXPECT_EQ(record.myDeathSound, 0) << "\"<empty>\" names no sound";
+	const std::array<f32, 3> roofAt = PositionOf(wrecks.myParts[0]->myRep);
+	for (s32 k = 0; k < 3; ++k)
+		EXPECT_FLOAT_EQ(record.myTransform[3][k], roofAt[size_t(k)]);
+	// The mast's table is missing: nothing more, but the mast has spawned.
+	PL3D_SetAnimationState(*hut, "HUR3", 3.0f);
+	EXPECT_TRUE(wrecks.myParts[1]->myFlag);
+	EXPECT_EQ(world.GetPendingDeathObjectCount(), 1);
+	// The hut goes; the frame makes the plank with the physics of its file.
+	myReps.erase(std::find(myReps.begin(), myReps.end(), hut));
+	delete hut;
+	static std::vector<std::string> physFiles;
+	physFiles.clear();
+	static s32 representation = 0;
+	PL3D_DeathEffectHooks::ourCreate = [](s32 aKind, QR_MainObject** aModelSlot, const PL3D_RenderInstance& aRequest) -> void* {
+		EXPECT_EQ(aKind, 0);
+		EXPECT_NE(*aModelSlot, nullptr);
+		physFiles.push_back(aRequest.myPart ? aRequest.myPart->myPhysFile : std::string());
+		return &representation;
+	};
+	PL3D_DeathEffectHooks::ourDestroy = [](void*) {};
+	world.UpdateDeathObjects();
+	EXPECT_EQ(world.GetPendingDeathObjectCount(), 0);
+	ASSERT_EQ(world.GetDeathObjects().Count(), 1) << myLog.Joined();
+	const PL3D_DeathObject& plank = *world.GetDeathObjects()[0];
+	EXPECT_FLOAT_EQ(plank.myEndTime - plank.myStartTime, 8.0f);
+	EXPECT_EQ(plank.myPhysRep, &representation);
+	EXPECT_EQ(physFiles, std::vector<std::string>{"models\\crate.qrb"});
+	myWorld.reset();
+	PL3D_DeathEffectHooks::ourCreate = nullptr;
+	PL3D_DeathEffectHooks::ourDestroy = nullptr;
 }

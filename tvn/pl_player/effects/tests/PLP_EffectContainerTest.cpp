@@ -1,7 +1,8 @@
 // The effect container and the effects that need no map: markers and their
 // names, drop zone markers and their flags, explosions' fades and ends,
 // generic models, clouds and floating strings, each stepped by the
-// container's frame; what an impact's ammunition parasites leave.
+// container's frame; what an impact's ammunition parasites leave; the
+// cables' spark effect.
 #include "PLP_EffectTestSupport.h"
 
 #include "PLP_DropZoneMarker.h"
@@ -10,6 +11,8 @@
 #include "PLP_String.h"
 #include "PLP_SupportWeaponMarker.h"
 
+#include "PL3D_CableContainer.h"
+#include "PL3D_RenderInstance.h"
 #include "PL3D_Rep.h"
 #include "PL3D_World.h"
 #include "PLCO_GameOptions.h"
@@ -18,10 +21,13 @@
 #include "TV3D_BloomManager.h"
 #include "TV3D_BloomSetup.h"
 #include "TV3D_WarFilter.h"
+#include "TV3D_VerletWire.h"
 #include "TVNO_SplinePath.h"
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -385,4 +391,78 @@ ProjectileParasiteList myParasites
 		EXPECT_FLOAT_EQ(burner.myFadeOut, 4.0f * test.myFactor);
 		EXPECT_EQ(sounds, std::vector<std::string>{ "sounds/burn.wav" });
 	}
+}
+
+// The cables' spark effect is the death effect of the node "SparkEffect" of
+// the file the render files name: a snapped wire then queues its death
+// model. Without the name, the file or the node the cables get none.
+TEST_F(PLP_EffectContainerTest, TheCablesSparkEffectIsTheDeathEffectOfTheFileTheRenderFilesName)
+{
+	Write("sparktypes.zadiv", R"(
+CLASS SparkModel
+{
+	FILE myFileName
+	FILE myPhysFile
+}
+SCRIPTCLASS SparkModelList
+{
+	SparkModel
+}
+CLASS SparkEffectData
+{
+	SparkModelList myDeathEffects
+}
+CLASS RenderFilesData
+{
+	TEXT mySparkEffect
+}
+)");
+	Write("sparks.zadiv", R"(INCLUDE sparktypes.zadiv
+SparkEffectData SparkEffect
+{
+	myDeathEffects
+	{
+		SparkModel
+		{
+			myFileName effects/spark.qrb
+		}
+	}
+}
+)");
+	const Ice* files = Load("renderfiles", R"(INCLUDE sparktypes.zadiv
+RenderFilesData named
+{
+	mySparkEffect sparks.ice
+}
+RenderFilesData noNode
+{
+	mySparkEffect renderfiles.ice
+}
+RenderFilesData noFile
+{
+	mySparkEffect nosparks.ice
+}
+RenderFilesData unnamed
+{
+}
+)");
+	for (const char* name : {"unnamed", "noFile", "noNode"})
+	{
+		PL3D_CableContainer cables;
+		EXPECT_FALSE(PLP_EffectContainer::GiveSparkEffect(Ice::GetMember(files, name, Ice::FAIL_LOG), cables)) << name;
+		EXPECT_FALSE(cables.HasSparkEffect()) << name;
+	}
+	PL3D_CableContainer cables;
+	ASSERT_TRUE(PLP_EffectContainer::GiveSparkEffect(Ice::GetMember(files, "named", Ice::FAIL_LOG), cables)) << myLog.Joined();
+	static std::vector<std::string> queued;
+	queued.clear();
+	auto* const savedQueue = PL3D_PhysPartQueue::ourQueue;
+	PL3D_PhysPartQueue::ourQueue = [](const PL3D_RenderInstance& aRecord) { queued.push_back(aRecord.myPart->myModelFile); };
+	TV3D_VerletWire wire(nullptr, &cables);
+	wire.myPoints.resize(1);
+	wire.myRendererFlag = true;
+	cables.OnConstraintBroken(wire, 0);
+	PL3D_PhysPartQueue::ourQueue = savedQueue;
+	ASSERT_EQ(queued.size(), 1u);
+	EXPECT_NE(queued[0].find("spark.qrb"), std::string::npos) << queued[0];
 }

@@ -30,6 +30,7 @@
 #include "PL_CAI_HarborBotTest.h"
 #include "QP_RigidBody.h"
 #include "QR_MainObject.h"
+#include "QR_View.h"
 #include "TVNO_BotOptions.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +262,42 @@ namespace
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		std::unique_ptr<PLP_Player> myView;
 	};
+}
+
+// A physics part queued with the view's world is made by the world's frame
+// with its physics through the view's maker: a death effect of the part's
+// physics file (the harbor's wreck hull here).
+TEST_F(PLP_PlayerDeathPhysicsMatchTest, AQueuedPhysicsPartIsMadeWithThePhysicsOfItsFile)
+{
+	PLG_Game* game = BuildHarborMatch(false);
+	ASSERT_NE(game, nullptr) << myLog.Joined();
+	PLCO_MissionInfo::SetCurrent(&myBuilder->GetMission());
+	QR_Render::ourRenderer = &myRender;
+	myView = std::make_unique<PLP_Player>(HostedViewSetup(0));
+	ASSERT_TRUE(PLP_PlayerTestAccess::CreateVisualWorld(*myView)) << myLog.Joined();
+	ASSERT_TRUE(myView->StartPhysics()) << myLog.Joined();
+	ASSERT_TRUE(myView->InitEffects()) << myLog.Joined();
+	PL3D_World& world = *myView->GetVisualWorld();
+	ASSERT_NE(PL3D_PhysPartQueue::ourQueue, nullptr);
+	PL3D_PhysPartDefinition hull;
+	hull.myModelFile = "models/wreck.qrb";
+	hull.myPhysFile = "maps/harbor/vehicle_wreck.ice";
+	hull.myLifeTime = 8.0f;
+	// In front of the world's camera, so that it lives its whole time.
+	ASSERT_NE(world.GetView(), nullptr);
+	const QC_Matrix44& camera = world.GetView()->GetCamera().myWorldMatrix;
+	PL3D_RenderInstance record;
+	for (s32 k = 0; k < 3; ++k)
+		record.myTransform[3][k] = camera.m[3][k] + camera.m[2][k] * 20.0f;
+	record.myPart = &hull;
+	const s32 before = world.GetDeathObjects().Count();
+	PL3D_PhysPartQueue::ourQueue(record);
+	world.UpdateDeathObjects();
+	ASSERT_EQ(world.GetDeathObjects().Count(), before + 1) << myLog.Joined();
+	const auto* rep = static_cast<const PLP_PhysRep*>(world.GetDeathObjects()[before]->myPhysRep);
+	ASSERT_NE(rep, nullptr) << myLog.Joined();
+	EXPECT_TRUE(rep->IsDeathEffect());
+	EXPECT_EQ(rep->GetParts().Count(), 2) << "the hull and its mast";
 }
 
 TEST_F(PLP_PlayerDeathPhysicsMatchTest, DestroyedVehiclesBreakIntoPartsAndKilledSoldiersRagdollsSettleOnTheGround)
