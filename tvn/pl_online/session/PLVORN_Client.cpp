@@ -444,6 +444,19 @@ bool PLVORN_Client::CreateAll()
 		});
 	TVNVORN_ServerListScreenHandler::SetLocalMaps(myLinks.myMatchMaps);
 	PLP_ScoreSheetHandler::SetAddToFavorites([this] { AddCurrentServerToFavorites(); });
+	// The score sheet's player menu offers the contacts screen's profile
+	// entries while the service is logged in.
+	PLP_ScoreSheetHandler::OnlineMenu scoreSheetMenu;
+	scoreSheetMenu.myConnected = [this] { return IsLoggedIn(); };
+	scoreSheetMenu.myFill = [](QG_ContextMenu& aMenu, s32 aProfileId) {
+		if (TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance(); contacts && aProfileId > 0)
+			contacts->FillProfileContextMenu(aMenu, u32(aProfileId), false);
+	};
+	scoreSheetMenu.myChoice = [](QG_ContextMenu& aMenu, s32 anEntry) {
+		if (TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance())
+			contacts->HandleContextMenuSelection(aMenu, anEntry);
+	};
+	PLP_ScoreSheetHandler::SetOnlineMenu(std::move(scoreSheetMenu));
 	auto* automatch = new TVNVORN_AutomatchSlimSearchScreen(myManager, myText);
 	myScreens.push_back(std::unique_ptr<TVNVORN_AutomatchSlimSearchScreen>(automatch));
 	automatch->SetJoinFunction([this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
@@ -777,6 +790,7 @@ void PLVORN_Client::DeleteAll()
 	TVNVORN_BannerManager::Destroy();
 	TVNVORN_ServerListScreenHandler::SetJoinFunction(nullptr);
 	PLP_ScoreSheetHandler::SetAddToFavorites(nullptr);
+	PLP_ScoreSheetHandler::SetOnlineMenu({});
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	QVH_PCCCache::Destroy();

@@ -392,7 +392,7 @@ bool PLP_ScoreSheetHandler::SetupContextMenu(QG_ContextMenu& aMenu)
 		if (colourFlag)
 			PrivAddMenuEntry(aMenu, "myToolTips.mySetCustomPlayerColor", ACTION_CUSTOM_COLOR, u8(slot));
 		if (ourOnlineMenu.myFill)
-			ourOnlineMenu.myFill(aMenu, u8(slot));
+			ourOnlineMenu.myFill(aMenu, record->myProfileId);
 		return true;
 	}
 	if ((place == SPECTATORS || place == OWN_NAMES) && !otherFlag)

@@ -56,12 +56,14 @@ public:
 	static constexpr s32 MenuValue(s32 anAction, u8 aSlot) { return (MENU_OWNER << 16) | (anAction << 8) | s32(aSlot); }
 
 	// The online service's part of the player menu (each may be empty):
-	// whether it is connected, the contacts screen's profile entries for a
-	// slot's player, and its choice hook for an entry not of this screen.
+	// whether it is connected, the contacts screen's entries for the
+	// clicked player's profile (his record's online profile id), and its
+	// choice hook for an entry not of this screen. The online session sets
+	// it while it lives.
 	struct OnlineMenu
 	{
 		std::function<bool()> myConnected;
-		std::function<void(QG_ContextMenu& aMenu, u8 aSlot)> myFill;
+		std::function<void(QG_ContextMenu& aMenu, s32 aProfileId)> myFill;
 		std::function<void(QG_ContextMenu& aMenu, s32 anEntry)> myChoice;
 	};
 	static void SetOnlineMenu(OnlineMenu aMenu) { ourOnlineMenu = std::move(aMenu); }

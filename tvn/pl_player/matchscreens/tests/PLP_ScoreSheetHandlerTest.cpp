@@ -192,14 +192,16 @@ TEST_F(PLP_ScoreSheetHandlerTest, TheOwnNamesMenuOpensTheLanNamePanelThatSendsOn
 	EXPECT_EQ(myGame.myCalls, std::vector<std::string>{ "SetPlayerLANName" });
 
 	// Online: the service's entries instead of the LAN name.
-	std::vector<u8> filled;
+	myTable->GetPlayer(0)->myProfileId = 700;
+	myTable->GetPlayer(1)->myProfileId = 701;
+	std::vector<s32> filled;
 	PLP_ScoreSheetHandler::OnlineMenu online;
 	online.myConnected = [] { return true; };
-	online.myFill = [&filled](QG_ContextMenu&, u8 aSlot) { filled.push_back(aSlot); };
+	online.myFill = [&filled](QG_ContextMenu&, s32 aProfileId) { filled.push_back(aProfileId); };
 	PLP_ScoreSheetHandler::SetOnlineMenu(online);
 	(void)entries(mySheet->GetOwnRow(0).myName, values);
 	EXPECT_TRUE(values.empty());
 	EXPECT_EQ(entries(mySheet->GetOwnRow(1).myName, values), u"Set colour");
-	EXPECT_EQ(filled, (std::vector<u8>{ 0, 1 }));
+	EXPECT_EQ(filled, (std::vector<s32>{ 700, 701 }));
 	PLP_ScoreSheetHandler::SetOnlineMenu({});
 }
