@@ -5,6 +5,7 @@
 #include "PLCO_OptionList.h"
 #include "PLVORN_ClientReports.h"
 #include "PLP_ScoreSheetHandler.h"
+#include "TVNP_MatchMode_StartingScreenHandler.h"
 #include "PL_JoinPasswordMPScreenHandler.h"
 #include "QC_Crash.h"
 #include "QF_File.h"
@@ -36,6 +37,7 @@
 #include "TVNVORN_ClanMessagePopupScreenHandler.h"
 #include "TVNVORN_ClanPopUpScreenHandler.h"
 #include "TVNVORN_ContactsScreenHandler.h"
+#include "TVNVORN_HomeScreenHandler.h"
 #include "TVNVORN_InstantMessageScreenHandler.h"
 #include "TVNVORN_Connecting.h"
 #include "TVNO_GameSetup.h"
@@ -457,6 +459,19 @@ bool PLVORN_Client::CreateAll()
 			contacts->HandleContextMenuSelection(aMenu, anEntry);
 	};
 	PLP_ScoreSheetHandler::SetOnlineMenu(std::move(scoreSheetMenu));
+	// A match-mode match still short of players offers the automatch.
+	TVNP_MatchMode_StartingScreenHandler::PlayNow playNow;
+	playNow.myAvailable = [] { return TVNVORN_HomeScreenHandler::GetInstance() && QVH_Messaging::GetInstance(); };
+	playNow.myGroupSize = [] {
+		const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		return messaging ? s32(messaging->GetGangSize()) : 0;
+	};
+	playNow.myStart = [this] {
+		myAutomatchPendingFlag = true;
+		if (TVNVORN_HomeScreenHandler* home = TVNVORN_HomeScreenHandler::GetInstance())
+			home->StartAutomatch();
+	};
+	TVNP_MatchMode_StartingScreenHandler::SetPlayNow(std::move(playNow));
 	auto* automatch = new TVNVORN_AutomatchSlimSearchScreen(myManager, myText);
 	myScreens.push_back(std::unique_ptr<TVNVORN_AutomatchSlimSearchScreen>(automatch));
 	automatch->SetJoinFunction([this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
@@ -791,6 +806,7 @@ void PLVORN_Client::DeleteAll()
 	TVNVORN_ServerListScreenHandler::SetJoinFunction(nullptr);
 	PLP_ScoreSheetHandler::SetAddToFavorites(nullptr);
 	PLP_ScoreSheetHandler::SetOnlineMenu({});
+	TVNP_MatchMode_StartingScreenHandler::SetPlayNow({});
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	QVH_PCCCache::Destroy();
