@@ -467,9 +467,8 @@ bool PLVORN_Client::CreateAll()
 		return messaging ? s32(messaging->GetGangSize()) : 0;
 	};
 	playNow.myStart = [this] {
-		myAutomatchPendingFlag = true;
-		if (TVNVORN_HomeScreenHandler* home = TVNVORN_HomeScreenHandler::GetInstance())
-			home->StartAutomatch();
+		SetMessageListAdvance();
+		RequestAutomatch();
 	};
 	TVNP_MatchMode_StartingScreenHandler::SetPlayNow(std::move(playNow));
 	auto* automatch = new TVNVORN_AutomatchSlimSearchScreen(myManager, myText);
@@ -918,6 +917,13 @@ s32 PLVORN_Client::Update()
 	return UPDATE_NOTHING;
 }
 
+void PLVORN_Client::RequestAutomatch()
+{
+	myAutomatchPendingFlag = true;
+	if (TVNVORN_HomeScreenHandler* home = TVNVORN_HomeScreenHandler::GetInstance())
+		home->StartAutomatch();
+}
+
 bool PLVORN_Client::ReactivateGuis()
 {
 	PLVORN_LOG_ENTRY();
@@ -925,6 +931,22 @@ bool PLVORN_Client::ReactivateGuis()
 	if (myManager)
 		(void)myManager->DeactivateAllGuis();
 	PrivShowOnlineMainMenu();
+	if (mySkipPendingErrorsFlag)
+	{
+		PrivSkipPendingErrors();
+		mySkipPendingErrorsFlag = false;
+	}
+	// The play-now button's automatch starts again, past the message the
+	// match's end left.
+	if (myAutomatchPendingFlag)
+	{
+		if (myInGameFlag)
+			(void)PLCO_OptionList::Next(myErrors);
+		myAutomatchPendingFlag = false;
+		myInGameFlag = false;
+		if (TVNVORN_HomeScreenHandler* home = TVNVORN_HomeScreenHandler::GetInstance())
+			home->StartAutomatch();
+	}
 	myAutologinFlag = false;
 	myLoadingMapFlag = false;
 	myInGameFlag = false;
