@@ -156,6 +156,19 @@ bool TVNVORN_HomeScreenHandler::ReceiveProfileUpdate(const QVH_Profile& aProfile
 	return true;
 }
 
+void TVNVORN_HomeScreenHandler::StartAutomatch()
+{
+	TVNVORN_AutomatchSlimSearchScreen* search = TVNVORN_AutomatchSlimSearchScreen::GetInstance();
+	if (!search)
+		return;
+	QVH_ServerFilter filter;
+	filter.SetNumber(QVH_ServerFilter::PLAYERS, 16);
+	filter.SetNumber(QVH_ServerFilter::SLOTS, 1);
+	const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	const QVH_Profile* own = messaging ? messaging->GetOwnProfile() : nullptr;
+	search->Start(own ? own->myRank * 100 : 0, filter);
+}
+
 bool TVNVORN_HomeScreenHandler::HandleEvent(QG_Event& anEvent)
 {
 	if (!myReadyFlag)
@@ -165,18 +178,7 @@ bool TVNVORN_HomeScreenHandler::HandleEvent(QG_Event& anEvent)
 	else if ((anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN) && anEvent.myWidgetId == myBannerPlate->GetId())
 		PrivOpenPage(locBannerPage, true);
 	else if ((anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == myAutomatchButton->GetId())
-	{
-		// The automatic match: up to 16 players, a slot for the player.
-		if (TVNVORN_AutomatchSlimSearchScreen* search = TVNVORN_AutomatchSlimSearchScreen::GetInstance())
-		{
-			QVH_ServerFilter filter;
-			filter.SetNumber(QVH_ServerFilter::PLAYERS, 16);
-			filter.SetNumber(QVH_ServerFilter::SLOTS, 1);
-			const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
-			const QVH_Profile* own = messaging ? messaging->GetOwnProfile() : nullptr;
-			search->Start(own ? own->myRank * 100 : 0, filter);
-		}
-	}
+		StartAutomatch();
 	else if ((anEvent.myFlags & QG_Event::FLAG_PRESS_TAKEN) && anEvent.myWidgetId == myLastServerButton->GetId())
 	{
 		const QVH_OnlineOptions* options = QVH_OnlineOptions::GetInstance();

@@ -55,6 +55,10 @@ public:
 	bool Activate() override;
 	bool Deactivate() override;
 	bool HandleEvent(QG_Event& anEvent) override;
+	// The automatic match search (the automatch button, and a match's
+	// play-now button): up to 16 players, a slot for the player, from the
+	// player's rank; nothing without the search screen.
+	void StartAutomatch();
 	// QG_IHideableScreen
 	void Hide(bool aHideFlag) override;
 	// QN_INetHandler: the news.

@@ -5,6 +5,7 @@
 #include "PLCO_OptionList.h"
 #include "PLVORN_ClientReports.h"
 #include "PLP_ScoreSheetHandler.h"
+#include "TVNP_MatchMode_StartingScreenHandler.h"
 #include "PL_JoinPasswordMPScreenHandler.h"
 #include "QC_Crash.h"
 #include "QF_File.h"
@@ -36,6 +37,7 @@
 #include "TVNVORN_ClanMessagePopupScreenHandler.h"
 #include "TVNVORN_ClanPopUpScreenHandler.h"
 #include "TVNVORN_ContactsScreenHandler.h"
+#include "TVNVORN_HomeScreenHandler.h"
 #include "TVNVORN_InstantMessageScreenHandler.h"
 #include "TVNVORN_Connecting.h"
 #include "TVNO_GameSetup.h"
@@ -448,6 +450,31 @@ bool PLVORN_Client::CreateAll()
 		});
 	TVNVORN_ServerListScreenHandler::SetLocalMaps(myLinks.myMatchMaps);
 	PLP_ScoreSheetHandler::SetAddToFavorites([this] { AddCurrentServerToFavorites(); });
+	// The score sheet's player menu offers the contacts screen's profile
+	// entries while the service is logged in.
+	PLP_ScoreSheetHandler::OnlineMenu scoreSheetMenu;
+	scoreSheetMenu.myConnected = [this] { return IsLoggedIn(); };
+	scoreSheetMenu.myFill = [](QG_ContextMenu& aMenu, s32 aProfileId) {
+		if (TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance(); contacts && aProfileId > 0)
+			contacts->FillProfileContextMenu(aMenu, u32(aProfileId), false);
+	};
+	scoreSheetMenu.myChoice = [](QG_ContextMenu& aMenu, s32 anEntry) {
+		if (TVNVORN_ContactsScreenHandler* contacts = TVNVORN_ContactsScreenHandler::GetInstance())
+			contacts->HandleContextMenuSelection(aMenu, anEntry);
+	};
+	PLP_ScoreSheetHandler::SetOnlineMenu(std::move(scoreSheetMenu));
+	// A match-mode match still short of players offers the automatch.
+	TVNP_MatchMode_StartingScreenHandler::PlayNow playNow;
+	playNow.myAvailable = [] { return TVNVORN_HomeScreenHandler::GetInstance() && QVH_Messaging::GetInstance(); };
+	playNow.myGroupSize = [] {
+		const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		return messaging ? s32(messaging->GetGangSize()) : 0;
+	};
+	playNow.myStart = [this] {
+		SetMessageListAdvance();
+		RequestAutomatch();
+	};
+	TVNP_MatchMode_StartingScreenHandler::SetPlayNow(std::move(playNow));
 	auto* automatch = new TVNVORN_AutomatchSlimSearchScreen(myManager, myText);
 	myScreens.push_back(std::unique_ptr<TVNVORN_AutomatchSlimSearchScreen>(automatch));
 	automatch->SetJoinFunction([this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
@@ -781,6 +808,8 @@ void PLVORN_Client::DeleteAll()
 	TVNVORN_BannerManager::Destroy();
 	TVNVORN_ServerListScreenHandler::SetJoinFunction(nullptr);
 	PLP_ScoreSheetHandler::SetAddToFavorites(nullptr);
+	PLP_ScoreSheetHandler::SetOnlineMenu({});
+	TVNP_MatchMode_StartingScreenHandler::SetPlayNow({});
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	QVH_PCCCache::Destroy();
@@ -902,6 +931,13 @@ s32 PLVORN_Client::Update()
 	return UPDATE_NOTHING;
 }
 
+void PLVORN_Client::RequestAutomatch()
+{
+	myAutomatchPendingFlag = true;
+	if (TVNVORN_HomeScreenHandler* home = TVNVORN_HomeScreenHandler::GetInstance())
+		home->StartAutomatch();
+}
+
 bool PLVORN_Client::ReactivateGuis()
 {
 	PLVORN_LOG_ENTRY();
@@ -909,6 +945,22 @@ bool PLVORN_Client::ReactivateGuis()
 	if (myManager)
 		(void)myManager->DeactivateAllGuis();
 	PrivShowOnlineMainMenu();
+	if (mySkipPendingErrorsFlag)
+	{
+		PrivSkipPendingErrors();
+		mySkipPendingErrorsFlag = false;
+	}
+	// The play-now button's automatch starts again, past the message the
+	// match's end left.
+	if (myAutomatchPendingFlag)
+	{
+		if (myInGameFlag)
+			(void)PLCO_OptionList::Next(myErrors);
+		myAutomatchPendingFlag = false;
+		myInGameFlag = false;
+		if (TVNVORN_HomeScreenHandler* home = TVNVORN_HomeScreenHandler::GetInstance())
+			home->StartAutomatch();
+	}
 	myAutologinFlag = false;
 	myLoadingMapFlag = false;
 	myInGameFlag = false;

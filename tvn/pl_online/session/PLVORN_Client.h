@@ -279,6 +279,14 @@ public:
 	// Leaving a match also ends the clan match the lobby sent the player to.
 	void SetInGame(bool aFlag);
 	bool IsInGame() const { return myInGameFlag; }
+	// The player leaves the match himself: the error messages pending then
+	// are skipped when the online screens come back (ReactivateGuis).
+	void SetMessageListAdvance() { mySkipPendingErrorsFlag = true; }
+	// The match's play-now button: an automatch starts now and again when
+	// the online screens come back, past the message that the match's end
+	// left (ReactivateGuis).
+	void RequestAutomatch();
+	bool IsAutomatchPending() const { return myAutomatchPendingFlag; }
 	// Called each frame while a map loads (the loading screen's): questions
 	// and notifications wait, the service hears the player plays, the chat
 	// rooms but the group's are left, map downloads pause unless the
@@ -431,6 +439,7 @@ private:
 	bool myMapLoadFinishedFlag = false;
 	bool myNewAccountFlag = false;
 	bool myAutomatchPendingFlag = false;
+	bool mySkipPendingErrorsFlag = false;
 	bool myAutologinFlag = false;
 	u32 myPlayedServerId = 0;
 	// The join that waits for a question, the running match or the group.

@@ -104,6 +104,10 @@ namespace
 		const PLP_VoiceChat* voice = PLP_VoiceChat::GetCurrent();
 		const PLP_UnitSelection* selection = aView.GetUnitSelection();
 		const TVNP_VisualConfig& colours = TVNP_VisualConfig::GetInstance();
+		// The categories the local player has asked for stand out.
+		const TVNP_Request* requests = aView.GetRequests();
+		const std::array<bool, 9> asked = requests ? requests->GetOpenRequestCategories() : std::array<bool, 9>{};
+		static_assert(PLP_MegaMapState::NUM_UNIT_CATEGORIES == 9, "a request mark per strategic-map category");
 		for (s32 list = 0; list < PLP_MegaMapState::NUM_ICON_LISTS; ++list)
 		{
 			const PLCO_PlayerInfo* record = aView.GetPlayerTable().GetPlayer(list < 16 ? u32(list) : 255u);
@@ -151,6 +155,7 @@ namespace
 					if (icon.myCount == 0)
 						continue;
 					icon.myCategory = category;
+					icon.myHighlightFlag = icon.myHighlightFlag || asked[size_t(category)];
 					icon.myHealth = maximum[category] > 0.0f ? health[category] / maximum[category] : 1.0f;
 					icon.myColor = colours.GetRelationColor(TVNP_VisualConfig::SHADE_STANDARD, team);
 					icon.myHighlightColor = colours.GetRelationColor(TVNP_VisualConfig::SHADE_HIGHLIGHT, team);

@@ -27,6 +27,7 @@
 #include "PLP_TangibleUI.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
+#include "PLP_VoiceChat.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QG_Manager.h"
@@ -264,6 +265,10 @@ void PLP_Player::PrivCreateMessageScreens()
 		PLP_Cursor* cursor = PLP_Cursor::GetInstance();
 		anX = cursor ? cursor->GetX() : -1.0f;
 		aY = cursor ? cursor->GetY() : -1.0f;
+	};
+	events.mySetTalkTo = [](s32 aVoiceKey, bool aTalkToFlag) {
+		if (PLP_VoiceChat* voice = PLP_VoiceChat::GetCurrent(); voice && voice->IsStarted())
+			voice->SetPeerFlagB(aVoiceKey, aTalkToFlag);
 	};
 	events.myObjective = [this](u32 aKey) {
 		TVNP_GameEventsHandler::ObjectiveInfo info;

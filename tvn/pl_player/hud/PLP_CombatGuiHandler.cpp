@@ -11,6 +11,7 @@
 #include "PLP_UnitWorldIcons.h"
 #include "PLP_Unit.h"
 #include "TVNP_CommandPoint.h"
+#include "TVNP_GameEventsHandler.h"
 #include "TVNP_GameMode.h"
 
 #include "Ice.h"
@@ -659,9 +660,18 @@ const std::vector<PLP_Unit*>* PLP_CombatGuiHandler::GetSelectedContainerUnits()
 
 bool PLP_CombatGuiHandler::OnSelectionChanged()
 {
-	// The game events screen's voice-chat target follows the selection once
-	// that screen has one.
 	(void)GetSelectedContainerUnits();
+	// The game events screen's voice-chat target follows the selection until
+	// the match is over.
+	PLP_Player* view = PLP_Player::GetCurrent();
+	TVNP_GameEventsHandler* events = view ? view->GetGameEvents() : nullptr;
+	if (!events)
+		return true;
+	TVNP_GameMode* mode = view->GetClientGameMode();
+	if ((!mode || mode->GetGameState() <= TVNO_GameMode::STATE_RUNNING) && myUnitSelection)
+		events->UpdateVoiceTarget(myUnitSelection->GetSelectedOwners(), view->GetPlayerInfo());
+	else
+		events->ClearVoiceTarget();
 	return true;
 }
 

@@ -12,6 +12,8 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamDefinitions.h"
+#include "PLCO_TeamPair.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "QC_Debug.h"
@@ -24,6 +26,7 @@
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
 #include "TVNO_RoleManager.h"
+#include "TVNP_Root.h"
 
 #include <cstdio>
 #include <string>
@@ -207,6 +210,7 @@ bool TVNP_ReinforcementHandler::Activate()
 		if (!PrivFindWidgets())
 			return false;
 		myWidgetsFoundFlag = true;
+		SetFactionPlate();
 		RoleChanged();
 	}
 	// (A single-player game offers the player's own role's units, whatever
@@ -282,6 +286,18 @@ void TVNP_ReinforcementHandler::PrivCombatRedraw() const
 	PLP_CombatGuiHandler* combat = PLP_CombatGuiHandler::GetInstance();
 	if (combat && myManager && myManager->FindActiveGui(s32(QC_HashString("Combat"))))
 		(void)combat->OnSelectionChanged();
+}
+
+void TVNP_ReinforcementHandler::SetFactionPlate()
+{
+	const PLCO_PlayerInfo* record = PrivLocalRecord();
+	const PLCO_TeamDefinitions* definitions = TVNP_Root::GetTeamDefinitions();
+	if (!record || !definitions || !myFactionPlate)
+		return;
+	const bool firstFlag = record->myTeam == mySetup.myPlayer->GetPlayingTeams().myFirstTeam;
+	const PLCO_TeamDefinitions::Team* team = definitions->GetTeam(firstFlag ? definitions->GetTeam1Id() : definitions->GetTeam2Id());
+	if (team && team->myIconPrefab)
+		myFactionPlate->SetPrefab(team->myIconPrefab);
 }
 
 void TVNP_ReinforcementHandler::RoleChanged()

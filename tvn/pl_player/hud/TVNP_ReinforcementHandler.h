@@ -135,6 +135,9 @@ private:
 	void FillBuySlot(s32 aSlot);
 	void ClearBuySlot(s32 aSlot, bool aClearFlag);
 	void RebuildOrderedList();
+	// The faction plate shows the "myIconPrefab" of the local player's side:
+	// team 1's when the player plays the first team, else team 2's.
+	void SetFactionPlate();
 	void SetBuyButtonColour(s32 aSlot, bool aForbiddenFlag);
 	void PrivDimSlot(const BuySlot& aSlot);
 	bool PrivMayBuy(const PLCO_UnitType& aType) const;

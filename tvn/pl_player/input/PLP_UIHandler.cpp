@@ -472,6 +472,7 @@ bool PLP_UIHandler::PrivCreateTangibleUI()
 		RequestLayout(LAYOUT_OPEN_REINFORCEMENTS);
 	};
 	links.myIsPlacingMapSignal = [this]() { return myMapSignalFlag; };
+	links.myIsOwnLoadedContainer = [this]() { return IsOwnLoadedContainer(); };
 	links.mySendMapSignal = [this](const QC_Vector3f& aPoint) { SendMapSignal(aPoint); };
 	links.myIsAimingTacticalAid = [this]() { return myTacticalAidTargetingFlag; };
 	links.myChosenTacticalAid = [this]() -> const PLCO_SupportThing* { return myAimedTacticalAid ? myAimedTacticalAid() : nullptr; };
@@ -724,11 +725,28 @@ bool PLP_UIHandler::PrivSelectionAllows(s32 aMode) const
 	for (PLP_PredefinedSquad* squad : PrivSelectedSquads())
 	{
 		const PLP_Unit* unit = squad->GetFirstAliveUnit();
-		// Units of other players give no orders here.
-		if (unit && unit->IsLocalPlayers() && locUnitAllows(*unit, aMode))
+		// Units of other players give no orders here, but for a transport
+		// that carries the player's own units.
+		if (unit && (unit->IsLocalPlayers() || PrivIsOwnLoadedContainer(*unit)) && locUnitAllows(*unit, aMode))
 			return true;
 	}
 	return false;
+}
+
+bool PLP_UIHandler::PrivIsOwnLoadedContainer(const PLP_Unit& aUnit)
+{
+	PLP_Container* container = aUnit.IsLocalPlayers() ? nullptr : aUnit.GetContainer();
+	if (!container)
+		return false;
+	const std::vector<PLP_Unit*>& carried = container->CollectUnits();
+	return std::any_of(carried.begin(), carried.end(), [](const PLP_Unit* aCarried) { return aCarried && aCarried->IsLocalPlayers(); });
+}
+
+bool PLP_UIHandler::IsOwnLoadedContainer() const
+{
+	const std::vector<PLP_PredefinedSquad*> squads = PrivSelectedSquads();
+	const PLP_Unit* lead = squads.empty() ? nullptr : squads.front()->GetFirstAliveUnit();
+	return lead && PrivIsOwnLoadedContainer(*lead);
 }
 
 void PLP_UIHandler::UnloadSelectedContainers()
@@ -1634,8 +1652,9 @@ void PLP_UIHandler::HandleInput()
 		HandleGroupKeys(PrivHeld(Actions::STACK_MODIFIER) && ownSelectionFlag);
 	if (PrivHeld(Actions::SELECT_DEPLOYED) && mySelection)
 		mySelection->SelectLastDeliveredSquads();
-	// 21. A selection of another player's units takes no orders.
-	if (mySelection && mySelection->HasForeignUnits())
+	// 21. A selection of another player's units takes no orders, unless it
+	// is a transport that carries the player's own units.
+	if (mySelection && mySelection->HasForeignUnits() && !IsOwnLoadedContainer())
 		return;
 	// 22. to 25. Order keys.
 	PrivOrderKeys();

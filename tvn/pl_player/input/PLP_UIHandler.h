@@ -442,6 +442,10 @@ public:
 	// Quick orders the order modes carry out at once: every container of the
 	// selected squads unloads (queued with the mode's queue flag).
 	void UnloadSelectedContainers();
+	// The first living unit of the selection's lead squad is another
+	// player's transport that carries units of the local player (his units
+	// ride with a team mate): the player may order it as his own.
+	bool IsOwnLoadedContainer() const;
 	// The local player's selected infantry squads, the larger first, enter
 	// the nearest building within reach that has room for them.
 	void AutoEnterBuildings();
@@ -608,6 +612,7 @@ private:
 	bool PrivShiftHeld() const;
 	bool PrivCtrlAltDelHeld() const;
 	bool PrivSelectionAllows(s32 aMode) const;
+	static bool PrivIsOwnLoadedContainer(const PLP_Unit& aUnit);
 	// The squads of the current selection that exist, in order.
 	std::vector<PLP_PredefinedSquad*> PrivSelectedSquads() const;
 	PLP_PredefinedSquad* PrivSquad(s32 aSquadId) const;

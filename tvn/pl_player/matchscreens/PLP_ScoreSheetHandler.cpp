@@ -3,20 +3,29 @@
 
 #include "PLP_GameModeData.h"
 #include "PLP_Player.h"
+#include "PLP_TextFormat.h"
+#include "PLP_UIHandler.h"
 #include "PLP_VoiceChat.h"
+#include "TVNP_CustomColorHandler.h"
 #include "TVNP_VisualConfig.h"
 #include "TVNP_VoteHandler.h"
 
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
 #include "PLCO_IGame.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
 #include "QC_Debug.h"
+#include "QC_Hash.h"
 #include "QG_Button.h"
 #include "QG_CheckBox.h"
+#include "QG_ContextMenu.h"
+#include "QG_EditableText.h"
 #include "QG_Event.h"
 #include "QG_Gui.h"
+#include "QG_Manager.h"
 #include "QG_TextLabel.h"
 #include "QG_TextList.h"
 #include "QG_Widget.h"
@@ -125,9 +134,7 @@ bool PLP_ScoreSheetHandler::Activate()
 	}
 	// The online favourites come with the online client.
 	myFavourites->SetState(locSheetDisabled);
-	for (QG_Widget* widget : { myLanPlate, static_cast<QG_Widget*>(myLanLabel), myLanInput, static_cast<QG_Widget*>(myLanOk),
-			 static_cast<QG_Widget*>(myLanCancel) })
-		widget->SetState(locSheetHidden);
+	ShowLanNamePanel(false);
 	CloseVotePanel();
 	return true;
 }
@@ -140,6 +147,7 @@ bool PLP_ScoreSheetHandler::Deactivate()
 		row.myName->SetText(u"");
 	for (EnemyRow& row : myEnemyRows)
 		row.myName->SetText(u"");
+	ShowLanNamePanel(false);
 	CloseVotePanel();
 	return true;
 }
@@ -324,6 +332,114 @@ void PLP_ScoreSheetHandler::PrivToggleMute(u32 aSlot)
 	voice->SetMuted(record->myVoiceKey, mutedFlag);
 }
 
+void PLP_ScoreSheetHandler::ShowLanNamePanel(bool aShowFlag)
+{
+	if (!myWidgetsFoundFlag)
+		return;
+	for (QG_Widget* widget : { myLanPlate, static_cast<QG_Widget*>(myLanLabel), static_cast<QG_Widget*>(myLanInput),
+			 static_cast<QG_Widget*>(myLanOk), static_cast<QG_Widget*>(myLanCancel) })
+		widget->SetState(aShowFlag ? locSheetShown : locSheetHidden);
+	PLP_UIHandler* handler = myView.GetUIHandler();
+	if (aShowFlag)
+	{
+		const PLCO_PlayerInfo* own = myView.GetPlayerTable().GetPlayer(myView.GetPlayerIndex());
+		myLanInput->SetText(own ? own->myName : u"");
+		if (myManager)
+			(void)myManager->SetFocusWidget(myLanInput);
+		if (handler)
+			handler->SetChatInputOpen(true);
+	}
+	else if (myLanPanelShownFlag && handler)
+		handler->SetChatInputOpen(false);
+	myLanPanelShownFlag = aShowFlag;
+}
+
+void PLP_ScoreSheetHandler::PrivAddMenuEntry(QG_ContextMenu& aMenu, const char* aText, s32 anAction, u8 aSlot) const
+{
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const Ice* texts = directory ? Ice::GetMember(directory->GetDataRoot(), "myPlayState.myPlayer", Ice::FAIL_SILENT) : nullptr;
+	(void)aMenu.AddItem(PLP_LocText(texts, aText).c_str(), MenuValue(anAction, aSlot), true);
+}
+
+bool PLP_ScoreSheetHandler::SetupContextMenu(QG_ContextMenu& aMenu)
+{
+	if (!myWidgetsFoundFlag || !myView.IsNetworkPlay())
+		return true;
+	// Which line was clicked: a spectator's, an own-team or an enemy name.
+	enum Place { NONE, SPECTATORS, OWN_NAMES, ENEMY_NAMES } place = NONE;
+	s32 slot = -1;
+	if (aMenu.myOwner == mySpectators && aMenu.myUserValueA >= 0 && aMenu.myUserValueA < mySpectators->GetItemCount())
+	{
+		place = SPECTATORS;
+		slot = s32(mySpectators->GetItemData(aMenu.myUserValueA));
+	}
+	for (const OwnRow& row : myOwnRows)
+		if (row.mySlot >= 0 && aMenu.myOwner == row.myName)
+		{
+			place = OWN_NAMES;
+			slot = row.mySlot;
+		}
+	for (const EnemyRow& row : myEnemyRows)
+		if (row.mySlot >= 0 && aMenu.myOwner == row.myName)
+		{
+			place = ENEMY_NAMES;
+			slot = row.mySlot;
+		}
+	const PLCO_PlayerInfo* record = slot >= 0 ? myView.GetPlayerTable().GetPlayer(u32(slot)) : nullptr;
+	if (place == NONE || !record)
+		return true;
+	const bool otherFlag = u32(slot) != myView.GetPlayerIndex();
+	const PLP_VoiceChat* voice = PLP_VoiceChat::GetCurrent();
+	const bool voiceFlag = otherFlag && record->myVoiceKey != 0 && record->myVoiceKey != -1;
+	const char* mute = voice && voice->IsMuted(record->myVoiceKey) ? "myToolTips.myUnmute" : "myToolTips.myMute";
+	const bool colourFlag = place == OWN_NAMES && otherFlag && !myView.IsSpectator();
+	if (ourOnlineMenu.myConnected && ourOnlineMenu.myConnected())
+	{
+		if (place == SPECTATORS && voiceFlag)
+			PrivAddMenuEntry(aMenu, mute, ACTION_MUTE, u8(slot));
+		if (colourFlag)
+			PrivAddMenuEntry(aMenu, "myToolTips.mySetCustomPlayerColor", ACTION_CUSTOM_COLOR, u8(slot));
+		if (ourOnlineMenu.myFill)
+			ourOnlineMenu.myFill(aMenu, record->myProfileId);
+		return true;
+	}
+	if ((place == SPECTATORS || place == OWN_NAMES) && !otherFlag)
+		PrivAddMenuEntry(aMenu, "myToolTips.myLANChangeName", ACTION_LAN_NAME, u8(slot));
+	else if (place == SPECTATORS && voiceFlag)
+		PrivAddMenuEntry(aMenu, mute, ACTION_MUTE, u8(slot));
+	else if (colourFlag)
+		PrivAddMenuEntry(aMenu, "myToolTips.mySetCustomPlayerColor", ACTION_CUSTOM_COLOR, u8(slot));
+	return true;
+}
+
+void PLP_ScoreSheetHandler::HandleContextMenuSelection(QG_ContextMenu& aMenu, s32 anEntry)
+{
+	if (!myView.IsNetworkPlay())
+		return;
+	const s32 value = aMenu.GetEntryValue(anEntry);
+	if ((value >> 16) == MENU_OWNER)
+	{
+		const s32 action = (value >> 8) & 0xFF;
+		const u8 slot = u8(value & 0xFF);
+		if (action == ACTION_LAN_NAME)
+			ShowLanNamePanel(true);
+		else if (action == ACTION_MUTE)
+			PrivToggleMute(slot);
+		else if (action == ACTION_CUSTOM_COLOR)
+		{
+			if (TVNP_CustomColorHandler* colours = myView.GetCustomColorScreen(); colours && myManager)
+			{
+				colours->SetPlayerSlot(slot);
+				(void)myManager->ActivateGui(s32(QC_HashString(TVNP_CustomColorHandler::ourGuiName)), 0);
+			}
+		}
+	}
+	else if (ourOnlineMenu.myConnected && ourOnlineMenu.myConnected() && ourOnlineMenu.myChoice)
+		ourOnlineMenu.myChoice(aMenu, anEntry);
+	for (s32 i = 0; i < aMenu.myEntries.Count(); ++i)
+		aMenu.ClearEntryValue(i);
+}
+
 void PLP_ScoreSheetHandler::PrivGive(u32 aSlot, u8 anAmount)
 {
 	if (PLCO_IGame* game = myView.GetGame())
@@ -390,11 +506,17 @@ bool PLP_ScoreSheetHandler::HandleEvent(QG_Event& anEvent)
 		OpenVotePanel(VOTE_MAP);
 	else if (id == myVoteKick->GetId() && myVoteKick->GetState() == locSheetShown)
 		OpenVotePanel(VOTE_KICK);
-	else if (id == myLanCancel->GetId() || id == myLanOk->GetId())
+	else if (id == myLanOk->GetId())
 	{
-		for (QG_Widget* widget : { myLanPlate, static_cast<QG_Widget*>(myLanLabel), myLanInput, static_cast<QG_Widget*>(myLanOk),
-				 static_cast<QG_Widget*>(myLanCancel) })
-			widget->SetState(locSheetHidden);
+		// An unchanged name sends nothing.
+		const PLCO_PlayerInfo* own = myView.GetPlayerTable().GetPlayer(myView.GetPlayerIndex());
+		const std::u16string name = myLanInput->GetText() ? myLanInput->GetText() : u"";
+		PLCO_IGame* game = myView.GetGame();
+		if (own && game && name != own->myName)
+			(void)game->SetPlayerLANName(&myView, name.c_str());
+		ShowLanNamePanel(false);
 	}
+	else if (id == myLanCancel->GetId())
+		ShowLanNamePanel(false);
 	return true;
 }

@@ -5,7 +5,10 @@
 // and per-player voice boxes (mute, talk to) and buttons that give
 // tactical-aid points to a team mate; the spectators; the map and the
 // ranked flag; a vote panel that starts a map or kick vote once the vote
-// handler allows it; a box that mutes all voice.
+// handler allows it; a box that mutes all voice. In a network game a right
+// click on a name offers the player's menu: mute or unmute a spectator, a
+// team mate's custom colour, and, without the online service, the local
+// player's own LAN name (its panel sends the new name to the game).
 //
 // A missing widget logs "Failed to find widget '%s'" and fails the first
 // activation (tried again at the next). Players beyond eight a side are not
@@ -24,7 +27,9 @@
 class PLP_Player;
 class QG_Button;
 class QG_CheckBox;
+class QG_ContextMenu;
 class QG_TextLabel;
+class QG_TextInput;
 class QG_TextList;
 class QG_Widget;
 
@@ -39,6 +44,30 @@ public:
 		VOTE_KICK = 13,
 		VOTE_MAP = 14,
 	};
+	// A menu entry of this screen: its value holds MENU_OWNER, the action
+	// and the player slot (MenuValue); other values belong to the online
+	// service's entries.
+	enum : s32
+	{
+		MENU_OWNER = 24,
+		ACTION_LAN_NAME = 0,
+		ACTION_MUTE = 1,
+		ACTION_CUSTOM_COLOR = 2,
+	};
+	static constexpr s32 MenuValue(s32 anAction, u8 aSlot) { return (MENU_OWNER << 16) | (anAction << 8) | s32(aSlot); }
+
+	// The online service's part of the player menu (each may be empty):
+	// whether it is connected, the contacts screen's entries for the
+	// clicked player's profile (his record's online profile id), and its
+	// choice hook for an entry not of this screen. The online session sets
+	// it while it lives.
+	struct OnlineMenu
+	{
+		std::function<bool()> myConnected;
+		std::function<void(QG_ContextMenu& aMenu, s32 aProfileId)> myFill;
+		std::function<void(QG_ContextMenu& aMenu, s32 anEntry)> myChoice;
+	};
+	static void SetOnlineMenu(OnlineMenu aMenu) { ourOnlineMenu = std::move(aMenu); }
 
 	PLP_ScoreSheetHandler(QG_Manager* aManager, PLP_Player& aView);
 
@@ -46,6 +75,14 @@ public:
 	bool Deactivate() override;
 	bool HandleEvent(QG_Event& anEvent) override;
 	bool Update() override;
+	// The player menu of a name or spectator line (only in a network game).
+	bool SetupContextMenu(QG_ContextMenu& aMenu) override;
+	void HandleContextMenuSelection(QG_ContextMenu& aMenu, s32 anEntry) override;
+
+	// Showing fills the input with the local player's name and gives it the
+	// keyboard (the UI handler's text entry is open); hiding ends that.
+	void ShowLanNamePanel(bool aShowFlag);
+	bool IsLanNamePanelShown() const { return myLanPanelShownFlag; }
 
 	// The "myButton_AddToFavorites" button's action: the online session puts
 	// the server being played among the favourites (null: nothing).
@@ -101,6 +138,7 @@ private:
 	void PrivShowEnemyRow(EnemyRow& aRow, u32 aSlot);
 	void PrivToggleMute(u32 aSlot);
 	void PrivGive(u32 aSlot, u8 anAmount);
+	void PrivAddMenuEntry(QG_ContextMenu& aMenu, const char* aText, s32 anAction, u8 aSlot) const;
 
 	PLP_Player& myView;
 	bool myVotePanelOpenFlag = false;
@@ -129,9 +167,11 @@ private:
 	QG_CheckBox* myMuteAll = nullptr;
 	QG_Widget* myLanPlate = nullptr;
 	QG_TextLabel* myLanLabel = nullptr;
-	QG_Widget* myLanInput = nullptr;
+	QG_TextInput* myLanInput = nullptr;
 	QG_Button* myLanOk = nullptr;
 	QG_Button* myLanCancel = nullptr;
+	bool myLanPanelShownFlag = false;
 
 	static inline std::function<void()> ourAddToFavorites;
+	static inline OnlineMenu ourOnlineMenu;
 };

@@ -2,6 +2,7 @@
 #include "TVNP_GameEventsHandler.h"
 
 #include "Ice.h"
+#include "PLCO_PlayerInfo.h"
 #include "PLP_TextFormat.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -882,6 +883,31 @@ bool TVNP_GameEventsHandler::HandleEvent(QG_Event& anEvent)
 	if (!(myLinks.myReplaying && myLinks.myReplaying()))
 		CallPythonScriptedEvent(clicked.myClientFunction, clicked.myServerFunction, clicked.myKind, clicked.myKey);
 	return true;
+}
+
+void TVNP_GameEventsHandler::UpdateVoiceTarget(const std::vector<const PLCO_PlayerInfo*>& someOwners, const PLCO_PlayerInfo* aLocal)
+{
+	const PLCO_PlayerInfo* owner = someOwners.empty() ? nullptr : someOwners.front();
+	const bool oneOwnerFlag =
+		std::all_of(someOwners.begin(), someOwners.end(), [owner](const PLCO_PlayerInfo* anOwner) { return anOwner == owner; });
+	// Only a human team mate with a voice id can be spoken to.
+	const bool mateFlag = oneOwnerFlag && owner && aLocal && owner != aLocal && owner->myPlayerType == 0 &&
+		owner->myTeam == aLocal->myTeam && owner->myVoiceKey != 0 && owner->myVoiceKey != -1;
+	const s32 target = mateFlag ? owner->myVoiceKey : 0;
+	if (target != myVoiceTarget)
+		ClearVoiceTarget();
+	if (target == 0)
+		return;
+	myVoiceTarget = target;
+	if (myLinks.mySetTalkTo)
+		myLinks.mySetTalkTo(target, true);
+}
+
+void TVNP_GameEventsHandler::ClearVoiceTarget()
+{
+	if (myVoiceTarget != 0 && myLinks.mySetTalkTo)
+		myLinks.mySetTalkTo(myVoiceTarget, false);
+	myVoiceTarget = 0;
 }
 
 void TVNP_GameEventsHandler::CallPythonScriptedEvent(const char* aClientFunction, const char* aServerFunction, u32 aKind, u32 aKey)

@@ -30,6 +30,7 @@
 #include <vector>
 
 class Ice;
+class PLCO_PlayerInfo;
 class QG_Button;
 class QG_TextLabel;
 class QG_Widget;
@@ -156,6 +157,9 @@ public:
 		std::function<bool()> myAlwaysShowObjectiveText;
 		// The pointer in screen fractions.
 		std::function<void(f32& anX, f32& aY)> myPointer;
+		// The voice chat's talk-to flag of a peer (its voice id): the local
+		// player speaks to that peer directly while it is set.
+		std::function<void(s32 aVoiceKey, bool aTalkToFlag)> mySetTalkTo;
 	};
 
 	// aGuiSettings: the GUI settings ("myObjectiveGuiInfo",
@@ -186,6 +190,16 @@ public:
 	void SetExtendedGameText(const char16_t* aText);
 	void SetVoteText(const char16_t* aText) { myVoteText = aText ? aText : u""; }
 	void CallPythonScriptedEvent(const char* aClientFunction, const char* aServerFunction, u32 aKind, u32 aKey);
+	// The voice-chat talk target follows the selection: someOwners are the
+	// owner records of every selected unit (null: no owner). When they are
+	// all one human player of aLocal's team other than aLocal, with a voice
+	// id, that player becomes the target (his talk-to flag set, the previous
+	// target's cleared); any other selection clears the target.
+	void UpdateVoiceTarget(const std::vector<const PLCO_PlayerInfo*>& someOwners, const PLCO_PlayerInfo* aLocal);
+	// Clears the current target's talk-to flag and forgets it.
+	void ClearVoiceTarget();
+	// The target's voice id; 0 without one.
+	s32 GetVoiceTarget() const { return myVoiceTarget; }
 
 	// Read access for the view and the tests.
 	u32 GetScriptEventCount() const { return myNumScriptEvents; }
@@ -262,4 +276,5 @@ private:
 	f32 myFadeOutTime = 0.5f;
 	std::u16string myCounterFormat;
 	QG_Widget* myVoiceWidgets[8] = {};
+	s32 myVoiceTarget = 0;
 };

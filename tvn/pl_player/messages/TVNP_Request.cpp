@@ -482,6 +482,24 @@ void TVNP_Request::ChooseType(u32 aType)
 	SetMenuVisible(false);
 }
 
+std::array<bool, 9> TVNP_Request::GetOpenRequestCategories() const
+{
+	// Per request type from 7: the first and second category it marks (-1:
+	// none).
+	static constexpr s32 locMarks[5][2] = { { 2, -1 }, { 6, -1 }, { 0, 1 }, { 4, -1 }, { 7, 8 } };
+	std::array<bool, 9> categories = {};
+	const u8 local = myLinks.myLocalSlot ? myLinks.myLocalSlot() : u8(OBSERVER_SLOT);
+	for (const std::unique_ptr<Request>& request : myRequests)
+	{
+		if (request->mySender != local || request->myType < 7 || request->myType > 11)
+			continue;
+		for (s32 category : locMarks[request->myType - 7])
+			if (category >= 0)
+				categories[size_t(category)] = true;
+	}
+	return categories;
+}
+
 const TVNP_Request::Request* TVNP_Request::FindRequest(u32 anId) const
 {
 	for (const std::unique_ptr<Request>& request : myRequests)

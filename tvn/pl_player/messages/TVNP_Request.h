@@ -21,6 +21,7 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -211,6 +212,11 @@ public:
 	// The kept requests (those whose type persists), and one by id.
 	const std::vector<std::unique_ptr<Request>>& GetRequests() const { return myRequests; }
 	const Request* FindRequest(u32 anId) const;
+	// The unit categories (0 to 8, as the strategic map counts them) that
+	// the local player's kept requests ask for: type 7 marks category 2,
+	// type 8 category 6, type 9 categories 0 and 1, type 10 category 4 and
+	// type 11 categories 7 and 8.
+	std::array<bool, 9> GetOpenRequestCategories() const;
 	// The links: the view sets them on creation; a test of a whole match
 	// may put its own pointer and projection in.
 	Links& GetLinks() { return myLinks; }

@@ -107,14 +107,20 @@ void TVNP_MatchMode_StartingScreenHandler::PrivUpdateWaiting()
 		else if (record->myTeam == teams.mySecondTeam)
 			++counts[1];
 	}
-	// No online home screen to search from: the play-now button stays
-	// hidden.
-	myPlayNowButton->SetState(QG_Widget::STATE_HIDDEN);
 	const PLCO_MissionInfo* mission = myView.GetMission();
 	const TVNO_GameSetup* settings = mission ? mission->GetGameSettings() : nullptr;
 	const s32 maximum = settings ? settings->myMaxPlayers : 0;
 	const s32 perTeam = settings ? settings->myMinPlayersPerTeam : 0;
 	const bool clanFlag = settings && (settings->myIsClanMatchFlag || settings->myIsTournamentMatchFlag);
+	// The play-now button: only with the online service, in an open match
+	// still short of players.
+	const PLP_UIHandler* handler = myView.GetUIHandler();
+	const bool readyPendingFlag = handler && handler->IsMatchReadyPending();
+	if (!ourPlayNow.myAvailable || !ourPlayNow.myAvailable() || clanFlag || readyPendingFlag ||
+		(counts[0] >= perTeam && counts[1] >= perTeam))
+		myPlayNowButton->SetState(QG_Widget::STATE_HIDDEN);
+	else if (!ourPlayNow.myGroupSize || ourPlayNow.myGroupSize() <= 1)
+		myPlayNowButton->SetState(QG_Widget::STATE_NORMAL);
 	const bool fullFlag = settings && settings->myFPMModeFlag && counts[0] >= perTeam && counts[1] >= perTeam;
 	if (counts[0] + counts[1] == maximum || clanFlag || fullFlag)
 	{
@@ -127,8 +133,10 @@ void TVNP_MatchMode_StartingScreenHandler::PrivUpdateWaiting()
 	myStatusLabel->SetText(text.c_str());
 }
 
-bool TVNP_MatchMode_StartingScreenHandler::HandleEvent(QG_Event& /*anEvent*/)
+bool TVNP_MatchMode_StartingScreenHandler::HandleEvent(QG_Event& anEvent)
 {
-	// The play-now button is never shown (see the header).
+	if (myFoundFlag && (anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN) && anEvent.myWidgetId == myPlayNowButton->GetId() &&
+		myPlayNowButton->GetState() == QG_Widget::STATE_NORMAL && ourPlayNow.myStart)
+		ourPlayNow.myStart();
 	return true;
 }

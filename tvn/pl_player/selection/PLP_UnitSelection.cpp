@@ -718,6 +718,16 @@ bool PLP_UnitSelection::HasForeignUnits() const
 	return false;
 }
 
+std::vector<const PLCO_PlayerInfo*> PLP_UnitSelection::GetSelectedOwners() const
+{
+	std::vector<const PLCO_PlayerInfo*> owners;
+	for (const PLP_PredefinedSquad* squad : PrivSelectedSquads())
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+			if (const PLP_Unit* unit = squad->GetMemberUnit(m))
+				owners.push_back(unit->myOwner);
+	return owners;
+}
+
 bool PLP_UnitSelection::GetCommonFireBehaviour(s32& aBehaviourOut) const
 {
 	if (myCurrentSelection.IsEmpty())

@@ -245,6 +245,9 @@ public:
 	bool IsAllInfantry() const;
 	bool GetAllInfantryFlag() const { return myAllInfantryFlag; }
 	bool HasForeignUnits() const;
+	// The owner record of every member unit of the selected squads, in
+	// order (null for a unit without an owner).
+	std::vector<const PLCO_PlayerInfo*> GetSelectedOwners() const;
 	bool GetCommonFireBehaviour(s32& aBehaviourOut) const;
 	PLP_Unit* GetSingleTransport() const;
 	u32 GetLongestOrderQueue() const;

@@ -521,7 +521,7 @@ void PLP_TangibleUI::HandleDefaultPointer(u32 aFlags, bool aFromMinimapFlag, con
 		}
 	}
 
-	if (otherPlayersFlag && !replayFlag)
+	if (otherPlayersFlag && !replayFlag && !(myLinks.myIsOwnLoadedContainer && myLinks.myIsOwnLoadedContainer()))
 		return;
 	if ((PrivHeld("BACKWARDS_MOVE_MODIFIER") || myMoveBackwardsFlag) && !replayFlag && !restrictedFlag)
 		myCursorKind = CURSOR_BACKWARDS;

@@ -227,6 +227,9 @@ public:
 		std::function<void(const QC_Vector3f&)> myPlaceRallyPoint;
 		// The UI handler places a map signal, and sends one at a point.
 		std::function<bool()> myIsPlacingMapSignal;
+		// The selection's lead squad is another player's transport that
+		// carries the local player's units (he may order it all the same).
+		std::function<bool()> myIsOwnLoadedContainer;
 		std::function<void(const QC_Vector3f&)> mySendMapSignal;
 		// The UI handler aims a tactical aid: the aid (null: it is gone),
 		// the aid fired from the first point toward the point, whether the

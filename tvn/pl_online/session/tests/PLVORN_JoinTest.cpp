@@ -304,6 +304,32 @@ TEST_F(PLVORN_JoinTest, AJoinDuringAMatchWaitsForTheOnlineScreens)
 	EXPECT_EQ(PLVORN_Client::UPDATE_START_MATCH, mySession->Update());
 }
 
+// Back from a match the player left himself, the messages pending then are
+// skipped; after the play-now button's automatch the message the match's
+// end left is passed over and the automatch is no longer pending.
+TEST_F(PLVORN_JoinTest, TheScreensComeBackPastTheMessagesOfAMatchThePlayerLeft)
+{
+	mySession->ShowMessageText(u"first", 1);
+	mySession->ShowMessageText(u"second", 2);
+	ASSERT_NE(PLCO_OptionList::GetCurrent(&myErrors), nullptr);
+	ASSERT_TRUE(mySession->ReactivateGuis());
+	EXPECT_NE(PLCO_OptionList::GetCurrent(&myErrors), nullptr) << "nothing asked to skip them";
+	mySession->SetMessageListAdvance();
+	ASSERT_TRUE(mySession->ReactivateGuis());
+	EXPECT_EQ(PLCO_OptionList::GetCurrent(&myErrors), nullptr);
+
+	mySession->ShowMessageText(u"left", 3);
+	mySession->ShowMessageText(u"kept", 4);
+	mySession->SetInGame(true);
+	mySession->RequestAutomatch();
+	EXPECT_TRUE(mySession->IsAutomatchPending());
+	ASSERT_TRUE(mySession->ReactivateGuis());
+	EXPECT_FALSE(mySession->IsAutomatchPending());
+	EXPECT_FALSE(mySession->IsInGame());
+	ASSERT_NE(PLCO_OptionList::GetCurrent(&myErrors), nullptr);
+	EXPECT_EQ(PLCO_OptionList::GetCurrent(&myErrors)->myCode, 4);
+}
+
 TEST_F(PLVORN_JoinTest, TheLoadingMapReportsPlayingOnceAndTheMatchStartEndsIt)
 {
 	ASSERT_NO_FATAL_FAILURE(MakeMessaging());

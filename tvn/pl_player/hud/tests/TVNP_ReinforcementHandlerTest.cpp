@@ -14,6 +14,7 @@
 #include "PLCO_UnitTypeSet.h"
 #include "PLCO_DataDirectory.h"
 #include "TVNO_RoleManager.h"
+#include "TVNP_Root.h"
 #include "QG_Button.h"
 #include "QG_TextLabel.h"
 
@@ -160,6 +161,35 @@ TEST_F(TVNP_ReinforcementHandlerTest, TheShortcutKeysBuyAndGiveBackAndASinglePla
 	const s32 category = myMenu->GetCategory();
 	myMenu->OnTab(false);
 	EXPECT_EQ(myMenu->GetCategory(), category) << "no tabs in a single-player game";
+}
+
+// The faction plate shows the flag of the local player's side from the
+// root's team list: team 1's on the first playing team, team 2's otherwise.
+TEST_F(TVNP_ReinforcementHandlerTest, TheFactionPlateShowsTheIconOfThePlayersSide)
+{
+	ASSERT_NE(TVNP_Root::Create(), nullptr) << myLog.Joined();
+	const struct
+	{
+		s32 myTeam;
+		const char* myPrefab;
+	} cases[] = { { 1, "icon_coastal" }, { 2, "icon_inland" } };
+	for (const auto& c : cases)
+	{
+		ASSERT_GE(QG_Widget::PrefabNameToIndex(c.myPrefab), 0) << c.myPrefab;
+		myRecord->myTeam = c.myTeam;
+		TVNP_ReinforcementHandler::Setup setup;
+		setup.myGuiManager = myManager.get();
+		setup.myUnitTypes = myBuilder->GetUnitTypes();
+		setup.myPlayer = myPlayer.get();
+		// The old menu leaves the manager before the new one registers.
+		myMenu.reset();
+		myMenu = std::make_unique<TVNP_ReinforcementHandler>(setup);
+		ASSERT_TRUE(Activate("Reinforcements_Menu")) << myLog.Joined();
+		EXPECT_EQ(Widget("Reinforcements_Menu", "myPlate_Faction")->myPrefab, QG_Widget::PrefabNameToIndex(c.myPrefab)) << c.myTeam;
+		(void)myManager->DeactivateAllGuis();
+	}
+	myMenu.reset();
+	TVNP_Root::Destroy();
 }
 
 // The menu does not open without its command widgets, and says which.

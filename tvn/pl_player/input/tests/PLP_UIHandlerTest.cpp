@@ -519,7 +519,8 @@ TEST_F(PLP_UIHandlerTest, AScreensEscapeWalksTheChainOnce)
 // a truck moves, a repairer repairs), never for 2 and 11, carried out at once
 // for 5 (the truck unloads; never a mode); 13 only with a drop zone and a
 // ready spawner (no view here: never); the modes above 13 always. An
-// entered mode blocks every GUI but the order screens.
+// entered mode blocks every GUI but the order screens. Another player's
+// transport takes the orders only while it carries the player's own units.
 TEST_F(PLP_UIHandlerTest, SetOrderModeEntersWhatTheSelectionAllows)
 {
 	ASSERT_NE(Squad(1, "pierRifles", 100.0f), nullptr);
@@ -528,6 +529,11 @@ TEST_F(PLP_UIHandlerTest, SetOrderModeEntersWhatTheSelectionAllows)
 	ASSERT_NE(Squad(4, "pierRifles", 160.0f, 200.0f, 1, myOther), nullptr);
 	myTable->GetUnit(mySquads.GetSquad(3)->GetMemberId(0))->myIsRepairerFlag = true;
 	ASSERT_NE(myTable->GetUnit(mySquads.GetSquad(2)->GetMemberId(0))->GetContainer(), nullptr) << "the truck carries";
+	// Another player's trucks: one carries the player's own rifles.
+	ASSERT_NE(Squad(5, "tideRunner", 180.0f, 200.0f, 1, myOther), nullptr);
+	ASSERT_NE(Squad(6, "pierRifles", 180.0f, 210.0f), nullptr);
+	ASSERT_NE(Squad(7, "tideRunner", 190.0f, 200.0f, 1, myOther), nullptr);
+	ASSERT_TRUE(myRelations.AddRelation(2, mySquads.GetSquad(5)->GetMemberId(0), mySquads.GetSquad(6)->GetMemberId(0)));
 	struct Case
 	{
 		s32 myMode;
@@ -543,6 +549,9 @@ TEST_F(PLP_UIHandlerTest, SetOrderModeEntersWhatTheSelectionAllows)
 		{ 3, { 2 }, 3 },
 		{ 4, { 2 }, 4 },
 		{ 5, { 1, 2 }, none },
+		{ 5, { 5 }, none }, // another player's truck with the player's rifles unloads
+		{ 3, { 5 }, 3 },
+		{ 3, { 7 }, none }, // another player's truck without them
 		{ 6, { 1 }, none },
 		{ 6, { 1, 3 }, 6 },
 		{ 7, { 1 }, 7 },

@@ -1,7 +1,8 @@
 // The score sheet of a network view over the demo's "ScoreSheet" GUI: the
 // rows by score with eight a side, spectators listed apart, the give
 // buttons, the kick vote panel that asks the vote handler first, and the
-// names in their online colours.
+// names in their online colours, and the player menu of a right click
+// with the LAN name panel.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_ScoreSheetHandler.h"
@@ -14,6 +15,8 @@
 #include "PLCO_RecordingGame.h"
 #include "QC_StrConvert.h"
 #include "QG_Button.h"
+#include "QG_ContextMenu.h"
+#include "QG_EditableText.h"
 #include "QG_Event.h"
 #include "QG_TextLabel.h"
 #include "QG_TextList.h"
@@ -179,4 +182,67 @@ TEST_F(PLP_ScoreSheetHandlerTest, NamesTakeTheOnlineColourOfAKnownProfileWhileCo
 		ASSERT_EQ(mySheet->GetEnemyRow(0).mySlot, 3);
 		EXPECT_EQ(mySheet->GetEnemyRow(0).myName->GetTextColor(), c.myEnemyColour);
 	}
+}
+
+// The player menu without the online service: the own name offers the LAN
+// name panel, a team mate's name his custom colour, an enemy's nothing. The
+// panel starts from the own name and sends only a changed one. With the
+// online service the own name offers nothing of this screen, and the
+// service adds its entries.
+TEST_F(PLP_ScoreSheetHandlerTest, TheOwnNamesMenuOpensTheLanNamePanelThatSendsOnlyAChangedName)
+{
+	AddPlayer(0, 1, 20);
+	AddPlayer(1, 1, 10);
+	AddPlayer(2, 2, 0);
+	ASSERT_TRUE(mySheet->Update());
+	ASSERT_EQ(mySheet->GetOwnRow(0).mySlot, 0);
+	ASSERT_EQ(mySheet->GetOwnRow(1).mySlot, 1);
+	auto entries = [this](QG_Widget* aName, std::vector<s32>& someValuesOut) {
+		QG_ContextMenu menu(aName);
+		EXPECT_TRUE(mySheet->SetupContextMenu(menu));
+		someValuesOut.clear();
+		for (s32 i = 0; i < menu.myEntries.Count(); ++i)
+			someValuesOut.push_back(menu.GetEntryValue(i));
+		return menu.myEntries.Count() > 0 ? std::u16string(menu.myEntries[0].myText.GetText()) : std::u16string();
+	};
+	std::vector<s32> values;
+	EXPECT_EQ(entries(mySheet->GetOwnRow(0).myName, values), u"Change name");
+	EXPECT_EQ(values, std::vector<s32>{ PLP_ScoreSheetHandler::MenuValue(PLP_ScoreSheetHandler::ACTION_LAN_NAME, 0) });
+	EXPECT_EQ(entries(mySheet->GetOwnRow(1).myName, values), u"Set colour");
+	EXPECT_EQ(values, std::vector<s32>{ PLP_ScoreSheetHandler::MenuValue(PLP_ScoreSheetHandler::ACTION_CUSTOM_COLOR, 1) });
+	(void)entries(mySheet->GetEnemyRow(0).myName, values);
+	EXPECT_TRUE(values.empty());
+
+	// The panel: the own name, unchanged, sends nothing; a new one is sent.
+	QG_ContextMenu menu(mySheet->GetOwnRow(0).myName);
+	ASSERT_TRUE(mySheet->SetupContextMenu(menu));
+	mySheet->HandleContextMenuSelection(menu, 0);
+	ASSERT_TRUE(mySheet->IsLanNamePanelShown());
+	QG_Widget* ok = myGuis->Widget("ScoreSheet", "myButton_LANChangeNameOK");
+	QG_TextInput* input = dynamic_cast<QG_TextInput*>(myGuis->Widget("ScoreSheet", "myTextInput_LANChangeName"));
+	ASSERT_NE(input, nullptr);
+	EXPECT_EQ(std::u16string(input->GetText()), u"PA");
+	EXPECT_EQ(ok->GetState(), 0);
+	Click(ok);
+	EXPECT_TRUE(myGame.myCalls.empty());
+	EXPECT_FALSE(mySheet->IsLanNamePanelShown());
+	EXPECT_EQ(ok->GetState(), 2);
+	mySheet->ShowLanNamePanel(true);
+	input->SetText(u"Zed");
+	Click(ok);
+	EXPECT_EQ(myGame.myCalls, std::vector<std::string>{ "SetPlayerLANName" });
+
+	// Online: the service's entries instead of the LAN name.
+	myTable->GetPlayer(0)->myProfileId = 700;
+	myTable->GetPlayer(1)->myProfileId = 701;
+	std::vector<s32> filled;
+	PLP_ScoreSheetHandler::OnlineMenu online;
+	online.myConnected = [] { return true; };
+	online.myFill = [&filled](QG_ContextMenu&, s32 aProfileId) { filled.push_back(aProfileId); };
+	PLP_ScoreSheetHandler::SetOnlineMenu(online);
+	(void)entries(mySheet->GetOwnRow(0).myName, values);
+	EXPECT_TRUE(values.empty());
+	EXPECT_EQ(entries(mySheet->GetOwnRow(1).myName, values), u"Set colour");
+	EXPECT_EQ(filled, (std::vector<s32>{ 700, 701 }));
+	PLP_ScoreSheetHandler::SetOnlineMenu({});
 }

@@ -6,6 +6,7 @@
 #include "TVNP_GameEventsHandler.h"
 
 #include "Ice.h"
+#include "PLCO_PlayerInfo.h"
 #include "LogCapture.h"
 #include "PLCO_PersistentStateDump.h"
 #include "QC_Hash.h"
@@ -93,6 +94,7 @@ namespace
 				return true;
 			};
 			links.myRequestClicked = [this](u32 anId) { myCalls.push_back("request " + std::to_string(anId)); };
+			links.mySetTalkTo = [this](s32 aKey, bool aFlag) { myCalls.push_back("talk " + std::to_string(aKey) + (aFlag ? " on" : " off")); };
 			myEvents = std::make_unique<TVNP_GameEventsHandler>(myGuis.GetManager(), mySettings.get(), std::move(links));
 			if (anActivateFlag)
 			{
@@ -317,4 +319,53 @@ TEST_F(TVNP_GameEventsHandlerTest, SavedRecordsAreMadeSafeBeforeTheyAreUsed)
 	EXPECT_STREQ(record.myServerFunction, "OnPlainServer");
 	EXPECT_EQ(record.myState, u32(TVNP_GameEventsHandler::STATE_FADING));
 	EXPECT_TRUE(myLog.Contains("saved client function 'os.system' is no script event's, dropped")) << myLog.Joined();
+}
+
+// The talk target follows the selection: only a selection wholly of one
+// human team mate with a voice id speaks to him; a change of target clears
+// the old one's flag first, and anything else clears the target.
+TEST_F(TVNP_GameEventsHandlerTest, TheVoiceTargetIsTheOneHumanTeamMateWhoseUnitsAreSelected)
+{
+	PLCO_PlayerInfo local;
+	PLCO_PlayerInfo mate;
+	PLCO_PlayerInfo other;
+	PLCO_PlayerInfo bot;
+	PLCO_PlayerInfo enemy;
+	PLCO_PlayerInfo silent;
+	local.Set(1, 1, u"Me", nullptr, 0, 0, 5, false);
+	mate.Set(1, 1, u"Mate", nullptr, 0, 0, 7, false);
+	other.Set(1, 1, u"Other", nullptr, 0, 0, 8, false);
+	bot.Set(1, 1, u"Bot", nullptr, 1, 0, 9, false);
+	enemy.Set(1, 2, u"Enemy", nullptr, 0, 0, 10, false);
+	silent.Set(1, 1, u"Silent", nullptr, 0, 0, -1, false);
+	const struct
+	{
+		std::vector<const PLCO_PlayerInfo*> myOwners;
+		s32 myTarget;
+		std::vector<std::string> myCalls;
+	} steps[] = {
+		{ { &mate, &mate }, 7, { "talk 7 on" } },
+		{ { &mate }, 7, { "talk 7 on" } },
+		{ { &other }, 8, { "talk 7 off", "talk 8 on" } },
+		{ { &mate, &other }, 0, { "talk 8 off" } },
+		{ { &mate }, 7, { "talk 7 on" } },
+		{ { &local }, 0, { "talk 7 off" } },
+		{ { &bot }, 0, {} },
+		{ { &enemy }, 0, {} },
+		{ { &silent }, 0, {} },
+		{ { &mate, nullptr }, 0, {} },
+		{ {}, 0, {} },
+	};
+	for (const auto& step : steps)
+	{
+		myCalls.clear();
+		myEvents->UpdateVoiceTarget(step.myOwners, &local);
+		EXPECT_EQ(myEvents->GetVoiceTarget(), step.myTarget) << step.myOwners.size();
+		EXPECT_EQ(myCalls, step.myCalls) << step.myTarget;
+	}
+	myEvents->UpdateVoiceTarget({ &mate }, &local);
+	myCalls.clear();
+	myEvents->ClearVoiceTarget();
+	EXPECT_EQ(myEvents->GetVoiceTarget(), 0);
+	EXPECT_EQ(myCalls, std::vector<std::string>{ "talk 7 off" });
 }

@@ -25,7 +25,7 @@ namespace
 		"REQ_DEFENDHERE", "REQ_CEASEFIRE", "REQ_NEEDARTILLERY", "REQ_NEEDANTIAIR", "REQ_NEEDGROUNDSUPPORT", "REQ_NEEDAIRSUPPORT",
 		"REQ_NEEDREPAIRS", "REQ_TACAID", "REQ_WRITETOPOS" };
 
-	// The data: types 2, 5, 12 and 13 persist; every type's texts name it.
+	// The data: types 2, 5, 8, 9, 11, 12 and 13 persist; every type's texts name it.
 	std::string locData(s32 aMissingType)
 	{
 		std::string types = "CLASS Color\n{\n\tNUMBER myA\n\tNUMBER myR\n\tNUMBER myG\n\tNUMBER myB\n}\n"
@@ -48,7 +48,7 @@ namespace
 		{
 			if (type == aMissingType)
 				continue;
-			const bool persistFlag = type == 2 || type == 5 || type == 12 || type == 13;
+			const bool persistFlag = type == 2 || type == 5 || type == 8 || type == 9 || type == 11 || type == 12 || type == 13;
 			const std::string name = locTypeKeys[type];
 			root += "\t" + name + "\n\t{\n\t\tmyIsPersistingFlag " + (persistFlag ? "1" : "0") + "\n\t\tmyName \"" + name +
 					"\"\n\t\tmyInfoString \"" + name + " %s %s\"\n";
@@ -284,6 +284,22 @@ TEST_F(TVNP_RequestTest, APersistingRequestIsKeptWithItsMarkersAndEveryRequestRa
 	EXPECT_NE(myModel->FindRequest(6), nullptr);
 	EXPECT_FALSE(myModel->HasMarker(6));
 	EXPECT_TRUE(myLog.Contains("Could not create generic model models/marker.qrb!")) << myLog.Joined();
+}
+
+// The strategic map's categories the local player's kept requests ask
+// for: another player's requests and those not kept mark nothing.
+TEST_F(TVNP_RequestTest, TheLocalPlayersKeptRequestsMarkTheCategoriesTheyAskFor)
+{
+	ASSERT_NE(myModel, nullptr) << myLog.Joined();
+	EXPECT_EQ(myModel->GetOpenRequestCategories(), (std::array<bool, 9>{}));
+	ASSERT_TRUE(myModel->RequestSent(Make(9, 1, 0)));
+	ASSERT_TRUE(myModel->RequestSent(Make(11, 2, 0)));
+	ASSERT_TRUE(myModel->RequestSent(Make(8, 3, 1)));
+	ASSERT_TRUE(myModel->RequestSent(Make(10, 4, 0)));
+	ASSERT_TRUE(myModel->RequestSent(Make(5, 5, 0)));
+	EXPECT_EQ(myModel->GetOpenRequestCategories(), (std::array<bool, 9>{ true, true, false, false, false, false, false, true, true }));
+	myLocal = 1;
+	EXPECT_EQ(myModel->GetOpenRequestCategories(), (std::array<bool, 9>{ false, false, false, false, false, false, true, false, false }));
 }
 
 // The written text is only ever a value of the format: its own

@@ -143,3 +143,61 @@ TEST_F(TVNP_MatchModeScreensTest, TheWaitAsksForReadyPlayersOnceTheMatchIsFullOr
 	settings->myMaxPlayers = oldMaximum;
 	settings->myMinPlayersPerTeam = oldPerTeam;
 }
+
+// The play-now button: hidden without the online service, once both sides
+// have their players, in a clan match and while the ready check is
+// pending; shown to a player alone in his online group (a larger group
+// keeps it as it was); a click starts the service's automatch.
+TEST_F(TVNP_MatchModeScreensTest, ThePlayNowButtonOffersTheAutomatchOnlyWhileAnOpenMatchIsShortOfPlayers)
+{
+	MakeScreens();
+	TVNO_GameSetup* settings = ourMission->GetGameSettings();
+	ASSERT_NE(settings, nullptr);
+	const s32 oldPerTeam = settings->myMinPlayersPerTeam;
+	settings->myMinPlayersPerTeam = 1;
+	for (u32 slot = 0; slot < 2; ++slot)
+	{
+		PLCO_PlayerInfo& record = *myView->GetPlayerTable().GetPlayer(slot);
+		record.myReadyFlag = slot == 0 ? 1 : 0;
+		record.mySpectatorFlag = 0;
+		record.myTeam = 1;
+	}
+	bool availableFlag = false;
+	s32 group = 1;
+	s32 starts = 0;
+	TVNP_MatchMode_StartingScreenHandler::PlayNow playNow;
+	playNow.myAvailable = [&availableFlag] { return availableFlag; };
+	playNow.myGroupSize = [&group] { return group; };
+	playNow.myStart = [&starts] { ++starts; };
+	TVNP_MatchMode_StartingScreenHandler::SetPlayNow(playNow);
+	ASSERT_TRUE(myGuis->Activate("MatchMode_Timer")) << myLog.Joined();
+	auto state = [this]() {
+		EXPECT_TRUE(myTimer->Update());
+		return State("MatchMode_Timer", "myButton_PlayNow");
+	};
+	EXPECT_EQ(state(), QG_Widget::STATE_HIDDEN) << "no online service";
+	availableFlag = true;
+	EXPECT_EQ(state(), QG_Widget::STATE_NORMAL);
+	EXPECT_TRUE(Press(*myTimer, "MatchMode_Timer", "myButton_PlayNow", QG_Event::FLAG_BUTTON_DOWN));
+	EXPECT_EQ(starts, 1);
+	group = 3;
+	EXPECT_EQ(state(), QG_Widget::STATE_NORMAL) << "a group keeps the button as it was";
+	settings->myIsClanMatchFlag = true;
+	EXPECT_EQ(state(), QG_Widget::STATE_HIDDEN);
+	settings->myIsClanMatchFlag = false;
+	EXPECT_EQ(state(), QG_Widget::STATE_HIDDEN) << "a group keeps the button as it was";
+	group = 1;
+	UI().SetMatchReadyFlags(true, true);
+	EXPECT_EQ(state(), QG_Widget::STATE_HIDDEN);
+	UI().SetMatchReadyFlags(false, true);
+	EXPECT_EQ(state(), QG_Widget::STATE_NORMAL);
+	// The second side has its player too.
+	PLCO_PlayerInfo& other = *myView->GetPlayerTable().GetPlayer(1);
+	other.myReadyFlag = 1;
+	other.myTeam = 2;
+	EXPECT_EQ(state(), QG_Widget::STATE_HIDDEN);
+	EXPECT_TRUE(Press(*myTimer, "MatchMode_Timer", "myButton_PlayNow", QG_Event::FLAG_BUTTON_DOWN));
+	EXPECT_EQ(starts, 1) << "a hidden button starts nothing";
+	TVNP_MatchMode_StartingScreenHandler::SetPlayNow({});
+	settings->myMinPlayersPerTeam = oldPerTeam;
+}
