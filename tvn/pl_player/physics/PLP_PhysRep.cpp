@@ -194,14 +194,24 @@ PLP_PhysRep* PLP_PhysRep::PrivCreate(const char* aFileName, PL3D_Rep* anOwner, Q
 {
 	if (aStatus)
 		*aStatus = STATUS_WORKING;
+	// Without a model nothing is built, and no entry is made: the entry is
+	// read from the model's template when that carries a physics image, so
+	// one made without it would serve the file's data, keyed by the same
+	// name, to every model that asks later.
+	if (!aModel)
+	{
+		if (aStatus)
+			*aStatus = STATUS_NOTHING;
+		return nullptr;
+	}
 	QP_FPUGuard guard;
-	PLP_PhysRepCacheEntry* entry = FindOrCreateCacheEntry(aFileName, aModel ? aModel->myTemplate : nullptr);
+	PLP_PhysRepCacheEntry* entry = FindOrCreateCacheEntry(aFileName, aModel->myTemplate);
 	if (!entry)
 	{
 		QC_ERROR("Failed to find/create cache entry for physrep.");
 		return nullptr;
 	}
-	if (entry->myEmptyFlag || !aModel)
+	if (entry->myEmptyFlag)
 	{
 		if (aStatus)
 			*aStatus = STATUS_NOTHING;

@@ -7,7 +7,9 @@
 // model bones and starts presentation effects.
 //
 // Creators return null when there is nothing to simulate (callers keep the
-// model static then). The physics data of a file is read once and kept in a
+// model static then), and for an owner without a model, before the cache is
+// asked. The physics data of a file is read once (from the model's template
+// when that carries a physics image, else from the file) and kept in a
 // process-wide cache with the collision shapes built from it; the player-side
 // physics purges the cache at its shutdown. The representation belongs to
 // its creator, who deletes it (Destroy runs in the destructor).

@@ -144,12 +144,13 @@ void PLP_TangibleUI::LowerPlayfieldBorder()
 
 void PLP_TangibleUI::RegisterConsoleVariables()
 {
-	static bool ourRegisteredFlag = false;
-	if (ourRegisteredFlag || !QR_Console::ourConsole)
+	// Once a console rather than behind a flag of the process: a console made
+	// after another one went would never get them.
+	QR_Console* console = QR_Console::ourConsole;
+	if (!console || console->FindVariable("SelectionBox.FrameAlpha"))
 		return;
-	ourRegisteredFlag = true;
-	QR_Console::ourConsole->AddVariable("SelectionBox.FrameAlpha", &ourSelectionBoxFrameAlpha);
-	QR_Console::ourConsole->AddVariable("SelectionBox.ContentAlpha", &ourSelectionBoxContentAlpha);
+	console->AddVariable("SelectionBox.FrameAlpha", &ourSelectionBoxFrameAlpha);
+	console->AddVariable("SelectionBox.ContentAlpha", &ourSelectionBoxContentAlpha);
 }
 
 void PLP_TangibleUI::Draw()

@@ -377,7 +377,7 @@ public:
 	f32 GetCoverSystemForestRadius() const { return myCoverSystemForestRadius; }
 
 	// --- In-world markers (PLP_TangibleMarkers.cpp) ---
-	// Once a process, when the console exists: the selection box's alphas
+	// Once a console, when the console exists: the selection box's alphas
 	// as the console variables "SelectionBox.FrameAlpha" and
 	// "SelectionBox.ContentAlpha".
 	static void RegisterConsoleVariables();

@@ -20,6 +20,8 @@
 #include "QC_CommandLine.h"
 #include "QG_GuiDrawer.h"
 #include "QR_Render.h"
+#include "QS2_Engine.h"
+#include "QS2_Utility.h"
 #include "TVN_PCWindow.h"
 #include "TVN_StartupCode.h"
 #include "ZadivToIce.h"
@@ -68,6 +70,11 @@ protected:
 		PL_App::ourClock = nullptr;
 		QG_GuiDrawer::Destroy();
 		QR_Render::DestroyRenderer();
+		// The sound engine the application made goes as the program's
+		// shutdown lets it go: left running, the next test's engine would be
+		// this one, with the options' volumes and the sounds still playing.
+		QS2_Utility::DestroyAll();
+		QS2_Engine::Shutdown();
 		PL_AppThread2::ourRefuseStartFlag = false;
 		PLCO_OptionList::ourRefuseCreateFlag = false;
 		QC_CommandLine::Destroy();

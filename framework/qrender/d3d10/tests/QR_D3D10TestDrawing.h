@@ -167,6 +167,7 @@ inline void QR_GlReleaseFactoryRender(const QR_VertexShaderSettings& anOldSettin
 {
 	QR_Render::DestroyRenderer();
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
+	QR_RenderFactory::ourDirect3D10Probe = nullptr; // registered with it
 	QR_RenderFactory::ourDirect3D10ActiveFlag = false;
 	QR_GlContext::ourDebugMessageHook = nullptr;
 	QR_VertexShaderSettings::ourSettings = anOldSettings;

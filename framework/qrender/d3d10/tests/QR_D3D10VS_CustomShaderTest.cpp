@@ -90,6 +90,7 @@ TEST(QR_D3D10VS_CustomShader, CreatePicksTheClassOfTheActiveBackEnd)
 	EXPECT_EQ(QR_CustomShader::Create(), nullptr);
 	QR_CustomShader::ourD3D9Constructor = d3d9;
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
+	QR_RenderFactory::ourDirect3D10Probe = nullptr; // registered with it
 }
 
 // On a renderer made by the factory and initialised headless: the shader
@@ -186,6 +187,7 @@ TEST(QR_D3D10VS_CustomShader, SurvivesAForcedUpdateAndDraws)
 	std::filesystem::current_path(folder);
 	QR_Render::DestroyRenderer();
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
+	QR_RenderFactory::ourDirect3D10Probe = nullptr; // registered with it
 	QR_RenderFactory::ourDirect3D10ActiveFlag = false;
 	QR_GlContext::ourDebugMessageHook = nullptr;
 	QR_VertexShaderSettings::ourSettings = old;

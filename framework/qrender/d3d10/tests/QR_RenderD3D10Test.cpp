@@ -764,6 +764,7 @@ TEST(QR_RenderD3D10Setup, FactoryMakesTypeTwoThatInitialisesHeadlessAndClearsAFr
 	QR_Render::DestroyRenderer();
 	EXPECT_EQ(QR_RenderD3D10::ourContext, nullptr); // the headless context went with the renderer
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
+	QR_RenderFactory::ourDirect3D10Probe = nullptr; // registered with it
 	QR_RenderFactory::ourDirect3D10ActiveFlag = false;
 	QR_GlContext::ourDebugMessageHook = nullptr;
 	QR_VertexShaderSettings::ourSettings = old;

@@ -664,8 +664,15 @@ TEST(QR_RenderD3D9Setup, FactoryMakesTypeOneOnTheGlBackEnd)
 	// the clouds') ask of type 1: the generated vertex shaders the set-up
 	// makes, and custom shaders of the back end.
 	render->CreateGeneratedShaders();
+	// (Each look-up gives a reference back: one kept would keep the shader,
+	// and the default shader with it, alive after the renderer.)
 	for (const char* name : {"NORMAL_MESH", "CAMERA_FACING", "DEPTH_SORT"})
-		EXPECT_NE(QR_VertexShader::GetVertexShader(name), nullptr) << name;
+	{
+		QR_VertexShader* shader = QR_VertexShader::GetVertexShader(name);
+		EXPECT_NE(shader, nullptr) << name;
+		if (shader)
+			shader->Release();
+	}
 	EXPECT_EQ(QR_CustomShader::ourD3D9Constructor, &QR_D3D10VS_CustomShader::Construct);
 	QR_Render::DestroyRenderer();
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D9] = nullptr;

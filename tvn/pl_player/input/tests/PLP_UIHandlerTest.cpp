@@ -101,12 +101,10 @@ namespace
 		void TearDown() override
 		{
 			myHandler.reset();
-			myManager.reset();
+			PLP_ReleaseIngameGuis(myManager);
 			QI_Input::Destroy();
 			QI_InputDInput::SetSource(nullptr);
 			QI_Time::ourCurrentTime = 0.0f;
-			QG_DrawerModel::ourGetModel = nullptr;
-			QR_Render::ourRenderer = nullptr;
 			PLP_SelectionTest::TearDown();
 		}
 		// A handler of its own (no view), single player unless asked.

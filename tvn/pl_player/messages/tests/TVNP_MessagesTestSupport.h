@@ -51,6 +51,7 @@ private:
 #include "QF_File.h"
 #include "QG_Factory.h"
 #include "QG_Gui.h"
+#include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
 #include "QC_ImageFactory.h"
@@ -117,11 +118,17 @@ public:
 		myFactory.RegisterDefaultKinds();
 		PLP_RegisterViewWidgets(myFactory);
 		myManager = std::make_unique<QG_Manager>(myFactory);
+		// The file's skin makes the process's GUI drawer unless one is there.
+		myOwnDrawerFlag = QG_GuiDrawer::GetInstance() == nullptr;
 		myLoadedFlag = myManager->LoadScript(aGuiFile, false);
 	}
 	~TVNP_MessagesGuis()
 	{
 		myManager.reset();
+		// A drawer left behind would keep its textures listed for the next
+		// test's renderer to reload, from a data folder that is gone.
+		if (myOwnDrawerFlag)
+			QG_GuiDrawer::Destroy();
 		if (QR_Render::ourRenderer == &myRender)
 			QR_Render::ourRenderer = myPreviousRenderer;
 	}
@@ -173,4 +180,5 @@ private:
 	QG_Factory myFactory;
 	std::unique_ptr<QG_Manager> myManager;
 	bool myLoadedFlag = false;
+	bool myOwnDrawerFlag = false;
 };

@@ -112,6 +112,12 @@ TEST_F(PLP_PhysRepTest, AModelWithItsOwnPhysicsImageIsBuiltFromItAndItsShapeBuff
 	std::memcpy(blob->myData, image.data(), image.size());
 	(void)model->myBlobs.Add(blob);
 
+	// A request for the name without a model (one that did not load) builds
+	// nothing and leaves nothing in the cache for the model that asks next.
+	PL3D_Rep bare(PL3D_Rep::KIND_PROP);
+	EXPECT_EQ(PLP_PhysRep::Create("no_such_file.ice", &bare), nullptr);
+	EXPECT_EQ(PLP_PhysRep::GetCacheCount(), 0);
+
 	PLP_PhysRep* rep = Keep(PLP_PhysRep::Create("no_such_file.ice", &owner));
 	(void)model->myBlobs.RemoveAtIndex(model->myBlobs.Count() - 1);
 	delete[] blob->myName;

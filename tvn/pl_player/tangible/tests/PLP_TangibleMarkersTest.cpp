@@ -10,12 +10,14 @@
 #include "PLP_TangibleTestSupport.h"
 #include "PLCO_DataDirectory.h"
 #include "QC_Hash.h"
+#include "QR_Console.h"
 #include "TVNO_PropTypeSet.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -395,4 +397,25 @@ TEST_F(PLP_TangibleMarkersTest, TheForceAttackDrawsItsAreaAndTheRangeRings)
 	Frame(0.0f);
 	ASSERT_EQ(myRings.size(), 1u) << "out of the mode only the fading area";
 	EXPECT_LT(locAlpha(myRings[0].myColor), 255u);
+}
+
+// The selection box's console variables reach every console the process
+// makes in turn, not only the first one.
+TEST(PLP_TangibleConsoleVariablesTest, EachNewConsoleGetsTheSelectionBoxVariables)
+{
+	QR_Console* const previous = QR_Console::ourConsole;
+	for (s32 round = 0; round < 2; ++round)
+	{
+		SCOPED_TRACE(round);
+		auto console = std::make_unique<QR_Console>();
+		QR_Console::ourConsole = console.get();
+		PLP_TangibleUI::RegisterConsoleVariables();
+		PLP_TangibleUI::RegisterConsoleVariables();
+		EXPECT_NE(console->FindVariable("SelectionBox.FrameAlpha"), nullptr);
+		EXPECT_NE(console->FindVariable("SelectionBox.ContentAlpha"), nullptr);
+		std::vector<const QR_ConsoleVariable*> found;
+		EXPECT_EQ(console->FindVariables("SelectionBox.*", found), 2) << "registered once on this console";
+		QR_Console::ourConsole = nullptr;
+	}
+	QR_Console::ourConsole = previous;
 }

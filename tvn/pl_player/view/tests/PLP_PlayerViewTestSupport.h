@@ -15,6 +15,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
 #include "QF_File.h"
+#include "QG_GuiDrawer.h"
 #include "QI_Time.h"
 #include "QR_Console.h"
 #include "QR_MeshTestSupport.h"
@@ -44,6 +45,9 @@ protected:
 		DemoMap::SetUp();
 		PLCO_MissionInfo::SetCurrent(ourMission);
 		QR_Render::ourRenderer = &myRender;
+		// The view's effects (or a GUI file's skin) make the process's GUI
+		// drawer when there is none.
+		myOwnDrawerFlag = QG_GuiDrawer::GetInstance() == nullptr;
 		ASSERT_NE(PLCO_DataDirectory::GetInstance(), nullptr);
 		QI_Time::ourCurrentTime = 100.0f;
 		QI_Time::ourElapsedTime = 0.25f;
@@ -51,6 +55,10 @@ protected:
 	void TearDown() override
 	{
 		myView.reset();
+		// A drawer left behind would keep its textures listed for the next
+		// test's renderer to reload, from a data folder that is gone.
+		if (myOwnDrawerFlag)
+			QG_GuiDrawer::Destroy();
 		PLP_Player::ourCallRecord = nullptr;
 		PLP_Player::ourLoadingProgress = nullptr;
 		PLP_Player::ourMapCycleFlag = false;
@@ -119,6 +127,7 @@ protected:
 	}
 
 	QR_RecordingRender myRender;
+	bool myOwnDrawerFlag = false;
 	// The models the view loads (the environment's sky among them) take the
 	// renderer's mesh shader, the warehouse's walls its normal-map shader.
 	QR_RecordingLog myShaderLog;
