@@ -5,6 +5,7 @@
 #include "PLCO_OptionList.h"
 #include "PLVORN_ClientReports.h"
 #include "PLP_ScoreSheetHandler.h"
+#include "TVNP_IngameMenuExitHandler.h"
 #include "TVNP_MatchMode_StartingScreenHandler.h"
 #include "PL_JoinPasswordMPScreenHandler.h"
 #include "QC_Crash.h"
@@ -475,6 +476,9 @@ bool PLVORN_Client::CreateAll()
 		RequestAutomatch();
 	};
 	TVNP_MatchMode_StartingScreenHandler::SetPlayNow(std::move(playNow));
+	// A player who leaves the match by the in-game exit menu comes back to
+	// the screens past the messages it left.
+	TVNP_IngameMenuExitHandler::SetLeavingMatch([this] { SetMessageListAdvance(); });
 	auto* automatch = new TVNVORN_AutomatchSlimSearchScreen(myManager, myText);
 	myScreens.push_back(std::unique_ptr<TVNVORN_AutomatchSlimSearchScreen>(automatch));
 	automatch->SetJoinFunction([this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
@@ -810,6 +814,7 @@ void PLVORN_Client::DeleteAll()
 	PLP_ScoreSheetHandler::SetAddToFavorites(nullptr);
 	PLP_ScoreSheetHandler::SetOnlineMenu({});
 	TVNP_MatchMode_StartingScreenHandler::SetPlayNow({});
+	TVNP_IngameMenuExitHandler::SetLeavingMatch(nullptr);
 	if (myAccountProxy)
 		myAccountProxy->RemoveCallbacks(this);
 	QVH_PCCCache::Destroy();

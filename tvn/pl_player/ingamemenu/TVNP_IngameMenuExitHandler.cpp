@@ -64,6 +64,7 @@ void TVNP_IngameMenuExitHandler::OnQuestionResponse(s32 aKind)
 		// at the latest when its leave timer runs out).
 		if (myManager)
 			(void)myManager->DeactivateAllGuis();
+		NotifyLeavingMatch();
 		if (game)
 		{
 			(void)game->SetPauseState(&myView, false);

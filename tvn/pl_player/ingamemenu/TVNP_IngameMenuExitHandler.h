@@ -3,10 +3,14 @@
 // for the main menu) and "myButton_ExitToWindows" (end the program), each
 // asked first through the generic question dialog; only Yes acts. The
 // sidebar's Exit goes back to the main menu; its Restart is asked as in the
-// other menus. Main thread only.
+// other menus. A confirmed exit to the main menu tells the online session,
+// when there is one, that the player left the match himself
+// (SetLeavingMatch). Main thread only.
 #pragma once
 
 #include "TVNP_IngameMenuBase.h"
+
+#include <functional>
 
 class TVNP_IngameMenuExitHandler : public TVNP_IngameMenuBase
 {
@@ -26,6 +30,17 @@ public:
 	void OnQuestionResponse(s32 aKind) override;
 	s32 GetPending() const { return myPending; }
 
+	// Called when the player leaves the match for the main menu; the online
+	// session sets it while it exists (its screens then pass the messages
+	// the match left), none without it.
+	static void SetLeavingMatch(std::function<void()> aLeaving) { ourLeavingMatch = std::move(aLeaving); }
+	// What a confirmed exit to the main menu tells: the hook, when set.
+	static void NotifyLeavingMatch()
+	{
+		if (ourLeavingMatch)
+			ourLeavingMatch();
+	}
+
 protected:
 	bool LookUpOwnButtons() override;
 	bool HandleOwnEvent(QG_Event& anEvent) override;
@@ -35,4 +50,6 @@ private:
 	QG_Button* myExitToMenu = nullptr;
 	QG_Button* myExitToWindows = nullptr;
 	s32 myPending = PENDING_NONE;
+
+	static inline std::function<void()> ourLeavingMatch;
 };

@@ -24,6 +24,7 @@
 #include "QVH_TestMessages.h"
 #include "QVH_TrackableServer.h"
 #include "TVNO_GameSetup.h"
+#include "TVNP_IngameMenuExitHandler.h"
 #include "TVNVORN_GenericQuestion.h"
 #include "TVNVORN_LoginLinks.h"
 #include "TVNVORN_QuestionYesNo.h"
@@ -304,8 +305,8 @@ TEST_F(PLVORN_JoinTest, AJoinDuringAMatchWaitsForTheOnlineScreens)
 	EXPECT_EQ(PLVORN_Client::UPDATE_START_MATCH, mySession->Update());
 }
 
-// Back from a match the player left himself, the messages pending then are
-// skipped; after the play-now button's automatch the message the match's
+// Back from a match the player left himself (by the in-game exit menu), the
+// messages pending then are skipped; after the play-now button's automatch the message the match's
 // end left is passed over and the automatch is no longer pending.
 TEST_F(PLVORN_JoinTest, TheScreensComeBackPastTheMessagesOfAMatchThePlayerLeft)
 {
@@ -314,7 +315,7 @@ TEST_F(PLVORN_JoinTest, TheScreensComeBackPastTheMessagesOfAMatchThePlayerLeft)
 	ASSERT_NE(PLCO_OptionList::GetCurrent(&myErrors), nullptr);
 	ASSERT_TRUE(mySession->ReactivateGuis());
 	EXPECT_NE(PLCO_OptionList::GetCurrent(&myErrors), nullptr) << "nothing asked to skip them";
-	mySession->SetMessageListAdvance();
+	TVNP_IngameMenuExitHandler::NotifyLeavingMatch();
 	ASSERT_TRUE(mySession->ReactivateGuis());
 	EXPECT_EQ(PLCO_OptionList::GetCurrent(&myErrors), nullptr);
 

@@ -286,23 +286,32 @@ TEST_F(TVNP_IngameMenusTest, SaveAndLoadOpenTheirPagesAndRestartIsAsked)
 	EXPECT_EQ(Calls("ExitGame"), 0u);
 }
 
-// Exit to the main menu asks; No sends nothing; Yes closes the GUIs, lifts
-// the pause, sends the exit command and, once the leave timer ran out, the
-// view's frame answers that the player left.
+// Exit to the main menu asks; No sends nothing; Yes closes the GUIs, tells
+// the online session that the player left, lifts the pause, sends the exit
+// command and, once the leave timer ran out, the view's frame answers that
+// the player left.
 TEST_F(TVNP_IngameMenusTest, ExitToTheMainMenuIsAskedAndYesLeavesTheMatch)
 {
+	s32 leavings = 0;
+	TVNP_IngameMenuExitHandler::SetLeavingMatch([&leavings] { ++leavings; });
+	struct HookReset
+	{
+		~HookReset() { TVNP_IngameMenuExitHandler::SetLeavingMatch(nullptr); }
+	} hookReset;
 	PLP_Player& view = OpenMenuWithEscape();
 	Click("Ingame_Main", "myButton_Exit");
 	Click("Ingame_Exit", "myButton_ExitToMenu");
 	ASSERT_EQ(myQuestions->GetQueuedCount(), 1);
 	myQuestions->Answer(TVNVORN_GenericQuestion::KIND_NO);
 	EXPECT_EQ(Calls("ExitGame"), 0u);
+	EXPECT_EQ(leavings, 0);
 	EXPECT_TRUE(IsActive("Ingame_Exit"));
 	EXPECT_EQ(view.GetLeaveTime(), 0.0f);
 
 	Click("Ingame_Exit", "myButton_ExitToMenu");
 	const size_t pausesBefore = Calls("SetPauseState");
 	myQuestions->Answer(TVNVORN_GenericQuestion::KIND_YES);
+	EXPECT_EQ(leavings, 1);
 	EXPECT_EQ(Calls("ExitGame"), 1u);
 	EXPECT_EQ(Calls("SetPauseState"), pausesBefore + 1);
 	EXPECT_FALSE(IsActive("Ingame_Exit"));
