@@ -283,16 +283,6 @@ bool PLP_Player::ScreenToWorld(f32 aX, f32 aY, const PLP_CameraManager* aManager
 	return true;
 }
 
-bool PLP_Player::WorldToScreen(const QC_Vector3f& aPoint, f32 (&aScreenOut)[2]) const
-{
-	const PL3D_World* world = GetVisualWorld();
-	if (!world)
-		return false;
-	const f32 position[3] = { aPoint.x, aPoint.y, aPoint.z };
-	f32 depth = 0.0f;
-	return world->WorldToScreen(position, aScreenOut, depth) == PL3D_World::SCREEN_ON;
-}
-
 u32 PLP_Player::GetProgressColor(f32 aProgress)
 {
 	return TVNP_VisualConfig::GetInstance().GetHealthColor(aProgress);

@@ -33,6 +33,7 @@
 #include "PLP_Building.h"
 #include "PLP_BuildingContainer.h"
 #include "PLP_EffectContainer.h"
+#include "PLP_EffectWorld.h"
 #include "QC_GrowingArray.h"
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
@@ -723,7 +724,7 @@ bool PLP_Player::PrivCreateCameraManager()
 	links.myCameraSweep = [this] { (void)SetCameraSweep(false); };
 	links.myScreenToWorld = [this](f32 aX, f32 aY, QC_Vector3f& aPoint) { return ScreenToWorld(aX, aY, myCameraManager.get(), aPoint); };
 	links.myRenderTargetAspect = [] { return QR_Render::ourRenderer ? QR_Render::GetAspectRatio() : 4.0f / 3.0f; };
-	links.myWorldToScreen = [this](const QC_Vector3f& aPoint, f32 (&aScreenOut)[2]) { return WorldToScreen(aPoint, aScreenOut); };
+	links.myWorldToScreen = [this](const QC_Vector3f& aPoint, f32 (&aScreenOut)[2]) { return myEffectWorld && myEffectWorld->WorldToScreen(aPoint, aScreenOut); };
 	links.myProgressColor = [](f32 aProgress) { return GetProgressColor(aProgress); };
 	links.myCollectBuildings = [this](f32 anX, f32 aZ, f32 aRadius, QC_GrowingArray<PLP_CameraObstacle*>& aListOut) {
 		(void)aListOut.SetSize(0);

@@ -782,9 +782,6 @@ public:
 	// long, against the ground and the water. False without a hit, or with
 	// one outside the map.
 	bool ScreenToWorld(f32 aX, f32 aY, const PLP_CameraManager* aManager, QC_Vector3f& aPointOut) const;
-	// The visual world's projection of a point (0 .. 1 over the render
-	// target); false without a world or off screen.
-	bool WorldToScreen(const QC_Vector3f& aPoint, f32 (&aScreenOut)[2]) const;
 	// The colour of a progress from 0 to 1 (the direct-control camera's aim
 	// marks): the visual configuration's health colours, since the progress
 	// the crosshair shows is its target's health.
