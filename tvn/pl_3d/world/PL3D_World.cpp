@@ -245,8 +245,8 @@ u32 PL3D_World::GroundInfoHook(const f32 (&/*aPosition*/)[3], u32& aTintOut)
 
 void PL3D_World::ForceHook(const f32 (&aPosition)[3], const f32 (&aVelocity)[3], f32 aCoupling, f32 (&aForceOut)[3])
 {
-	// The explosion debris's blast fronts; the trees' force fields
-	// (subsystem 28) are none yet.
+	// The explosion debris's blast fronts; the trees' force fields are left
+	// out.
 	PL3D_DebrisSimulator::ParticlePushHook(aPosition, aVelocity, aCoupling, aForceOut);
 }
 

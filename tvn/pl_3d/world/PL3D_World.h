@@ -633,9 +633,13 @@ public:
 	// Queues aRep's shadow with the shadow manager under the distance and
 	// fade rules; aVisibleFlag: the model passed the view test this frame.
 	void QueueShadow(PL3D_Rep* aRep, bool aVisibleFlag);
-	// Gives aRep the shadow of its model's ".sdw" file (none without one)
-	// with its distances for the sun; aUserValue marks whole-model capping.
-	void AttachShadow(PL3D_Rep* aRep, s32 aUserValue);
+	// Gives aRep the shadow of aShadowFile when that names one (neither empty
+	// nor "<empty>": the type's or the entry's data), else of its model's
+	// ".sdw" file (none without one), with its distances for the sun;
+	// aUserValue marks whole-model capping.
+	void AttachShadow(PL3D_Rep* aRep, s32 aUserValue, const char* aShadowFile = nullptr);
+	// True when a shadow file name of game data names a file.
+	static bool NamesShadowFile(const char* aShadowFile);
 	// The shadow file of a model: its file's name with ".qrb" (any case) cut
 	// off and ".sdw" added; false, nothing written, for a model without a
 	// template name or when that file is not there.

@@ -6,6 +6,7 @@
 #include "PL3D_DeathObjects.h"
 #include "PL3D_Instance.h"
 #include "PL3D_WorldConsole.h"
+#include "PL3D_WorldLod.h"
 
 #include "PLCO_GameOptions.h"
 #include "QC_Debug.h"
@@ -247,6 +248,9 @@ bool PL3D_World::CreateDeathObject(PL3D_RenderInstance& aRequest)
 	const u32 animation = PL3D_DeathAnimation(definition, physicsDeathFlag, variantFlag, aRequest.myVelocity, t[2]);
 	if (animation != 0 && !posedFlag)
 		(void)model->PlayAnimation(animation, -1, false, true);
+	// 9. The death objects' level-of-detail category (a model with its own
+	// distances keeps them).
+	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myDeathParticleScale, AUTOLOD_DEATH, 1.0f);
 	// 8.
 	auto* object = new PL3D_DeathObject();
 	object->myModel = model;

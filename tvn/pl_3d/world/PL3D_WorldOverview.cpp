@@ -115,9 +115,10 @@ void PL3D_World::SetMegamap3DState(bool anOnFlag)
 
 void PL3D_World::AddCrater(const PL3D_Crater& aCrater)
 {
-	// 1. - 2. The ground mark; the trees and the local player's marks follow
-	// a new mark once the landscape makes them.
-	// The landscape keeps each mark it makes in its ground-darkening list.
+	// 1. - 2. The ground mark (the landscape keeps each mark it makes in its
+	// ground-darkening list), and the trees a new mark reaches, which the
+	// forest damages once the ground has changed. The local player keeps no
+	// list of the marks: nothing would read it.
 	PLCO_MapOverlay* heightOverlay = nullptr;
 	if (myMapRenderer)
 	{
@@ -139,8 +140,8 @@ void PL3D_World::AddCrater(const PL3D_Crater& aCrater)
 			aCrater.myRadius * 0.5f, aCrater.myRadius};
 		myAutoProps->RemoveAroundCrater(crater);
 	}
-	// 5. The client ground object records craters of the map's crater types
-	// once the client objects exist.
+	// 5. The client ground object's record of craters of the map's crater
+	// types is left out: the map data keeps no crater type table.
 	// The client props the crater throws away, and those its sinking ground
 	// lowers.
 	if (ourCraterHook)

@@ -219,7 +219,7 @@ PL3D_Rep* PL3D_World::CreateProp(
 	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_PROP);
 	rep->SetModel(model);
 	rep->myClass = aDesc.myClass;
-	AttachShadow(rep, 0);
+	AttachShadow(rep, 0, aDesc.myShadowFile);
 	// 5.
 	std::vector<PL3D_PartEntry> positions;
 	for (const QR_TemplateBlob* blob : found->myBlobs)
@@ -452,5 +452,9 @@ PL3D_Rep* PL3D_World::CreateAddonRep(const PL3D_PartEntry& aPosition, const Ice*
 	// 6.
 	PL3D_Rep* rep = locPartRep(model, aPosition, PL3D_Rep::KIND_PROP);
 	rep->myClass = 0;
+	// Only the add-on's own shadow file gives it a shadow.
+	const char* shadow = locText(anAddon, "myShadowFile");
+	if (NamesShadowFile(shadow))
+		AttachShadow(rep, 0, shadow);
 	return rep;
 }

@@ -161,10 +161,14 @@ PL3D_Rep* PL3D_World::CreateScriptModel(const char* aName, const f32 (&aPosition
 		QC_ERROR("ARTTEAM: No script model entry found for %s, can't load", aName ? aName : "");
 		return nullptr;
 	}
-	// The entry's shadow and alternative texture wait, as every model's do,
-	// for the shadow templates and the renderer's alternative textures.
-	return PrivCreatePlainModel(Ice::GetMemberValue(entry, "myQRB", Ice::FAIL_SILENT), aRotation, aPosition, AUTOLOD_UNIT,
-		QI_Time::ourCurrentTime);
+	// The renderer has no alternative textures: the entry's is not read.
+	PL3D_Rep* rep = PrivCreatePlainModel(Ice::GetMemberValue(entry, "myQRB", Ice::FAIL_SILENT), aRotation, aPosition,
+		AUTOLOD_UNIT, QI_Time::ourCurrentTime);
+	// Only the entry's own shadow file gives the model a shadow.
+	const char* shadow = Ice::GetMemberValue(entry, "myShadowFile", Ice::FAIL_SILENT);
+	if (rep && NamesShadowFile(shadow))
+		AttachShadow(rep, 0, shadow);
+	return rep;
 }
 
 PL3D_Rep* PL3D_World::CreateProjectile(const char* aFile, const f32 (&aPosition)[3])
@@ -337,7 +341,7 @@ PL3D_Rep* PL3D_World::CreateUnit(
 	// 5.
 	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_UNIT);
 	rep->SetModel(model);
-	AttachShadow(rep, 0);
+	AttachShadow(rep, 0, aDesc.myShadowFile);
 	rep->myClass = aDesc.myClass;
 	rep->SetAnimationState(QR_MakeAnimationId("STND"), QI_Time::ourCurrentTime);
 	// 6. Tracks.

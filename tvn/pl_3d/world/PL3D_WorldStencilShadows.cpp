@@ -79,12 +79,26 @@ bool PL3D_World::GetShadowFile(const QR_MainObject* aModel, char (&aPathOut)[260
 	return true;
 }
 
-void PL3D_World::AttachShadow(PL3D_Rep* aRep, s32 aUserValue)
+bool PL3D_World::NamesShadowFile(const char* aShadowFile)
+{
+	return aShadowFile && aShadowFile[0] && std::strcmp(aShadowFile, "<empty>") != 0;
+}
+
+void PL3D_World::AttachShadow(PL3D_Rep* aRep, s32 aUserValue, const char* aShadowFile)
 {
 	QR_MainObject* model = aRep ? aRep->myModel : nullptr;
+	if (TV3D_ShadowManager::ourShadowMode == 0 || !model)
+		return;
+	// The data's shadow file first (a missing one is reported by the shadow
+	// templates); a model without either simply casts none.
 	char path[260];
-	// A model without a shadow file simply casts none.
-	if (TV3D_ShadowManager::ourShadowMode == 0 || !GetShadowFile(model, path))
+	if (NamesShadowFile(aShadowFile))
+	{
+		if (std::strlen(aShadowFile) >= sizeof(path))
+			return;
+		std::strcpy(path, aShadowFile);
+	}
+	else if (!GetShadowFile(model, path))
 		return;
 	TV3D_ShadowInstance* instance = TV3D_ShadowTemplate::CreateInstance(path, model, aUserValue);
 	if (!instance)

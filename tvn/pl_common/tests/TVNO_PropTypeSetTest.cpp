@@ -114,7 +114,7 @@ TEST(TVNO_PropTypeSetTest, TheDemoHarborsPropsAndBuildingsGetTheirTypesAndTempla
 	const TVNO_PropType* lighthouse = props->FindType(QC_HashString("lighthouse"));
 	EXPECT_TRUE(lighthouse->IsForcedVisibleOnVeryLow());
 	EXPECT_FALSE(lighthouse->DoesNotMoveDown());
-	EXPECT_STREQ(lighthouse->GetShadowModel(), "props/lighthouse_shadow.lwo");
+	EXPECT_STREQ(lighthouse->GetShadowModel(), "props/lighthouse.sdw");
 	// With child properties but without the times they read 0.
 	EXPECT_EQ(lighthouse->GetTimeToSecondHurtState(), 0.0f);
 

@@ -6,12 +6,22 @@
 #include "PL3D_DeathObjects.h"
 #include "PL3D_WorldConsole.h"
 
+#include "Ice.h"
+#include "QC_Hash.h"
 #include "QR_MainObject.h"
+#include "QR_TemplateObject.h"
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
+#include "QS2_Utility.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -301,6 +311,64 @@ TEST_F(PL3D_WorldDeathTest, ADeathEffectOfANonPhysicsDefinitionGetsItsPhysicsWhi
 	EXPECT_EQ(calls.myDestroyed, made);
 	PL3D_DeathEffectHooks::ourCreate = nullptr;
 	PL3D_DeathEffectHooks::ourDestroy = nullptr;
+}
+
+// A death object's model takes the death objects' level of detail.
+TEST_F(PL3D_WorldDeathTest, ADeathObjectsModelGetsItsLevelOfDetail)
+{
+	PL3D_World& world = LoadWorld();
+	std::strcpy(myDefinition.myModelFile, "models/ruin.qrb");
+	PL3D_RenderInstance request = Request(0);
+	ASSERT_TRUE(world.CreateDeathObject(request)) << myLog.Joined();
+	ASSERT_EQ(world.GetDeathObjects().Count(), 1);
+	const QR_TemplateObject* model = world.GetDeathObjects()[0]->myModel->myTemplate;
+	ASSERT_NE(model, nullptr);
+	ASSERT_FALSE(model->myFlags & QR_TEMPLATEFLAG_OWN_LOD_DISTANCES);
+	EXPECT_TRUE(model->myFlags & QR_TEMPLATEFLAG_LOD_COMPUTED);
+}
+
+// A death request with a death sound plays it where the unit died, when a
+// sound engine runs; without one the death object is made all the same.
+TEST_F(PL3D_WorldDeathTest, ADeathObjectPlaysItsDeathSoundWhereTheUnitDied)
+{
+	PL3D_World& world = LoadWorld();
+	const s32 id = s32(QC_HashString("crate_falls"));
+	PL3D_RenderInstance request = Request(0);
+	request.myTransform[3][0] = 30.0f;
+	request.myDeathSound = id;
+	ASSERT_TRUE(world.CreateDeathObject(request)) << "no sound engine";
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+	// The sound, heard up to 500 units away.
+	std::filesystem::create_directories("sounds/deaths");
+	std::filesystem::copy_file(std::string(TVN_SOUND_FIXTURES) + "/tone_a_44k.wav", "sounds/deaths/crate_falls.wav",
+		std::filesystem::copy_options::overwrite_existing);
+	std::ofstream("deaths.zadiv", std::ios::binary)
+		<< "INCLUDE types/missiondata.zadiv\nSoundTypeList mySounds\n{\n\tQS_Sound crate_falls\n\t{\n"
+		   "\t\tmyNumChannels 2\n\t\tmySpecs\n\t\t{\n\t\t\tQS_SoundSpec\n\t\t\t{\n"
+		   "\t\t\t\tmyFileName sounds/deaths/crate_falls.wav\n\t\t\t\tmyEnvelope\n\t\t\t\t{\n"
+		   "\t\t\t\t\tQS_EnvelopePoint\n\t\t\t\t\t{\n\t\t\t\t\t\tmyDistance 0.0\n\t\t\t\t\t\tmyVolume 1.0\n\t\t\t\t\t}\n"
+		   "\t\t\t\t\tQS_EnvelopePoint\n\t\t\t\t\t{\n\t\t\t\t\t\tmyDistance 500.0\n\t\t\t\t\t\tmyVolume 0.0\n\t\t\t\t\t}\n"
+		   "\t\t\t\t}\n\t\t\t}\n\t\t}\n\t}\n}\n";
+	std::unique_ptr<Ice, void (*)(Ice*)> data(Ice::Create("deaths.ice"), &Ice::Delete);
+	ASSERT_NE(data, nullptr) << myLog.Joined();
+	const Ice* sounds = Ice::GetMember(data.get(), "mySounds", Ice::FAIL_LOG);
+	ASSERT_TRUE(QS2_Utility::AddManagedSound(Ice::GetMemberAtIndex(sounds, 0), 0)) << myLog.Joined();
+	const QS2_SoundInstance* instance = QS2_Utility::GetFirstInstance(id);
+	ASSERT_NE(instance, nullptr);
+	QS2_Engine::ourEngine->SetListener(35.0f, 0.0f, 20.0f, 0.0f);
+	// A death without a sound plays nothing.
+	PL3D_RenderInstance silent = Request(0);
+	ASSERT_TRUE(world.CreateDeathObject(silent));
+	EXPECT_FALSE(instance->IsPlaying());
+	ASSERT_TRUE(world.CreateDeathObject(request));
+	EXPECT_TRUE(instance->IsPlaying());
+	EXPECT_EQ(instance->myX, 30.0f);
+	EXPECT_EQ(instance->myZ, 20.0f);
+	EXPECT_EQ(world.GetDeathObjects().Count(), 3);
+	QS2_Utility::DestroyAll();
+	QS2_Engine::Shutdown();
+	QS2_MilesEngine::ourRenderOnDemandFlag = false;
 }
 
 TEST(PL3D_WorldDeathAnimationTest, TheAnimationFollowsTheDefinitionAndTheHit)

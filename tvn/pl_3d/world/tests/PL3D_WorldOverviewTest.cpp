@@ -10,6 +10,10 @@
 #include "QI_Time.h"
 #include "TV3D_FogOfWar.h"
 #include "TV3D_GrassLayer.h"
+#include "TV3D_SpeedTree.h"
+#include "TV3D_SpeedTreeCraterList.h"
+#include "TV3D_SpeedTreeForest.h"
+#include "TV3D_SpeedTreeObject.h"
 
 #include "PL3D_DecalManager.h"
 #include "QR_DecalManager.h"
@@ -461,5 +465,38 @@ TEST_F(PL3D_WorldOverviewTest, ACraterWithoutAGroundMarkStillBeatsTheGrassAndRem
 	EXPECT_LT(grassCell.myQuads.Count(), bladesBefore);
 	EXPECT_EQ(weights->myData[centre], 0);
 	EXPECT_GT(weights->myData[centre + 10], 0);
+	myWorld.reset();
+}
+
+// A crater whose ground mark reaches a tree hands the mark and the tree to
+// the forest, whose damage takes the tree once the ground has changed; a
+// crater far from every tree hands nothing.
+TEST_F(PL3D_WorldOverviewTest, ACraterUnderATreeHandsItToTheForestsDamage)
+{
+	PL3D_World& world = LoadWorld();
+	ASSERT_TRUE(world.InitAndLoadSpeedTrees("maps/harbor/speedtree.ice")) << myLog.Joined();
+	TV3D_SpeedTree* trees = TV3D_SpeedTree::ourInstance;
+	ASSERT_NE(trees, nullptr);
+	const TV3D_SpeedTreeObject* tree = trees->GetForest(0)->GetTree(4);
+	ASSERT_NE(tree, nullptr);
+	auto crater = [](f32 anX, f32 aZ) {
+		PL3D_Crater c = {};
+		c.myPosition[0] = anX;
+		c.myPosition[1] = PLCO_Map::GetInstance()->GetGroundY(anX, aZ, false, false);
+		c.myPosition[2] = aZ;
+		c.myRadius = 12.0f;
+		c.myOuterRadius = 18.0f;
+		return c;
+	};
+	world.AddCrater(crater(tree->myPosition[0], tree->myPosition[2]));
+	ASSERT_EQ(world.GetMapRenderer()->myCraters.size(), 1u) << myLog.Joined();
+	ASSERT_EQ(trees->myCraterLists.Count(), 1);
+	const TV3D_SpeedTreeCraterList& list = *trees->myCraterLists[0];
+	EXPECT_NE(list.myMark, nullptr);
+	EXPECT_NE(std::find(list.myTrees.begin(), list.myTrees.end(), tree), list.myTrees.end());
+	// The harbor's forests stand away from its south-west corner.
+	world.AddCrater(crater(60.0f, 60.0f));
+	EXPECT_EQ(world.GetMapRenderer()->myCraters.size(), 2u);
+	EXPECT_EQ(trees->myCraterLists.Count(), 1);
 	myWorld.reset();
 }

@@ -5,6 +5,9 @@
 #include "PL3D_PropEntries.h"
 #include "PL3D_Rep.h"
 #include "PL3D_RepDamage.h"
+#include "TV3D_ShadowInstance.h"
+#include "TV3D_ShadowManager.h"
+#include "TV3D_ShadowTemplate.h"
 
 #include "QC_Matrix33.h"
 #include "QR_MainObject.h"
@@ -188,6 +191,58 @@ TEST_F(PL3D_WorldPropsTest, PropsAreListedByClassAndSize)
 	ASSERT_NE(hidden, nullptr);
 	EXPECT_FALSE(hidden->IsVisibleFlag());
 	EXPECT_EQ(Prop(world, "models/none.qrb", position), nullptr);
+}
+
+// A prop's and a unit's shadow is the one their type's data names; a type
+// that names none (empty or "<empty>") takes its model's own ".sdw" file; a
+// named file that is not there gives no shadow and says so.
+TEST_F(PL3D_WorldPropsTest, AShadowIsTheOneTheTypeNamesElseTheModelsOwn)
+{
+	PL3D_World& world = LoadWorld();
+	const s32 savedMode = TV3D_ShadowManager::ourShadowMode;
+	TV3D_ShadowManager::ourShadowMode = 1;
+	const f32 position[3] = {300.0f, 10.0f, 300.0f};
+	// The crate's model again, without a shadow file beside it.
+	std::filesystem::create_directories("models/copies");
+	std::filesystem::copy_file("models/crate.qrb", "models/copies/box.qrb",
+		std::filesystem::copy_options::overwrite_existing);
+	const struct
+	{
+		const char* myModel;
+		const char* myShadowFile;
+		const char* myExpected; // null: no shadow
+	} cases[] = {
+		{"models/copies/box.qrb", "models/crate.sdw", "models/crate.sdw"},
+		{"models/copies/box.qrb", "", nullptr},
+		{"models/crate.qrb", "", "models/crate.sdw"},
+		{"models/crate.qrb", "<empty>", "models/crate.sdw"},
+		{"models/crate.qrb", "models/missing.sdw", nullptr},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.myModel) + " " + c.myShadowFile);
+		PL3D_ModelDesc desc = Desc(c.myModel);
+		std::strcpy(desc.myShadowFile, c.myShadowFile);
+		PL3D_Rep* prop = world.CreateProp(desc, position, QC_Matrix33(), nullptr);
+		ASSERT_NE(prop, nullptr) << myLog.Joined();
+		myReps.push_back(prop);
+		PL3D_Rep* unit = world.CreateUnit(desc, position, 0.0f, 0.0f, 0.0f);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		myReps.push_back(unit);
+		for (const PL3D_Rep* rep : {prop, unit})
+		{
+			if (!c.myExpected)
+			{
+				EXPECT_EQ(rep->myShadowInstance, nullptr);
+				continue;
+			}
+			ASSERT_NE(rep->myShadowInstance, nullptr) << myLog.Joined();
+			EXPECT_STREQ(rep->myShadowInstance->GetTemplate()->GetName(), c.myExpected);
+		}
+	}
+	EXPECT_NE(myLog.Joined().find("ARTTEAM: Shadow file missing: 'models/missing.sdw'"), std::string::npos)
+		<< myLog.Joined();
+	TV3D_ShadowManager::ourShadowMode = savedMode;
 }
 
 TEST_F(PL3D_WorldPropsTest, DestroyingAHutDrivesItsWreckPartsAndClosesItsDoor)
