@@ -315,7 +315,7 @@ TEST_F(PLVORN_JoinTest, TheScreensComeBackPastTheMessagesOfAMatchThePlayerLeft)
 	ASSERT_NE(PLCO_OptionList::GetCurrent(&myErrors), nullptr);
 	ASSERT_TRUE(mySession->ReactivateGuis());
 	EXPECT_NE(PLCO_OptionList::GetCurrent(&myErrors), nullptr) << "nothing asked to skip them";
-	TVNP_IngameMenuExitHandler::NotifyLeavingMatch();
+	EXPECT_FALSE(TVNP_IngameMenuExitHandler::NotifyLeavingMatch()) << "no group to ask";
 	ASSERT_TRUE(mySession->ReactivateGuis());
 	EXPECT_EQ(PLCO_OptionList::GetCurrent(&myErrors), nullptr);
 

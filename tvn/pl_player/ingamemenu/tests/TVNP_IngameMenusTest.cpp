@@ -6,7 +6,7 @@
 // opens the exit menu and goes back; Restart and each way out are asked
 // first, No changes nothing, Yes restarts the map, ends the program (its
 // line) or leaves the match (the exit command, the leave timer, then the
-// view's exit).
+// view's exit; in an online group the session's question to the group).
 #include "PLP_PlayerViewTestSupport.h"
 #include "PLP_IngameGuiTestSupport.h"
 
@@ -293,7 +293,10 @@ TEST_F(TVNP_IngameMenusTest, SaveAndLoadOpenTheirPagesAndRestartIsAsked)
 TEST_F(TVNP_IngameMenusTest, ExitToTheMainMenuIsAskedAndYesLeavesTheMatch)
 {
 	s32 leavings = 0;
-	TVNP_IngameMenuExitHandler::SetLeavingMatch([&leavings] { ++leavings; });
+	TVNP_IngameMenuExitHandler::SetLeavingMatch([&leavings] {
+		++leavings;
+		return false;
+	});
 	struct HookReset
 	{
 		~HookReset() { TVNP_IngameMenuExitHandler::SetLeavingMatch(nullptr); }
@@ -320,4 +323,32 @@ TEST_F(TVNP_IngameMenusTest, ExitToTheMainMenuIsAskedAndYesLeavesTheMatch)
 	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 2.0f;
 	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK);
 	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_EXIT) << myLog.Joined();
+}
+
+// A player whose online group has other members leaves through the
+// session's question to the group (the hook takes the leaving over): the
+// menu closes the GUIs but sends neither the exit nor the unpause and arms
+// no leave timer; the session's answer leaves the match.
+TEST_F(TVNP_IngameMenusTest, ExitToTheMainMenuInAGroupLeavesTheLeavingToTheSession)
+{
+	s32 leavings = 0;
+	TVNP_IngameMenuExitHandler::SetLeavingMatch([&leavings] {
+		++leavings;
+		return true;
+	});
+	struct HookReset
+	{
+		~HookReset() { TVNP_IngameMenuExitHandler::SetLeavingMatch(nullptr); }
+	} hookReset;
+	PLP_Player& view = OpenMenuWithEscape();
+	Click("Ingame_Main", "myButton_Exit");
+	Click("Ingame_Exit", "myButton_ExitToMenu");
+	const size_t pausesBefore = Calls("SetPauseState");
+	myQuestions->Answer(TVNVORN_GenericQuestion::KIND_YES);
+	EXPECT_EQ(leavings, 1);
+	EXPECT_FALSE(IsActive("Ingame_Exit"));
+	EXPECT_FALSE(IsActive("Combat"));
+	EXPECT_EQ(Calls("ExitGame"), 0u);
+	EXPECT_EQ(Calls("SetPauseState"), pausesBefore);
+	EXPECT_EQ(view.GetLeaveTime(), 0.0f);
 }
