@@ -963,6 +963,13 @@ bool PLVORN_Client::ReactivateGuis()
 	if (myManager)
 		(void)myManager->DeactivateAllGuis();
 	PrivShowOnlineMainMenu();
+	// The joined server answered full: the player may wait in its queue.
+	if (myServerFullFlag)
+	{
+		if (TVNVORN_HangOnTheLockScreenHandler* lock = TVNVORN_HangOnTheLockScreenHandler::GetInstance())
+			(void)lock->AskToJoinQueue();
+		myServerFullFlag = false;
+	}
 	if (mySkipPendingErrorsFlag)
 	{
 		PrivSkipPendingErrors();
