@@ -1169,6 +1169,10 @@ void TVNVORN_TvNChatScreenHandler::OnQuestionResponse(s32 anAnswer, uintptr_t aU
 	}
 	else if (aUserValue == CONTEXT_FOLLOW)
 	{
+		// The player goes back to the online screens with the group, past
+		// the messages the match leaves.
+		if (mySession)
+			mySession->SetMessageListAdvance();
 		QC_LOG("Following gang member from server to lobby.");
 		PrivLeaveMatch();
 	}

@@ -477,8 +477,21 @@ bool PLVORN_Client::CreateAll()
 	};
 	TVNP_MatchMode_StartingScreenHandler::SetPlayNow(std::move(playNow));
 	// A player who leaves the match by the in-game exit menu comes back to
-	// the screens past the messages it left.
-	TVNP_IngameMenuExitHandler::SetLeavingMatch([this] { SetMessageListAdvance(); });
+	// the screens past the messages it left. With other members in his
+	// group the chat screen asks whether the group leaves too; its answer
+	// leaves the match (without a group room to ask in, the menu leaves).
+	// The member list holds the room's users as the service reported them,
+	// the player himself only where it listed him: another member is one
+	// beside him.
+	TVNP_IngameMenuExitHandler::SetLeavingMatch([this] {
+		SetMessageListAdvance();
+		const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		if (!messaging || !messaging->HasGangMembers())
+			return false;
+		const u32 selfCount = messaging->IsGangMember(PrivCurrentProfile().myProfileId) ? 1 : 0;
+		TVNVORN_TvNChatScreenHandler* chat = TVNVORN_TvNChatScreenHandler::GetInstance();
+		return messaging->GetGangSize() > selfCount && chat && chat->UserLeavesGangedServer();
+	});
 	auto* automatch = new TVNVORN_AutomatchSlimSearchScreen(myManager, myText);
 	myScreens.push_back(std::unique_ptr<TVNVORN_AutomatchSlimSearchScreen>(automatch));
 	automatch->SetJoinFunction([this](const QVH_IServerTrackerListener::ServerInfo& aServer) {
@@ -950,6 +963,13 @@ bool PLVORN_Client::ReactivateGuis()
 	if (myManager)
 		(void)myManager->DeactivateAllGuis();
 	PrivShowOnlineMainMenu();
+	// The joined server answered full: the player may wait in its queue.
+	if (myServerFullFlag)
+	{
+		if (TVNVORN_HangOnTheLockScreenHandler* lock = TVNVORN_HangOnTheLockScreenHandler::GetInstance())
+			(void)lock->AskToJoinQueue();
+		myServerFullFlag = false;
+	}
 	if (mySkipPendingErrorsFlag)
 	{
 		PrivSkipPendingErrors();

@@ -246,7 +246,8 @@ public:
 	// The password prompt's answer: into the join settings and the server
 	// queue; the next update answers 2.
 	void SetPasswordAndJoin(const char16_t* aPassword);
-	// The joined server answered that it is full.
+	// The joined server answered that it is full (the join mode calls it):
+	// the online screens' return (ReactivateGuis) offers its queue.
 	void ServerFull();
 	bool IsServerFull() const { return myServerFullFlag; }
 	// The server being played (the last join's).

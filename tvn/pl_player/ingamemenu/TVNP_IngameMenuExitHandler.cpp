@@ -6,6 +6,7 @@
 #include "QG_Button.h"
 #include "QG_Event.h"
 #include "QG_Manager.h"
+#include "TVNP_LeaveMatch.h"
 
 TVNP_IngameMenuExitHandler::TVNP_IngameMenuExitHandler(QG_Manager* aManager, PLP_Player& aView, const Ice* aTexts)
 	: TVNP_IngameMenuBase(aManager, ourGuiName, aView, aTexts)
@@ -61,16 +62,13 @@ void TVNP_IngameMenuExitHandler::OnQuestionResponse(s32 aKind)
 	{
 	case PENDING_EXIT_TO_MENU:
 		// The match is left; the view ends it once the game hears it (or
-		// at the latest when its leave timer runs out).
+		// at the latest when its leave timer runs out). A player in an
+		// online group leaves it by the session's question instead.
 		if (myManager)
 			(void)myManager->DeactivateAllGuis();
-		NotifyLeavingMatch();
-		if (game)
-		{
-			(void)game->SetPauseState(&myView, false);
-			(void)game->ExitGame(&myView);
-		}
-		myView.ArmMenuDelay();
+		if (NotifyLeavingMatch())
+			break;
+		TVNP_LeaveMatch(myView);
 		break;
 	case PENDING_RESTART:
 		if (game)

@@ -5,7 +5,9 @@
 // sidebar's Exit goes back to the main menu; its Restart is asked as in the
 // other menus. A confirmed exit to the main menu tells the online session,
 // when there is one, that the player left the match himself
-// (SetLeavingMatch). Main thread only.
+// (SetLeavingMatch); a player whose online group has other members is then
+// asked by the session whether the group leaves too, and the session's
+// answer leaves the match. Main thread only.
 #pragma once
 
 #include "TVNP_IngameMenuBase.h"
@@ -32,14 +34,13 @@ public:
 
 	// Called when the player leaves the match for the main menu; the online
 	// session sets it while it exists (its screens then pass the messages
-	// the match left), none without it.
-	static void SetLeavingMatch(std::function<void()> aLeaving) { ourLeavingMatch = std::move(aLeaving); }
-	// What a confirmed exit to the main menu tells: the hook, when set.
-	static void NotifyLeavingMatch()
-	{
-		if (ourLeavingMatch)
-			ourLeavingMatch();
-	}
+	// the match left), none without it. The hook answers true when it took
+	// the leaving over (the group is asked first, and its answer leaves
+	// the match): the menu then sends nothing itself.
+	static void SetLeavingMatch(std::function<bool()> aLeaving) { ourLeavingMatch = std::move(aLeaving); }
+	// What a confirmed exit to the main menu tells: the hook's answer, false
+	// without one.
+	[[nodiscard]] static bool NotifyLeavingMatch() { return ourLeavingMatch && ourLeavingMatch(); }
 
 protected:
 	bool LookUpOwnButtons() override;
@@ -51,5 +52,5 @@ private:
 	QG_Button* myExitToWindows = nullptr;
 	s32 myPending = PENDING_NONE;
 
-	static inline std::function<void()> ourLeavingMatch;
+	static inline std::function<bool()> ourLeavingMatch;
 };

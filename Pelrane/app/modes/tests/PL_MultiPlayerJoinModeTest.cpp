@@ -1,7 +1,7 @@
 // The join mode takes the host's game start only with a slot of the player
 // table (0 to 15) or the observer's (255), a map below the map folders and no
 // mod; a refused game start loads nothing. Against a host written as a
-// script: a map that is not installed, the host's map cycle, a silent host,
+// script: a host that answers full, a map that is not installed, the host's map cycle, a silent host,
 // the map's type tables, the host's banner and message of the day. (The whole join, a host and
 // its clients as processes, is Pelrane/tests/check_join.py.)
 #include "TVNP_Python.h"
@@ -115,8 +115,9 @@ namespace
 			myPort = ntohs(address.sin_port);
 			return true;
 		}
-		// Accepts the client and approves it once its request arrived.
-		bool Approve()
+		// Accepts the client and, once its request arrived, approves it or
+		// denies it with anAnswer.
+		bool Answer(u16 anAnswer = CONN_APPROVED)
 		{
 			if (!myConnection && !(myListener.AcceptConnection(myConnection, true) && myConnection))
 				return false;
@@ -124,6 +125,11 @@ namespace
 			if (request.ReceiveFromConnection(*myConnection) != QN_CONN_OK)
 				return false;
 			QN_WriteMessage out(PLR_Client::ourMessageSize);
+			if (anAnswer != CONN_APPROVED)
+			{
+				out.WriteDelimiter(anAnswer);
+				return out.SendMe(*myConnection, false) == QN_CONN_OK;
+			}
 			TVNR_Handshake::Approval approval;
 			approval.mySlot = 3;
 			approval.mySerial = 1;
@@ -179,8 +185,9 @@ namespace
 			ASSERT_NE(nullptr, Ice::GetMember(myTexts, "myGameText", Ice::FAIL_SILENT)) << myLog.Joined();
 			Connect();
 		}
-		// A new client joined to a new scripted host.
-		void Connect()
+		// A new client joined to a new scripted host, which answers its
+		// request with anAnswer.
+		void Connect(u16 anAnswer = CONN_APPROVED)
 		{
 			myMode.reset();
 			myHost = std::make_unique<ScriptedHost>();
@@ -202,7 +209,7 @@ namespace
 			ASSERT_NE(nullptr, myMode);
 			ASSERT_TRUE(QN_Test::WaitFor([&] {
 				EXPECT_EQ(EVENT_OK, myMode->Update(true));
-				return myHost->Approve();
+				return myHost->Answer(anAnswer);
 			})) << myLog.Joined();
 		}
 		void TearDown() override
@@ -264,7 +271,20 @@ namespace
 		ASSERT_TRUE(QN_Test::WaitFor([&] { return (event = Frame(0.0f)) != EVENT_OK; })) << myLog.Joined();
 		EXPECT_EQ(EVENT_GAME_EXIT, event);
 		EXPECT_FALSE(mySession->IsInGame()) << "the session heard that the match ended";
+		EXPECT_FALSE(mySession->IsServerFull());
 		EXPECT_EQ(1, myLog.CountContaining("myServerFactory.Receive() failed"));
+	}
+
+	// A host that answers the join full ends it, and the online session
+	// hears that the server is full (its screens then offer the queue).
+	TEST_F(PL_MultiPlayerJoinModeMatchTest, AHostThatAnswersFullTellsTheOnlineSessionTheServerIsFull)
+	{
+		ASSERT_NO_FATAL_FAILURE(Connect(CONN_DENIED_SERVER_FULL));
+		s32 event = EVENT_OK;
+		ASSERT_TRUE(QN_Test::WaitFor([&] { return (event = Frame(0.0f)) != EVENT_OK; })) << myLog.Joined();
+		EXPECT_EQ(EVENT_GAME_EXIT, event);
+		EXPECT_TRUE(mySession->IsServerFull()) << myLog.Joined();
+		EXPECT_EQ(1, myLog.CountContaining("CONN_DENIED_SERVER_FULL"));
 	}
 
 	// The joined view is made with the FPM role when the host's game start

@@ -55,6 +55,11 @@
 #include "TVNVORN_QuestionYesNo.h"
 #include "TVNVORN_TvNChatScreenHandler.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
+#include "TVNP_IngameMenuExitHandler.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_RecordingGame.h"
+#include "PLCO_TeamPair.h"
+#include "PLP_Player.h"
 #include "ZadivToIce.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +105,33 @@ namespace
 		std::unique_ptr<QVH_Chat> myChat;
 		QVH_Test::ChatHeard myHeard;
 		GangHeard myGang;
+	};
+
+	// The view of a match the player plays on a server, over a game that
+	// records its commands: what a leaving sends and the leave timer.
+	struct MatchView
+	{
+		MatchView()
+		{
+			myTeams.myFirstTeam = 1;
+			myTeams.mySecondTeam = 2;
+			PLP_Player::Setup setup;
+			setup.myPlayerTable = &myTable;
+			setup.myPlayingTeams = &myTeams;
+			setup.mySlot = 0;
+			setup.myGame = &myGame;
+			setup.myNetworkPlayFlag = true;
+			setup.myMultiplayerFlag = true;
+			myView = std::make_unique<PLP_Player>(setup);
+		}
+		size_t Calls(const char* aName) const { return size_t(std::count(myGame.myCalls.begin(), myGame.myCalls.end(), aName)); }
+		// Unpaused and told that the player leaves, the leave timer armed.
+		bool Left() const { return Calls("SetPauseState") == 1 && Calls("ExitGame") == 1 && myView->GetLeaveTime() > 0.0f; }
+
+		PLCO_PlayerInfoTable myTable;
+		PLCO_TeamPair myTeams;
+		PLCO_RecordingGame myGame{false};
+		std::unique_ptr<PLP_Player> myView;
 	};
 
 	class PLVORN_ChatTest : public QG_GuiTestBase
@@ -233,9 +265,10 @@ namespace
 			ASSERT_TRUE(Pump([&] { return notifications->GetCount() == 1; })) << myLog.Joined();
 			Press(*notifications, "Vornhold_Notification_WIP", "myButton_Notice");
 			ASSERT_EQ(aQuestions.GetQueuedCount(), 1);
+			const size_t answers = myAlda->myGang.myLines.size();
 			aQuestions.Answer(1);
-			ASSERT_TRUE(Pump([&] { return myAlda->myGang.myLines.size() == 1; }));
-			EXPECT_EQ(myAlda->myGang.myLines[0], "Tester accepted");
+			ASSERT_TRUE(Pump([&] { return myAlda->myGang.myLines.size() == answers + 1; }));
+			EXPECT_EQ(myAlda->myGang.myLines.back(), "Tester accepted");
 			ASSERT_TRUE(Pump([&] { return myChat->FindRoom(aRoom.c_str()) != nullptr; }));
 			ASSERT_TRUE(Pump([&] { return QVH_Messaging::GetInstance()->IsGangMember(1000); }));
 		}
@@ -948,4 +981,125 @@ TEST_F(PLVORN_ChatTest, JoinSameServerFindsShowsAndJoinsTheServer)
 		setenv("XDG_DOCUMENTS_DIR", savedText.c_str(), 1);
 	else
 		unsetenv("XDG_DOCUMENTS_DIR");
+}
+
+// Leaving a server by the in-game exit menu: alone the menu leaves the
+// match itself; in a group, joined or led (whose member list holds the
+// player too), the chat asks whether the group leaves too. Yes tells the
+// others (LEAVESERVER) and keeps the group, No leaves the group; both leave
+// the match, and the online screens come back past the messages the match
+// left.
+TEST_F(PLVORN_ChatTest, LeavingAServerInAGroupAsksWhetherTheGroupLeavesToo)
+{
+	TVNVORN_QuestionYesNo questions(&myManager);
+	ShowChat();
+	EXPECT_FALSE(TVNP_IngameMenuExitHandler::NotifyLeavingMatch()) << "alone: the menu leaves";
+	EXPECT_EQ(questions.GetQueuedCount(), 0);
+	struct Case
+	{
+		bool myLeadFlag; // the player made the group and invited Alda
+		s32 myAnswer;
+		const char* myLog;
+		const char* myAldaHears; // after the room's name
+		bool myStaysFlag;
+	};
+	const Case cases[] = {
+		{true, 1, "Telling others to leave server or leave gang.", " Tester: _%GANG%_  LEAVESERVER 7001", true},
+		{false, 0, "leaving gang.", " left: Tester", false},
+		{false, 1, "Telling others to leave server or leave gang.", " Tester: _%GANG%_  LEAVESERVER 7001", true},
+	};
+	u32 caseNumber = 0;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myLog);
+		std::u16string room = u"_gangroom1000_7" + std::u16string(1, char16_t(u'0' + caseNumber++));
+		if (c.myLeadFlag)
+		{
+			const size_t invitations = myAlda->myGang.myLines.size();
+			myChat->InviteToGang(1000);
+			ASSERT_TRUE(Pump([&] { return myAlda->myGang.myLines.size() == invitations + 1; })) << myLog.Joined();
+			room = myChat->GetGangRoomName();
+			myAlda->myPlayer.myMessaging->AnswerGangInvite(7001, true);
+			myAlda->myChat->JoinRoom(room.c_str(), nullptr, &myAlda->myHeard);
+			ASSERT_TRUE(Pump([&] { return QVH_Messaging::GetInstance()->GetGangSize() == 2; })) << myLog.Joined();
+			EXPECT_TRUE(QVH_Messaging::GetInstance()->IsGangMember(7001));
+		}
+		else
+		{
+			ASSERT_NO_FATAL_FAILURE(JoinAldasGroup(questions, room));
+		}
+		MatchView match;
+		mySession->ShowMessageText(u"host left", 1);
+		myManager.DeactivateAllGuis();
+		myLog.Clear();
+
+		ASSERT_TRUE(TVNP_IngameMenuExitHandler::NotifyLeavingMatch());
+		ASSERT_EQ(questions.GetQueuedCount(), 1);
+		EXPECT_EQ(Narrow(questions.GetFrontText().c_str()), "You are in a group. Should the group leave the server with you?");
+		EXPECT_EQ(questions.GetFrontUserValue(), TVNVORN_TvNChatScreenHandler::CONTEXT_LEAVE);
+		EXPECT_EQ(match.Calls("ExitGame"), 0u) << "the answer leaves";
+		questions.Answer(c.myAnswer);
+		EXPECT_TRUE(myLog.Contains(c.myLog)) << myLog.Joined();
+		EXPECT_TRUE(match.Left()) << myLog.Joined();
+		EXPECT_EQ(myChat->GetGangRoomName(), c.myStaysFlag ? room : u"");
+		ASSERT_TRUE(Pump([&] { return myAlda->myHeard.Has(Narrow(room.c_str()) + c.myAldaHears); })) << myLog.Joined();
+		ASSERT_TRUE(mySession->ReactivateGuis());
+		EXPECT_EQ(PLCO_OptionList::GetCurrent(&myErrors), nullptr) << "the match's message is passed";
+		// Out of the group for the next case.
+		myChat->LeaveGang();
+	}
+}
+
+// A member who leaves the server while the player plays there: the player
+// is asked whether to follow him. Yes leaves the match with the group and
+// comes back past the match's messages; No stays on the server and leaves
+// the group.
+TEST_F(PLVORN_ChatTest, AMemberWhoLeavesTheServerIsFollowedToTheLobbyOrTheGroupIsLeft)
+{
+	TVNVORN_QuestionYesNo questions(&myManager);
+	ShowChat();
+	struct Case
+	{
+		s32 myAnswer;
+		const char16_t* myRoom;
+		const char* myLog;
+		bool myFollowsFlag;
+	};
+	const Case cases[] = {
+		{1, u"_gangroom1000_81", "Following gang member from server to lobby.", true},
+		{0, u"_gangroom1000_82", "Ignoring gang leave server. I'm staying.", false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myLog);
+		const std::u16string room = c.myRoom;
+		ASSERT_NO_FATAL_FAILURE(JoinAldasGroup(questions, room));
+		MatchView match;
+		mySession->ShowMessageText(u"host left", 1);
+		// On the server: the online menu is not shown.
+		myManager.DeactivateAllGuis();
+		myLog.Clear();
+
+		myAlda->myChat->SendMessageToRoom(u"_%GANG%_  LEAVESERVER 1000", room.c_str());
+		ASSERT_TRUE(Pump([&] { return questions.GetQueuedCount() == 1; })) << myLog.Joined();
+		EXPECT_EQ(Narrow(questions.GetFrontText().c_str()), "Alda left the server. Leave it too and stay with the group?");
+		EXPECT_EQ(questions.GetFrontUserValue(), TVNVORN_TvNChatScreenHandler::CONTEXT_FOLLOW);
+		questions.Answer(c.myAnswer);
+		EXPECT_TRUE(myLog.Contains(c.myLog)) << myLog.Joined();
+		EXPECT_EQ(match.Left(), c.myFollowsFlag) << myLog.Joined();
+		EXPECT_EQ(match.Calls("ExitGame"), c.myFollowsFlag ? 1u : 0u);
+		EXPECT_EQ(myChat->GetGangRoomName(), c.myFollowsFlag ? room : u"");
+		if (c.myFollowsFlag)
+		{
+			ASSERT_TRUE(mySession->ReactivateGuis());
+			EXPECT_EQ(PLCO_OptionList::GetCurrent(&myErrors), nullptr) << "the match's message is passed";
+			// Out of the group for the next case.
+			myChat->LeaveGang();
+		}
+		else
+		{
+			ASSERT_TRUE(Pump([&] { return myAlda->myHeard.Has(Narrow(room.c_str()) + " left: Tester"); })) << myLog.Joined();
+			ASSERT_TRUE(mySession->ReactivateGuis());
+		}
+	}
 }

@@ -63,11 +63,13 @@ namespace
 		std::ofstream("texttypes.zadiv")
 			<< "CLASS ContentTexts\n{\n\tLOCTEXT MissingMapDialogHeader\n\tLOCTEXT MissingMapDialogBody\n"
 			   "\tLOCTEXT MissingModDialogHeader\n\tLOCTEXT MissingModDialogBody\n}\n"
-			   "CLASS VornholdText\n{\n\tContentTexts myContentStrings\n}\n";
+			   "CLASS ConnectTexts\n{\n\tLOCTEXT HangOnLockHeader\n\tLOCTEXT HangOnLockMessage\n}\n"
+			   "CLASS VornholdText\n{\n\tContentTexts myContentStrings\n\tConnectTexts myConnect\n}\n";
 		std::ofstream("vornholdtext.zadiv")
 			<< "INCLUDE texttypes.zadiv\nVornholdText myVornholdText\n{\n\tmyContentStrings\n\t{\n"
 			   "\t\tMissingMapDialogHeader \"Maps\"\n\t\tMissingMapDialogBody \"Missing: __REPLACE__.\"\n"
-			   "\t\tMissingModDialogHeader \"Mod\"\n\t\tMissingModDialogBody \"Another mod\"\n\t}\n}\n";
+			   "\t\tMissingModDialogHeader \"Mod\"\n\t\tMissingModDialogBody \"Another mod\"\n\t}\n"
+			   "\tmyConnect\n\t{\n\t\tHangOnLockHeader \"Queue\"\n\t\tHangOnLockMessage \"Wait for a slot?\"\n\t}\n}\n";
 	}
 
 	ServerInfo locJoinServer(u32 anAddress, u64 aCycle = 0)
@@ -305,6 +307,32 @@ TEST_F(PLVORN_JoinTest, AJoinDuringAMatchWaitsForTheOnlineScreens)
 	EXPECT_EQ(PLVORN_Client::UPDATE_START_MATCH, mySession->Update());
 }
 
+// A joined server that answered full: when the online screens come back
+// the player is asked, once, whether to wait in its queue. A later join
+// clears what the full answer left.
+TEST_F(PLVORN_JoinTest, AServerThatAnsweredFullOffersItsQueueWhenTheScreensComeBack)
+{
+	ASSERT_TRUE(mySession->JoinServer(locJoinServer(Address("10.0.0.7")), 0, true, nullptr, false));
+	EXPECT_EQ(PLVORN_Client::UPDATE_START_MATCH, mySession->Update());
+	mySession->ServerFull();
+	EXPECT_TRUE(mySession->IsServerFull());
+	ASSERT_EQ(myQuestions->GetQueuedCount(), 0);
+	ASSERT_TRUE(mySession->ReactivateGuis());
+	ASSERT_EQ(myQuestions->GetQueuedCount(), 1) << myLog.Joined();
+	EXPECT_EQ(myQuestions->GetFrontHeadline(), u"Queue");
+	EXPECT_EQ(myQuestions->GetFrontMessage(), u"Wait for a slot?");
+	EXPECT_FALSE(mySession->IsServerFull());
+	myQuestions->Answer(TVNVORN_GenericQuestion::KIND_NO);
+	ASSERT_TRUE(mySession->ReactivateGuis());
+	EXPECT_EQ(myQuestions->GetQueuedCount(), 0);
+
+	mySession->ServerFull();
+	ASSERT_TRUE(mySession->JoinServer(locJoinServer(Address("10.0.0.8")), 0, true, nullptr, false));
+	EXPECT_EQ(PLVORN_Client::UPDATE_START_MATCH, mySession->Update());
+	ASSERT_TRUE(mySession->ReactivateGuis());
+	EXPECT_EQ(myQuestions->GetQueuedCount(), 0);
+}
+
 // Back from a match the player left himself (by the in-game exit menu), the
 // messages pending then are skipped; after the play-now button's automatch the message the match's
 // end left is passed over and the automatch is no longer pending.
@@ -315,7 +343,7 @@ TEST_F(PLVORN_JoinTest, TheScreensComeBackPastTheMessagesOfAMatchThePlayerLeft)
 	ASSERT_NE(PLCO_OptionList::GetCurrent(&myErrors), nullptr);
 	ASSERT_TRUE(mySession->ReactivateGuis());
 	EXPECT_NE(PLCO_OptionList::GetCurrent(&myErrors), nullptr) << "nothing asked to skip them";
-	TVNP_IngameMenuExitHandler::NotifyLeavingMatch();
+	EXPECT_FALSE(TVNP_IngameMenuExitHandler::NotifyLeavingMatch()) << "no group to ask";
 	ASSERT_TRUE(mySession->ReactivateGuis());
 	EXPECT_EQ(PLCO_OptionList::GetCurrent(&myErrors), nullptr);
 

@@ -6,7 +6,7 @@
 // opens the exit menu and goes back; Restart and each way out are asked
 // first, No changes nothing, Yes restarts the map, ends the program (its
 // line) or leaves the match (the exit command, the leave timer, then the
-// view's exit).
+// view's exit; in an online group the session's question to the group).
 #include "PLP_PlayerViewTestSupport.h"
 #include "PLP_IngameGuiTestSupport.h"
 
@@ -53,6 +53,7 @@ namespace
 		}
 		void TearDown() override
 		{
+			TVNP_IngameMenuExitHandler::SetLeavingMatch(nullptr);
 			myView.reset();
 			myQuestions.reset();
 			myManager.reset();
@@ -86,6 +87,15 @@ namespace
 				aView.GetUIHandler()->HandleInput();
 			}
 			EXPECT_EQ(aView.Update(true), PLP_Player::PLAYER_OK) << myLog.Joined();
+		}
+		// The online session's hook, as the session sets it: it counts the
+		// leavings and answers whether it took the leaving over.
+		void HookLeaving(bool aTakeOverFlag)
+		{
+			TVNP_IngameMenuExitHandler::SetLeavingMatch([this, aTakeOverFlag] {
+				++myLeavings;
+				return aTakeOverFlag;
+			});
 		}
 		bool IsActive(const char* aGui) { return myManager->FindActiveGui(s32(QC_HashString(aGui))); }
 		QG_Button* Button(const char* aGui, const char* aName)
@@ -126,6 +136,7 @@ namespace
 		QG_Factory myFactory;
 		std::unique_ptr<QG_Manager> myManager;
 		std::unique_ptr<TVNVORN_GenericQuestion> myQuestions;
+		s32 myLeavings = 0;
 		PLP_ScriptedKeys myKeys;
 		PLCO_RecordingGame myGame{ false };
 		std::unique_ptr<PLCO_MissionInfo> myOtherMission;
@@ -292,26 +303,21 @@ TEST_F(TVNP_IngameMenusTest, SaveAndLoadOpenTheirPagesAndRestartIsAsked)
 // the player left.
 TEST_F(TVNP_IngameMenusTest, ExitToTheMainMenuIsAskedAndYesLeavesTheMatch)
 {
-	s32 leavings = 0;
-	TVNP_IngameMenuExitHandler::SetLeavingMatch([&leavings] { ++leavings; });
-	struct HookReset
-	{
-		~HookReset() { TVNP_IngameMenuExitHandler::SetLeavingMatch(nullptr); }
-	} hookReset;
+	HookLeaving(false);
 	PLP_Player& view = OpenMenuWithEscape();
 	Click("Ingame_Main", "myButton_Exit");
 	Click("Ingame_Exit", "myButton_ExitToMenu");
 	ASSERT_EQ(myQuestions->GetQueuedCount(), 1);
 	myQuestions->Answer(TVNVORN_GenericQuestion::KIND_NO);
 	EXPECT_EQ(Calls("ExitGame"), 0u);
-	EXPECT_EQ(leavings, 0);
+	EXPECT_EQ(myLeavings, 0);
 	EXPECT_TRUE(IsActive("Ingame_Exit"));
 	EXPECT_EQ(view.GetLeaveTime(), 0.0f);
 
 	Click("Ingame_Exit", "myButton_ExitToMenu");
 	const size_t pausesBefore = Calls("SetPauseState");
 	myQuestions->Answer(TVNVORN_GenericQuestion::KIND_YES);
-	EXPECT_EQ(leavings, 1);
+	EXPECT_EQ(myLeavings, 1);
 	EXPECT_EQ(Calls("ExitGame"), 1u);
 	EXPECT_EQ(Calls("SetPauseState"), pausesBefore + 1);
 	EXPECT_FALSE(IsActive("Ingame_Exit"));
@@ -320,4 +326,24 @@ TEST_F(TVNP_IngameMenusTest, ExitToTheMainMenuIsAskedAndYesLeavesTheMatch)
 	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 2.0f;
 	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_OK);
 	EXPECT_EQ(view.Update(true), PLP_Player::PLAYER_EXIT) << myLog.Joined();
+}
+
+// A player whose online group has other members leaves through the
+// session's question to the group (the hook takes the leaving over): the
+// menu closes the GUIs but sends neither the exit nor the unpause and arms
+// no leave timer; the session's answer leaves the match.
+TEST_F(TVNP_IngameMenusTest, ExitToTheMainMenuInAGroupLeavesTheLeavingToTheSession)
+{
+	HookLeaving(true);
+	PLP_Player& view = OpenMenuWithEscape();
+	Click("Ingame_Main", "myButton_Exit");
+	Click("Ingame_Exit", "myButton_ExitToMenu");
+	const size_t pausesBefore = Calls("SetPauseState");
+	myQuestions->Answer(TVNVORN_GenericQuestion::KIND_YES);
+	EXPECT_EQ(myLeavings, 1);
+	EXPECT_FALSE(IsActive("Ingame_Exit"));
+	EXPECT_FALSE(IsActive("Combat"));
+	EXPECT_EQ(Calls("ExitGame"), 0u);
+	EXPECT_EQ(Calls("SetPauseState"), pausesBefore);
+	EXPECT_EQ(view.GetLeaveTime(), 0.0f);
 }

@@ -1,5 +1,6 @@
-// TVNP_LeaveMatch: an end screen's way back to the main menu: the game is
-// unpaused, told that the player leaves, and the view's leave timer armed.
+// TVNP_LeaveMatch: the way back to the main menu of the in-game exit menu,
+// the end screens and the online group's leaving: the game is unpaused,
+// told that the player leaves, and the view's leave timer armed.
 //
 // Main thread only.
 #pragma once
