@@ -13,6 +13,7 @@
 #include "QC_Geometry.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
+#include "TVNG_DirectFireMode_Parasite.h"
 #include "TVNO_State.h"
 #include "TVNO_StateManager.h"
 
@@ -21,6 +22,9 @@
 
 namespace
 {
+	// The creation byte of a unit without a direct-fire player slot.
+	constexpr u8 locNoDirectFireSlot = 255;
+
 	// Normalised, or unchanged when of zero length.
 	QC_Vector3f locNormalised(const QC_Vector3f& aVector)
 	{
@@ -400,9 +404,18 @@ bool PLG_Unit::SendUnitCreate(PLCO_IPlayer* aPlayer) const
 	// The shooters whose aim the unit's frames carry.
 	const PLG_OrderShooter* shooter = GetOrderShooter();
 	const u8 shooters = shooter ? u8(std::clamp<s32>(shooter->GetShooterCount(), 0, PLCO_AimRecord::MAX_PER_FRAME)) : u8(0);
+	// A unit of the script's record with a direct-fire part takes any player
+	// as its direct-fire controller once its shooter is armed (the game's
+	// SetDirectFireMode): without a direct-fire slot of its own, each player
+	// hears that it is handed to him.
+	u8 directFireSlot = myCreationByte;
+	const u8 receiverSlot = aPlayer->GetPlayerIndex();
+	if (directFireSlot == locNoDirectFireSlot && owner && ownerSlot == PLG_PlayerContainer::SCRIPT_SLOT
+		&& receiverSlot < PLG_PlayerContainer::NUM_SLOTS && TVNG_DirectFireMode_Parasite::Of(*this))
+		directFireSlot = receiverSlot;
 	if (!aPlayer->UnitCreate(GetInstanceId(), ownerSlot, myTeam, myAgentId, myType->GetIndex(), myPosition.x, myPosition.y,
 			myPosition.z, myBodyHeading, myHealth, myFireBehaviour, myExperience, shooters, mySquadId, myPlacementMode,
-			myCreationByte, flag, mySpawnSource))
+			directFireSlot, flag, mySpawnSource))
 		return false;
 	if (myIsDyingBecauseOfRoleChange)
 		aPlayer->ResumeDispand(myAgentId);

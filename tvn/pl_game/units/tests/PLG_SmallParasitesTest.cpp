@@ -1,6 +1,7 @@
 // The small unit parts on harbor units: the sapper's self-destruction, the
 // non-shooter's weapon heading, the copter's landing marker and the
-// halftrack's repairs.
+// halftrack's repairs and its report as a unit any player may take under
+// direct fire.
 #include "PLCO_UnitType.h"
 #include "PLG_GameTestSupport.h"
 #include "PLG_Repair.h"
@@ -161,4 +162,36 @@ TEST_F(PLG_SmallParasitesTest, ARepairUnderWayKeepsItsNextRepairTimeOverASave)
 	QI_Time::ourCurrentTime = 12.5f;
 	EXPECT_TRUE(part->Update());
 	EXPECT_EQ(loadedDamaged->GetHealth(), full);
+}
+
+// The script's half-track (a direct-fire part) takes any player as its
+// direct-fire controller, so each player hears it created as handed to him: the creation's direct-fire slot is his own. The script's
+// rifles, without the part, are handed to no one (255).
+TEST_F(PLG_SmallParasitesTest, TheScriptsDirectFireUnitIsReportedAsHandedToEachPlayer)
+{
+	PLG_RecordingPlayer& first = JoinWithLines(0);
+	PLG_RecordingPlayer& second = JoinWithLines(3);
+	const PLG_Unit* halftrack = Make("duneHalftrack");
+	const PLG_Unit* rifles = Make("duneRifles");
+	ASSERT_TRUE(halftrack && rifles);
+	// The creation's direct-fire slot (its 16th value) as the player heard it.
+	auto slotOf = [](const PLG_RecordingPlayer& aPlayer, u16 aUnit) -> std::string {
+		for (const std::string& line : aPlayer.myLines)
+		{
+			const size_t open = line.find("UnitCreate(");
+			if (open == std::string::npos)
+				continue;
+			std::vector<std::string> values;
+			size_t at = open + 11;
+			for (size_t comma; (comma = line.find(", ", at)) != std::string::npos; at = comma + 2)
+				values.push_back(line.substr(at, comma - at));
+			if (values.size() >= 16 && values[3] == std::to_string(aUnit))
+				return values[15];
+		}
+		return "no creation";
+	};
+	EXPECT_EQ(slotOf(first, halftrack->GetUnitId()), "0") << ::testing::PrintToString(first.myLines);
+	EXPECT_EQ(slotOf(second, halftrack->GetUnitId()), "3");
+	EXPECT_EQ(slotOf(first, rifles->GetUnitId()), "255");
+	EXPECT_EQ(slotOf(second, rifles->GetUnitId()), "255");
 }
