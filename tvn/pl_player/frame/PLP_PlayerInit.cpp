@@ -381,6 +381,7 @@ bool PLP_Player::PrivCreateUnitSelection(const Ice* aTangibleData)
 		aModelOut = building->GetModel();
 		return true;
 	};
+	context.myAssignedOwner = [this](u32 anAssignmentKey) { return GetAssignedOwner(anAssignmentKey); };
 	mySelection.reset(PLP_UnitSelection::Create(aTangibleData, context));
 	return mySelection != nullptr;
 }

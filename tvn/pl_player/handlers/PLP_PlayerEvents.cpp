@@ -706,6 +706,8 @@ bool PLP_Player::DirectControlReset(u16 aUnit)
 bool PLP_Player::DirectControlSwitched(u8 aSlot, u16 aUnit)
 {
 	PrivArrive(91);
+	// The group's lead unit passes to the switching player.
+	PrivAssignUnit(aUnit, aSlot);
 	if (PLP_TangibleUI* tangible = PLP_TangibleUI::GetCurrent())
 		tangible->OnDirectFireUnitSwitched(aUnit, aSlot);
 	return true;

@@ -99,7 +99,25 @@ bool PLP_Player::PrivUnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 
 	if (unit->IsLocalPlayers())
 		SetLastEventPosition(unit->myPosition.x, unit->myPosition.y, unit->myPosition.z);
 	(void)mySquads->AddUnit(*unit);
+	// The game hands the unit to the player of its direct-fire slot.
+	if (aDirectFirePlayerSlot < NUM_SLOTS)
+		myAssignedUnits[unit->GetAssignmentKey()] = myPlayerTable.GetPlayer(aDirectFirePlayerSlot);
+	else
+		myAssignedUnits.erase(unit->GetAssignmentKey());
 	return true;
+}
+
+const PLCO_PlayerInfo* PLP_Player::GetAssignedOwner(u32 anAssignmentKey) const
+{
+	const auto entry = myAssignedUnits.find(anAssignmentKey);
+	return entry == myAssignedUnits.end() ? nullptr : entry->second;
+}
+
+void PLP_Player::PrivAssignUnit(u16 aUnit, u8 aSlot)
+{
+	const PLP_Unit* unit = myUnitTable ? myUnitTable->GetUnit(aUnit) : nullptr;
+	if (unit && aSlot < NUM_SLOTS)
+		myAssignedUnits[unit->GetAssignmentKey()] = myPlayerTable.GetPlayer(aSlot);
 }
 
 void PLP_Player::EnableDisbandUnit(bool anEnabledFlag)
@@ -117,6 +135,7 @@ void PLP_Player::EnableHoldFire(bool anEnabledFlag)
 void PLP_Player::PrivDropUnitFromSelection(const PLP_Unit& aUnit)
 {
 	// Before the squads let the unit go: the selection finds its squads.
+	myAssignedUnits.erase(aUnit.GetAssignmentKey());
 	if (!mySelection)
 		return;
 	mySelection->OnUnitRemoved(aUnit);

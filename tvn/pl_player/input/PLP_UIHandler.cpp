@@ -1653,8 +1653,9 @@ void PLP_UIHandler::HandleInput()
 	if (PrivHeld(Actions::SELECT_DEPLOYED) && mySelection)
 		mySelection->SelectLastDeliveredSquads();
 	// 21. A selection of another player's units takes no orders, unless it
-	// is a transport that carries the player's own units.
-	if (mySelection && mySelection->HasForeignUnits() && !IsOwnLoadedContainer())
+	// is a single unit that the game handed to the player or a transport
+	// that carries the player's own units.
+	if (mySelection && mySelection->HasForeignUnits() && !mySelection->IsCommandableForeignUnit() && !IsOwnLoadedContainer())
 		return;
 	// 22. to 25. Order keys.
 	PrivOrderKeys();

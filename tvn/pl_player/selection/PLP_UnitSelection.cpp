@@ -1,9 +1,11 @@
 #include "PLP_UnitSelection.h"
 
 #include "PLCO_IGame.h"
+#include "PLCO_IPlayer.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
 #include "PLCO_UnitType.h"
 #include "PLP_Container.h"
 #include "PLP_MultipleShooter.h"
@@ -716,6 +718,21 @@ bool PLP_UnitSelection::HasForeignUnits() const
 			if (const PLP_Unit* unit = squad->GetMemberUnit(m); unit && !PrivIsOwn(unit))
 				return true;
 	return false;
+}
+
+bool PLP_UnitSelection::IsCommandableForeignUnit() const
+{
+	if (myCurrentSelection.Count() != 1 || !myContext.mySquads || !myContext.myLocalPlayer)
+		return false;
+	const PLP_PredefinedSquad* squad = myContext.mySquads->GetSquad(myCurrentSelection.mySquads[0]);
+	if (!squad || squad->GetMemberCount() != 1)
+		return false;
+	const PLP_Unit* unit = squad->GetMemberUnit(0);
+	if (!unit || unit->GetAssignmentKey() == 0 || !unit->myOwner || unit->myOwner->myPlayerType != PLCO_PlayerInfoTable::PLAYER_SCRIPT)
+		return false;
+	if (!myContext.myAssignedOwner || myContext.myAssignedOwner(unit->GetAssignmentKey()) != myContext.myLocalPlayer)
+		return false;
+	return !myContext.myPlayer || !myContext.myPlayer->IsSpectator();
 }
 
 std::vector<const PLCO_PlayerInfo*> PLP_UnitSelection::GetSelectedOwners() const

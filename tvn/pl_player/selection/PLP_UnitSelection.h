@@ -119,6 +119,10 @@ public:
 		// (for the attack-building and enter-building markers); false or
 		// empty: no such building, no marker.
 		std::function<bool(u32 aBuildingKey, QC_Vector3f& aPositionOut, f32& aRadiusOut, PL3D_Rep*& aModelOut)> myBuildingPlace;
+		// The player object's table of assigned units: the owner record the
+		// game handed the unit of an assignment key to (null: none, or no
+		// table).
+		std::function<const PLCO_PlayerInfo*(u32 anAssignmentKey)> myAssignedOwner;
 	};
 
 	// One set of selected squads.
@@ -245,6 +249,12 @@ public:
 	bool IsAllInfantry() const;
 	bool GetAllInfantryFlag() const { return myAllInfantryFlag; }
 	bool HasForeignUnits() const;
+	// The selection is one squad of one unit of a script player's record
+	// that the game handed to the local player (its assignment key names
+	// the local player's record in the table of assigned units), and the
+	// local player is no spectator: such a unit takes the player's orders
+	// and may be taken under direct fire.
+	bool IsCommandableForeignUnit() const;
 	// The owner record of every member unit of the selected squads, in
 	// order (null for a unit without an owner).
 	std::vector<const PLCO_PlayerInfo*> GetSelectedOwners() const;

@@ -60,17 +60,15 @@ bool PLP_TangibleUI::CanToggleDirectFire() const
 {
 	if (myDirectFireState == DIRECT_FIRE_ON)
 		return true;
-	if (!myLinks.mySelection || !myLinks.mySquads)
+	// A foreign unit that the game handed to the local player, owned by the
+	// no-player record.
+	if (!myLinks.mySelection || !myLinks.mySquads || !myLinks.mySelection->IsCommandableForeignUnit())
 		return false;
 	const std::vector<s32> squads = myLinks.mySelection->GetSquads();
-	if (squads.size() != 1)
-		return false;
-	const PLP_PredefinedSquad* squad = myLinks.mySquads->GetSquad(squads[0]);
+	const PLP_PredefinedSquad* squad = squads.empty() ? nullptr : myLinks.mySquads->GetSquad(squads[0]);
 	const PLP_Unit* unit = squad && squad->GetMemberCount() > 0 ? squad->GetMemberUnit(0) : nullptr;
-	// A foreign unit the player may command: one that takes a direct-fire
-	// controller, owned by the no-player record.
 	const PLCO_PlayerInfo* nobody = myLinks.myPlayers ? myLinks.myPlayers->GetPlayer(PLCO_PlayerInfoTable::ourObserverIndex) : nullptr;
-	return unit && !unit->IsLocalPlayers() && unit->myDirectFireMode && nobody && unit->myOwner == nobody;
+	return unit && nobody && unit->myOwner == nobody;
 }
 
 bool PLP_TangibleUI::ToggleDirectFire(u32 aRequestedState)

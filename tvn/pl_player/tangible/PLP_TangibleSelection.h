@@ -34,6 +34,9 @@ public:
 	virtual bool UpdateObservers() = 0;
 	// Some selected unit belongs to another player.
 	virtual bool HoldsOtherPlayersUnits() const = 0;
+	// The selection is a single unit of a script player's that the game
+	// handed to the local player (PLP_UnitSelection::IsCommandableForeignUnit).
+	virtual bool IsCommandableForeignUnit() const = 0;
 
 	// 0 to 3; 1 and 2: the unit can be attacked, 3: it cannot.
 	virtual s32 GetAttackStatus(const PLP_Unit& aUnit) const = 0;

@@ -65,6 +65,11 @@ bool PLP_TangibleUnitSelection::HoldsOtherPlayersUnits() const
 	return mySelection.HasForeignUnits();
 }
 
+bool PLP_TangibleUnitSelection::IsCommandableForeignUnit() const
+{
+	return mySelection.IsCommandableForeignUnit();
+}
+
 s32 PLP_TangibleUnitSelection::GetAttackStatus(const PLP_Unit& aUnit) const
 {
 	return mySelection.GetAttackStatus(aUnit);

@@ -25,6 +25,7 @@ public:
 	void Clear() override;
 	bool UpdateObservers() override;
 	bool HoldsOtherPlayersUnits() const override;
+	bool IsCommandableForeignUnit() const override;
 
 	s32 GetAttackStatus(const PLP_Unit& aUnit) const override;
 	bool IsPointReachable(const QC_Vector3f& aPoint) const override;

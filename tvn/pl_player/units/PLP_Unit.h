@@ -161,6 +161,9 @@ public:
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 	// The persistent id.
 	u32 GetPersistentId() const { return GetInstanceId(); }
+	// The key the player object's table of assigned units knows the unit
+	// by: its persistent id, the game's instance id of the unit (never 0).
+	u32 GetAssignmentKey() const { return GetPersistentId(); }
 
 	// TVNO_GameObject.
 	s32 GetObjectType() const override { return 0; }

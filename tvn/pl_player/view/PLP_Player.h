@@ -64,6 +64,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Ice;
@@ -683,6 +684,13 @@ public:
 	// The local player's unit selection: made by the loading (Init), null
 	// before. The first-time tips' mark that a squad was selected.
 	PLP_UnitSelection* GetUnitSelection() const { return mySelection.get(); }
+	// The table of assigned units: the owner record that the game handed
+	// the unit of an assignment key to (PLP_Unit::GetAssignmentKey), null
+	// when none. The game hands a unit with its creation report (the
+	// direct-fire player slot, 0 to 15) and with a switch of the direct-fire
+	// unit (the new unit passes to the switching player); the entry goes
+	// with the unit. The selection reads it (IsCommandableForeignUnit).
+	const PLCO_PlayerInfo* GetAssignedOwner(u32 anAssignmentKey) const;
 	// The match's messages and team requests (frame/PLP_PlayerMessages.cpp):
 	// the request model, made by Init; the game events screen, the message
 	// box and the request screen, made as soon as the view has its GUI
@@ -1552,6 +1560,8 @@ private:
 	bool PrivSetStateUnit(u16 aUnit, s32 aStateName, f32 aTransitionTime);
 	bool PrivDivizizarLongMove(u16 aMover, f32 aX, f32 aZ);
 	bool PrivSetDirectControlMode(u8 aSlot, u16 aUnit, bool anOnFlag);
+	// The game handed the unit to the player of the slot (0 to 15).
+	void PrivAssignUnit(u16 aUnit, u8 aSlot);
 	bool PrivAddLOSArea(const LOSArea& anArea);
 	bool PrivSetLOSAreaTimeToDie(s32 anAreaId, f32 aTimeToDie);
 	bool PrivClearOrderQueue(u16 aUnit);
@@ -1866,6 +1876,8 @@ private:
 	PLP_CombatGrid myCombatGrid;
 	std::unique_ptr<PLP_UnitFeedback> myUnitFeedback;
 	std::unique_ptr<PLP_UnitSelection> mySelection;
+	// The table of assigned units (GetAssignedOwner), by assignment key.
+	std::unordered_map<u32, const PLCO_PlayerInfo*> myAssignedUnits;
 	std::unique_ptr<TVNP_Request> myRequests;
 	std::unique_ptr<TVNP_GameEventsHandler> myGameEvents;
 	std::unique_ptr<PLP_MessageBoxHandler> myMessageBox;

@@ -367,13 +367,22 @@ TEST_F(PLP_PointerOrdersViewTest, TheRepairAndFollowModesSendTheirOrdersThroughT
 	}
 }
 
-// Direct fire through the view on the harbor's half-track of nobody's (the
-// no-player record's, slot 255): the request at the end of the fade, the
-// game's confirmation through the view's event, an aim record each frame,
-// one shot command as the button goes down and one as it is let go; the
-// game's answer to the leave ends it.
+// Direct fire through the view on the harbor's half-tracks of nobody's (the
+// no-player record's, slot 255): one the game did not hand to anyone takes
+// no orders and cannot be taken; the one it handed to the local player
+// (its creation's direct-fire slot) takes the order keys (the formation
+// key) and is taken: the
+// request at the end of the fade, the game's confirmation through the
+// view's event, an aim record each frame, one shot command as the button
+// goes down and one as it is let go; the game's answer to the leave ends
+// it. The unit's removal takes it out of the table of assigned units.
 TEST_F(PLP_PointerOrdersViewTest, DirectFireOnAnEmplacementOfNobodysThroughTheView)
 {
+	PLP_ScriptedKeys keys;
+	ASSERT_TRUE(keys.IsReady());
+	constexpr s32 formationKey = 30;
+	keys.Bind(PLCO_GameActions::CYCLE_FORMATION, formationKey);
+	myViewControls = &keys.GetControls();
 	PLP_Player& view = StartView();
 	if (HasFatalFailure())
 		return;
@@ -381,14 +390,44 @@ TEST_F(PLP_PointerOrdersViewTest, DirectFireOnAnEmplacementOfNobodysThroughTheVi
 	ASSERT_TRUE(view.ScreenToWorld(0.5f, 0.5f, view.GetCameraManager(), ground));
 	const PLCO_UnitType* type = myTypes->GetUnitTypeByName("duneHalftrack");
 	ASSERT_NE(type, nullptr);
-	ASSERT_TRUE(view.UnitCreate(0, 255, 0, 40, type->GetIndex(), ground.x, ground.y, ground.z, 0.0f, type->GetHealth(), 2, 0.0f, 1,
-		12, -1, 255, false, 0))
+	constexpr u8 noDirectFireSlot = 255;
+	ASSERT_TRUE(view.UnitCreate(0, 255, 0, 41, type->GetIndex(), ground.x + 30.0f, ground.y, ground.z, 0.0f, type->GetHealth(), 2, 0.0f, 1,
+		13, -1, noDirectFireSlot, false, 0))
 		<< myLog.Joined();
-	SeeUnits({ 40 });
+	ASSERT_TRUE(view.UnitCreate(0, 255, 0, 40, type->GetIndex(), ground.x, ground.y, ground.z, 0.0f, type->GetHealth(), 2, 0.0f, 1,
+		12, -1, 0, false, 0))
+		<< myLog.Joined();
+	SeeUnits({ 40, 41 });
 	PLP_UnitSelection& selection = *view.GetUnitSelection();
-	selection.SelectSquad(view.GetSquads().GetSquad(12), false, false);
 	PLP_TangibleUI& tangible = *view.GetUIHandler()->GetTangibleUI();
+	// The player joined a team: he watches no more. The no-player record is
+	// the script's, as a mission's players load it.
+	ASSERT_TRUE(view.SetSpectator(false));
+	view.GetPlayerTable().GetPlayer(PLCO_PlayerInfoTable::ourObserverIndex)->myPlayerType = PLCO_PlayerInfoTable::PLAYER_SCRIPT;
+	// The formation key, past the input's foreign-selection step, changes
+	// the selection's formation.
+	auto formationKeyCounts = [&] {
+		const s32 before = selection.GetFormationKind();
+		keys.Push(formationKey, true);
+		Frame();
+		keys.Push(formationKey, false);
+		Frame();
+		return selection.GetFormationKind() != before;
+	};
+	selection.SelectSquad(view.GetSquads().GetSquad(13), false, false);
+	ASSERT_TRUE(selection.HasForeignUnits());
+	EXPECT_FALSE(selection.IsCommandableForeignUnit());
+	EXPECT_FALSE(tangible.CanToggleDirectFire());
+	EXPECT_FALSE(formationKeyCounts()) << "nobody's unit takes no orders";
+
+	selection.Clear();
+	selection.SelectSquad(view.GetSquads().GetSquad(12), false, false);
+	EXPECT_TRUE(selection.IsCommandableForeignUnit());
+	EXPECT_TRUE(formationKeyCounts()) << "the handed unit takes the order keys";
 	ASSERT_TRUE(tangible.CanToggleDirectFire()) << myLog.Joined();
+	ASSERT_TRUE(view.SetSpectator(true));
+	EXPECT_FALSE(selection.IsCommandableForeignUnit()) << "a spectator commands nothing";
+	ASSERT_TRUE(view.SetSpectator(false));
 	myGame.myCalls.clear();
 	tangible.StartOverlayFade();
 	for (s32 i = 0; i < 5; ++i)
@@ -414,6 +453,11 @@ TEST_F(PLP_PointerOrdersViewTest, DirectFireOnAnEmplacementOfNobodysThroughTheVi
 	(void)view.SetDirectControlMode(0, 40, false);
 	EXPECT_EQ(tangible.GetDirectFireState(), PLP_TangibleUI::DIRECT_FIRE_OFF);
 	EXPECT_FALSE(tangible.GetPointerBusyFlag());
+
+	const u32 key = view.GetUnitTable().GetUnit(40)->GetAssignmentKey();
+	EXPECT_EQ(view.GetAssignedOwner(key), view.GetPlayerTable().GetPlayer(0));
+	ASSERT_TRUE(view.UnitRemove(40, false));
+	EXPECT_EQ(view.GetAssignedOwner(key), nullptr);
 }
 
 // Another player's drop zone hovered on a screen: the label's marker (the

@@ -1502,7 +1502,7 @@ TEST_F(PLP_UIHandlerTest, TheEscapeKeyKeepsABenchmarksScreen)
 }
 
 // Direct fire through the UI handler: the interface's request to take the
-// selected half-track of nobody's reaches the game at the end of the fade;
+// selected half-track of nobody's that the game handed to the player reaches the game at the end of the fade;
 // once the game confirms, the escape key leaves it (behind the fade) before
 // any later branch of the escape chain, and the game hears the leave.
 TEST_F(PLP_UIHandlerTest, TheEscapeKeyLeavesADirectFire)
@@ -1511,6 +1511,7 @@ TEST_F(PLP_UIHandlerTest, TheEscapeKeyLeavesADirectFire)
 	PLP_PredefinedSquad* gun = Squad(60, "duneHalftrack", 300.0f, 300.0f, 1, players.GetPlayer(PLCO_PlayerInfoTable::ourObserverIndex));
 	ASSERT_NE(gun, nullptr);
 	ASSERT_NE(gun->GetMemberUnit(0)->myDirectFireMode, nullptr);
+	myAssignedUnits[gun->GetMemberUnit(0)->GetAssignmentKey()] = myOwner;
 	PLP_UIHandler& handler = MakeHandler(false, false, false, [&players](PLP_UIHandler::Setup& aSetup) { aSetup.myPlayers = &players; });
 	Request(PLP_UIHandler::LAYOUT_PLAY);
 	handler.SetHasSetDropZone(true);

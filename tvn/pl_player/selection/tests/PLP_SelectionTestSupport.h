@@ -9,6 +9,7 @@
 #include "PLP_UnitSelection.h"
 
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,10 @@ protected:
 		context.mySquadSelectedFlag = &mySquadSelectedFlag;
 		context.myClock = [this]() { return myNow; };
 		context.myGroundHeight = [](f32, f32) { return 0.0f; };
+		context.myAssignedOwner = [this](u32 aKey) {
+			const auto entry = myAssignedUnits.find(aKey);
+			return entry == myAssignedUnits.end() ? nullptr : entry->second;
+		};
 		return context;
 	}
 
@@ -139,4 +144,6 @@ protected:
 	bool mySquadSelectedFlag = false;
 	u16 myNextUnit = 1;
 	std::unique_ptr<PLP_UnitSelection> mySelection;
+	// The player object's table of assigned units, as the game filled it.
+	std::unordered_map<u32, const PLCO_PlayerInfo*> myAssignedUnits;
 };

@@ -3,6 +3,8 @@
 // active unit type, and the observers that hear of changes.
 #include "PLP_SelectionTestSupport.h"
 
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_Shooter.h"
 
@@ -249,6 +251,53 @@ TEST_F(PLP_SelectionTest, QueriesOverASelectionWithoutWeapons)
 	EXPECT_FALSE(mySelection->ContainsUnit(Current(), 5));
 	// The centre: the mean of the squads' centres.
 	EXPECT_NEAR(mySelection->GetSelectionCenter().x, (101.0f + 120.0f) / 2.0f, 1e-4f);
+}
+
+// A single unit of the script player's record (the no-player record) that
+// the game handed to the local player takes his orders; not one handed to
+// another player or to nobody, not the player's own, not a squad of two,
+// not two squads, not another human's unit handed to him.
+TEST_F(PLP_SelectionTest, OnlyAScriptUnitHandedToThePlayerIsCommandable)
+{
+	const PLCO_PlayerInfo* script = myBuilder->GetMission().GetPlayerTable().GetPlayer(PLCO_PlayerInfoTable::ourObserverIndex);
+	ASSERT_NE(script, nullptr);
+	ASSERT_EQ(script->myPlayerType, PLCO_PlayerInfoTable::PLAYER_SCRIPT);
+	ASSERT_NE(Squad(1, "duneHalftrack", 100.0f, 200.0f, 1, script), nullptr);
+	ASSERT_NE(Squad(2, "duneHalftrack", 120.0f, 200.0f, 2, script), nullptr);
+	ASSERT_NE(Squad(3, "duneHalftrack", 140.0f, 200.0f, 1, myOther), nullptr);
+	ASSERT_NE(Squad(4, "duneHalftrack", 160.0f, 200.0f), nullptr);
+	ASSERT_NE(Squad(5, "duneHalftrack", 180.0f, 200.0f, 1, script), nullptr);
+	auto hand = [this](s32 aSquad, const PLCO_PlayerInfo* anOwner) {
+		const PLP_PredefinedSquad* squad = mySquads.GetSquad(aSquad);
+		for (u32 m = 0; m < squad->GetMemberCount(); ++m)
+			myAssignedUnits[squad->GetMemberUnit(m)->GetAssignmentKey()] = anOwner;
+	};
+	for (s32 squad : { 2, 3, 4, 5 })
+		hand(squad, myOwner);
+	struct Case
+	{
+		std::initializer_list<s32> mySquads;
+		const PLCO_PlayerInfo* myHandedTo;
+		bool myCommandableFlag;
+	};
+	const Case cases[] = {
+		{ { 1 }, nullptr, false },   // nobody's, handed to no one
+		{ { 1 }, myOther, false },   // handed to another player
+		{ { 1 }, myOwner, true },    // handed to the local player
+		{ { 2 }, myOwner, false },   // a squad of two
+		{ { 1, 5 }, myOwner, false }, // two squads
+		{ { 3 }, myOwner, false },   // another human's unit
+		{ { 4 }, myOwner, false },   // the player's own
+	};
+	for (const Case& one : cases)
+	{
+		hand(1, one.myHandedTo);
+		mySelection->Clear();
+		Select(one.mySquads);
+		EXPECT_EQ(mySelection->IsCommandableForeignUnit(), one.myCommandableFlag) << *one.mySquads.begin() << " of " << one.mySquads.size();
+	}
+	mySelection->Clear();
+	EXPECT_FALSE(mySelection->IsCommandableForeignUnit()) << "an empty selection";
 }
 
 TEST_F(PLP_SelectionTest, RangeAndKindQueriesOverTheSelectedUnits)

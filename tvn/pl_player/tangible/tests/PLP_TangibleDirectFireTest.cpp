@@ -78,6 +78,7 @@ namespace
 TEST_F(PLP_TangibleDirectFireTest, TheEmplacementIsTakenAimedFiredAndLeft)
 {
 	mySelection.mySquads = { 30 };
+	mySelection.myCommandableFlag = true;
 	ASSERT_TRUE(myUI->CanToggleDirectFire());
 	myUI->StartOverlayFade();
 	EXPECT_EQ(myCommands, (std::vector<std::string>{ "fade in" }));
@@ -132,9 +133,11 @@ TEST_F(PLP_TangibleDirectFireTest, TheEmplacementIsTakenAimedFiredAndLeft)
 }
 
 // Refused: a toggle with one of the player's own units selected does
-// nothing after the fade; nor with two units; an id of 512 or more leaving
-// is ignored. A switch event for another player only marks the current
-// unit; the unit gone while in direct fire ends it.
+// nothing after the fade; nor with two units, nor with nobody's unit that
+// the game did not hand to the player, nor with a handed unit that is not
+// nobody's; an id of 512 or more leaving is ignored. A switch event for
+// another player only marks the current unit; the unit gone while in
+// direct fire ends it.
 TEST_F(PLP_TangibleDirectFireTest, OnlyACommandableUnitOfNobodysIsTaken)
 {
 	ASSERT_NE(Place(20, "duneHalftrack", 300.0f, 300.0f, 20), nullptr);
@@ -143,11 +146,16 @@ TEST_F(PLP_TangibleDirectFireTest, OnlyACommandableUnitOfNobodysIsTaken)
 	myUI->StartOverlayFade();
 	RunFade();
 	EXPECT_EQ(myCommands, (std::vector<std::string>{ "fade in", "fade out" }));
+	mySelection.myCommandableFlag = true;
+	EXPECT_FALSE(myUI->CanToggleDirectFire()) << "the player's own unit is no one's to hand";
+	mySelection.myCommandableFlag = false;
 	mySelection.mySquads = { 30, 20 };
 	EXPECT_FALSE(myUI->CanToggleDirectFire());
+	mySelection.mySquads = { 30 };
+	EXPECT_FALSE(myUI->CanToggleDirectFire()) << "nobody's unit the game did not hand";
 	myUI->OnUnitLeftDirectFire(600);
 
-	mySelection.mySquads = { 30 };
+	mySelection.myCommandableFlag = true;
 	myUI->StartOverlayFade();
 	RunFade();
 	myUI->OnDirectControlConfirmed(u8(0));

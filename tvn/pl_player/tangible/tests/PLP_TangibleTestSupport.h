@@ -82,6 +82,7 @@ public:
 		return true;
 	}
 	bool HoldsOtherPlayersUnits() const override { return myOtherPlayersFlag; }
+	bool IsCommandableForeignUnit() const override { return myCommandableFlag; }
 	s32 GetAttackStatus(const PLP_Unit&) const override { return myAttackStatus; }
 	bool IsPointReachable(const QC_Vector3f&) const override { return myReachableFlag; }
 	s32 GetAttackGroundStatus(const QC_Vector3f&) const override { return myGroundStatus; }
@@ -164,6 +165,7 @@ public:
 
 	std::vector<s32> mySquads;
 	bool myOtherPlayersFlag = false;
+	bool myCommandableFlag = false;
 	s32 myAttackStatus = 1;
 	s32 myGroundStatus = 1;
 	bool myReachableFlag = true;
