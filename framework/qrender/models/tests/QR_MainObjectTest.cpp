@@ -9,6 +9,7 @@
 #include "QR_TemplateObject.h"
 #include "QR_Texture.h"
 #include "QR_View.h"
+#include "QC_Image.h"
 #include "QC_ImageFactory.h"
 #include "TestTempFolder.h"
 
@@ -541,21 +542,16 @@ TEST_F(QR_MainObjectTest, TheCustomTextureHoldsOneReferenceAndGivesItBack)
 {
 	ASSERT_TRUE(QC_ImageFactory::Create());
 	TestTempFolder folder;
-	// Two 1 x 1 TGA pictures (32 bits, origin at the top).
-	const auto writePicture = [&folder](const char* aName, u8 aRed) {
-		std::string bytes(18, '\0');
-		bytes[2] = 2;
-		bytes[12] = 1;
-		bytes[14] = 1;
-		bytes[16] = 32;
-		bytes[17] = 0x28;
-		bytes += std::string{char(0), char(0), char(aRed), char(0xFF)};
-		TestTempFolder::Write(folder.File(aName), bytes);
+	// 1 x 1 TGA pictures.
+	const auto writePicture = [&folder](const char* aName, u32 aTexel) {
+		QC_Image* image = QC_Image::CreateFromData(1, 1, 32, &aTexel);
+		EXPECT_TRUE(image && QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), folder.File(aName).c_str(), image, 32));
+		QC_Image::Delete(image);
 		return folder.File(aName);
 	};
-	const std::string first = writePicture("first.tga", 200);
-	const std::string second = writePicture("second.tga", 100);
-	const std::string fallback = writePicture("fallback.tga", 50);
+	const std::string first = writePicture("first.tga", 0xFFC80000u);
+	const std::string second = writePicture("second.tga", 0xFF640000u);
+	const std::string fallback = writePicture("fallback.tga", 0xFF320000u);
 	QR_Texture::SetFallbackName(fallback.c_str());
 	QR_Texture* firstTexture = QR_Texture::GetTexture(first.c_str(), nullptr, QR_ALPHA_OPAQUE, 0, nullptr, -1);
 	QR_Texture* secondTexture = QR_Texture::GetTexture(second.c_str(), nullptr, QR_ALPHA_OPAQUE, 0, nullptr, -1);

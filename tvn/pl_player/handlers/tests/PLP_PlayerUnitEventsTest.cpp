@@ -12,6 +12,7 @@
 #include "PLP_UnitHarborTestSupport.h"
 #include "PLP_VisualRep.h"
 #include "QC_Hash.h"
+#include "QC_Image.h"
 #include "QC_ImageFactory.h"
 #include "QR_MainObject.h"
 #include "QR_MeshTestSupport.h"
@@ -118,14 +119,11 @@ TEST_F(PLP_PlayerUnitModelsTest, ACreatedUnitWearsItsOwnersPictureOnItsModel)
 	// The cache's picture of profile 7001. The recording renderer loads no
 	// DDS file itself, so the texture reads the TGA of the same base name.
 	const std::string base = folder.Path() + "/000_000000007001_001";
-	std::string tga(18, '\0');
-	tga[2] = 2;
-	tga[12] = 2;
-	tga[14] = 2;
-	tga[16] = 32;
-	tga[17] = 0x28;
-	tga += std::string(16, char(0x7F));
-	TestTempFolder::Write(base + ".tga", tga);
+	const u32 texel = 0xFF7F7F7Fu;
+	QC_Image* image = QC_Image::CreateFromData(1, 1, 32, &texel);
+	ASSERT_NE(image, nullptr);
+	EXPECT_TRUE(QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), (base + ".tga").c_str(), image, 32));
+	QC_Image::Delete(image);
 	TVNP_FakePlayerContent online;
 	online.myPictures = { { 7001, base + ".dds" } };
 
