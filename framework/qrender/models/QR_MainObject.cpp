@@ -13,6 +13,7 @@
 #include "QR_Render.h"
 #include "QR_Surface.h"
 #include "QR_TemplateObject.h"
+#include "QR_Texture.h"
 
 #include <atomic>
 #include <cmath>
@@ -101,6 +102,18 @@ QR_MainObject::~QR_MainObject()
 	if (ourDestroyHook)
 		ourDestroyHook(this);
 	PrivRelease();
+	(void)SetCustomTexture(nullptr);
+}
+
+bool QR_MainObject::SetCustomTexture(const char* aFileName)
+{
+	QR_Texture* texture = nullptr;
+	if (aFileName && aFileName[0] && QR_Render::ourRenderer)
+		texture = QR_Texture::GetTexture(aFileName, nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_NO_FALLBACK, nullptr, -1);
+	if (myCustomTexture)
+		myCustomTexture->Release();
+	myCustomTexture = texture;
+	return texture != nullptr;
 }
 
 QR_MainObject* QR_MainObject::Create(const char* aPath, u32 aLoadFlags)

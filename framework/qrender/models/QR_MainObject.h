@@ -32,6 +32,7 @@ class QR_PoseBlend;
 class QR_SharedParticleData;
 class QR_SurfaceInstance;
 class QR_TemplateObject;
+class QR_Texture;
 struct QR_TemplateMotion;
 
 // Object flags (myFlags).
@@ -200,6 +201,14 @@ public:
 
 	void SetColor(u32 anRgb, s32 aBoneIndex);
 	void SetAlpha(u32 anAlpha, s32 aBoneIndex);
+	// The instance's custom texture: a picture of its own beside what its
+	// template's surfaces show (a player's picture on his units). The
+	// instance holds one reference on the texture of the file (no fallback
+	// texture) and gives back the one it held before; a null or empty name,
+	// no renderer, or a file whose texture cannot be had leaves it none.
+	// True when it holds the file's texture.
+	bool SetCustomTexture(const char* aFileName);
+	QR_Texture* GetCustomTexture() const { return myCustomTexture; }
 	s32 GetBoneIndex(const char* aName) const;
 	bool GetBoneMatrix(s32 aBoneIndex, QC_Matrix44& aMatrixOut) const;
 	bool SetBonePositionOverride(const f32 aPosition[3], s32 aBoneIndex);
@@ -322,6 +331,8 @@ public:
 	QC_GrowingArray<QR_ChildObject*>* myChildren = nullptr; // owned, each record owned
 
 private:
+	QR_Texture* myCustomTexture = nullptr; // one reference
+
 	// The release steps of destruction; they leave the instance unbound.
 	void PrivRelease();
 	bool PrivBindBone(u32 aBone);

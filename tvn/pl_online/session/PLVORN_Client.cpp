@@ -221,6 +221,7 @@ PLVORN_Client::PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_Option
 	(void)QVH_NATNegotiationKeepAlive::GetInstance();
 	ourInstance = this;
 	TVNP_VisualConfig::SetOnlineColorSource(this);
+	TVNP_PlayerContentSource::SetSource(this);
 }
 
 PLVORN_Client::~PLVORN_Client()
@@ -235,6 +236,8 @@ PLVORN_Client::~PLVORN_Client()
 		ourInstance = nullptr;
 	if (TVNP_VisualConfig::GetOnlineColorSource() == this)
 		TVNP_VisualConfig::SetOnlineColorSource(nullptr);
+	if (TVNP_PlayerContentSource::GetSource() == this)
+		TVNP_PlayerContentSource::SetSource(nullptr);
 	// The embedded screens, the login screen withdrawing its questions.
 	myManageProfiles.reset();
 	myLogin.reset();
@@ -847,6 +850,35 @@ bool PLVORN_Client::FindProfileColor(u32 aProfileId, u32& aColorOut) const
 		return false;
 	aColorOut = TVNVORN_ContactsScreenHandler::GetProfileRecordColor(profile);
 	return true;
+}
+
+bool PLVORN_Client::IsContentCacheActive() const
+{
+	const QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
+	return cache && !cache->IsDisabled();
+}
+
+bool PLVORN_Client::GetContentSwitches(Switches& aSwitchesOut) const
+{
+	const QVH_OnlineOptions* options = QVH_OnlineOptions::GetInstance();
+	if (!options)
+		return false;
+	aSwitchesOut.myShowContentFlag = options->myShowContentFlag;
+	aSwitchesOut.myShowFriendsContentFlag = options->myShowFriendsContentFlag;
+	aSwitchesOut.myShowOthersContentFlag = options->myShowOthersContentFlag;
+	return true;
+}
+
+bool PLVORN_Client::IsFriend(u32 aProfileId) const
+{
+	const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	return messaging && messaging->IsFriend(aProfileId);
+}
+
+const char* PLVORN_Client::FindCachedContent(u32 aContentId, u8 aContentType) const
+{
+	const QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
+	return cache ? cache->PrivGetInCache(aContentId, aContentType) : nullptr;
 }
 
 s32 PLVORN_Client::Update()

@@ -57,6 +57,7 @@
 #include "TVNVORN_GenericQuestion.h"
 #include "TVNVORN_LoginLinks.h"
 #include "TVNP_OnlineColorSource.h"
+#include "TVNP_PlayerContentSource.h"
 
 #include <functional>
 #include <memory>
@@ -82,7 +83,8 @@ class TVNVORN_TvNLoginScreenHandler;
 
 class PLVORN_Client : public QVH_IAccountProxyCallbacks, public QVH_VornholdNotifications,
 					  public QVH_ClientMetric::Listener, public QVH_IGangExclusiveJoinServerRights,
-					  public TVNVORN_GenericQuestion::GenericQuestionListener, public TVNP_OnlineColorSource
+					  public TVNVORN_GenericQuestion::GenericQuestionListener, public TVNP_OnlineColorSource,
+					  public TVNP_PlayerContentSource
 {
 public:
 	// Results of Update.
@@ -150,6 +152,14 @@ public:
 	// session from its making to its end): the contacts screen's colour of
 	// a cached profile.
 	bool FindProfileColor(u32 aProfileId, u32& aColorOut) const override;
+	// The view's players' pictures on their units (TVNP_PlayerContentSource,
+	// which holds the session from its making to its end): the picture
+	// cache, the online options' display switches and the messaging's
+	// friends list of the moment.
+	bool IsContentCacheActive() const override;
+	bool GetContentSwitches(Switches& aSwitchesOut) const override;
+	bool IsFriend(u32 aProfileId) const override;
+	const char* FindCachedContent(u32 aContentId, u8 aContentType) const override;
 	bool IsLoggedIn() const { return myLoggedInFlag; }
 	bool IsDisconnectRequested() const { return myDisconnectRequestedFlag; }
 	u32 GetDisconnectReason() const { return myDisconnectReason; }

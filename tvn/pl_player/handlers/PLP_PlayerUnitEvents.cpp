@@ -23,6 +23,7 @@
 #include "QI_Time.h"
 #include "TVNO_StateManager.h"
 #include "TVNP_PSL_NumKills.h"
+#include "TVNP_PlayerContentSource.h"
 
 #include <algorithm>
 
@@ -94,8 +95,11 @@ bool PLP_Player::PrivUnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 
 		QC_ERROR("Failed to create unit %d (type: %d)", s32(aUnit), aType);
 		return false;
 	}
-	// Player content and the spawn marker come with the online client and
-	// the HUD.
+	// The owner's own picture on the unit's model, as the online client's
+	// cache and options allow.
+	if (unit->myOwner)
+		unit->ApplyPlayerContent(TVNP_PlayerContentSource::FindUnitContent(u32(unit->myOwner->myProfileId)));
+	// The spawn marker comes with the HUD.
 	if (unit->IsLocalPlayers())
 		SetLastEventPosition(unit->myPosition.x, unit->myPosition.y, unit->myPosition.z);
 	(void)mySquads->AddUnit(*unit);

@@ -34,7 +34,9 @@
 #include "QS2_Engine.h"
 #include "TVNO_State.h"
 #include "TVNO_StateManager.h"
+#include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
+#include "QC_StaticString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -745,6 +747,23 @@ void PLP_Unit::Blink(bool anOnFlag)
 	if (!myVisualRep || (ourBlinkSuppressedFlag && anOnFlag))
 		return;
 	myVisualRep->Blink(anOnFlag);
+}
+
+void PLP_Unit::ApplyPlayerContent(const char* aFileName)
+{
+	QR_MainObject* model = myVisualRep ? myVisualRep->GetMainObject() : nullptr;
+	if (!aFileName || !model)
+		return;
+	// The name is kept in 256 characters; a longer one would be cut to the
+	// name of another file, so it is refused.
+	QC_StaticString<256> name;
+	if (std::strlen(aFileName) >= name.GetCapacity())
+	{
+		QC_LOG("PLP_Unit::ApplyPlayerContent(): the file name of unit %d's picture is too long", s32(myId));
+		return;
+	}
+	name.Assign(aFileName);
+	(void)model->SetCustomTexture(name);
 }
 
 void PLP_Unit::SetFrozen(bool aFrozenFlag)

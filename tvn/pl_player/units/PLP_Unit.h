@@ -196,6 +196,10 @@ public:
 
 	// Presentation.
 	void Blink(bool anOnFlag);
+	// The owner's own picture (a file of the picture cache, or null): with
+	// a file name and a model, the file becomes the model's custom texture;
+	// otherwise nothing changes.
+	void ApplyPlayerContent(const char* aFileName);
 	void SetFrozen(bool aFrozenFlag);
 	void SetHidden(bool aHiddenFlag);
 	// The building slot the unit stands in (-1 none); the unit is hidden

@@ -1,13 +1,17 @@
 // Model instances on the recording renderer: binding with child objects,
-// animation against numpy's bone matrices, the update rate and the ground
-// rules.
+// animation against numpy's bone matrices, the update rate, the ground
+// rules and the custom texture's references.
 #include "QI_Time.h"
 #include "QR_Light.h"
 #include "QR_MainObject.h"
 #include "QR_ModelTestSupport.h"
 #include "QR_SplinePath.h"
 #include "QR_TemplateObject.h"
+#include "QR_Texture.h"
 #include "QR_View.h"
+#include "QC_Image.h"
+#include "QC_ImageFactory.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -528,4 +532,54 @@ TEST_F(QR_MainObjectTest, LitLightsFollowTheirPathsIntoTheView)
 	EXPECT_NEAR(placed.myRange, 6.0f, 1e-5f);
 	QR_View::ourCurrentView = nullptr;
 	delete lamp;
+}
+
+// The custom texture: the instance holds one reference on the texture of
+// the file and gives it back when another one, none or a file that cannot
+// be had takes its place, and when it goes; a missing file never brings the
+// fallback texture.
+TEST_F(QR_MainObjectTest, TheCustomTextureHoldsOneReferenceAndGivesItBack)
+{
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	TestTempFolder folder;
+	// 1 x 1 TGA pictures.
+	const auto writePicture = [&folder](const char* aName, u32 aTexel) {
+		QC_Image* image = QC_Image::CreateFromData(1, 1, 32, &aTexel);
+		EXPECT_TRUE(image && QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), folder.File(aName).c_str(), image, 32));
+		QC_Image::Delete(image);
+		return folder.File(aName);
+	};
+	const std::string first = writePicture("first.tga", 0xFFC80000u);
+	const std::string second = writePicture("second.tga", 0xFF640000u);
+	const std::string fallback = writePicture("fallback.tga", 0xFF320000u);
+	QR_Texture::SetFallbackName(fallback.c_str());
+	QR_Texture* firstTexture = QR_Texture::GetTexture(first.c_str(), nullptr, QR_ALPHA_OPAQUE, 0, nullptr, -1);
+	QR_Texture* secondTexture = QR_Texture::GetTexture(second.c_str(), nullptr, QR_ALPHA_OPAQUE, 0, nullptr, -1);
+	ASSERT_NE(firstTexture, nullptr);
+	ASSERT_NE(secondTexture, nullptr);
+	ASSERT_EQ(firstTexture->GetRefCount(), 1);
+
+	auto* object = new QR_MainObject();
+	EXPECT_EQ(object->GetCustomTexture(), nullptr);
+	EXPECT_TRUE(object->SetCustomTexture(first.c_str()));
+	EXPECT_EQ(object->GetCustomTexture(), firstTexture);
+	EXPECT_EQ(firstTexture->GetRefCount(), 2);
+	EXPECT_TRUE(object->SetCustomTexture(second.c_str()));
+	EXPECT_EQ(object->GetCustomTexture(), secondTexture);
+	EXPECT_EQ(firstTexture->GetRefCount(), 1);
+	EXPECT_EQ(secondTexture->GetRefCount(), 2);
+	// A file that is not there leaves none (not the fallback texture).
+	EXPECT_FALSE(object->SetCustomTexture(folder.File("missing.dds").c_str()));
+	EXPECT_EQ(object->GetCustomTexture(), nullptr);
+	EXPECT_EQ(secondTexture->GetRefCount(), 1);
+	EXPECT_TRUE(object->SetCustomTexture(first.c_str()));
+	EXPECT_FALSE(object->SetCustomTexture(""));
+	EXPECT_EQ(object->GetCustomTexture(), nullptr);
+	EXPECT_EQ(firstTexture->GetRefCount(), 1);
+	EXPECT_TRUE(object->SetCustomTexture(first.c_str()));
+	delete object;
+	EXPECT_EQ(firstTexture->GetRefCount(), 1);
+	QR_Texture::SetFallbackName("");
+	firstTexture->Release();
+	secondTexture->Release();
 }

@@ -4,16 +4,28 @@
 // empty slot) is logged and answered.
 #include "PLP_Player.h"
 
+#include "PL3D_World.h"
 #include "PLCO_BitArray.h"
+#include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLP_Pose.h"
 #include "PLP_UnitHarborTestSupport.h"
+#include "PLP_VisualRep.h"
 #include "QC_Hash.h"
+#include "QC_Image.h"
+#include "QC_ImageFactory.h"
+#include "QR_MainObject.h"
+#include "QR_MeshTestSupport.h"
+#include "QR_RecordingRender.h"
+#include "QR_Texture.h"
+#include "TestTempFolder.h"
 #include "TVNO_StateManager.h"
+#include "TVNP_FakePlayerContent.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -54,6 +66,95 @@ namespace
 
 		std::unique_ptr<PLP_Player> myView;
 	};
+}
+
+namespace
+{
+	// The unit events in a view whose units get models (a world on the
+	// recording renderer).
+	class PLP_PlayerUnitModelsTest : public PLP_PlayerUnitEventsTest
+	{
+	protected:
+		void MakeWorld()
+		{
+			PLCO_MissionInfo::SetCurrent(&myBuilder->GetMission());
+			QR_Render::ourRenderer = &myRender;
+			myWorld = std::make_unique<PL3D_World>();
+			ASSERT_TRUE(myWorld->Init(PLCO_Map::GetInstance(), nullptr, nullptr)) << myLog.Joined();
+		}
+		void TearDown() override
+		{
+			// The units' models go before the world.
+			myView.reset();
+			myWorld.reset();
+			QR_Render::ourRenderer = nullptr;
+			PLCO_MissionInfo::SetCurrent(nullptr);
+			PLP_PlayerUnitEventsTest::TearDown();
+		}
+		QR_MainObject* Model(u16 anId) const
+		{
+			const PLP_Unit* unit = Unit(anId);
+			return unit && unit->GetVisualRep() ? unit->GetVisualRep()->GetMainObject() : nullptr;
+		}
+
+		QR_RecordingRender myRender;
+		QR_RecordingLog myShaderLog;
+		QR_MeshTestShader myNormalMesh{&myShaderLog, "NORMAL_MESH"};
+		std::unique_ptr<PL3D_World> myWorld;
+	};
+}
+
+// A unit the game creates wears its owner's own picture from the online
+// client's cache as its model's custom texture; an owner whose picture the
+// cache does not give leaves the model without one, a unit without a model
+// changes nothing, and a file name too long for the unit's 256 characters is
+// refused rather than cut to another file's name.
+TEST_F(PLP_PlayerUnitModelsTest, ACreatedUnitWearsItsOwnersPictureOnItsModel)
+{
+	PLCO_PlayerInfoTable& players = myBuilder->GetMission().GetPlayerTable();
+	players.GetPlayer(0)->myProfileId = 7001;
+	players.GetPlayer(1)->myProfileId = 8002;
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	TestTempFolder folder;
+	// The cache's picture of profile 7001. The recording renderer loads no
+	// DDS file itself, so the texture reads the TGA of the same base name.
+	const std::string base = folder.Path() + "/000_000000007001_001";
+	const u32 texel = 0xFF7F7F7Fu;
+	QC_Image* image = QC_Image::CreateFromData(1, 1, 32, &texel);
+	ASSERT_NE(image, nullptr);
+	EXPECT_TRUE(QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), (base + ".tga").c_str(), image, 32));
+	QC_Image::Delete(image);
+	TVNP_FakePlayerContent online;
+	online.myPictures = { { 7001, base + ".dds" } };
+
+	// Without a world the unit has no model to wear the picture.
+	ASSERT_TRUE(Create(10, "quayTank")) << myLog.Joined();
+	EXPECT_EQ(Model(10), nullptr);
+	ASSERT_EQ(online.myLookUps.size(), 1u);
+	EXPECT_EQ(online.myLookUps[0].first, 7001u);
+	EXPECT_EQ(online.myLookUps[0].second, TVNP_PlayerContentSource::CONTENT_PROFILE);
+
+	MakeWorld();
+	ASSERT_TRUE(Create(11, "quayTank")) << myLog.Joined();
+	ASSERT_TRUE(Create(12, "quayTank", 0, 1)) << myLog.Joined();
+	ASSERT_NE(Model(11), nullptr);
+	ASSERT_NE(Model(12), nullptr);
+	const QR_Texture* picture = Model(11)->GetCustomTexture();
+	ASSERT_NE(picture, nullptr) << myLog.Joined();
+	EXPECT_STREQ(picture->myName.GetText(), base.c_str());
+	EXPECT_EQ(Model(12)->GetCustomTexture(), nullptr);
+	EXPECT_EQ(online.myLookUps.back().first, 8002u);
+
+	// No file changes nothing; neither does a name of 256 characters.
+	Unit(11)->ApplyPlayerContent(nullptr);
+	EXPECT_EQ(Model(11)->GetCustomTexture(), picture);
+	const std::string tooLong = folder.Path() + "/" + std::string(256 - folder.Path().size(), 'x');
+	ASSERT_EQ(tooLong.size(), 257u);
+	Unit(12)->ApplyPlayerContent(tooLong.c_str());
+	EXPECT_EQ(Model(12)->GetCustomTexture(), nullptr);
+	EXPECT_TRUE(myLog.Contains("the file name of unit 12's picture is too long")) << myLog.Joined();
+	Unit(12)->ApplyPlayerContent((base + ".dds").c_str());
+	EXPECT_EQ(Model(12)->GetCustomTexture(), picture);
 }
 
 TEST_F(PLP_PlayerUnitEventsTest, UnitsAreCreatedInTheirSlotsJoinTheirSquadsAndLeave)
