@@ -402,14 +402,7 @@ void PLP_Player::MakeMegaMapLinks(PLP_MegaMapOverlayLinks& aLinksOut, PLP_Cursor
 	aLinksOut.mySquads = [this](std::vector<PLP_MegaMapOverlayLinks::Squad>& aSquads) { locMegaMapSquads(*this, aSquads); };
 	// The squads' rows are the HUD's full unit icons.
 	if (PLP_UnitWorldIcons* icons = myUIHandler ? myUIHandler->GetUnitWorldIcons() : nullptr)
-	{
-		aLinksOut.myDrawUnitIcon = [icons](const PLP_MegaMapOverlayLinks::SquadIcon& anIcon, u32 aColor, f32 anAlpha,
-									   const f32 (&aPoint)[2], s32 aFont) {
-			icons->DrawMegaMapIcon(aColor, anAlpha, anIcon.myCombinedType, aPoint, anIcon.myCount, anIcon.myTalkingFlag,
-				anIcon.myHealth, anIcon.mySelectedFlag, aFont);
-		};
-		aLinksOut.myUnitIconSize = [icons](f32 (&aSizeOut)[2]) { icons->GetMegaMapIconSize(aSizeOut); };
-	}
+		icons->LinkMegaMap(aLinksOut);
 	aLinksOut.myRequests = [this](std::vector<PLP_MegaMapOverlayLinks::Request>& aRequests) { locMegaMapRequests(*this, aRequests); };
 	aLinksOut.myRequestHoverAllowedFlag = !(myUIHandler && myUIHandler->IsTacticalAidTargeting()) &&
 		(!mySelection || mySelection->GetCurrentSelection().Count() == 0 || mySelection->HasForeignUnits());

@@ -3,6 +3,7 @@
 #include "Ice.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
+#include "PLP_MegaMapOverlay.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_Shooter.h"
@@ -182,6 +183,16 @@ void PLP_UnitWorldIcons::DrawMegaMapIcon(u32 aColor, f32 anAlpha, s32 aCombinedT
 	const f32 rect[4] = { x, y, x + drawer->GetTextWidth(aFont, count.c_str(), s32(count.size())),
 		y + drawer->GetFontLineHeight(aFont) };
 	drawer->PrintText(aFont, rect, count.c_str(), rect, color, 1.0f, false, false);
+}
+
+void PLP_UnitWorldIcons::LinkMegaMap(PLP_MegaMapOverlayLinks& aLinksOut)
+{
+	aLinksOut.myDrawUnitIcon = [this](const PLP_MegaMapOverlayLinks::SquadIcon& anIcon, u32 aColor, f32 anAlpha,
+								   const f32 (&aPoint)[2], s32 aFont) {
+		DrawMegaMapIcon(aColor, anAlpha, anIcon.myCombinedType, aPoint, anIcon.myCount, anIcon.myTalkingFlag, anIcon.myHealth,
+			anIcon.mySelectedFlag, aFont);
+	};
+	aLinksOut.myUnitIconSize = [this](f32 (&aSizeOut)[2]) { GetMegaMapIconSize(aSizeOut); };
 }
 
 f32 PLP_UnitWorldIcons::GetLitValue(const PLP_Unit& aUnit) const

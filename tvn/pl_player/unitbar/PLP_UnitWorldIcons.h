@@ -36,6 +36,7 @@ class Ice;
 class PLCO_PlayerInfo;
 class PLP_Unit;
 class PLP_UnitContainer;
+struct PLP_MegaMapOverlayLinks;
 class QG_GuiDrawer;
 
 class PLP_UnitWorldIcons
@@ -130,6 +131,9 @@ public:
 		f32 aHealth, bool aSelectedFlag, s32 aFont);
 	// The strategic map's icon size now (screen fractions, scaled).
 	void GetMegaMapIconSize(f32 (&aSizeOut)[2]) const;
+	// Hands the strategic map's overlay these icons for its squads' rows
+	// (its unit icon links; the icons must outlive the links).
+	void LinkMegaMap(PLP_MegaMapOverlayLinks& aLinksOut);
 	// The lit value of a unit that fired at the local player: 1, fading to
 	// 0; negative when not lit.
 	f32 GetLitValue(const PLP_Unit& aUnit) const;

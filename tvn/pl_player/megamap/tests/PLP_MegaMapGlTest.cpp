@@ -381,12 +381,7 @@ TEST_F(PLP_MegaMapGlTest, ASquadsRowShowsFullUnitIconsWithHealthCountsHighlightA
 			}
 			aSquads.push_back(squad);
 		};
-		links.myDrawUnitIcon = [&](const PLP_MegaMapOverlayLinks::SquadIcon& anIcon, u32 aColor, f32 anAlpha, const f32 (&aPoint)[2],
-								   s32 aFont) {
-			icons->DrawMegaMapIcon(aColor, anAlpha, anIcon.myCombinedType, aPoint, anIcon.myCount, anIcon.myTalkingFlag,
-				anIcon.myHealth, anIcon.mySelectedFlag, aFont);
-		};
-		links.myUnitIconSize = [&](f32 (&aSizeOut)[2]) { icons->GetMegaMapIconSize(aSizeOut); };
+		icons->LinkMegaMap(links);
 		PLP_MegaMapUpdate(*myState, links);
 		PLP_DrawMegaMap(*myState, links);
 		std::vector<QG_DrawCommand> commands = myDrawer->GetQueuedCommands(false);
