@@ -115,18 +115,20 @@ public:
 	// fractions, unscaled).
 	void DrawEmptySlot(const f32 (&aPoint)[2], f32 aDistance);
 	void GetEmptySlotSize(f32& aWidthOut, f32& aHeightOut) const;
-	// One full icon of the strategic map centred on aPoint (screen
-	// fractions), at the map's scale (the icon scale for distance 0.1 when
-	// the links tell that the map is closed): the background (selected or not), the combined type's
-	// picture (none for a type outside 0 to 8 or a name the skin lacks), the
-	// health bar aHealth of its width in the icon colour and, from 2 up,
-	// aCount printed in aFont at (3, 6) virtual pixels from its top left in
-	// the icon colour. The colour is aColor with alpha anAlpha x 255 (0 to
-	// 1); talking: the voice colour ("myVOIPColor") at full alpha.
+	// The combined unit types that have a strategic-map picture.
 	enum : s32
 	{
 		NUM_COMBINED_TYPES = 9,
 	};
+	// One full icon of the strategic map centred on aPoint (screen
+	// fractions), at the map's scale (the icon scale for distance 0.1 when
+	// the links tell that the map is closed): the background (selected or
+	// not), the combined type's picture (none for a type outside 0 to 8 or a
+	// name the skin lacks), the health bar aHealth of its width in the icon
+	// colour and, from 2 up, aCount printed in aFont at (3, 6) virtual pixels
+	// from its top left in the icon colour. The colour is aColor with alpha
+	// anAlpha x 255 (0 to 1); talking: the voice colour ("myVOIPColor") at
+	// full alpha.
 	void DrawMegaMapIcon(u32 aColor, f32 anAlpha, s32 aCombinedType, const f32 (&aPoint)[2], s32 aCount, bool aTalkingFlag,
 		f32 aHealth, bool aSelectedFlag, s32 aFont);
 	// The strategic map's icon size now (screen fractions, scaled).
