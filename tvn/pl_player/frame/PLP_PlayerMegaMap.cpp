@@ -17,6 +17,7 @@
 #include "PLP_TvnCamera.h"
 #include "PLP_UIHandler.h"
 #include "PLP_UnitSelection.h"
+#include "PLP_UnitWorldIcons.h"
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -104,10 +105,9 @@ namespace
 		const PLP_VoiceChat* voice = PLP_VoiceChat::GetCurrent();
 		const PLP_UnitSelection* selection = aView.GetUnitSelection();
 		const TVNP_VisualConfig& colours = TVNP_VisualConfig::GetInstance();
-		// The categories the local player has asked for stand out.
+		// The combined types the local player has asked for stand out.
 		const TVNP_Request* requests = aView.GetRequests();
 		const std::array<bool, 9> asked = requests ? requests->GetOpenRequestCategories() : std::array<bool, 9>{};
-		static_assert(PLP_MegaMapState::NUM_UNIT_CATEGORIES == 9, "a request mark per strategic-map category");
 		for (s32 list = 0; list < PLP_MegaMapState::NUM_ICON_LISTS; ++list)
 		{
 			const PLCO_PlayerInfo* record = aView.GetPlayerTable().GetPlayer(list < 16 ? u32(list) : 255u);
@@ -133,8 +133,16 @@ namespace
 					const bool transportFlag = unit->myContainer && unit->myContainer->HoldsAnyUnit();
 					const s32 category = transportFlag ? 8 : std::clamp(s32(unit->myUnitType->GetUnitCategory()), 0, 7);
 					PLP_MegaMapOverlayLinks::SquadIcon& icon = icons[category];
+					// The icon shows the combined type of its first unit (a
+					// transport's holding units: 8); a request marks every
+					// category that holds a unit of a type it asks for.
+					const s32 combined = transportFlag ? 8 : std::clamp(s32(unit->myUnitType->GetCombinedType()), 0, 7);
 					if (icon.myCount == 0)
+					{
 						icon.mySelectedFlag = selection && selection->ContainsUnit(selection->GetCurrentSelection(), *unit);
+						icon.myCombinedType = combined;
+					}
+					icon.myHighlightFlag = icon.myHighlightFlag || asked[size_t(combined)];
 					++icon.myCount;
 					health[category] += f32(unit->myHealth);
 					maximum[category] += f32(unit->myUnitType->GetHealth());
@@ -155,7 +163,6 @@ namespace
 					if (icon.myCount == 0)
 						continue;
 					icon.myCategory = category;
-					icon.myHighlightFlag = icon.myHighlightFlag || asked[size_t(category)];
 					icon.myHealth = maximum[category] > 0.0f ? health[category] / maximum[category] : 1.0f;
 					icon.myColor = colours.GetRelationColor(TVNP_VisualConfig::SHADE_STANDARD, team);
 					icon.myHighlightColor = colours.GetRelationColor(TVNP_VisualConfig::SHADE_HIGHLIGHT, team);
@@ -393,6 +400,9 @@ void PLP_Player::MakeMegaMapLinks(PLP_MegaMapOverlayLinks& aLinksOut, PLP_Cursor
 		(void)myGuiManager->ActivateGui(s32(QC_HashString(TVNP_CustomColorHandler::ourGuiName)), 0);
 	};
 	aLinksOut.mySquads = [this](std::vector<PLP_MegaMapOverlayLinks::Squad>& aSquads) { locMegaMapSquads(*this, aSquads); };
+	// The squads' rows are the HUD's full unit icons.
+	if (PLP_UnitWorldIcons* icons = myUIHandler ? myUIHandler->GetUnitWorldIcons() : nullptr)
+		icons->LinkMegaMap(aLinksOut);
 	aLinksOut.myRequests = [this](std::vector<PLP_MegaMapOverlayLinks::Request>& aRequests) { locMegaMapRequests(*this, aRequests); };
 	aLinksOut.myRequestHoverAllowedFlag = !(myUIHandler && myUIHandler->IsTacticalAidTargeting()) &&
 		(!mySelection || mySelection->GetCurrentSelection().Count() == 0 || mySelection->HasForeignUnits());

@@ -236,14 +236,30 @@ namespace
 	}
 
 	// The icon of a squad's category k of n, centred beside the others on the
-	// squad's projected point; false when its image does not load.
+	// squad's projected point: a full unit icon's size, or without them its
+	// category picture's (anImageOut); false when that does not load.
 	bool locSquadIcon(const PLP_MegaMapState& aState, const PLP_MegaMapOverlayLinks& aLinks, const f32 (&aScreen)[2],
 		s32 aCategory, s32 anIndex, s32 aCount, Image& anImageOut, f32 (&aRectOut)[4])
 	{
-		if (!locFindImage(*aLinks.myDrawer, aState.GetCategoryIcon(aCategory), anImageOut))
-			return false;
-		const f32 w = anImageOut.mySize[0] / locScreen(aLinks, 0) * aState.GetUnitIconScale();
-		const f32 h = anImageOut.mySize[1] / locScreen(aLinks, 1) * aState.GetUnitIconScale();
+		f32 w = 0.0f;
+		f32 h = 0.0f;
+		anImageOut = Image();
+		if (aLinks.myDrawUnitIcon && aLinks.myUnitIconSize)
+		{
+			f32 size[2] = {0.0f, 0.0f};
+			aLinks.myUnitIconSize(size);
+			w = size[0];
+			h = size[1];
+			if (w <= 0.0f || h <= 0.0f)
+				return false;
+		}
+		else
+		{
+			if (!locFindImage(*aLinks.myDrawer, aState.GetCategoryIcon(aCategory), anImageOut))
+				return false;
+			w = anImageOut.mySize[0] / locScreen(aLinks, 0) * aState.GetUnitIconScale();
+			h = anImageOut.mySize[1] / locScreen(aLinks, 1) * aState.GetUnitIconScale();
+		}
 		const f32 x = aScreen[0] + (f32(anIndex) + 0.5f) * w - f32(aCount) * w * 0.5f;
 		aRectOut[0] = x - w * 0.5f;
 		aRectOut[1] = aScreen[1] - h * 0.5f;
@@ -321,6 +337,7 @@ namespace
 				u32 color = icon.mySelectedFlag || highlightFlag ? icon.myHighlightColor : icon.myColor;
 				const f32 alpha = f32(color >> 24) * std::clamp(squad.myAlpha, 0.0f, 1.0f);
 				color = (color & 0x00FFFFFFu) | (u32(alpha) << 24);
+				const f32 centre[2] = {(rect[0] + rect[2]) * 0.5f, screen[1]};
 				nameColor = color;
 				if (squad.myFollowFlag && squad.myMovingFlag &&
 					(aState.IsFilterOn(PLP_MegaMapState::FILTER_SHOW_DEST_ARROWS) || icon.mySelectedFlag || highlightFlag))
@@ -330,7 +347,13 @@ namespace
 										: aState.IsFilterOn(PLP_MegaMapState::FILTER_SHOW_ENEMIES));
 				if (!shownFlag)
 					continue;
-				locDrawImage(drawer, image, (rect[0] + rect[2]) * 0.5f, screen[1], w, h, color, 0.0f);
+				if (aLinks.myDrawUnitIcon)
+				{
+					// The icon under the pointer shows at full alpha.
+					aLinks.myDrawUnitIcon(icon, color, locInside(aLinks, rect) ? 1.0f : alpha / 255.0f, centre, aLinks.myFont);
+					continue;
+				}
+				locDrawImage(drawer, image, centre[0], centre[1], w, h, color, 0.0f);
 				if (icon.myCount > 1)
 				{
 					const std::u16string count = locText(std::to_string(icon.myCount).c_str());

@@ -1,9 +1,10 @@
 // PLP_DrawMegaMap: the strategic map's 2D overlay over the world's overview
 // picture, in layers: the lettered and numbered grid with its labels and the
 // blinking cells of the team requests, the command point names, the drop
-// zones of the player's team with their texts, a row of category icons for
-// every squad with its destination arrow and owner name, and the team
-// requests with their texts. Each element is placed by projecting a world
+// zones of the player's team with their texts, a row of full unit icons
+// for every squad (one per unit category, with its health bar and count)
+// with its destination arrow and owner name, and the team requests with
+// their texts. Each element is placed by projecting a world
 // point to the screen, so the overlay follows whatever overview camera the
 // world shows. Hovered texts are typed out letter by letter (the state's
 // typewriter); a right click on another player's drop zone opens the colour
@@ -74,16 +75,18 @@ struct PLP_MegaMapOverlayLinks
 	std::function<void(s32 aSlot)> myOpenColorPicker;
 
 	// One category of a squad: the units' count, health share, icon value,
-	// marks and the owner kind's normal and highlighted colour.
+	// marks and the owner kind's normal and highlighted colour; the combined
+	// type whose picture its icon shows.
 	struct SquadIcon
 	{
 		s32 myCategory = 0;
+		s32 myCombinedType = 0;
 		s32 myCount = 0;
 		f32 myHealth = 1.0f;
 		s32 myIconValue = 0;
 		bool mySelectedFlag = false;
 		// In the highlighted-unit list, or the local player has an open
-		// request for the category.
+		// request for the units' combined type.
 		bool myHighlightFlag = false;
 		bool myTalkingFlag = false;
 		u32 myColor = 0xFFFFFFFFu;
@@ -108,6 +111,12 @@ struct PLP_MegaMapOverlayLinks
 		std::vector<SquadIcon> myIcons;
 	};
 	std::function<void(std::vector<Squad>& aSquadsOut)> mySquads;
+	// The HUD's full unit icons: one category's icon drawn centred on a
+	// screen point in a colour and alpha (0 to 1), its count in the map's
+	// font, and their size over the screen now. Without them a category
+	// shows its picture from the map's settings and its count.
+	std::function<void(const SquadIcon& anIcon, u32 aColor, f32 anAlpha, const f32 (&aPoint)[2], s32 aFont)> myDrawUnitIcon;
+	std::function<void(f32 (&aSizeOut)[2])> myUnitIconSize;
 
 	// A team request placed at a map position: its type's prefab, colour
 	// and scale, its text, its blink count and whether a click accepts it

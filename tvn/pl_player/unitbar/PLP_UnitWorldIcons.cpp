@@ -3,16 +3,20 @@
 #include "Ice.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeEnums.h"
+#include "PLP_MegaMapOverlay.h"
 #include "PLP_MultipleShooter.h"
 #include "PLP_PredefinedSquad.h"
 #include "PLP_Shooter.h"
 #include "PLP_Unit.h"
 #include "PLP_UnitContainer.h"
 #include "QC_Debug.h"
+#include "QG_GuiDrawer.h"
 #include "QI_Time.h"
+#include "TVNP_VisualConfig.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 std::unique_ptr<PLP_UnitWorldIcons> PLP_UnitWorldIcons::Create(const Links& someLinks, const Ice* aData)
@@ -52,6 +56,12 @@ void PLP_UnitWorldIcons::PrivLoad(const Ice* aData)
 	myDotPrefabs[0] = myLayers.FindPrefab(friendly);
 	myDotPrefabs[1] = myLayers.FindPrefab(enemy);
 	myEmptyPrefab = myLayers.FindPrefab(Ice::GetMemberValue(aData, "myBackgroundEmptyPrefab", Ice::FAIL_SILENT));
+	for (s32 i = 0; i < NUM_COMBINED_TYPES; ++i)
+	{
+		char name[32];
+		std::snprintf(name, sizeof(name), "myCombinedType_%d", int(i));
+		myCombinedTypePrefabs[i] = myLayers.FindPrefab(Ice::GetMemberValue(aData, name, Ice::FAIL_SILENT));
+	}
 	static const char* const kinds[2] = { "mySingleHealth", "mySingleProgress" };
 	for (s32 i = 0; i < 2; ++i)
 	{
@@ -121,6 +131,68 @@ void PLP_UnitWorldIcons::DrawEmptySlot(const f32 (&aPoint)[2], f32 aDistance)
 f32 PLP_UnitWorldIcons::GetIconScale(f32 aDistance) const
 {
 	return PrivScale(aDistance, myUnitIconScaleMin, myUnitIconScaleMax, myUnitIconMegaMapScale);
+}
+
+f32 PLP_UnitWorldIcons::PrivMegaMapIconScale() const
+{
+	// The strategic map draws its icons while it is shown: the map's scale,
+	// unless the link tells that the map is closed; then the nearest one
+	// (its icons stand for no unit at a distance).
+	if (myLinks.myIsMegaMapOpen && !myLinks.myIsMegaMapOpen())
+		return GetIconScale(0.1f);
+	return myUnitIconMegaMapScale * myScale;
+}
+
+void PLP_UnitWorldIcons::GetMegaMapIconSize(f32 (&aSizeOut)[2]) const
+{
+	const f32 scale = PrivMegaMapIconScale();
+	aSizeOut[0] = myLayers.myIconSize[0] * scale;
+	aSizeOut[1] = myLayers.myIconSize[1] * scale;
+}
+
+void PLP_UnitWorldIcons::DrawMegaMapIcon(u32 aColor, f32 anAlpha, s32 aCombinedType, const f32 (&aPoint)[2], s32 aCount,
+	bool aTalkingFlag, f32 aHealth, bool aSelectedFlag, s32 aFont)
+{
+	const f32 scale = PrivMegaMapIconScale();
+	f32 size[2] = {};
+	GetMegaMapIconSize(size);
+	const f32 left = aPoint[0] - size[0] * 0.5f;
+	const f32 top = aPoint[1] - size[1] * 0.5f;
+	const u32 alpha = aTalkingFlag ? 255u : u32(std::clamp(anAlpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+	const u32 rgb = aTalkingFlag ? TVNP_VisualConfig::GetInstance().myVOIPColor : aColor;
+	const u32 color = (alpha << 24) | (rgb & 0x00FFFFFFu);
+	const u32 white = (alpha << 24) | 0x00FFFFFFu;
+	using Layers = PLP_UnitIconLayers;
+	const s32 back = myLayers.myLayerPrefabs[aSelectedFlag ? Layers::LAYER_BACKGROUND_SELECTED : Layers::LAYER_BACKGROUND];
+	myLayers.DrawPrefab(back, left, top, myLayers.myOffsets[Layers::OFFSET_BACKGROUND], scale, 1.0f, white);
+	if (aCombinedType >= 0 && aCombinedType < NUM_COMBINED_TYPES)
+		myLayers.DrawPrefab(myCombinedTypePrefabs[aCombinedType], left, top, myLayers.myOffsets[Layers::OFFSET_UNIT_TYPE], scale,
+			1.0f, white);
+	myLayers.DrawPrefab(myLayers.myLayerPrefabs[Layers::LAYER_HEALTH], left, top, myLayers.myOffsets[Layers::OFFSET_HEALTH], scale,
+		std::clamp(aHealth, 0.0f, 1.0f), color);
+	QG_GuiDrawer* drawer = myLinks.myDrawer;
+	if (aCount < 2 || !drawer)
+		return;
+	char digits[16];
+	std::snprintf(digits, sizeof(digits), "%u", unsigned(aCount));
+	std::u16string count;
+	for (const char* c = digits; *c; ++c)
+		count.push_back(char16_t(*c));
+	const f32 x = left + 3.0f / myLayers.myVirtualSize[0] * scale;
+	const f32 y = top + 6.0f / myLayers.myVirtualSize[1] * scale;
+	const f32 rect[4] = { x, y, x + drawer->GetTextWidth(aFont, count.c_str(), s32(count.size())),
+		y + drawer->GetFontLineHeight(aFont) };
+	drawer->PrintText(aFont, rect, count.c_str(), rect, color, 1.0f, false, false);
+}
+
+void PLP_UnitWorldIcons::LinkMegaMap(PLP_MegaMapOverlayLinks& aLinksOut)
+{
+	aLinksOut.myDrawUnitIcon = [this](const PLP_MegaMapOverlayLinks::SquadIcon& anIcon, u32 aColor, f32 anAlpha,
+								   const f32 (&aPoint)[2], s32 aFont) {
+		DrawMegaMapIcon(aColor, anAlpha, anIcon.myCombinedType, aPoint, anIcon.myCount, anIcon.myTalkingFlag, anIcon.myHealth,
+			anIcon.mySelectedFlag, aFont);
+	};
+	aLinksOut.myUnitIconSize = [this](f32 (&aSizeOut)[2]) { GetMegaMapIconSize(aSizeOut); };
 }
 
 f32 PLP_UnitWorldIcons::GetLitValue(const PLP_Unit& aUnit) const

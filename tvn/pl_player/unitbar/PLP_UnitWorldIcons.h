@@ -16,6 +16,10 @@
 // 32 for the camera distance d clamped to [0.1, 999.9], s the HUD's scale
 // (SetScale); the strategic map's scale while it is open.
 //
+// The strategic map draws its squads' rows with the same full icons
+// (DrawMegaMapIcon), one per unit category of a squad, with the combined
+// type's picture ("myCombinedType_%d") in place of a unit's type picture.
+//
 // Owned and drawn by the UI handler, first in its draw pass; the combat HUD
 // sets the scale. Main thread only.
 #pragma once
@@ -32,6 +36,7 @@ class Ice;
 class PLCO_PlayerInfo;
 class PLP_Unit;
 class PLP_UnitContainer;
+struct PLP_MegaMapOverlayLinks;
 class QG_GuiDrawer;
 
 class PLP_UnitWorldIcons
@@ -110,6 +115,27 @@ public:
 	// fractions, unscaled).
 	void DrawEmptySlot(const f32 (&aPoint)[2], f32 aDistance);
 	void GetEmptySlotSize(f32& aWidthOut, f32& aHeightOut) const;
+	// The combined unit types that have a strategic-map picture.
+	enum : s32
+	{
+		NUM_COMBINED_TYPES = 9,
+	};
+	// One full icon of the strategic map centred on aPoint (screen
+	// fractions), at the map's scale (the icon scale for distance 0.1 when
+	// the links tell that the map is closed): the background (selected or
+	// not), the combined type's picture (none for a type outside 0 to 8 or a
+	// name the skin lacks), the health bar aHealth of its width in the icon
+	// colour and, from 2 up, aCount printed in aFont at (3, 6) virtual pixels
+	// from its top left in the icon colour. The colour is aColor with alpha
+	// anAlpha x 255 (0 to 1); talking: the voice colour ("myVOIPColor") at
+	// full alpha.
+	void DrawMegaMapIcon(u32 aColor, f32 anAlpha, s32 aCombinedType, const f32 (&aPoint)[2], s32 aCount, bool aTalkingFlag,
+		f32 aHealth, bool aSelectedFlag, s32 aFont);
+	// The strategic map's icon size now (screen fractions, scaled).
+	void GetMegaMapIconSize(f32 (&aSizeOut)[2]) const;
+	// Hands the strategic map's overlay these icons for its squads' rows
+	// (its unit icon links; the icons must outlive the links).
+	void LinkMegaMap(PLP_MegaMapOverlayLinks& aLinksOut);
 	// The lit value of a unit that fired at the local player: 1, fading to
 	// 0; negative when not lit.
 	f32 GetLitValue(const PLP_Unit& aUnit) const;
@@ -150,6 +176,8 @@ private:
 		f32 myScaleMin = 1.0f;
 		f32 myScaleMax = 1.0f;
 	};
+	// The strategic map icons' scale.
+	f32 PrivMegaMapIconScale() const;
 	// The distance rule of GetIconScale for any kind's three scales.
 	f32 PrivScale(f32 aDistance, f32 aMin, f32 aMax, f32 aMegaMap) const;
 
@@ -157,6 +185,7 @@ private:
 	PLP_UnitIconLayers myLayers;
 	s32 myDotPrefabs[2] = { -1, -1 }; // friendly, enemy
 	s32 myEmptyPrefab = -1;
+	s32 myCombinedTypePrefabs[NUM_COMBINED_TYPES] = { -1, -1, -1, -1, -1, -1, -1, -1, -1 };
 	BarLook myBars[2]; // health, progress
 	f32 myScale = 1.0f;
 	std::vector<Drawn> myDrawn;

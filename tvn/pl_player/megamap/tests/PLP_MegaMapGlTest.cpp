@@ -4,14 +4,17 @@
 // command point names, the own drop zone with its text, the squads' icons
 // with the own squad's destination arrow, and a request with its blinking
 // cell, as the overlay is handed them; a second frame with the 10 cells an
-// options file gives; the producer's corner form with the camera's outline. (The golden pictures are the match's own, from
-// PLP_MegaMapMatchGlTest.)
+// options file gives; the producer's corner form with the camera's outline;
+// a squad's row of full unit icons. (The golden pictures are the match's
+// own, from PLP_MegaMapMatchGlTest.)
 #include "PLP_MegaMapFrameReadBack.h"
 
 #include "PL3D_World.h"
 #include "PLCO_DataDirectory.h"
 #include "PLP_MegaMapOverlay.h"
 #include "PLP_MegaMapState.h"
+#include "PLP_UnitWorldIcons.h"
+#include "TVNP_VisualConfig.h"
 
 #include <fstream>
 #include <memory>
@@ -320,4 +323,128 @@ TEST_F(PLP_MegaMapGlTest, TheCornerFormShowsTheGridShadowsTheCameraOutlineAndThe
 	const std::vector<QG_DrawCommand> full = queued(false);
 	EXPECT_EQ(count(full, QG_DrawCommand::KIND_LINE, PLP_MegaMapOverlayStyle::CAMERA_OUTLINE), 0);
 	EXPECT_EQ(count(full, QG_DrawCommand::KIND_LINE, PLP_MegaMapOverlayStyle::GRID_LINE), 10);
+}
+
+// A squad's row drawn with the HUD's full unit icons (the demo's
+// "myPlayState.myUnitWorldIcons" over the GL drawer): one icon per
+// category side by side, each with its combined type's picture, its health
+// bar that share of the icon's width and, from two units up, the count at
+// its top left; the icon groups are the icons' rectangles. A category whose
+// combined type a request asks for takes the highlighted colour; a talker's
+// icon the voice colour at full alpha; the icon under the pointer full
+// alpha.
+TEST_F(PLP_MegaMapGlTest, ASquadsRowShowsFullUnitIconsWithHealthCountsHighlightAndVoiceColour)
+{
+	PLP_ToggleMegaMap(myState.get(), true, 0.0f, true);
+	// No grid: its labels are texts too.
+	myState->SetFilter(PLP_MegaMapState::FILTER_SHOW_GRID, 0);
+	PLP_UnitWorldIcons::Links iconLinks;
+	iconLinks.myDrawer = myDrawer;
+	iconLinks.myIsMegaMapOpen = [this] { return myState->IsOpen(); };
+	const Ice* data = Ice::GetMember(PLCO_DataDirectory::GetInstance()->GetDataRoot(), "myPlayState.myUnitWorldIcons", Ice::FAIL_SILENT);
+	std::unique_ptr<PLP_UnitWorldIcons> icons = PLP_UnitWorldIcons::Create(iconLinks, data);
+	ASSERT_NE(icons, nullptr) << myLog.Joined();
+	TVNP_VisualConfig& config = TVNP_VisualConfig::GetInstance();
+	const u32 voiceBefore = config.myVOIPColor;
+	config.myVOIPColor = 0x0000FF00u;
+	const f32 squadAt[3] = {500.0f, 0.0f, 450.0f};
+	f32 squadScreen[2] = {0.0f, 0.0f};
+	f32 depth = 0.0f;
+	ASSERT_NE(myRender->GetWorld()->ProjectToScreen(squadAt, squadScreen, depth), PL3D_World::SCREEN_NEAR);
+	// Infantry (four men at 60 %, combined type 5) and a tank (combined type
+	// 0) that a request asks for.
+	auto frame = [&](bool aTalkingFlag, const f32 (&aCursor)[2]) {
+		PLP_MegaMapOverlayLinks links;
+		links.myDrawer = myDrawer;
+		links.myWorld = myRender->GetWorld();
+		links.myCursor[0] = aCursor[0];
+		links.myCursor[1] = aCursor[1];
+		links.mySquads = [&](std::vector<PLP_MegaMapOverlayLinks::Squad>& aSquads) {
+			PLP_MegaMapOverlayLinks::Squad squad;
+			squad.mySlot = 1;
+			squad.myOwnFlag = squad.myAlliedFlag = true;
+			std::copy(std::begin(squadAt), std::end(squadAt), squad.myPosition);
+			for (s32 category : {0, 2})
+			{
+				PLP_MegaMapOverlayLinks::SquadIcon icon;
+				icon.myCategory = category;
+				icon.myCombinedType = category == 0 ? 5 : 0;
+				icon.myCount = category == 0 ? 4 : 1;
+				icon.myHealth = category == 0 ? 0.6f : 1.0f;
+				icon.myHighlightFlag = category == 2;
+				icon.myTalkingFlag = aTalkingFlag;
+				icon.myColor = 0x8040A0FFu;
+				icon.myHighlightColor = 0xFF80C0FFu;
+				icon.myUnits[0] = 100 + category;
+				icon.myUnitCount = 1;
+				squad.myIcons.push_back(icon);
+			}
+			aSquads.push_back(squad);
+		};
+		icons->LinkMegaMap(links);
+		PLP_MegaMapUpdate(*myState, links);
+		PLP_DrawMegaMap(*myState, links);
+		std::vector<QG_DrawCommand> commands = myDrawer->GetQueuedCommands(false);
+		std::vector<std::u16string> texts;
+		for (const QG_DrawCommand& command : commands)
+			texts.emplace_back(command.myKind == QG_DrawCommand::KIND_TEXT ? myDrawer->GetCommandText(command).GetText() : u"");
+		myDrawer->Flush();
+		return std::make_pair(commands, texts);
+	};
+	auto prefabs = [&](const std::vector<QG_DrawCommand>& someCommands, const char* aName) {
+		std::vector<QG_DrawCommand> found;
+		for (const QG_DrawCommand& command : someCommands)
+			if (command.myKind == QG_DrawCommand::KIND_PREFAB && command.myPrefab == myDrawer->GetPrefabIndex(aName))
+				found.push_back(command);
+		return found;
+	};
+	const f32 away[2] = {0.02f, 0.98f};
+	const auto [commands, texts] = frame(false, away);
+	const std::vector<QG_DrawCommand> backs = prefabs(commands, "UnitIconBack");
+	const std::vector<QG_DrawCommand> bars = prefabs(commands, "UnitIconHealth");
+	ASSERT_EQ(backs.size(), 2u);
+	ASSERT_EQ(bars.size(), 2u);
+	ASSERT_EQ(prefabs(commands, "UnitTypeInfantry").size(), 1u);
+	ASSERT_EQ(prefabs(commands, "UnitTypeTank").size(), 1u);
+	// The icon groups are the drawn icons, side by side about the squad's
+	// point.
+	const std::vector<PLP_MegaMapIconGroup>& groups = myState->GetIconGroups(1);
+	ASSERT_EQ(groups.size(), 2u);
+	for (size_t i = 0; i < 2; ++i)
+		for (s32 k = 0; k < 4; ++k)
+			EXPECT_NEAR(backs[i].myRect[k], groups[i].myRect[k], 1e-5f) << i << " " << k;
+	EXPECT_NEAR(groups[0].myRect[2], groups[1].myRect[0], 1e-5f);
+	EXPECT_NEAR(groups[0].myRect[2], squadScreen[0], 1e-5f);
+	// The health bars: 60 % and the whole of the bar's width; the normal
+	// colour (at its alpha) for the infantry, the highlighted one for the
+	// asked-for tank.
+	EXPECT_NEAR(bars[0].myRect[2] - bars[0].myRect[0], (bars[1].myRect[2] - bars[1].myRect[0]) * 0.6f, 1e-5f);
+	EXPECT_EQ(bars[0].myColor, 0x8040A0FFu);
+	EXPECT_EQ(bars[1].myColor, 0xFF80C0FFu);
+	// The infantry's count inside its icon's top left; the lone tank none.
+	std::vector<size_t> counts;
+	for (size_t i = 0; i < texts.size(); ++i)
+		if (!texts[i].empty())
+			counts.push_back(i);
+	ASSERT_EQ(counts.size(), 1u);
+	EXPECT_EQ(texts[counts[0]], u"4");
+	const QG_DrawCommand& count = commands[counts[0]];
+	EXPECT_GT(count.myRect[0], groups[0].myRect[0]);
+	EXPECT_LT(count.myRect[0], groups[0].myRect[2]);
+	EXPECT_GT(count.myRect[1], groups[0].myRect[1]);
+	EXPECT_LT(count.myRect[1], groups[0].myRect[3]);
+	EXPECT_EQ(count.myColor, 0x8040A0FFu);
+
+	// Talking: both icons in the voice colour at full alpha.
+	const auto [talking, talkingTexts] = frame(true, away);
+	for (const QG_DrawCommand& bar : prefabs(talking, "UnitIconHealth"))
+		EXPECT_EQ(bar.myColor, 0xFF00FF00u);
+	// The pointer on the infantry's icon: its layers at full alpha.
+	const f32 onInfantry[2] = {(groups[0].myRect[0] + groups[0].myRect[2]) * 0.5f, (groups[0].myRect[1] + groups[0].myRect[3]) * 0.5f};
+	const auto [hovered, hoveredTexts] = frame(false, onInfantry);
+	const std::vector<QG_DrawCommand> hoveredBars = prefabs(hovered, "UnitIconHealth");
+	ASSERT_EQ(hoveredBars.size(), 2u);
+	EXPECT_EQ(hoveredBars[0].myColor, 0xFF40A0FFu);
+	EXPECT_EQ(prefabs(hovered, "UnitIconBack")[0].myColor, 0xFFFFFFFFu);
+	config.myVOIPColor = voiceBefore;
 }

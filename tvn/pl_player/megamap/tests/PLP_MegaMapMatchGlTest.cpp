@@ -20,6 +20,7 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_Spawner.h"
 #include "PLP_CameraManager.h"
+#include "PLP_MegaMapOverlay.h"
 #include "PLP_MegaMapState.h"
 #include "PLP_TvnCamera.h"
 #include "PLP_UIHandler.h"
@@ -234,4 +235,34 @@ TEST_F(PLP_MegaMapMatchGlTest, TheMapsKeyOpensItOverTheMatchWithTheViewsOwnDropZ
 	ASSERT_EQ(map->GetGridSize(), 10);
 	const std::vector<u32> ten = DrawFrame("megamap_grid_10");
 	EXPECT_NE(ten, open);
+
+	// A request for repairs asks for engineers and transports (combined
+	// types 7 and 8). The riflemen's row (the map's category 0, combined type
+	// 5) stays as it is; a squad of dock engineers dropped beside them (the
+	// same category 0, combined type 7) lights up.
+	ASSERT_TRUE(game->SendRequest(myView.get(), TVNO_Request::REQ_NEEDREPAIRS, -1, toX, centre.z, 0, nullptr)) << myLog.Joined();
+	const u32 engineers[] = { QC_HashString("dockEngineers") };
+	ASSERT_TRUE(game->SpawnerSetSpawnPosition(myView.get(), drop.x, 0.0f, drop.z));
+	ASSERT_TRUE(game->SpawnerSetPayload(myView.get(), 1, engineers)) << myLog.Joined();
+	ASSERT_TRUE(game->SpawnerStartSpawn(myView.get(), true)) << myLog.Joined();
+	ASSERT_TRUE(spawner.SpawnNow()) << myLog.Joined();
+	Play(4);
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_TRUE(myView->GetRequests()->GetOpenRequestCategories()[7]) << "the request is the view's own, kept";
+	PLP_MegaMapOverlayLinks links;
+	myView->MakeMegaMapLinks(links, nullptr);
+	ASSERT_TRUE(links.mySquads);
+	EXPECT_TRUE(links.myDrawUnitIcon) << "the rows are the HUD's full unit icons";
+	std::vector<PLP_MegaMapOverlayLinks::Squad> squads;
+	links.mySquads(squads);
+	std::vector<std::pair<s32, bool>> rows;
+	for (const PLP_MegaMapOverlayLinks::Squad& squad : squads)
+		for (const PLP_MegaMapOverlayLinks::SquadIcon& icon : squad.myIcons)
+			if (squad.myOwnFlag)
+			{
+				EXPECT_EQ(icon.myCategory, 0);
+				rows.emplace_back(icon.myCombinedType, icon.myHighlightFlag);
+			}
+	std::sort(rows.begin(), rows.end());
+	EXPECT_EQ(rows, (std::vector<std::pair<s32, bool>>{ { 5, false }, { 7, true } }));
 }

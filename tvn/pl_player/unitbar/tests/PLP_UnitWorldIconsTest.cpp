@@ -8,6 +8,7 @@
 #include "PLP_UnitWorldIcons.h"
 
 #include "PLCO_DataDirectory.h"
+#include "TVNP_VisualConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -181,4 +182,72 @@ TEST_F(PLP_UnitWorldIconsTest, ASingleBarShowsItsShareOverItsBackgroundAndAnEmpt
 	f32 height = 0.0f;
 	myIcons->GetEmptySlotSize(width, height);
 	EXPECT_NEAR(slot.myRect[2] - slot.myRect[0], width * myIcons->GetIconScale(500.0f), 1e-5f);
+}
+
+// A strategic-map icon: centred on its point at the map's scale while the
+// map is open (the nearest scale while it is closed), its background
+// (selected or not) and its combined type's picture in white at the given
+// alpha, the health bar that share of its width in the icon colour; a
+// talker's icon at full alpha in the voice colour; a combined type outside
+// 0 to 8 shows no picture.
+TEST_F(PLP_UnitWorldIconsTest, AStrategicMapIconShowsItsTypeItsHealthShareAndTheVoiceColourOfATalker)
+{
+	TVNP_VisualConfig& config = TVNP_VisualConfig::GetInstance();
+	const u32 voiceBefore = config.myVOIPColor;
+	config.myVOIPColor = 0x0000FF00u;
+	const s32 health = myDrawer.GetPrefabIndex("UnitIconHealth");
+	struct Case
+	{
+		s32 myCombinedType;
+		f32 myHealth;
+		bool myTalkingFlag;
+		bool mySelectedFlag;
+		const char* myPicture;
+		const char* myBackground;
+		u32 myHealthColor;
+		u32 myWhite;
+	};
+	const Case cases[] = {
+		{ 0, 0.25f, false, false, "UnitTypeTank", "UnitIconBack", 0x8040A0FFu, 0x80FFFFFFu },
+		{ 5, 1.0f, true, true, "UnitTypeInfantry", "UnitIconBackSelected", 0xFF00FF00u, 0xFFFFFFFFu },
+		{ 9, 0.5f, false, false, nullptr, "UnitIconBack", 0x8040A0FFu, 0x80FFFFFFu },
+	};
+	myIcons->myUnitIconScaleMin = 0.5f;
+	myIcons->myUnitIconScaleMax = 1.0f;
+	myIcons->myUnitIconMegaMapScale = 0.25f;
+	const f32 point[2] = { 0.3f, 0.6f };
+	for (const bool openFlag : { true, false })
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(testing::Message() << c.myCombinedType << (openFlag ? " open" : " closed"));
+			myMegaMapFlag = openFlag;
+			myDrawer.myQueued.clear();
+			// The colour's own alpha gives way to the one handed over.
+			myIcons->DrawMegaMapIcon(0x1240A0FFu, 0.5f, c.myCombinedType, point, 1, c.myTalkingFlag, c.myHealth, c.mySelectedFlag, 0);
+			ASSERT_EQ(myDrawer.myQueued.size(), c.myPicture ? 3u : 2u);
+			const PLP_IconTestDrawer::Queued& back = myDrawer.myQueued.front();
+			const PLP_IconTestDrawer::Queued& bar = myDrawer.myQueued.back();
+			EXPECT_EQ(back.myPrefab, myDrawer.GetPrefabIndex(c.myBackground));
+			EXPECT_EQ(back.myColor, c.myWhite);
+			if (c.myPicture)
+			{
+				EXPECT_EQ(myDrawer.myQueued[1].myPrefab, myDrawer.GetPrefabIndex(c.myPicture));
+				EXPECT_EQ(myDrawer.myQueued[1].myColor, c.myWhite);
+			}
+			EXPECT_EQ(bar.myPrefab, health);
+			EXPECT_EQ(bar.myColor, c.myHealthColor);
+			// The icon's size at the scale, centred on the point; the bar's
+			// share of its full width.
+			const f32 scale = openFlag ? 0.25f : 31.0f / 32.0f;
+			f32 size[2] = {};
+			myIcons->GetMegaMapIconSize(size);
+			EXPECT_NEAR(size[0], myIcons->GetLayers().myIconSize[0] * scale, 1e-6f);
+			EXPECT_NEAR(back.myRect[0], point[0] - size[0] * 0.5f, 1e-6f);
+			EXPECT_NEAR(back.myRect[1], point[1] - size[1] * 0.5f, 1e-6f);
+			f32 width = 0.0f;
+			f32 height = 0.0f;
+			myIcons->GetLayers().GetPrefabSize(health, width, height);
+			EXPECT_NEAR(bar.myRect[2] - bar.myRect[0], width * scale * c.myHealth, 1e-6f);
+		}
+	config.myVOIPColor = voiceBefore;
 }
