@@ -4,6 +4,7 @@
 #include "PLCO_Directory.h"
 #include "PLCO_OptionList.h"
 #include "PLVORN_ClientReports.h"
+#include "PLP_DominationBar.h"
 #include "PLP_ScoreSheetHandler.h"
 #include "TVNP_IngameMenuExitHandler.h"
 #include "TVNP_MatchMode_StartingScreenHandler.h"
@@ -221,6 +222,7 @@ PLVORN_Client::PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_Option
 	(void)QVH_NATNegotiationKeepAlive::GetInstance();
 	ourInstance = this;
 	TVNP_VisualConfig::SetOnlineColorSource(this);
+	PLP_DominationBar::SetClanMatchSource(this);
 }
 
 PLVORN_Client::~PLVORN_Client()
@@ -235,6 +237,8 @@ PLVORN_Client::~PLVORN_Client()
 		ourInstance = nullptr;
 	if (TVNP_VisualConfig::GetOnlineColorSource() == this)
 		TVNP_VisualConfig::SetOnlineColorSource(nullptr);
+	if (PLP_DominationBar::GetClanMatchSource() == this)
+		PLP_DominationBar::SetClanMatchSource(nullptr);
 	// The embedded screens, the login screen withdrawing its questions.
 	myManageProfiles.reset();
 	myLogin.reset();
@@ -833,6 +837,16 @@ bool PLVORN_Client::FindProfileColor(u32 aProfileId, u32& aColorOut) const
 	if (!messaging || !messaging->GetProfile(aProfileId, profile))
 		return false;
 	aColorOut = TVNVORN_ContactsScreenHandler::GetProfileRecordColor(profile);
+	return true;
+}
+
+bool PLVORN_Client::FindClanMatchClans(u32& aLocalClanOut, u32& anOpposingClanOut) const
+{
+	const TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance();
+	if (!lobby)
+		return false;
+	aLocalClanOut = lobby->GetMyTeamClanId();
+	anOpposingClanOut = lobby->GetOpTeamClanId();
 	return true;
 }
 
