@@ -4,6 +4,7 @@
 #include "PLCO_Directory.h"
 #include "PLCO_OptionList.h"
 #include "PLVORN_ClientReports.h"
+#include "PLP_DominationBar.h"
 #include "PLP_ScoreSheetHandler.h"
 #include "TVNP_IngameMenuExitHandler.h"
 #include "TVNP_MatchMode_StartingScreenHandler.h"
@@ -222,6 +223,7 @@ PLVORN_Client::PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_Option
 	ourInstance = this;
 	TVNP_VisualConfig::SetOnlineColorSource(this);
 	TVNP_PlayerContentSource::SetSource(this);
+	PLP_DominationBar::SetClanMatchSource(this);
 }
 
 PLVORN_Client::~PLVORN_Client()
@@ -238,6 +240,8 @@ PLVORN_Client::~PLVORN_Client()
 		TVNP_VisualConfig::SetOnlineColorSource(nullptr);
 	if (TVNP_PlayerContentSource::GetSource() == this)
 		TVNP_PlayerContentSource::SetSource(nullptr);
+	if (PLP_DominationBar::GetClanMatchSource() == this)
+		PLP_DominationBar::SetClanMatchSource(nullptr);
 	// The embedded screens, the login screen withdrawing its questions.
 	myManageProfiles.reset();
 	myLogin.reset();
@@ -879,6 +883,16 @@ const char* PLVORN_Client::FindCachedContent(u32 aContentId, u8 aContentType) co
 {
 	const QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
 	return cache ? cache->PrivGetInCache(aContentId, aContentType) : nullptr;
+}
+
+bool PLVORN_Client::FindClanMatchClans(u32& aLocalClanOut, u32& anOpposingClanOut) const
+{
+	const TVNVORN_MatchLobbyScreenHandler* lobby = TVNVORN_MatchLobbyScreenHandler::GetInstance();
+	if (!lobby)
+		return false;
+	aLocalClanOut = lobby->GetMyTeamClanId();
+	anOpposingClanOut = lobby->GetOpTeamClanId();
+	return true;
 }
 
 s32 PLVORN_Client::Update()

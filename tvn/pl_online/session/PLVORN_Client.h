@@ -56,6 +56,7 @@
 #include "QVH_VornholdNotifications.h"
 #include "TVNVORN_GenericQuestion.h"
 #include "TVNVORN_LoginLinks.h"
+#include "TVNP_ClanMatchSource.h"
 #include "TVNP_OnlineColorSource.h"
 #include "TVNP_PlayerContentSource.h"
 
@@ -84,7 +85,7 @@ class TVNVORN_TvNLoginScreenHandler;
 class PLVORN_Client : public QVH_IAccountProxyCallbacks, public QVH_VornholdNotifications,
 					  public QVH_ClientMetric::Listener, public QVH_IGangExclusiveJoinServerRights,
 					  public TVNVORN_GenericQuestion::GenericQuestionListener, public TVNP_OnlineColorSource,
-					  public TVNP_PlayerContentSource
+					  public TVNP_PlayerContentSource, public TVNP_ClanMatchSource
 {
 public:
 	// Results of Update.
@@ -160,6 +161,9 @@ public:
 	bool GetContentSwitches(Switches& aSwitchesOut) const override;
 	bool IsFriend(u32 aProfileId) const override;
 	const char* FindCachedContent(u32 aContentId, u8 aContentType) const override;
+	// The view's clan match (PLP_DominationBar, which holds the session from
+	// its making to its end): the match lobby's own and opposing clans.
+	bool FindClanMatchClans(u32& aLocalClanOut, u32& anOpposingClanOut) const override;
 	bool IsLoggedIn() const { return myLoggedInFlag; }
 	bool IsDisconnectRequested() const { return myDisconnectRequestedFlag; }
 	u32 GetDisconnectReason() const { return myDisconnectReason; }

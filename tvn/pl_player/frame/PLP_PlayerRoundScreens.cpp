@@ -134,7 +134,7 @@ bool PLP_Player::PrivCreateRoundScreen(const char* aClassName, bool& aFailedOut)
 	}
 	else if (std::strcmp(aClassName, "TVNP_DominationBarHandler") == 0)
 	{
-		screen = std::make_unique<TVNP_DominationBarHandler>(myGuiManager, texts, source, [](PLP_DominationBar& aBar) {
+		screen = std::make_unique<TVNP_DominationBarHandler>(myGuiManager, texts, source, [this](PLP_DominationBar& aBar) {
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 			const Ice* root = directory ? directory->GetDataRoot() : nullptr;
 			const Ice* tangible = Ice::GetMember(root, "myPlayState.myPlayer.myTangibleUI", Ice::FAIL_SILENT);
@@ -144,6 +144,7 @@ bool PLP_Player::PrivCreateRoundScreen(const char* aClassName, bool& aFailedOut)
 				factions[side] = PLCO_GetSideTeamEntry(teamData, s32(side));
 			if (!aBar.Setup(tangible, factions[0], factions[1]))
 				QC_LOG("The domination bar has no faction models");
+			aBar.SetClanEmblems(PLP_DominationBar::IsLocalTeamFirst(*this, &GetPlayingTeams()));
 			return true;
 		}, [this](PLP_DominationBar& aBar) { aBar.SetFrame(PLP_DominationBar::ReadFrame(*this, &GetPlayingTeams())); });
 	}

@@ -251,6 +251,7 @@ bool PLP_GameEndGuiHandler::Activate()
 			QC_ERROR("The game end screen's domination bar could not be set up");
 			return false;
 		}
+		myDominationBar->SetClanEmblems(PLP_DominationBar::IsLocalTeamFirst(myView, &myView.GetPlayingTeams()));
 		PrivSetUp();
 		mySetUpFlag = true;
 	}

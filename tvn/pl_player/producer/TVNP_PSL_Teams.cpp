@@ -4,12 +4,30 @@
 #include "TVNP_ProducerStatsSource.h"
 
 #include "QC_StrConvert.h"
+#include "QVH_ClanBriefInfo.h"
+#include "QVH_ClanInfo.h"
+#include "QVH_Messaging.h"
+#include "QVH_Profile.h"
 
 #include <vector>
 
 namespace
 {
 	constexpr s32 locUnset = -1;
+
+	// The messaging service when the producer may talk to it, else null.
+	QVH_Messaging* locMessaging()
+	{
+		QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		return messaging && TVNP_ProducerGuiHandler::GetSettings().myEnableVornholdCommFlag ? messaging : nullptr;
+	}
+}
+
+TVNP_PSL_Teams::~TVNP_PSL_Teams()
+{
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	if (myListenerRegisteredFlag && messaging)
+		messaging->RemoveClanListener(this);
 }
 
 const char16_t* TVNP_PSL_Teams::GetDefaultTeamName(s32 aTeam)
@@ -28,8 +46,7 @@ void TVNP_PSL_Teams::Compute()
 	s32 clans[2] = {locUnset, locUnset};
 	s32 humans[2] = {0, 0};
 	std::u16string firstHumans[2];
-	// 2. The online service's profile look-up of a clan waits for the
-	// service's client: a record's own clan id is used as it is.
+	// 2.
 	std::vector<TVNP_ProducerStatsSource::PlayerRecord> records;
 	source.GetPlayerRecords(records);
 	for (const TVNP_ProducerStatsSource::PlayerRecord& record : records)
@@ -39,7 +56,7 @@ void TVNP_PSL_Teams::Compute()
 			continue;
 		if (humans[side]++ == 0)
 			firstHumans[side] = record.myName;
-		const s32 clan = record.myClanId;
+		const s32 clan = PrivPlayerClan(record.myClanId, record.myProfileId);
 		clans[side] = clans[side] == locUnset ? clan : clans[side] != clan ? 0 : clans[side];
 	}
 	// 3. Both teams of one clan (or of none) show no clan.
@@ -54,12 +71,21 @@ void TVNP_PSL_Teams::Compute()
 		const bool overrideFlag = !overrides[side]->IsEmpty();
 		if (clans[side] < 1 || overrideFlag)
 			clans[side] = 0;
-		// 5. A new clan forgets the old clan's name; asking the service for
-		// the new one's waits for the service's client.
+		// 5. A new clan forgets the old clan's name and asks for its own.
+		// The line joins the listeners of the service there is now: after
+		// a reconnect that is a new one, and the list takes a listed
+		// listener only once.
 		if (clans[side] != myClanIds[side])
 		{
 			myClanIds[side] = clans[side];
 			myClanNames[side].clear();
+			QVH_Messaging* messaging = locMessaging();
+			if (clans[side] != 0 && messaging)
+			{
+				messaging->AddClanListener(this);
+				myListenerRegisteredFlag = true;
+				messaging->RequestBriefClanInfo(u32(clans[side]));
+			}
 		}
 		// 6.
 		if (overrideFlag)
@@ -85,4 +111,26 @@ bool TVNP_PSL_Teams::OnClanInfoResult(s32 aClanId, const char16_t* aClanName)
 		if (myClanIds[side] == aClanId)
 			myClanNames[side] = name;
 	return true;
+}
+
+void TVNP_PSL_Teams::OnFullClanInfoResponse(const QVH_ClanInfo& anInfo)
+{
+	(void)OnClanInfoResult(s32(anInfo.myClanId), anInfo.myName.GetText());
+}
+
+void TVNP_PSL_Teams::OnBriefClanInfoResponse(const QVH_ClanBriefInfo& anInfo)
+{
+	(void)OnClanInfoResult(s32(anInfo.myClanId), anInfo.myName.GetText());
+}
+
+s32 TVNP_PSL_Teams::PrivPlayerClan(s32 aRecordClan, s32 aProfileId)
+{
+	QVH_Messaging* messaging = aRecordClan == 0 && aProfileId != 0 ? locMessaging() : nullptr;
+	if (!messaging)
+		return aRecordClan;
+	QVH_Profile profile;
+	if (messaging->GetProfile(u32(aProfileId), profile))
+		return s32(profile.myClanId);
+	messaging->RequestProfileName(u32(aProfileId), true);
+	return 0;
 }

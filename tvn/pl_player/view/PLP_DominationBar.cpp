@@ -1,6 +1,7 @@
 #include "PLP_DominationBar.h"
 
 #include "PLP_Player.h"
+#include "TVNP_ClanMatchSource.h"
 #include "TVNP_GameMode.h"
 
 #include "Ice.h"
@@ -11,7 +12,11 @@
 #include "QG_WidgetDefinition.h"
 #include "QR_MainObject.h"
 #include "QR_Render.h"
+#include "QR_Surface.h"
 #include "QR_TemplateObject.h"
+#include "QR_Texture.h"
+#include "QVH_PCCCache.h"
+#include "QVH_PCCProtocol.h"
 #include "TVNO_GameMode.h"
 
 #include <algorithm>
@@ -23,14 +28,19 @@ PLP_DominationBar::Frame PLP_DominationBar::ReadFrame(const PLP_Player& aView, c
 	frame.myFixedShare = aView.GetGameModeData().GetBalanceSnapshot();
 	const TVNP_GameMode* mode = aView.GetClientGameMode();
 	frame.myAssaultFlag = mode && mode->GetKind() == TVNO_GameMode::MODE_ASSAULT;
-	const PLCO_PlayerInfo* own = aView.GetPlayerInfo();
-	frame.myLocalIsFirstTeamFlag = !own || !aTeams || own->myTeam != aTeams->mySecondTeam;
+	frame.myLocalIsFirstTeamFlag = IsLocalTeamFirst(aView, aTeams);
 	f32 sum = 0.0f;
 	constexpr s32 cells = PLP_Player::DESTRUCTION_GRID_SIDE * PLP_Player::DESTRUCTION_GRID_SIDE;
 	for (s32 i = 0; i < cells; ++i)
 		sum += aView.GetDestructionCell(i);
 	frame.myDestruction = sum / f32(cells);
 	return frame;
+}
+
+bool PLP_DominationBar::IsLocalTeamFirst(const PLP_Player& aView, const PLCO_TeamPair* aTeams)
+{
+	const PLCO_PlayerInfo* own = aView.GetPlayerInfo();
+	return !own || !aTeams || own->myTeam != aTeams->mySecondTeam;
 }
 
 PLP_DominationBar::PLP_DominationBar(s32 anId, QG_Gui* aGui) : QG_Widget(anId, aGui) {}
@@ -69,6 +79,37 @@ bool PLP_DominationBar::Setup(const Ice* aBlock, const Ice* aFirstFaction, const
 	myThresholds[2] = number("myDominationBar.myDestructionLevel4");
 	PrivUpdateRect();
 	return true;
+}
+
+void PLP_DominationBar::SetClanEmblems(bool aLocalIsFirstTeamFlag)
+{
+	u32 localClan = 0;
+	u32 opposingClan = 0;
+	if (!ourClanMatchSource || !ourClanMatchSource->FindClanMatchClans(localClan, opposingClan))
+		return;
+	const s32 local = aLocalIsFirstTeamFlag ? 0 : 1;
+	PrivSetEmblem(myModels[local], localClan);
+	PrivSetEmblem(myModels[1 - local], opposingClan);
+}
+
+void PLP_DominationBar::PrivSetEmblem(s32 aModel, u32 aClanId)
+{
+	const QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
+	const QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+	QR_MainObject* object = drawer && aModel >= 0 ? drawer->GetModelObject(aModel) : nullptr;
+	const char* file = cache && !cache->IsDisabled() && aClanId != 0
+		? cache->PrivGetInCache(aClanId, QVH_PCCProtocol::TYPE_CLAN)
+		: nullptr;
+	if (!object || !object->myTemplate || !object->myBones || !file)
+		return;
+	QR_Texture* texture = QR_Texture::GetTexture(file, nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_NO_FALLBACK, nullptr, -1);
+	if (!texture)
+		return;
+	// Each part's first slot takes its own reference.
+	for (u32 bone = 0; bone < object->myTemplate->myBoneCount; ++bone)
+		if (QR_SurfaceInstance* instance = object->myBones[bone].mySurfaceInstance)
+			(void)instance->SetTexture(0, texture);
+	texture->Release();
 }
 
 bool PLP_DominationBar::Reload(const QG_WidgetDefinition& aDefinition)

@@ -10,6 +10,11 @@
 // destruction) comes in a Frame record, which ReadFrame fills from the
 // player view.
 //
+// In a clan match the screens that set the bar up put the two clans'
+// emblems on its models (SetClanEmblems): the clans come from the online
+// session's clan match lobby (TVNP_ClanMatchSource, installed by the
+// session), the pictures from the online content cache (QVH_PCCCache).
+//
 // Main thread only, under the GUI lock.
 #pragma once
 
@@ -17,6 +22,7 @@
 
 class Ice;
 class PLP_Player;
+class TVNP_ClanMatchSource;
 struct PLCO_TeamPair;
 struct QG_WidgetDefinition;
 
@@ -52,6 +58,13 @@ public:
 	// kind, its own team against the match's pair of teams (null: the
 	// first) and its destruction grid's average.
 	static Frame ReadFrame(const PLP_Player& aView, const PLCO_TeamPair* aTeams);
+	// Whether the view's own team is the first of aTeams (also without a
+	// team of its own or without teams).
+	static bool IsLocalTeamFirst(const PLP_Player& aView, const PLCO_TeamPair* aTeams);
+
+	// The online service's clan match (not owned; null: none).
+	static void SetClanMatchSource(const TVNP_ClanMatchSource* aSource) { ourClanMatchSource = aSource; }
+	static const TVNP_ClanMatchSource* GetClanMatchSource() { return ourClanMatchSource; }
 
 	PLP_DominationBar(s32 anId, QG_Gui* aGui);
 	~PLP_DominationBar() override = default;
@@ -63,6 +76,14 @@ public:
 	// "myDominationBar" values; false, and nothing read, when either model
 	// cannot be loaded.
 	bool Setup(const Ice* aBlock, const Ice* aFirstFaction, const Ice* aSecondFaction);
+	// Only while the clan match lobby exists (the clan match source answers):
+	// the local team's model (the first team's when aLocalIsFirstTeamFlag,
+	// else the second's) takes the picture of the local team's clan, the
+	// other model that of the opposing clan, each only when the online
+	// content cache holds it, as the texture of every part of the model. A
+	// side without a clan, an uncached picture or one that gives no texture
+	// leaves its model as it is.
+	void SetClanEmblems(bool aLocalIsFirstTeamFlag);
 
 	// The rectangle follows the widget.
 	bool Reload(const QG_WidgetDefinition& aDefinition) override;
@@ -89,6 +110,9 @@ public:
 private:
 	void PrivUpdateRect();
 	void PrivDrawModel(s32 aModel, f32 aLeft, f32 aRight, u32 aColor, u32 anAmbient);
+	static void PrivSetEmblem(s32 aModel, u32 aClanId);
+
+	static inline const TVNP_ClanMatchSource* ourClanMatchSource = nullptr;
 
 	f32 myRect[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // left, top, right, bottom
 	s32 myBarState = STATE_SPLIT;

@@ -43,6 +43,8 @@
 #include "TVNO_FactionFlags.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_MapList.h"
+#include "PLP_DominationBar.h"
+#include "TVNP_ClanMatchSource.h"
 #include "TVNVORN_ClanMatchChallengeHandler.h"
 #include "TVNVORN_ContactsScreenHandler.h"
 #include "TVNVORN_ProfileCommand.h"
@@ -332,9 +334,9 @@ namespace
 			Press(*myChallenge, "VornholdClanChallenge_WIP", "myButton_Send");
 			ASSERT_TRUE(Pump([&] { return aBrann.myMatch.myChallenges.size() == 1; })) << myLog.Joined();
 		}
-		// Up to a lobby of Tester, Brann and Alda, Brann having accepted
-		// with the password 4242.
-		void SetUpLobby(MatchPeer& aBrann, MatchPeer& anAlda)
+		// Tester's challenge sent to Brann, who accepts it with the password
+		// 4242: the lobby shows.
+		void BrannAccepts(MatchPeer& aBrann)
 		{
 			ASSERT_NO_FATAL_FAILURE(ChallengeBrann(aBrann));
 			const QVH_ClanMatchChallenge challenge = aBrann.myMatch.myChallenges[0];
@@ -348,6 +350,13 @@ namespace
 			yes.myCode = QVH_MatchChallengeResponse::ACCEPTED;
 			aBrann.myPlayer.myMessaging->RespondClanChallenge(yes);
 			ASSERT_TRUE(Pump([&] { return myLobby->IsOpen() && !myLobby->IsHidden(); })) << myLog.Joined();
+		}
+		// Up to a lobby of Tester, Brann and Alda, Brann having accepted
+		// with the password 4242.
+		void SetUpLobby(MatchPeer& aBrann, MatchPeer& anAlda)
+		{
+			ASSERT_NO_FATAL_FAILURE(BrannAccepts(aBrann));
+			const QVH_ClanMatchChallenge challenge = aBrann.myMatch.myChallenges[0];
 			ASSERT_TRUE(Pump([&] { return *myLobby->GetRoomName() != 0; })) << myLog.Joined();
 			ASSERT_NO_FATAL_FAILURE(EnterRoom(aBrann, challenge.myCookie, 2));
 			ASSERT_TRUE(Pump([&] { return StatusOf(2000) == Lobby::STATUS_IN_LOBBY; })) << myLog.Joined();
@@ -469,6 +478,28 @@ TEST_F(PLVORN_ClanMatchTest, AChallengeAcceptedGathersBothTeamsAndSendsThemToThe
 // tracker gave for the reserved server: the application's join settings
 // name server 77 (which the session then reports as the one played on),
 // its address and port, and the match password.
+// From its making to its end the session is the view's clan match: its
+// lobby names no clans before a clan match is set up in it, and Tester's
+// clan 1 against Brann's clan 2 once Brann accepted the challenge.
+TEST_F(PLVORN_ClanMatchTest, TheSessionAnswersTheViewWithTheLobbysClans)
+{
+	const TVNP_ClanMatchSource* source = PLP_DominationBar::GetClanMatchSource();
+	ASSERT_EQ(source, static_cast<const TVNP_ClanMatchSource*>(mySession.get()));
+	u32 clans[2] = {99, 99};
+	ASSERT_TRUE(source->FindClanMatchClans(clans[0], clans[1]));
+	EXPECT_EQ(clans[0], 0u);
+	EXPECT_EQ(clans[1], 0u);
+	MatchPeer& brann = AddPeer(u"Brann", 2000, 2, 1);
+	ASSERT_NO_FATAL_FAILURE(BrannAccepts(brann));
+	ASSERT_TRUE(source->FindClanMatchClans(clans[0], clans[1]));
+	EXPECT_EQ(clans[0], 1u);
+	EXPECT_EQ(clans[1], 2u);
+	myLobby = nullptr;
+	myChallenge = nullptr;
+	mySession.reset();
+	EXPECT_EQ(PLP_DominationBar::GetClanMatchSource(), nullptr);
+}
+
 TEST_F(PLVORN_ClanMatchTest, TheSessionJoinsTheLookedUpServerByItsRecord)
 {
 	Lobby::SetJoiner(nullptr);

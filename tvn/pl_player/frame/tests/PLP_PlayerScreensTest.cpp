@@ -1,8 +1,8 @@
 // The player view's in-game screens on the demo's in-game GUIs
 // ("IngameSlim"): the screens made when loading completes and the GUIs a
 // match starts with, the in-game menus over their backgrounds, widget
-// flashing, the widget status the game sets, and the scripts' timed minimap
-// icons.
+// flashing, the widget status the game sets, the scripts' timed minimap
+// icons, and the domination bar screen's question for the clans' emblems.
 #include "PLP_PlayerViewTestSupport.h"
 
 #include "PLP_BarModelFake.h"
@@ -11,6 +11,7 @@
 #include "PLP_PlayerTestAccess.h"
 #include "PLP_OrderPaletteHandler.h"
 #include "TVNP_ChoseTeamHandler.h"
+#include "TVNP_FakeClanMatch.h"
 #include "TVNP_SelectRoleHandler.h"
 #include "TVNP_MegaMapHandler.h"
 #include "TVNP_CustomColorHandler.h"
@@ -267,6 +268,21 @@ TEST_F(PLP_PlayerScreensTest, WidgetsAreFoundByTheirScreensAndTheGameSetsTheirSt
 	// "DominationBarX" is a widget name of the combat screen, which has none.
 	EXPECT_FALSE(view.PlayerSetWidgetStatus("DominationBarX", 0));
 	EXPECT_TRUE(myLog.Contains("Failed to find widget 'DominationBarX'")) << myLog.Joined();
+}
+
+// The domination bar screen's set-up puts the clan match's emblems on its
+// bar: its first activation asks the online session's clan match, later
+// ones do not.
+TEST_F(PLP_PlayerScreensTest, TheDominationBarScreensSetUpAsksTheOnlineClanMatchForTheEmblems)
+{
+	TVNP_FakeClanMatch match;
+	PLP_Player& view = LoadGuiView(true);
+	ASSERT_TRUE(view.SetUpGuis()) << myLog.Joined();
+	const s32 gui = s32(QC_HashString("DominationBar"));
+	ASSERT_TRUE(myManager->ActivateGui(gui, 0)) << myLog.Joined();
+	ASSERT_TRUE(myManager->DeactivateGui(gui));
+	ASSERT_TRUE(myManager->ActivateGui(gui, 0)) << myLog.Joined();
+	EXPECT_EQ(match.myQuestionCount, 1);
 }
 
 // The message of the day and the server's banner reach both choice screens

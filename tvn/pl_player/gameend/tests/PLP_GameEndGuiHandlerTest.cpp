@@ -4,7 +4,8 @@
 // total though only 8 are listed; a draw leaves the winner line empty and
 // shows the team names alone; awards go to the best of a category from 1
 // up; names take their online colours while the online service knows the
-// players' profiles. Its free-camera button and the free camera's exit
+// players' profiles, and the set-up asks the online clan match for the
+// bar's emblems. Its free-camera button and the free camera's exit
 // button switch layouts 3 and 2, and only leaving the free camera otherwise
 // opens the voice chat to all.
 #include "PLP_PlayerViewTestSupport.h"
@@ -14,6 +15,7 @@
 #include "PLP_ChatManager.h"
 #include "PLP_BarModelFake.h"
 #include "PLP_GameEndGuiHandler.h"
+#include "TVNP_FakeClanMatch.h"
 #include "TVNP_FakeOnlineColors.h"
 #include "PLP_UIHandler.h"
 #include "PLP_ViewWidgets.h"
@@ -231,6 +233,21 @@ TEST_F(PLP_GameEndGuiHandlerTest, NamesTakeTheOnlineColourOfAKnownProfileWhileCo
 		EXPECT_EQ(mate.myName->GetTextColor(), c.myFriendColour);
 		EXPECT_EQ(enemy.myName->GetTextColor(), 0xFFFFFFFFu);
 	}
+}
+
+// The screen's set-up puts the clan match's emblems on its domination bar:
+// its first activation asks the online session's clan match, later ones
+// do not.
+TEST_F(PLP_GameEndGuiHandlerTest, ItsSetUpAsksTheOnlineClanMatchForTheBarsEmblems)
+{
+	MakeScreens();
+	TVNP_FakeClanMatch match;
+	const s32 gui = s32(QC_HashString("GameEnd"));
+	ASSERT_TRUE(myManager->ActivateGui(gui, 0)) << myLog.Joined();
+	EXPECT_EQ(match.myQuestionCount, 1);
+	ASSERT_TRUE(myManager->DeactivateGui(gui));
+	ASSERT_TRUE(myManager->ActivateGui(gui, 0)) << myLog.Joined();
+	EXPECT_EQ(match.myQuestionCount, 1);
 }
 
 // The free camera's button asks for layout 3 (the free camera's screen

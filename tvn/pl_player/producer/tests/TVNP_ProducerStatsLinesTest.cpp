@@ -1,7 +1,8 @@
 // The statistics lines' values from small match records: each kind's
 // computation with its leader and its text, the counts the player view's
 // events feed, the shared references and the refresh throttle across the
-// wrap of the millisecond clock.
+// wrap of the millisecond clock. The team names' clans come from a
+// messaging service of the online client that the test answers.
 #include "TVNP_ProducerStatsTestSupport.h"
 
 #include "TVNP_PSL_AvailableCredits.h"
@@ -18,7 +19,16 @@
 #include "TVNP_PSL_TAStats.h"
 #include "TVNP_PSL_Teams.h"
 
+#include "QVH_Messaging.h"
+#include "QVH_OnlineOptions.h"
+#include "QVH_TestClock.h"
+#include "QVH_TestMessages.h"
+
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -43,6 +53,59 @@ namespace
 	}
 
 	using Source = TVNP_ProducerStatsSource;
+
+	// The online messaging service the producer talks to, over an outgoing
+	// message the test reads; its answers are dispatched as its master
+	// connection would. Start makes it anew, as a reconnect does.
+	class OnlineService
+	{
+	public:
+		OnlineService()
+		{
+			QVH_Clock::Set(&myClock);
+			Start();
+		}
+		~OnlineService()
+		{
+			QVH_Messaging::Destroy();
+			QVH_OnlineOptions::Destroy();
+			QVH_Clock::Set(nullptr);
+		}
+		OnlineService(const OnlineService&) = delete;
+		OnlineService& operator=(const OnlineService&) = delete;
+
+		void Start()
+		{
+			QVH_Messaging::Destroy();
+			myMessaging = QVH_Messaging::Create(myOutgoing, &myOwn);
+			myOutgoing.Clear();
+		}
+		// A cached online profile.
+		void Cache(u32 aProfileId, u32 aClan) { myMessaging->AddProfileToCache(QVH_Test::MakeProfile(u"P", aProfileId, aClan, 1, 0, 0)); }
+		// Whether the brief information of aClan was asked for since the
+		// last call.
+		bool TakeBriefRequest(u32 aClan)
+		{
+			const std::vector<u8> sent = QVH_Test::PayloadsOf(QVH_Test::BytesOf(myOutgoing));
+			myOutgoing.Clear();
+			const std::vector<u8> request = QVH_Test::Payload().U16(49).U32(aClan).U32(0).myBytes;
+			return std::search(sent.begin(), sent.end(), request.begin(), request.end()) != sent.end();
+		}
+		// The service's brief information of aClan.
+		void AnswerBrief(u32 aClan, const std::u16string& aName)
+		{
+			std::unique_ptr<QN_ReadMessage> reader = QVH_Test::Payload().U16(50).Wide(aName).Wide(u"TAG").U32(aClan).Reader();
+			u16 number = 0;
+			ASSERT_TRUE(reader->ReadDelimiter(number));
+			EXPECT_TRUE(myMessaging->HandleMessage(*reader, number));
+		}
+
+		QVH_Test::BareValues myBare;
+		QVH_TestClock myClock;
+		QN_WriteMessage myOutgoing{QVH_Test::CAPACITY};
+		QVH_Profile myOwn;
+		QVH_Messaging* myMessaging = nullptr;
+	};
 
 	TEST_F(TVNP_ProducerStatsTest, DominationRoundsTheLocalShareTurnedToTheLeftTeam)
 	{
@@ -243,6 +306,79 @@ namespace
 		Step(1001);
 		teams->Update();
 		locExpectValues(*teams, "Blue Harbor", "USSR", -1);
+		teams->Release();
+	}
+
+	// With the online service a record without a clan takes its cached
+	// profile's (an uncached one is asked for and counts without a clan);
+	// a side's clan is asked for and its name shown once the service
+	// answers, also from a service made anew by a reconnect. With the
+	// producer's online switch off nothing is asked.
+	TEST_F(TVNP_ProducerStatsTest, TeamClansComeFromTheOnlineProfilesAndTheirNamesFromTheServicesAnswers)
+	{
+		OnlineService service;
+		struct SwitchBack
+		{
+			~SwitchBack() { TVNP_ProducerGuiHandler::EditSettings().myEnableVornholdCommFlag = true; }
+		} switchBack;
+		TVNP_PSL_Teams* teams = TVNP_PSL_Teams::Get();
+		ASSERT_NE(teams, nullptr);
+		service.Cache(501, 7);
+		service.Cache(503, 8);
+		for (const auto& [team, name, profile] : {std::tuple{1, u"Anna", 501}, std::tuple{1, u"Carl", 502},
+				 std::tuple{2, u"Boris", 503}})
+		{
+			AddHuman(team, name);
+			mySource.myRecords.back().myProfileId = profile;
+		}
+		Step(1001);
+		teams->Update();
+		// Carl's profile is not cached: the left team has no one clan yet.
+		locExpectValues(*teams, "US", "Boris", -1);
+		EXPECT_EQ(teams->myClanIds[0], 0);
+		EXPECT_EQ(teams->myClanIds[1], 8);
+		EXPECT_TRUE(service.TakeBriefRequest(8));
+		service.myMessaging->Update();
+		EXPECT_TRUE(service.myMessaging->GetProfilesInFlight().Contains(502));
+
+		// Carl's record comes with clan 7: the left team is clan 7, whose
+		// name shows once the service tells it.
+		service.Cache(502, 7);
+		Step(1001);
+		teams->Update();
+		EXPECT_EQ(teams->myClanIds[0], 7);
+		EXPECT_TRUE(service.TakeBriefRequest(7));
+		EXPECT_EQ(TVNP_Narrow(teams->myLeftValue), "US");
+		service.AnswerBrief(7, u"Harbor Watch");
+		Step(1001);
+		teams->Update();
+		locExpectValues(*teams, "Harbor Watch", "Boris", -1);
+
+		// A reconnect: the new service's profiles name clan 9, whose
+		// answer reaches the line through the new service.
+		service.Start();
+		service.Cache(501, 9);
+		service.Cache(502, 9);
+		Step(1001);
+		teams->Update();
+		EXPECT_EQ(teams->myClanIds[0], 9);
+		EXPECT_TRUE(service.TakeBriefRequest(9));
+		service.AnswerBrief(9, u"Night Owls");
+		Step(1001);
+		teams->Update();
+		EXPECT_EQ(TVNP_Narrow(teams->myLeftValue), "Night Owls");
+
+		// The producer's online switch off: no profile and no clan.
+		TVNP_ProducerGuiHandler::EditSettings().myEnableVornholdCommFlag = false;
+		mySource.myRecords.back().myProfileId = 504;
+		Step(1001);
+		teams->Update();
+		locExpectValues(*teams, "US", "Boris", -1);
+		EXPECT_EQ(teams->myClanIds[0], 0);
+		EXPECT_EQ(teams->myClanIds[1], 0);
+		service.myMessaging->Update();
+		EXPECT_FALSE(service.myMessaging->GetProfilesInFlight().Contains(504));
+		EXPECT_FALSE(service.TakeBriefRequest(9));
 		teams->Release();
 	}
 

@@ -3,19 +3,27 @@
 // reports. The split is read back twice: from the model draws the bar
 // queues with the GUI drawer, and from the drawn frame, where the one-pixel
 // gaps on each side of the split show the background between the models.
+// In a clan match the models wear the clans' emblems: DDS pictures of the
+// GL back end's texture tests in the online content cache.
 #include "PL3D_RenderFrameFixture.h"
 
 #include "PLP_DominationBar.h"
+#include "TVNP_FakeClanMatch.h"
 
 #include "Ice.h"
 #include "QG_DrawerMedia.h"
 #include "QG_GuiDrawer.h"
 #include "QG_GuiModel.h"
 #include "QR_MainObject.h"
+#include "QR_Surface.h"
 #include "QR_TemplateObject.h"
+#include "QR_Texture.h"
+#include "QVH_PCCCache.h"
+#include "QVH_PCCProtocol.h"
 #include "ZadivToIce.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -123,8 +131,66 @@ BarScreen screen
 			return models;
 		}
 
+		// The first texture of each part of a team's model that has a
+		// texture slot.
+		std::vector<const QR_Texture*> PartTextures(s32 aTeam) const
+		{
+			std::vector<const QR_Texture*> textures;
+			const QR_MainObject* model = myDrawer->GetModelObject(myBar->GetModel(aTeam));
+			for (u32 bone = 0; model && model->myTemplate && bone < model->myTemplate->myBoneCount; ++bone)
+			{
+				const QR_SurfaceInstance* instance = model->myBones[bone].mySurfaceInstance;
+				if (instance && instance->mySurface && instance->mySurface->myNumMaxUsedTextures > 0)
+					textures.push_back(instance->GetCurrentTexture(0, 0.0f));
+			}
+			return textures;
+		}
+
 		Ice* myData = nullptr;
 		std::unique_ptr<PLP_DominationBar> myBar;
+	};
+
+	// The online content cache over aRoot for its test, with the clans'
+	// pictures of aPictures (clan id, DDS fixture) on its disk.
+	class CachedEmblems
+	{
+	public:
+		CachedEmblems(const std::string& aRoot, std::initializer_list<std::pair<u32, const char*>> aPictures)
+		{
+			std::filesystem::create_directories(aRoot + "/pcc");
+			for (const auto& [clan, fixture] : aPictures)
+			{
+				char name[64];
+				std::snprintf(name, sizeof(name), "/pcc/001_%012u_001.dds", clan);
+				std::filesystem::copy_file(std::string(TVN_GL_TEXTURE_FIXTURES "/") + fixture, aRoot + name);
+			}
+			myCache = QVH_PCCCache::Create(aRoot.c_str());
+			for (const auto& [clan, fixture] : aPictures)
+			{
+				QVH_PCCProtocol::PCCInfo record;
+				record.myContentId = clan;
+				record.mySequenceNumber = 1;
+				record.myContentType = QVH_PCCProtocol::TYPE_CLAN;
+				record.myAddress.Assign("http://127.0.0.1:9/clan.dds");
+				QVH_PCCCache::AddPCC(record);
+			}
+		}
+		~CachedEmblems() { QVH_PCCCache::Destroy(); }
+		CachedEmblems(const CachedEmblems&) = delete;
+		CachedEmblems& operator=(const CachedEmblems&) = delete;
+
+		// The texture of a clan's cached picture (the one its file gives).
+		const QR_Texture* Picture(u32 aClan) const
+		{
+			const char* file = myCache ? myCache->PrivGetInCache(aClan, QVH_PCCProtocol::TYPE_CLAN) : nullptr;
+			QR_Texture* texture =
+				file ? QR_Texture::GetTexture(file, nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_NO_FALLBACK, nullptr, -1) : nullptr;
+			if (texture)
+				texture->Release();
+			return texture;
+		}
+
+		QVH_PCCCache* myCache = nullptr;
 	};
 
 	bool locIsBackground(u32 aPixel, u32 aBackground)
@@ -241,4 +307,46 @@ TEST_F(PLP_DominationBarGlTest, AMissingModelLeavesTheBarWithoutModels)
 	EXPECT_FALSE(bar.Setup(Member("screen"), Member("missing"), Member("second")));
 	bar.Draw();
 	EXPECT_TRUE(myDrawer->GetQueuedCommands(false).empty());
+}
+
+// In a clan match the bar's models wear the clans' emblems from the online
+// content cache on every part: the local team's model its own clan's, the
+// other model the opposing clan's. Outside a clan match, and for a clan
+// whose picture is not cached, the models stay as they are.
+TEST_F(PLP_DominationBarGlTest, InAClanMatchTheModelsWearTheCachedEmblemsOfTheirClans)
+{
+	ASSERT_NO_FATAL_FAILURE(MakeBar());
+	CachedEmblems emblems((std::filesystem::current_path() / "online").string(), {{11, "argb32.dds"}, {22, "rgb24.dds"}});
+	ASSERT_NE(emblems.myCache, nullptr);
+	const std::vector<const QR_Texture*> own[2] = {PartTextures(0), PartTextures(1)};
+	ASSERT_FALSE(own[0].empty());
+	ASSERT_FALSE(own[1].empty());
+
+	// No online session, then a session without a lobby: nothing changes.
+	myBar->SetClanEmblems(true);
+	TVNP_FakeClanMatch match;
+	match.myLobbyFlag = false;
+	match.myLocalClan = 11;
+	match.myOpposingClan = 22;
+	myBar->SetClanEmblems(true);
+	EXPECT_EQ(PartTextures(0), own[0]);
+	EXPECT_EQ(PartTextures(1), own[1]);
+
+	// The local team is the first: its model takes clan 11's picture; the
+	// opposing clan 33 has none cached, so the second model keeps its own.
+	match.myLobbyFlag = true;
+	match.myOpposingClan = 33;
+	myBar->SetClanEmblems(true);
+	const QR_Texture* local = emblems.Picture(11);
+	const QR_Texture* opposing = emblems.Picture(22);
+	ASSERT_NE(local, nullptr) << myLog.Joined();
+	ASSERT_NE(opposing, nullptr) << myLog.Joined();
+	EXPECT_EQ(PartTextures(0), std::vector<const QR_Texture*>(own[0].size(), local));
+	EXPECT_EQ(PartTextures(1), own[1]);
+
+	// The local team is the second: the second model is the local clan's.
+	match.myOpposingClan = 22;
+	myBar->SetClanEmblems(false);
+	EXPECT_EQ(PartTextures(0), std::vector<const QR_Texture*>(own[0].size(), opposing));
+	EXPECT_EQ(PartTextures(1), std::vector<const QR_Texture*>(own[1].size(), local));
 }
