@@ -146,10 +146,13 @@ public:
 	// Once per idle pass of the application.
 	s32 Update();
 	bool IsConnected() const override;
-	// The view's online name colours (TVNP_VisualConfig, which holds the
-	// session from its making to its end): the contacts screen's colour of
-	// a cached profile.
+	// The view's online name colours and rank icons (TVNP_VisualConfig,
+	// which holds the session from its making to its end): the contacts
+	// screen's colour of a cached profile, the rank table's icon of its
+	// rank, and the urgent request of a profile the cache lacks.
 	bool FindProfileColor(u32 aProfileId, u32& aColorOut) const override;
+	const char* FindProfileRankIcon(u32 aProfileId) const override;
+	void RequestProfile(u32 aProfileId) const override;
 	bool IsLoggedIn() const { return myLoggedInFlag; }
 	bool IsDisconnectRequested() const { return myDisconnectRequestedFlag; }
 	u32 GetDisconnectReason() const { return myDisconnectReason; }
