@@ -168,6 +168,63 @@ TEST_F(PLP_PlayerDevelopTest, TheDeveloperKeysOpenTheMenuApplyPresetsAndLatchThe
 	QI_InputDInput::SetSource(nullptr);
 }
 
+// Left Shift with numpad minus held widens the world camera's field of view
+// by 15 degrees a second up to 140 degrees, with numpad plus narrows it down
+// to 3 degrees, and the projection follows; without Left Shift it stays.
+TEST_F(PLP_PlayerDevelopTest, TheFieldOfViewKeysWidenAndNarrowTheCameraWithinItsBounds)
+{
+	enum : s32
+	{
+		LSHIFT = 0x2A,
+		SUBTRACT = 0x4A,
+		ADD = 0x4E,
+	};
+	FakeInputSource source;
+	FakeDevice& keyboard = source.AddKeyboard();
+	QI_InputDInput::SetSource(&source);
+	ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
+	QI_Input* input = QI_Input::GetInstance();
+	input->Update();
+	myDeveloperFlag = true;
+	PLP_Player& view = LoadView(false);
+	PL3D_Render render;
+	QR_Camera& camera = render.GetCamera();
+	camera.myFieldOfView = 1.0f;
+	camera.UpdateProjection(0.0f);
+	const f32 elapsed = QI_Time::ourElapsedTime;
+	const f32 degree = 0.017453292f;
+	const auto frames = [&](s32 aCount, std::initializer_list<std::pair<s32, bool>> someKeys) {
+		for (const auto& [key, downFlag] : someKeys)
+			keyboard.PushButton(key, downFlag);
+		for (s32 i = 0; i < aCount; ++i)
+		{
+			input->Update();
+			// Frames of one second.
+			QI_Time::ourElapsedTime = 1.0f;
+			EXPECT_TRUE(view.TempInput());
+		}
+	};
+
+	frames(1, { { SUBTRACT, true } });
+	EXPECT_FLOAT_EQ(camera.myFieldOfView, 1.0f);
+	const f32 projection = camera.myRenderProjection.m[0][0];
+	frames(1, { { LSHIFT, true } });
+	EXPECT_FLOAT_EQ(camera.myFieldOfView, 1.0f + 15.0f * degree);
+	EXPECT_LT(camera.myRenderProjection.m[0][0], projection);
+	frames(10, {});
+	EXPECT_FLOAT_EQ(camera.myFieldOfView, 140.0f * degree);
+	frames(12, { { SUBTRACT, false }, { ADD, true } });
+	EXPECT_FLOAT_EQ(camera.myFieldOfView, 3.0f * degree);
+	frames(1, { { LSHIFT, false } });
+	frames(1, { { ADD, false }, { SUBTRACT, true } });
+	EXPECT_FLOAT_EQ(camera.myFieldOfView, 3.0f * degree);
+
+	QI_Time::ourElapsedTime = elapsed;
+	myView.reset();
+	QI_Input::Destroy();
+	QI_InputDInput::SetSource(nullptr);
+}
+
 // With "dev" the frame hands the cursor's clicks to the open menu: a click
 // of the left button on "=Effects=" (the first line, at the panel's top
 // left) switches it on once, whatever the frames in between; no GUI drawer
