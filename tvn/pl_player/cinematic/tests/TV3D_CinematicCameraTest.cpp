@@ -939,18 +939,24 @@ public:
 
 // With the path shown the editor picks the keyframe under the program's
 // cursor: a keyframe off the screen's centre is hovered while the cursor is
-// on it, the one straight ahead once the cursor is at the centre.
+// on it, the one at the centre once the cursor is there.
 TEST(TV3D_CinematicCamera, TheEditorPicksTheKeyframeUnderTheCursor)
 {
 	PL3D_World world;
 	QR_View view(nullptr);
 	view.myCamera.SetViewport(0, 0, 800, 600, 0.0f);
 	PL3D_WorldTestAccess::SetView(world, &view);
+	// The keyframes 100 units along the rays through the centre and
+	// through (0.8, 0.3).
+	f32 ahead[3];
 	f32 aside[3];
+	world.ScreenToWorldRay(ahead, 0.5f, 0.5f);
 	world.ScreenToWorldRay(aside, 0.8f, 0.3f);
 	char path[256];
-	std::snprintf(path, sizeof(path), "<campath><campos x=0 y=0 z=100 /><wait time=1 /><campos x=%f y=%f z=%f /></campath>",
-		double(aside[0] * 100.0f), double(aside[1] * 100.0f), double(aside[2] * 100.0f));
+	std::snprintf(path, sizeof(path),
+		"<campath><campos x=%f y=%f z=%f /><wait time=1 /><campos x=%f y=%f z=%f /></campath>", double(ahead[0] * 100.0f),
+		double(ahead[1] * 100.0f), double(ahead[2] * 100.0f), double(aside[0] * 100.0f), double(aside[1] * 100.0f),
+		double(aside[2] * 100.0f));
 	TV3D_CinematicCamera camera;
 	ASSERT_TRUE(camera.LoadCampathText(path, u32(std::strlen(path)), "cursor.campath"));
 	CinPlaceCamera(camera.GetMainCamera(), QC_Vector3f(0.0f, 0.0f, 0.0f), QC_Vector3f(0.0f, 0.0f, 1.0f));
