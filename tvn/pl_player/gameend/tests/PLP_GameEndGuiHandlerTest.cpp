@@ -69,6 +69,15 @@ namespace
 			EXPECT_TRUE(view.SetUpGuis()) << myLog.Joined();
 			return view;
 		}
+		// The view's game end screen, activated; null (a failure) when it
+		// is missing or does not open.
+		PLP_GameEndGuiHandler* OpenGameEnd(PLP_Player& aView)
+		{
+			PLP_GameEndGuiHandler* screen = aView.GetGameEndScreen();
+			const bool openFlag = screen && myManager->ActivateGui(s32(QC_HashString("GameEnd")), 0);
+			EXPECT_TRUE(openFlag) << myLog.Joined();
+			return openFlag ? screen : nullptr;
+		}
 		struct Player
 		{
 			u8 mySlot;
@@ -146,9 +155,8 @@ namespace
 TEST_F(PLP_GameEndGuiHandlerTest, TheScoresOfEveryPlayerFillBothSidesByScore)
 {
 	PLP_Player& view = MakeScreens();
-	PLP_GameEndGuiHandler* screen = view.GetGameEndScreen();
+	PLP_GameEndGuiHandler* screen = OpenGameEnd(view);
 	ASSERT_NE(screen, nullptr);
-	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("GameEnd")), 0)) << myLog.Joined();
 	struct Case
 	{
 		const char* myName;
@@ -203,9 +211,8 @@ TEST_F(PLP_GameEndGuiHandlerTest, TheScoresOfEveryPlayerFillBothSidesByScore)
 TEST_F(PLP_GameEndGuiHandlerTest, NamesTakeTheOnlineColourOfAKnownProfileWhileConnected)
 {
 	PLP_Player& view = MakeScreens();
-	PLP_GameEndGuiHandler* screen = view.GetGameEndScreen();
+	PLP_GameEndGuiHandler* screen = OpenGameEnd(view);
 	ASSERT_NE(screen, nullptr);
-	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("GameEnd")), 0)) << myLog.Joined();
 	TVNP_FakeOnlineColors online;
 	// The local player and a friend; the enemy's profile is not cached.
 	online.myColors = { { 70, 0xFFDC60 }, { 71, 0x60E060 } };
@@ -241,9 +248,8 @@ TEST_F(PLP_GameEndGuiHandlerTest, NamesTakeTheOnlineColourOfAKnownProfileWhileCo
 TEST_F(PLP_GameEndGuiHandlerTest, RanksShowTheCachedProfilesRankIconAndAnUncachedProfileIsAskedFor)
 {
 	PLP_Player& view = MakeScreens();
-	PLP_GameEndGuiHandler* screen = view.GetGameEndScreen();
+	PLP_GameEndGuiHandler* screen = OpenGameEnd(view);
 	ASSERT_NE(screen, nullptr);
-	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("GameEnd")), 0)) << myLog.Joined();
 	TVNP_FakeOnlineColors online;
 	online.myColors = { { 70, 0xFFDC60 } };
 	online.myRankIcons = { { 70, "gui/icons/objective_open.tga" } };
