@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -241,4 +242,63 @@ TEST_F(QR_CameraFacingDraw, TheWrappedShaderDrawsTheObjectTurnedToTheCameraAtIts
 	mesh->myVertexShader = own;
 	delete crate;
 	QR_CameraFacingVShader::Destroy();
+}
+
+namespace
+{
+	// A generated mesh shader without a device that keeps the world-view
+	// matrix its inputs hold when its constants are set.
+	class QR_WrappedGeneratedShader : public QR_D3DVS_NormalMesh
+	{
+	public:
+		QR_D3DVS_CompiledVertexShaderData* CreateCompiledData() override { return nullptr; }
+		bool SetDeviceShader(s32 /*aVariant*/) override { return true; }
+		bool Activate(QR_VertexShaderEntry* anEntry) override { return anEntry != nullptr; }
+		bool SetConstants(const QR_DrawObjectRecord* /*anObject*/) override
+		{
+			myObjectToEye.clear();
+			if (myConstantInputs.myObjectToEye)
+				myObjectToEye.assign(myConstantInputs.myObjectToEye, myConstantInputs.myObjectToEye + 16);
+			return true;
+		}
+		bool DrawMesh(QR_Mesh* /*aMesh*/, f32 /*aDistance*/, u32 /*aRandom*/) override { return true; }
+		std::vector<f32> myObjectToEye;
+	};
+}
+
+// A crate whose mesh names "DEPTH_SORT" hands its bone's world-view matrix to
+// the generated shader the wrapper draws through, as a mesh on that shader
+// itself would.
+TEST_F(QR_CameraFacingDraw, AWrappedMeshHandsItsMatricesToTheGeneratedShaderItDrawsThrough)
+{
+	// The crate's mesh compiled on the fixture's shader; the generated one
+	// made after it is the newest "NORMAL_MESH", which the wrapper wraps.
+	QR_MainObject* crate = QR_MainObject::Create(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(crate, nullptr);
+	QR_Mesh* mesh = crate->myBones[0].myMesh;
+	ASSERT_NE(mesh, nullptr);
+	auto generated = std::make_unique<QR_WrappedGeneratedShader>();
+	ASSERT_EQ(QR_VertexShader::GetDefaultShader(), generated.get());
+	ASSERT_TRUE(QR_DepthSortVShader::Create());
+	QR_View view(nullptr);
+	view.myViewMatrix = locTurnedAt(0.4f, -3.0f, -8.0f, 20.0f);
+	view.myLodScaleSquared = 1.0f;
+	QR_View::ourCurrentView = &view;
+	QR_VertexShader* own = mesh->myVertexShader;
+	mesh->myVertexShader = QR_DepthSortVShader::Get();
+	crate->myDrawImmediately = true;
+	// In front of the view's camera.
+	crate->myMatrix = locTurnedAt(1.1f, 1.0f, 0.0f, 12.0f);
+	crate->Update(crate->myMatrix, false);
+	crate->Render(0x9);
+	QC_Matrix44 expected;
+	QC_Matrix44::Multiply(expected, crate->myBones[0].myMatrix, view.myViewMatrix);
+	EXPECT_EQ(generated->myObjectToEye.size(), 16u);
+	for (size_t k = 0; k < generated->myObjectToEye.size(); ++k)
+		EXPECT_NEAR(generated->myObjectToEye[k], (&expected.m[0][0])[k], 1e-4f) << k;
+	mesh->myVertexShader = own;
+	delete crate;
+	QR_View::ourCurrentView = nullptr;
+	QR_DepthSortVShader::Destroy();
+	generated.reset();
 }
