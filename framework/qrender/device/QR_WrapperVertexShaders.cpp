@@ -4,6 +4,7 @@
 #include "QC_Debug.h"
 #include "QR_D3DVS_NormalMesh.h"
 #include "QR_Mesh.h"
+#include "QR_View.h"
 
 #include <cmath>
 #include <cstring>
@@ -145,10 +146,32 @@ void QR_CameraFacingVShader::Destroy()
 	delete ourInstance;
 }
 
-bool QR_CameraFacingVShader::DrawMesh(QR_Mesh* /*aMesh*/, f32 /*aDistance*/, u32 /*aRandom*/)
+bool QR_CameraFacingVShader::DrawMesh(QR_Mesh* aMesh, f32 aDistance, u32 aRandom)
 {
-	// Waits for the mesh record and the object transform (see the header).
-	return false;
+	const QR_View* view = QR_View::ourCurrentView;
+	if (!view || !QR_View::ourCurrentWorldView)
+		return false;
+	auto* generated = dynamic_cast<QR_D3DVS_NormalMesh*>(myWrappedShader);
+	// A skinned mesh's palette places its bones in the world (its world-view
+	// is the view's): it is drawn as its bones hold it.
+	if (!generated || !generated->myConstantInputs.myBones)
+	{
+		// The object's world matrix: its world-view times the camera's world
+		// matrix, the view matrix's inverse.
+		const QR_Camera& camera = view->myCamera;
+		QC_Matrix44 objectToWorld;
+		QC_Matrix44::Multiply(objectToWorld, *QR_View::ourCurrentWorldView, camera.myWorldMatrix);
+		static QC_Matrix44 ourFacing;
+		static QC_Matrix44 ourFacingWorldView;
+		ComputeFacingMatrix(view->myViewMatrix, camera.myWorldMatrix.m[2], objectToWorld.m[3], ourFacing);
+		QC_Matrix44::Multiply(ourFacingWorldView, ourFacing, view->myViewMatrix);
+		QR_View::ourCurrentWorldView = &ourFacingWorldView;
+		if (generated)
+			generated->myConstantInputs.myObjectToEye = &ourFacingWorldView.m[0][0];
+	}
+	if (!myWrappedShader->SetConstants(nullptr))
+		return false;
+	return myWrappedShader->DrawMesh(aMesh, aDistance, aRandom);
 }
 
 void QR_CameraFacingVShader::ComputeFacingMatrix(const QC_Matrix44& aWorldToCamera, const f32 aCameraForward[3],

@@ -8,8 +8,12 @@
 //
 // "DEPTH_SORT" draws the mesh's level of detail from its buffer group, or
 // from the vertices it keeps in memory through the dynamic buffers.
-// "CAMERA_FACING" needs the current object's transform and bones; until those
-// exist it draws nothing and answers false.
+// "CAMERA_FACING" turns the current object (QR_View::ourCurrentWorldView of
+// the current view) to face the camera: the facing matrix at the object's
+// place becomes the current world-view (and the wrapped generator's), then
+// the wrapped shader sets its constants without an object and draws. A
+// skinned mesh (the generator holds a bone palette) is drawn as its bones
+// hold it. False without a current view or world-view.
 #pragma once
 
 #include "QC_Matrix44.h"

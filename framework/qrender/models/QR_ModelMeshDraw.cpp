@@ -105,8 +105,12 @@ bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QR_Vi
 	// Shaders that are not generated (the distortion queue) read the object's
 	// place through the current world-view matrix.
 	QR_View::ourCurrentWorldView = &ourWorldView;
-	// The generated mesh shaders take the object's values as their inputs.
-	if (auto* generated = dynamic_cast<QR_D3DVS_NormalMesh*>(shader))
+	// The generated mesh shaders take the object's values as their inputs,
+	// also behind a wrapper (user value 1 "DEPTH_SORT", 2 "CAMERA_FACING"),
+	// which draws through the default shader it wraps.
+	const u32 kind = shader->GetFlags();
+	QR_VertexShader* drawing = kind == 1 || kind == 2 ? QR_VertexShader::GetDefaultShader() : shader;
+	if (auto* generated = dynamic_cast<QR_D3DVS_NormalMesh*>(drawing))
 	{
 		QR_NormalMeshConstantInputs& inputs = generated->myConstantInputs;
 		inputs.myObjectToEye = &ourWorldView.m[0][0];

@@ -856,6 +856,21 @@ bool PLVORN_Client::FindProfileColor(u32 aProfileId, u32& aColorOut) const
 	return true;
 }
 
+const char* PLVORN_Client::FindProfileRankIcon(u32 aProfileId) const
+{
+	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+	QVH_Profile profile;
+	if (!messaging || !messaging->GetProfile(aProfileId, profile))
+		return nullptr;
+	return GetRankIcon(profile.myRank);
+}
+
+void PLVORN_Client::RequestProfile(u32 aProfileId) const
+{
+	if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
+		messaging->RequestProfileName(aProfileId, true);
+}
+
 bool PLVORN_Client::IsContentCacheActive() const
 {
 	const QVH_PCCCache* cache = QVH_PCCCache::GetInstance();

@@ -149,10 +149,13 @@ public:
 	// Once per idle pass of the application.
 	s32 Update();
 	bool IsConnected() const override;
-	// The view's online name colours (TVNP_VisualConfig, which holds the
-	// session from its making to its end): the contacts screen's colour of
-	// a cached profile.
+	// The view's online name colours and rank icons (TVNP_VisualConfig,
+	// which holds the session from its making to its end): the contacts
+	// screen's colour of a cached profile, the rank table's icon of its
+	// rank, and the urgent request of a profile the cache lacks.
 	bool FindProfileColor(u32 aProfileId, u32& aColorOut) const override;
+	const char* FindProfileRankIcon(u32 aProfileId) const override;
+	void RequestProfile(u32 aProfileId) const override;
 	// The view's players' pictures on their units (TVNP_PlayerContentSource,
 	// which holds the session from its making to its end): the picture
 	// cache, the online options' display switches and the messaging's

@@ -10,9 +10,9 @@
 // A colour is 32-bit ARGB from a node with "myA", "myR", "myG" and "myB",
 // combined by shifting and or-ing as the data give them.
 //
-// The online name colours come from the online service, through the source
-// the online session sets (TVNP_OnlineColorSource); the player view updates
-// them every frame.
+// The online name colours and rank icons come from the online service,
+// through the source the online session sets (TVNP_OnlineColorSource); the
+// player view updates the colours every frame.
 //
 // Main thread only.
 #pragma once
@@ -22,6 +22,7 @@
 class Ice;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
+class QG_Widget;
 class TVNP_OnlineColorSource;
 
 class TVNP_VisualConfig
@@ -98,6 +99,15 @@ public:
 	// master connection is connected, the record has a profile (not 0) and
 	// the profile cache holds it; false, aColorOut untouched, otherwise.
 	static bool FindOnlineNameColor(const PLCO_PlayerInfo& aRecord, u32& aColorOut);
+	// A player's look on the score sheet and the game end screen, under the
+	// same conditions: the cached profile's name colour and the image file
+	// of its rank icon (null when the rank has none; owned by the service).
+	// A profile the cache lacks is asked for, and its look comes with a
+	// later frame. False, the outputs untouched, when there is none yet.
+	static bool FindOnlineRowLook(const PLCO_PlayerInfo& aRecord, u32& aColorOut, const char*& aRankIconOut);
+	// Shows a rank on aPlate: the rank icon's image file, else (none, or
+	// one that does not load) the skin prefab aNoRankPrefab.
+	static void ShowRankIcon(QG_Widget& aPlate, const char* aRankIcon, const char* aNoRankPrefab);
 	// Per frame, while the master connection is connected: each slot 0 to
 	// 15 whose player's profile is found takes its colour; the others keep
 	// their last one. Nothing while not connected or without a source.

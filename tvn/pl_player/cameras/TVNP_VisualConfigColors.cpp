@@ -4,6 +4,9 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "TVNP_OnlineColorSource.h"
 
+#include "QG_Button.h"
+#include "QG_Widget.h"
+
 u32 TVNP_VisualConfig::GetShade(const ColorSet& aSet, u32 aShade)
 {
 	switch (aShade)
@@ -99,6 +102,39 @@ bool TVNP_VisualConfig::FindOnlineNameColor(const PLCO_PlayerInfo& aRecord, u32&
 	const TVNP_OnlineColorSource* source = ourOnlineColorSource;
 	return source && aRecord.myProfileId != 0 && source->IsConnected()
 		&& source->FindProfileColor(u32(aRecord.myProfileId), aColorOut);
+}
+
+bool TVNP_VisualConfig::FindOnlineRowLook(const PLCO_PlayerInfo& aRecord, u32& aColorOut, const char*& aRankIconOut)
+{
+	const TVNP_OnlineColorSource* source = ourOnlineColorSource;
+	if (!source || aRecord.myProfileId == 0 || !source->IsConnected())
+		return false;
+	const u32 profile = u32(aRecord.myProfileId);
+	if (!source->FindProfileColor(profile, aColorOut))
+	{
+		source->RequestProfile(profile);
+		return false;
+	}
+	aRankIconOut = source->FindProfileRankIcon(profile);
+	return true;
+}
+
+void TVNP_VisualConfig::ShowRankIcon(QG_Widget& aPlate, const char* aRankIcon, const char* aNoRankPrefab)
+{
+	// The rank table names image files, the no-rank icon a skin prefab; a
+	// button draws its image over its prefabs, a plate its prefab first.
+	QG_Button* button = dynamic_cast<QG_Button*>(&aPlate);
+	if (aRankIcon && *aRankIcon && aPlate.SetImage(aRankIcon))
+	{
+		if (!button)
+			aPlate.myPrefab = -1;
+		return;
+	}
+	aPlate.ClearImage();
+	if (button)
+		(void)button->SetPrefab(aNoRankPrefab, aNoRankPrefab, aNoRankPrefab);
+	else
+		aPlate.myPrefab = aNoRankPrefab && *aNoRankPrefab ? QG_Widget::PrefabNameToIndex(aNoRankPrefab) : -1;
 }
 
 void TVNP_VisualConfig::UpdateOnlineColors(const PLCO_PlayerInfoTable& aTable)

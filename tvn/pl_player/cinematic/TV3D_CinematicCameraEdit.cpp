@@ -6,6 +6,7 @@
 #include "TV3D_CameraHelpers.h"
 
 #include "PL3D_World.h"
+#include "PLP_Cursor.h"
 
 #include "QG_GuiDrawer.h"
 #include "QR_MathUtil.h"
@@ -173,9 +174,9 @@ void TV3D_CinematicCamera::HandleEditorKeys(QI_InputDevice* aKeyboard, QI_InputD
 	}
 	if (myShowPathFlag && aMouse)
 	{
-		// The cursor as the input layer's mouse axes leave it is not kept
-		// here: the centre of the screen picks.
-		PickKeyframe(aMouse, 0.5f, 0.5f);
+		// The program's cursor picks; without one, the screen's centre.
+		PLP_Cursor* cursor = PLP_Cursor::GetInstance();
+		PickKeyframe(aMouse, cursor ? cursor->GetX() : 0.5f, cursor ? cursor->GetY() : 0.5f);
 	}
 	if (mySelectedKeyframe >= 0 && mySelectedKeyframe < myKeyframes.Count())
 		EditKeyframe(aKeyboard);

@@ -308,8 +308,10 @@ bool PLP_GameEndGuiHandler::PrivGetRowData(u32 aPlayer, RowData& aData) const
 	const TVNO_RoleManager::PlayerRole* role = roles ? roles->GetRole(record->myRoleId) : nullptr;
 	aData.myRoleIcon = role && role->myUIIcon.GetText() ? role->myUIIcon.GetText() : "";
 	aData.myColour = aPlayer == myView.GetPlayerIndex() ? myLocalColour : 0xFFFFFFFF;
-	(void)TVNP_VisualConfig::FindOnlineNameColor(*record, aData.myColour);
-	aData.myRankIcon = myNoRankIcon;
+	// Without the profile's rank the row shows the no-rank icon.
+	const char* rankIcon = nullptr;
+	(void)TVNP_VisualConfig::FindOnlineRowLook(*record, aData.myColour, rankIcon);
+	aData.myRankIcon = rankIcon ? rankIcon : "";
 	const PLCO_PlayerInfo* own = myView.GetPlayerInfo();
 	const PLCO_TeamPair& teams = myView.GetPlayingTeams();
 	aData.myOwnSideFlag = !own || own->myTeam == record->myTeam
@@ -332,7 +334,8 @@ void PLP_GameEndGuiHandler::PrivFillRow(ScoreRow& aRow, s32 aValue, u32 aPlayer,
 {
 	aRow.myScore->SetText(locWide(std::to_string(aValue)).c_str());
 	aRow.myName->SetTextAndColor(aData.myName.c_str(), aData.myColour);
-	locSetPrefab(aRow.myRank, aData.myRankIcon);
+	if (aRow.myRank)
+		TVNP_VisualConfig::ShowRankIcon(*aRow.myRank, aData.myRankIcon.c_str(), myNoRankIcon.c_str());
 	locSetPrefab(aRow.myRole, aData.myRoleIcon);
 	aRow.myPlayer = u8(aPlayer);
 	for (QG_Widget* widget : { static_cast<QG_Widget*>(aRow.myScore), static_cast<QG_Widget*>(aRow.myName),

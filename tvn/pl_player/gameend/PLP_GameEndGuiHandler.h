@@ -106,7 +106,7 @@ private:
 		std::u16string myName;
 		u32 myColour = 0xFFFFFFFF;
 		std::string myRoleIcon;
-		std::string myRankIcon;
+		std::string myRankIcon; // the rank icon's image file; empty: the no-rank icon
 		bool myOwnSideFlag = false;
 	};
 

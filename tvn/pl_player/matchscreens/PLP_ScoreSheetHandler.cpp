@@ -26,6 +26,7 @@
 #include "QG_Event.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
+#include "QG_MultiColumnTextList.h"
 #include "QG_TextLabel.h"
 #include "QG_TextList.h"
 #include "QG_Widget.h"
@@ -130,6 +131,15 @@ bool PLP_ScoreSheetHandler::Activate()
 		if (!PrivFindWidgets())
 			return false;
 		myMuteAll->SetChecked(false);
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		const char* noRank = Ice::GetMemberValue(directory ? directory->GetDataRoot() : nullptr, "myNoRankIcon", Ice::FAIL_SILENT);
+		myNoRankIcon = noRank ? noRank : "";
+		// A spectator's line is his rank icon, then his name.
+		if (auto* columns = dynamic_cast<QG_MultiColumnTextList*>(mySpectators))
+		{
+			columns->SetColumnType(0, QG_MultiColumnTextList::COLUMN_TEXTURE, QG_MultiColumnTextList::ALIGN_RIGHT);
+			columns->SetColumnType(1, QG_MultiColumnTextList::COLUMN_TEXT, QG_MultiColumnTextList::ALIGN_LEFT);
+		}
 		myWidgetsFoundFlag = true;
 	}
 	// The online favourites come with the online client.
@@ -233,12 +243,23 @@ void PLP_ScoreSheetHandler::PrivHideRows()
 	}
 }
 
-u32 PLP_ScoreSheetHandler::PrivNameColor(u32 aSlot) const
+void PLP_ScoreSheetHandler::PrivRowLook(u32 aSlot, u32& aColorOut, const char*& aRankIconOut) const
 {
-	u32 colour = aSlot == myView.GetPlayerIndex() ? 0xFFFF0000u : locSheetWhite;
+	aColorOut = aSlot == myView.GetPlayerIndex() ? 0xFFFF0000u : locSheetWhite;
+	aRankIconOut = nullptr;
 	if (const PLCO_PlayerInfo* record = myView.GetPlayerTable().GetPlayer(aSlot))
-		(void)TVNP_VisualConfig::FindOnlineNameColor(*record, colour);
-	return colour;
+		(void)TVNP_VisualConfig::FindOnlineRowLook(*record, aColorOut, aRankIconOut);
+}
+
+void PLP_ScoreSheetHandler::PrivShowRowLook(QG_TextLabel* aName, QG_Widget* aRank, QG_TextLabel* aScore, u32 aSlot)
+{
+	u32 colour = locSheetWhite;
+	const char* rankIcon = nullptr;
+	PrivRowLook(aSlot, colour, rankIcon);
+	TVNP_VisualConfig::ShowRankIcon(*aRank, rankIcon, myNoRankIcon.c_str());
+	aName->SetTextAndColor(myView.GetDisplayName(u8(aSlot)).c_str(), colour);
+	const std::string score = std::to_string(myView.GetGameModeData().GetScore(u8(aSlot)));
+	aScore->SetText(std::u16string(score.begin(), score.end()).c_str());
 }
 
 void PLP_ScoreSheetHandler::PrivShowOwnRow(OwnRow& aRow, u32 aSlot, bool aLocalSpectatorFlag)
@@ -260,9 +281,7 @@ void PLP_ScoreSheetHandler::PrivShowOwnRow(OwnRow& aRow, u32 aSlot, bool aLocalS
 		aRow.myMute->SetChecked(voiceFlag && voice->IsMuted(record->myVoiceKey));
 		aRow.myTalk->SetChecked(voiceFlag && voice->GetPeerFlagB(record->myVoiceKey));
 	}
-	aRow.myName->SetTextAndColor(myView.GetDisplayName(u8(aSlot)).c_str(), PrivNameColor(aSlot));
-	const std::string score = std::to_string(myView.GetGameModeData().GetScore(u8(aSlot)));
-	aRow.myScore->SetText(std::u16string(score.begin(), score.end()).c_str());
+	PrivShowRowLook(aRow.myName, aRow.myRank, aRow.myScore, aSlot);
 }
 
 void PLP_ScoreSheetHandler::PrivShowEnemyRow(EnemyRow& aRow, u32 aSlot)
@@ -270,9 +289,7 @@ void PLP_ScoreSheetHandler::PrivShowEnemyRow(EnemyRow& aRow, u32 aSlot)
 	aRow.mySlot = s32(aSlot);
 	for (QG_Widget* widget : std::initializer_list<QG_Widget*>{ aRow.myPosition, aRow.myRole, aRow.myRank, aRow.myName, aRow.myScore })
 		widget->SetState(locSheetShown);
-	aRow.myName->SetTextAndColor(myView.GetDisplayName(u8(aSlot)).c_str(), PrivNameColor(aSlot));
-	const std::string score = std::to_string(myView.GetGameModeData().GetScore(u8(aSlot)));
-	aRow.myScore->SetText(std::u16string(score.begin(), score.end()).c_str());
+	PrivShowRowLook(aRow.myName, aRow.myRank, aRow.myScore, aSlot);
 }
 
 bool PLP_ScoreSheetHandler::Update()
@@ -302,7 +319,17 @@ bool PLP_ScoreSheetHandler::Update()
 			continue;
 		if (record->mySpectatorFlag)
 		{
-			(void)mySpectators->AddItem(PrivNameColor(slot), intptr_t(slot), myView.GetDisplayName(u8(slot)).c_str());
+			u32 colour = locSheetWhite;
+			const char* rankIcon = nullptr;
+			PrivRowLook(slot, colour, rankIcon);
+			const std::string icon = rankIcon ? rankIcon : myNoRankIcon;
+			std::u16string line(icon.begin(), icon.end());
+			line += u'\\';
+			// A backslash of the name would open a column of its own.
+			for (char16_t letter : myView.GetDisplayName(u8(slot)))
+				line += letter == u'\\' ? u'/' : letter;
+			line += u' ';
+			(void)mySpectators->AddItem(colour, intptr_t(slot), line.c_str());
 			continue;
 		}
 		if (record->myTeam == ownTeam)

@@ -1,7 +1,8 @@
 // PLP_ScoreSheetHandler: the in-match score sheet (GUI "ScoreSheet"): two
 // team columns of up to eight players each, sorted by score (the view's
-// score table, which the SetScore event writes), with their names (in the
-// online name colour while the online service knows the player), scores
+// score table, which the SetScore event writes), with their names and rank
+// icons (the online name colour and rank while the online service knows
+// the player's profile, which it is asked for otherwise), scores
 // and per-player voice boxes (mute, talk to) and buttons that give
 // tactical-aid points to a team mate; the spectators; the map and the
 // ranked flag; a vote panel that starts a map or kick vote once the vote
@@ -131,11 +132,15 @@ private:
 	bool PrivFindWidgets();
 	void PrivHideRows();
 	void PrivUpdateVoteButtons();
-	// The local player's own colour, else white; the online name colour
-	// while the online service has the player's profile.
-	u32 PrivNameColor(u32 aSlot) const;
+	// A row's name colour and rank icon: the local player's own colour, else
+	// white, and the no-rank icon (aRankIconOut null); the online name
+	// colour and the rank icon's image file while the online service has
+	// the player's profile (asked for when it has not).
+	void PrivRowLook(u32 aSlot, u32& aColorOut, const char*& aRankIconOut) const;
 	void PrivShowOwnRow(OwnRow& aRow, u32 aSlot, bool aLocalSpectatorFlag);
 	void PrivShowEnemyRow(EnemyRow& aRow, u32 aSlot);
+	// The name, rank, position and score of a shown row of either column.
+	void PrivShowRowLook(QG_TextLabel* aName, QG_Widget* aRank, QG_TextLabel* aScore, u32 aSlot);
 	void PrivToggleMute(u32 aSlot);
 	void PrivGive(u32 aSlot, u8 anAmount);
 	void PrivAddMenuEntry(QG_ContextMenu& aMenu, const char* aText, s32 anAction, u8 aSlot) const;
@@ -171,6 +176,9 @@ private:
 	QG_Button* myLanOk = nullptr;
 	QG_Button* myLanCancel = nullptr;
 	bool myLanPanelShownFlag = false;
+	// The skin prefab of a player without an online rank ("myNoRankIcon" of
+	// the game data), read at the first activation.
+	std::string myNoRankIcon;
 
 	static inline std::function<void()> ourAddToFavorites;
 	static inline OnlineMenu ourOnlineMenu;

@@ -323,9 +323,13 @@ public:
 	void RenderOverGuis();
 	// The developer keys (the frame calls it in developer mode): Right
 	// Shift + Right Ctrl the player overlays latch; with Left Shift,
-	// Backspace shows the menu and flips it active, F4 to F9 its presets (F8
-	// the map view's, F9 the players').
+	// Backspace shows the menu and flips it active, numpad minus held widens
+	// and numpad plus held narrows the world camera's field of view
+	// (ourDevFovSpeed, between 3 and 140 degrees), F4 to F9 the menu's
+	// presets (F8 the map view's, F9 the players').
 	bool TempInput();
+	// Degrees per second.
+	static constexpr f32 ourDevFovSpeed = 15.0f;
 	// The "Stats" overlay.
 	void DrawDebugInfo();
 	// The three lines of the "Stats" overlay: the place under the cursor

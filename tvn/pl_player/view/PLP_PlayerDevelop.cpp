@@ -1,6 +1,7 @@
 // PLP_Player: the per-frame drawing (Render) with the developer overlays the
 // debug menu chooses, and the developer keys (TempInput): the debug menu
-// shown and hidden, its presets, and the player overlays latch. Every
+// shown and hidden, its presets, the world camera's field of view, and the
+// player overlays latch. Every
 // developer step is behind the "dev" switch.
 #include "PLP_Player.h"
 #include "PLP_SoundSources.h"
@@ -24,6 +25,7 @@
 #include "QI_Input.h"
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
+#include "QR_Camera.h"
 #include "QR_Render.h"
 #include "QS2_Engine.h"
 #include "QT_Mutex.h"
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 namespace
@@ -44,8 +47,13 @@ namespace
 		KEY_RSHIFT = 0x36,
 		KEY_F4 = 0x3E,
 		KEY_F9 = 0x43,
+		KEY_SUBTRACT = 0x4A,
+		KEY_ADD = 0x4E,
 		KEY_RCONTROL = 0x9D,
 	};
+	// The developer field of view's bounds, radians: 140 and 3 degrees.
+	constexpr f32 locWidestFov = 2.443461f;
+	constexpr f32 locNarrowestFov = 0.05235988f;
 
 	// The profile whose debug view flags the debug menu keeps.
 	PLCO_Profile* locProfile = nullptr;
@@ -77,6 +85,18 @@ bool PLP_Player::TempInput()
 	{
 		myDebugMenu.SetShown(true);
 		myDebugMenu.SetActive(!myDebugMenu.IsActive());
+	}
+	const bool widenFlag = keys->IsButtonDown(KEY_SUBTRACT);
+	const bool narrowFlag = keys->IsButtonDown(KEY_ADD);
+	if (PL3D_Render* render = PL3D_Render::GetInstance(); render && (widenFlag || narrowFlag))
+	{
+		QR_Camera& camera = render->GetCamera();
+		const f32 step = ourDevFovSpeed * (std::numbers::pi_v<f32> / 180.0f) * QI_Time::ourElapsedTime;
+		if (widenFlag)
+			camera.myFieldOfView = std::min(camera.myFieldOfView + step, locWidestFov);
+		if (narrowFlag)
+			camera.myFieldOfView = std::max(camera.myFieldOfView - step, locNarrowestFov);
+		camera.UpdateProjection(0.0f);
 	}
 	// F4 to F7 the game, buildings, units and sound presets, F8 the map
 	// view's, F9 the players'.

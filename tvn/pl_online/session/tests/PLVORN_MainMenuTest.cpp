@@ -253,9 +253,11 @@ TEST_F(PLVORN_MainMenuTest, ACutConnectionWithAnInvitationPendingLeavesNothingTo
 }
 
 // From its making to its end the session is the view's source of online
-// name colours: connected after the login, it answers the colour the
-// contact lists give the local player and a friend the service keeps, and
-// nothing for a profile it has not cached.
+// name colours and rank icons: connected after the login, it answers the
+// colour the contact lists give the local player and a friend the service
+// keeps, the friend's rank icon (a rank beyond the table takes the last
+// one), and nothing for a profile it has not cached, which the view's
+// request then brings into the cache.
 TEST_F(PLVORN_MainMenuTest, TheSessionAnswersTheViewWithTheContactListsColours)
 {
 	const TVNP_OnlineColorSource* source = TVNP_VisualConfig::GetOnlineColorSource();
@@ -263,7 +265,8 @@ TEST_F(PLVORN_MainMenuTest, TheSessionAnswersTheViewWithTheContactListsColours)
 	EXPECT_FALSE(source->IsConnected());
 	LogIn();
 	(void)myService.Must(R"({"op": "social_login", "client": 1, "id": 7001, "name": "Tester"})");
-	(void)myService.Must(R"({"op": "social_profile", "id": 8002, "name": "Brann", "status": 1})");
+	(void)myService.Must(R"({"op": "social_profile", "id": 8002, "name": "Brann", "status": 1, "rank": 25})");
+	(void)myService.Must(R"({"op": "social_profile", "id": 9999, "name": "Cobb", "status": 1})");
 	(void)myService.Must(R"({"op": "social_lists", "id": 7001, "friends": [8002]})");
 	QVH_Messaging* messaging = QVH_Messaging::GetInstance();
 	ASSERT_NE(messaging, nullptr);
@@ -298,6 +301,17 @@ TEST_F(PLVORN_MainMenuTest, TheSessionAnswersTheViewWithTheContactListsColours)
 		EXPECT_EQ(source->FindProfileColor(c.myProfileId, colour), c.myFoundFlag) << c.myWho;
 		EXPECT_EQ(colour, c.myColour) << c.myWho;
 	}
+	const char* rankIcon = source->FindProfileRankIcon(8002);
+	ASSERT_NE(rankIcon, nullptr);
+	EXPECT_STRNE(rankIcon, "");
+	EXPECT_STREQ(rankIcon, mySession->GetRankIcon(PLVORN_Client::RANK_COUNT - 1));
+	EXPECT_EQ(source->FindProfileRankIcon(9999), nullptr);
+	source->RequestProfile(9999);
+	ASSERT_TRUE(Pump([messaging] {
+		QVH_Profile profile;
+		return messaging->GetProfile(9999, profile);
+	}));
+	EXPECT_NE(source->FindProfileRankIcon(9999), nullptr);
 	TVNVORN_ContactsScreenHandler::ReadColours(nullptr);
 	mySession.reset();
 	EXPECT_EQ(TVNP_VisualConfig::GetOnlineColorSource(), nullptr);

@@ -5,8 +5,11 @@
 #include "TV3D_CinematicCamera.h"
 
 #include "PL3D_World.h"
+#include "PLCO_ControllerOptions.h"
+#include "PLP_Cursor.h"
 
 #include "QR_Console.h"
+#include "QR_View.h"
 #include "QR_RecordingRender.h"
 
 #include "QS2_Engine.h"
@@ -28,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -923,6 +928,58 @@ TEST(TV3D_CinematicCamera, EndOfAPathContinuesWithItsNumberedFollowOn)
 	EXPECT_EQ(frames, 4 + 2);
 	EXPECT_EQ(std::string(camera.myFileName.GetText()), folder.File("shot_2.campath"));
 	EXPECT_EQ(camera.GetMainCamera().myWorldMatrix.m[3][0], 7.0f);
+}
+
+// The world's view for a test: the world keeps it without owning it.
+class PL3D_WorldTestAccess
+{
+public:
+	static void SetView(PL3D_World& aWorld, QR_View* aView) { aWorld.myView = aView; }
+};
+
+// With the path shown the editor picks the keyframe under the program's
+// cursor: a keyframe off the screen's centre is hovered while the cursor is
+// on it, the one at the centre once the cursor is there.
+TEST(TV3D_CinematicCamera, TheEditorPicksTheKeyframeUnderTheCursor)
+{
+	PL3D_World world;
+	QR_View view(nullptr);
+	view.myCamera.SetViewport(0, 0, 800, 600, 0.0f);
+	PL3D_WorldTestAccess::SetView(world, &view);
+	// The keyframes 100 units along the rays through the centre and
+	// through (0.8, 0.3).
+	f32 ahead[3];
+	f32 aside[3];
+	world.ScreenToWorldRay(ahead, 0.5f, 0.5f);
+	world.ScreenToWorldRay(aside, 0.8f, 0.3f);
+	char path[256];
+	std::snprintf(path, sizeof(path),
+		"<campath><campos x=%f y=%f z=%f /><wait time=1 /><campos x=%f y=%f z=%f /></campath>", double(ahead[0] * 100.0f),
+		double(ahead[1] * 100.0f), double(ahead[2] * 100.0f), double(aside[0] * 100.0f), double(aside[1] * 100.0f),
+		double(aside[2] * 100.0f));
+	TV3D_CinematicCamera camera;
+	ASSERT_TRUE(camera.LoadCampathText(path, u32(std::strlen(path)), "cursor.campath"));
+	CinPlaceCamera(camera.GetMainCamera(), QC_Vector3f(0.0f, 0.0f, 0.0f), QC_Vector3f(0.0f, 0.0f, 1.0f));
+	camera.myShowPathFlag = true;
+	CinKeyboard keyboard;
+	QI_InputDevice mouse(QI_InputDevice::KIND_MOUSE, u"test mouse", 3, 8, 8);
+	PLCO_ControllerOptions options;
+	options.ResetToDefaults();
+	options.SetReady(true);
+	PLP_Cursor cursor(nullptr, &options, false);
+	const struct
+	{
+		f32 myX;
+		f32 myY;
+		s32 myHovered;
+	} cases[] = { { 0.8f, 0.3f, 1 }, { 0.5f, 0.5f, 0 } };
+	for (const auto& c : cases)
+	{
+		cursor.SetPosition(c.myX, c.myY);
+		camera.HandleEditorKeys(&keyboard, &mouse);
+		EXPECT_EQ(camera.myHoveredKeyframe, c.myHovered) << c.myX << ", " << c.myY;
+	}
+	PL3D_WorldTestAccess::SetView(world, nullptr);
 }
 
 TEST(TV3D_CinematicCamera, PickingSelectsTheKeyframeOnTheViewRay)

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,15 @@ namespace
 			EXPECT_TRUE(PLP_PlayerTestAccess::CreateUIHandler(view)) << myLog.Joined();
 			EXPECT_TRUE(view.SetUpGuis()) << myLog.Joined();
 			return view;
+		}
+		// The view's game end screen, activated; null (a failure) when it
+		// is missing or does not open.
+		PLP_GameEndGuiHandler* OpenGameEnd(PLP_Player& aView)
+		{
+			PLP_GameEndGuiHandler* screen = aView.GetGameEndScreen();
+			const bool openFlag = screen && myManager->ActivateGui(s32(QC_HashString("GameEnd")), 0);
+			EXPECT_TRUE(openFlag) << myLog.Joined();
+			return openFlag ? screen : nullptr;
 		}
 		struct Player
 		{
@@ -147,9 +157,8 @@ namespace
 TEST_F(PLP_GameEndGuiHandlerTest, TheScoresOfEveryPlayerFillBothSidesByScore)
 {
 	PLP_Player& view = MakeScreens();
-	PLP_GameEndGuiHandler* screen = view.GetGameEndScreen();
+	PLP_GameEndGuiHandler* screen = OpenGameEnd(view);
 	ASSERT_NE(screen, nullptr);
-	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("GameEnd")), 0)) << myLog.Joined();
 	struct Case
 	{
 		const char* myName;
@@ -204,9 +213,8 @@ TEST_F(PLP_GameEndGuiHandlerTest, TheScoresOfEveryPlayerFillBothSidesByScore)
 TEST_F(PLP_GameEndGuiHandlerTest, NamesTakeTheOnlineColourOfAKnownProfileWhileConnected)
 {
 	PLP_Player& view = MakeScreens();
-	PLP_GameEndGuiHandler* screen = view.GetGameEndScreen();
+	PLP_GameEndGuiHandler* screen = OpenGameEnd(view);
 	ASSERT_NE(screen, nullptr);
-	ASSERT_TRUE(myManager->ActivateGui(s32(QC_HashString("GameEnd")), 0)) << myLog.Joined();
 	TVNP_FakeOnlineColors online;
 	// The local player and a friend; the enemy's profile is not cached.
 	online.myColors = { { 70, 0xFFDC60 }, { 71, 0x60E060 } };
@@ -248,6 +256,56 @@ TEST_F(PLP_GameEndGuiHandlerTest, ItsSetUpAsksTheOnlineClanMatchForTheBarsEmblem
 	ASSERT_TRUE(myManager->DeactivateGui(gui));
 	ASSERT_TRUE(myManager->ActivateGui(gui, 0)) << myLog.Joined();
 	EXPECT_EQ(match.myQuestionCount, 1);
+}
+
+// A row's rank plate shows the no-rank icon until the connected online
+// service holds the player's profile, then its rank's picture; a profile it
+// lacks is asked for once, and its rank shows at the next refresh after the
+// answer.
+TEST_F(PLP_GameEndGuiHandlerTest, RanksShowTheCachedProfilesRankIconAndAnUncachedProfileIsAskedFor)
+{
+	PLP_Player& view = MakeScreens();
+	PLP_GameEndGuiHandler* screen = OpenGameEnd(view);
+	ASSERT_NE(screen, nullptr);
+	TVNP_FakeOnlineColors online;
+	online.myColors = { { 70, 0xFFDC60 } };
+	online.myRankIcons = { { 70, "gui/icons/objective_open.tga" } };
+	const s32 noRank = QG_Widget::PrefabNameToIndex("NoRank");
+	ASSERT_GT(noRank, 0);
+	const auto ranked = [](const QG_Button* aPlate) { return aPlate->myImage != -1; };
+	const auto unranked = [noRank](const QG_Button* aPlate) { return aPlate->myImage == -1 && aPlate->myUpPrefab == noRank; };
+	const auto play = [&] {
+		Play(view, { { 0, 1, 300 }, { 2, 2, 100 } });
+		myTable->GetPlayer(0)->myProfileId = 70;
+		myTable->GetPlayer(2)->myProfileId = 72;
+		ASSERT_TRUE(screen->Update());
+	};
+	const PLP_GameEndGuiHandler::ScoreRow& local = screen->GetRow(PLP_GameEndGuiHandler::FIRST_OWN_ROW);
+	const PLP_GameEndGuiHandler::ScoreRow& enemy = screen->GetRow(PLP_GameEndGuiHandler::FIRST_OTHER_ROW);
+
+	online.myConnectedFlag = false;
+	play();
+	ASSERT_EQ(Text(local.myName), "P0");
+	ASSERT_EQ(Text(enemy.myName), "P2");
+	EXPECT_TRUE(unranked(local.myRank));
+	EXPECT_TRUE(unranked(enemy.myRank));
+	EXPECT_TRUE(online.myRequests.empty());
+
+	online.myConnectedFlag = true;
+	play();
+	EXPECT_TRUE(ranked(local.myRank));
+	EXPECT_TRUE(unranked(enemy.myRank));
+	// Asked for by each walk over the players; the service asks once.
+	const std::set<u32> asked(online.myRequests.begin(), online.myRequests.end());
+	EXPECT_EQ(asked, std::set<u32>{ 72 });
+	online.myRequests.clear();
+
+	online.myColors[72] = 0x808080;
+	online.myRankIcons[72] = "gui/icons/objective_open.tga";
+	play();
+	EXPECT_TRUE(ranked(enemy.myRank));
+	EXPECT_EQ(enemy.myName->GetTextColor(), 0x808080u);
+	EXPECT_TRUE(online.myRequests.empty());
 }
 
 // The free camera's button asks for layout 3 (the free camera's screen

@@ -20,6 +20,7 @@
 #include "QG_Event.h"
 #include "QG_TextLabel.h"
 #include "QG_TextList.h"
+#include "QG_Widget.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,62 @@ TEST_F(PLP_ScoreSheetHandlerTest, NamesTakeTheOnlineColourOfAKnownProfileWhileCo
 		ASSERT_EQ(mySheet->GetEnemyRow(0).mySlot, 3);
 		EXPECT_EQ(mySheet->GetEnemyRow(0).myName->GetTextColor(), c.myEnemyColour);
 	}
+}
+
+// Every row shows the no-rank icon until the online service, connected,
+// holds the player's profile: then its rank's picture (a spectator's line
+// begins with it). A profile it lacks is asked for and shows its rank once
+// the answer is in the cache; nothing is asked while not connected.
+TEST_F(PLP_ScoreSheetHandlerTest, RanksShowTheCachedProfilesRankIconAndAnUncachedProfileIsAskedFor)
+{
+	AddPlayer(0, 1, 30);
+	AddPlayer(1, 1, 20);
+	AddPlayer(2, 2, 10);
+	AddPlayer(3, 0, 0, true);
+	for (u32 slot = 0; slot < 4; ++slot)
+		myTable->GetPlayer(slot)->myProfileId = s32(70 + slot);
+	const char* const rankIcon = "gui/icons/objective_open.tga";
+	TVNP_FakeOnlineColors online;
+	// 70 ranked, 71 cached with a rank that has no icon, 72 not cached, 73
+	// a ranked spectator.
+	online.myColors = { { 70, 0xFFDC60 }, { 71, 0x60E060 }, { 73, 0x60B0FF } };
+	online.myRankIcons = { { 70, rankIcon }, { 73, rankIcon } };
+	const s32 noRank = QG_Widget::PrefabNameToIndex("NoRank");
+	ASSERT_GT(noRank, 0);
+	const auto ranked = [](const QG_Widget* aPlate) { return aPlate->myImage != -1 && aPlate->myPrefab == -1; };
+	const auto unranked = [noRank](const QG_Widget* aPlate) { return aPlate->myImage == -1 && aPlate->myPrefab == noRank; };
+	const auto spectatorLine = [this] {
+		QC_Str<char16_t> line;
+		const bool oneFlag = mySheet->GetSpectators()->GetItemCount() == 1 && mySheet->GetSpectators()->GetItemText(0, line);
+		return oneFlag && line.GetText() ? std::u16string(line.GetText()) : std::u16string();
+	};
+
+	online.myConnectedFlag = false;
+	ASSERT_TRUE(mySheet->Update());
+	for (s32 row = 0; row < 2; ++row)
+		EXPECT_TRUE(unranked(mySheet->GetOwnRow(row).myRank)) << row;
+	EXPECT_TRUE(unranked(mySheet->GetEnemyRow(0).myRank));
+	EXPECT_EQ(spectatorLine(), u"NoRank\\PD ");
+	EXPECT_TRUE(online.myRequests.empty());
+
+	online.myConnectedFlag = true;
+	ASSERT_TRUE(mySheet->Update());
+	ASSERT_EQ(mySheet->GetOwnRow(0).mySlot, 0);
+	EXPECT_TRUE(ranked(mySheet->GetOwnRow(0).myRank));
+	EXPECT_TRUE(unranked(mySheet->GetOwnRow(1).myRank));
+	ASSERT_EQ(mySheet->GetEnemyRow(0).mySlot, 2);
+	EXPECT_TRUE(unranked(mySheet->GetEnemyRow(0).myRank));
+	EXPECT_EQ(mySheet->GetEnemyRow(0).myName->GetTextColor(), 0xFFFFFFFFu);
+	EXPECT_EQ(spectatorLine(), u"gui/icons/objective_open.tga\\PD ");
+	EXPECT_EQ(online.myRequests, std::vector<u32>{ 72 });
+
+	// The answer arrives.
+	online.myColors[72] = 0x808080;
+	online.myRankIcons[72] = rankIcon;
+	ASSERT_TRUE(mySheet->Update());
+	EXPECT_TRUE(ranked(mySheet->GetEnemyRow(0).myRank));
+	EXPECT_EQ(mySheet->GetEnemyRow(0).myName->GetTextColor(), 0x808080u);
+	EXPECT_EQ(online.myRequests, std::vector<u32>{ 72 });
 }
 
 // The player menu without the online service: the own name offers the LAN

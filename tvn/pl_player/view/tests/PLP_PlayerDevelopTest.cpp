@@ -30,11 +30,39 @@ namespace
 	class PLP_PlayerDevelopTest : public PLP_PlayerViewTest
 	{
 	protected:
+		// The DirectInput keys of the developer keys.
+		enum : s32
+		{
+			BACK = 0x0E,
+			LSHIFT = 0x2A,
+			RSHIFT = 0x36,
+			F6 = 0x40,
+			F8 = 0x42,
+			SUBTRACT = 0x4A,
+			ADD = 0x4E,
+			RCONTROL = 0x9D,
+		};
+
 		void TearDown() override
 		{
 			PLP_Player::ourCallRecord = nullptr;
 			PLP_Player::SetProfile(nullptr);
+			// The view goes before the input layer it reads.
+			myView.reset();
+			if (QI_Input::GetInstance())
+				QI_Input::Destroy();
+			QI_InputDInput::SetSource(nullptr);
 			PLP_PlayerViewTest::TearDown();
+		}
+		// The input layer over mySource's devices (added before), updated once.
+		QI_Input* StartInput()
+		{
+			QI_InputDInput::SetSource(&mySource);
+			EXPECT_TRUE(QI_InputDInput::Create(FakeWindow()));
+			QI_Input* input = QI_Input::GetInstance();
+			if (input)
+				input->Update();
+			return input;
 		}
 		// The developer calls of one Render.
 		std::vector<std::string> RenderOverlays(PLP_Player& aView)
@@ -51,6 +79,8 @@ namespace
 			}
 			return overlays;
 		}
+
+		FakeInputSource mySource;
 	};
 }
 
@@ -99,21 +129,9 @@ TEST_F(PLP_PlayerDevelopTest, TheOverlaysDrawByTheDeveloperSwitchTheMenuAndTheLa
 // The presets reach the profile.
 TEST_F(PLP_PlayerDevelopTest, TheDeveloperKeysOpenTheMenuApplyPresetsAndLatchTheOverlays)
 {
-	enum : s32
-	{
-		BACK = 0x0E,
-		LSHIFT = 0x2A,
-		RSHIFT = 0x36,
-		F6 = 0x40,
-		F8 = 0x42,
-		RCONTROL = 0x9D,
-	};
-	FakeInputSource source;
-	FakeDevice& keyboard = source.AddKeyboard();
-	QI_InputDInput::SetSource(&source);
-	ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
-	QI_Input* input = QI_Input::GetInstance();
-	input->Update();
+	FakeDevice& keyboard = mySource.AddKeyboard();
+	QI_Input* input = StartInput();
+	ASSERT_NE(input, nullptr);
 	PLCO_Profile profile(nullptr);
 	PLP_Player::SetProfile(&profile);
 	myDeveloperFlag = true;
@@ -163,9 +181,53 @@ TEST_F(PLP_PlayerDevelopTest, TheDeveloperKeysOpenTheMenuApplyPresetsAndLatchThe
 	frame({ { RCONTROL, true } });
 	EXPECT_FALSE(view.ArePlayerOverlaysLatched());
 
+}
+
+// Left Shift with numpad minus held widens the world camera's field of view
+// by 15 degrees a second up to 140 degrees, with numpad plus narrows it down
+// to 3 degrees, and the projection follows; without Left Shift it stays.
+TEST_F(PLP_PlayerDevelopTest, TheFieldOfViewKeysWidenAndNarrowTheCameraWithinItsBounds)
+{
+	FakeDevice& keyboard = mySource.AddKeyboard();
+	QI_Input* input = StartInput();
+	ASSERT_NE(input, nullptr);
+	myDeveloperFlag = true;
+	PLP_Player& view = LoadView(false);
+	PL3D_Render render;
+	QR_Camera& camera = render.GetCamera();
+	camera.myFieldOfView = 1.0f;
+	camera.UpdateProjection(0.0f);
+	const f32 elapsed = QI_Time::ourElapsedTime;
+	const f32 degree = 0.017453292f;
+	const auto frames = [&](s32 aCount, std::initializer_list<std::pair<s32, bool>> someKeys) {
+		for (const auto& [key, downFlag] : someKeys)
+			keyboard.PushButton(key, downFlag);
+		for (s32 i = 0; i < aCount; ++i)
+		{
+			input->Update();
+			// Frames of one second.
+			QI_Time::ourElapsedTime = 1.0f;
+			EXPECT_TRUE(view.TempInput());
+		}
+	};
+
+	frames(1, { { SUBTRACT, true } });
+	EXPECT_FLOAT_EQ(camera.myFieldOfView, 1.0f);
+	const f32 projection = camera.myRenderProjection.m[0][0];
+	frames(1, { { LSHIFT, true } });
+	EXPECT_FLOAT_EQ(camera.myFieldOfView, 1.0f + 15.0f * degree);
+	EXPECT_LT(camera.myRenderProjection.m[0][0], projection);
+	frames(10, {});
+	EXPECT_FLOAT_EQ(camera.myFieldOfView, 140.0f * degree);
+	frames(12, { { SUBTRACT, false }, { ADD, true } });
+	EXPECT_FLOAT_EQ(camera.myFieldOfView, 3.0f * degree);
+	frames(1, { { LSHIFT, false } });
+	frames(1, { { ADD, false }, { SUBTRACT, true } });
+	EXPECT_FLOAT_EQ(camera.myFieldOfView, 3.0f * degree);
+
+	QI_Time::ourElapsedTime = elapsed;
+	// The view goes before the renderer it was drawn with.
 	myView.reset();
-	QI_Input::Destroy();
-	QI_InputDInput::SetSource(nullptr);
 }
 
 // With "dev" the frame hands the cursor's clicks to the open menu: a click
@@ -174,12 +236,9 @@ TEST_F(PLP_PlayerDevelopTest, TheDeveloperKeysOpenTheMenuApplyPresetsAndLatchThe
 // is needed. Without "dev" the same click does nothing.
 TEST_F(PLP_PlayerDevelopTest, TheFrameHandsTheCursorsClicksToTheOpenMenu)
 {
-	FakeInputSource source;
-	FakeDevice& mouse = source.AddMouse();
-	QI_InputDInput::SetSource(&source);
-	ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
-	QI_Input* input = QI_Input::GetInstance();
-	input->Update();
+	FakeDevice& mouse = mySource.AddMouse();
+	QI_Input* input = StartInput();
+	ASSERT_NE(input, nullptr);
 	for (const bool developerFlag : { true, false })
 	{
 		SCOPED_TRACE(developerFlag ? "dev" : "no dev");
@@ -216,8 +275,6 @@ TEST_F(PLP_PlayerDevelopTest, TheFrameHandsTheCursorsClicksToTheOpenMenu)
 		EXPECT_EQ(menu.GetValue(0), 0);
 		myView.reset();
 	}
-	QI_Input::Destroy();
-	QI_InputDInput::SetSource(nullptr);
 }
 
 // On a low-end machine ("lowperf") the key 24 ("O") of the first input
@@ -226,11 +283,9 @@ TEST_F(PLP_PlayerDevelopTest, TheFrameHandsTheCursorsClicksToTheOpenMenu)
 // all; without the option, or with the key up, the frame's camera stays.
 TEST_F(PLP_PlayerDevelopTest, HoldingTheOverviewKeyWithLowperfShowsTheMapFromAbove)
 {
-	FakeInputSource source;
-	FakeDevice& keyboard = source.AddKeyboard();
-	QI_InputDInput::SetSource(&source);
-	ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
-	QI_Input* input = QI_Input::GetInstance();
+	FakeDevice& keyboard = mySource.AddKeyboard();
+	QI_Input* input = StartInput();
+	ASSERT_NE(input, nullptr);
 	PLP_Player& view = LoadView(false);
 	view.SetLoadingDone();
 	PL3D_Render render;
@@ -269,6 +324,4 @@ TEST_F(PLP_PlayerDevelopTest, HoldingTheOverviewKeyWithLowperfShowsTheMapFromAbo
 	}
 	QC_CommandLine::Destroy();
 	myView.reset();
-	QI_Input::Destroy();
-	QI_InputDInput::SetSource(nullptr);
 }
