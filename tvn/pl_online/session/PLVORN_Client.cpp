@@ -222,7 +222,6 @@ PLVORN_Client::PLVORN_Client(const Ice* aRoot, QG_Manager* aManager, PLCO_Option
 	(void)QVH_NATNegotiationKeepAlive::GetInstance();
 	ourInstance = this;
 	TVNP_VisualConfig::SetOnlineColorSource(this);
-	TVNP_PlayerContentSource::SetSource(this);
 	PLP_DominationBar::SetClanMatchSource(this);
 }
 
@@ -238,8 +237,6 @@ PLVORN_Client::~PLVORN_Client()
 		ourInstance = nullptr;
 	if (TVNP_VisualConfig::GetOnlineColorSource() == this)
 		TVNP_VisualConfig::SetOnlineColorSource(nullptr);
-	if (TVNP_PlayerContentSource::GetSource() == this)
-		TVNP_PlayerContentSource::SetSource(nullptr);
 	if (PLP_DominationBar::GetClanMatchSource() == this)
 		PLP_DominationBar::SetClanMatchSource(nullptr);
 	// The embedded screens, the login screen withdrawing its questions.
@@ -869,35 +866,6 @@ void PLVORN_Client::RequestProfile(u32 aProfileId) const
 {
 	if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())
 		messaging->RequestProfileName(aProfileId, true);
-}
-
-bool PLVORN_Client::IsContentCacheActive() const
-{
-	const QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
-	return cache && !cache->IsDisabled();
-}
-
-bool PLVORN_Client::GetContentSwitches(Switches& aSwitchesOut) const
-{
-	const QVH_OnlineOptions* options = QVH_OnlineOptions::GetInstance();
-	if (!options)
-		return false;
-	aSwitchesOut.myShowContentFlag = options->myShowContentFlag;
-	aSwitchesOut.myShowFriendsContentFlag = options->myShowFriendsContentFlag;
-	aSwitchesOut.myShowOthersContentFlag = options->myShowOthersContentFlag;
-	return true;
-}
-
-bool PLVORN_Client::IsFriend(u32 aProfileId) const
-{
-	const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
-	return messaging && messaging->IsFriend(aProfileId);
-}
-
-const char* PLVORN_Client::FindCachedContent(u32 aContentId, u8 aContentType) const
-{
-	const QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
-	return cache ? cache->PrivGetInCache(aContentId, aContentType) : nullptr;
 }
 
 bool PLVORN_Client::FindClanMatchClans(u32& aLocalClanOut, u32& anOpposingClanOut) const

@@ -58,7 +58,6 @@
 #include "TVNVORN_LoginLinks.h"
 #include "TVNP_ClanMatchSource.h"
 #include "TVNP_OnlineColorSource.h"
-#include "TVNP_PlayerContentSource.h"
 
 #include <functional>
 #include <memory>
@@ -85,7 +84,7 @@ class TVNVORN_TvNLoginScreenHandler;
 class PLVORN_Client : public QVH_IAccountProxyCallbacks, public QVH_VornholdNotifications,
 					  public QVH_ClientMetric::Listener, public QVH_IGangExclusiveJoinServerRights,
 					  public TVNVORN_GenericQuestion::GenericQuestionListener, public TVNP_OnlineColorSource,
-					  public TVNP_PlayerContentSource, public TVNP_ClanMatchSource
+					  public TVNP_ClanMatchSource
 {
 public:
 	// Results of Update.
@@ -156,14 +155,6 @@ public:
 	bool FindProfileColor(u32 aProfileId, u32& aColorOut) const override;
 	const char* FindProfileRankIcon(u32 aProfileId) const override;
 	void RequestProfile(u32 aProfileId) const override;
-	// The view's players' pictures on their units (TVNP_PlayerContentSource,
-	// which holds the session from its making to its end): the picture
-	// cache, the online options' display switches and the messaging's
-	// friends list of the moment.
-	bool IsContentCacheActive() const override;
-	bool GetContentSwitches(Switches& aSwitchesOut) const override;
-	bool IsFriend(u32 aProfileId) const override;
-	const char* FindCachedContent(u32 aContentId, u8 aContentType) const override;
 	// The view's clan match (PLP_DominationBar, which holds the session from
 	// its making to its end): the match lobby's own and opposing clans.
 	bool FindClanMatchClans(u32& aLocalClanOut, u32& anOpposingClanOut) const override;

@@ -23,7 +23,6 @@
 #include "QI_Time.h"
 #include "TVNO_StateManager.h"
 #include "TVNP_PSL_NumKills.h"
-#include "TVNP_PlayerContentSource.h"
 
 #include <algorithm>
 
@@ -98,7 +97,7 @@ bool PLP_Player::PrivUnitCreate(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 
 	// The owner's own picture on the unit's model, as the online client's
 	// cache and options allow.
 	if (unit->myOwner)
-		unit->ApplyPlayerContent(TVNP_PlayerContentSource::FindUnitContent(u32(unit->myOwner->myProfileId)));
+		unit->ApplyPlayerContent(PLP_Unit::FindPlayerContent(u32(unit->myOwner->myProfileId)));
 	// The spawn marker comes with the HUD.
 	if (unit->IsLocalPlayers())
 		SetLastEventPosition(unit->myPosition.x, unit->myPosition.y, unit->myPosition.z);

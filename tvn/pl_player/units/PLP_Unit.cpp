@@ -32,6 +32,10 @@
 #include "QC_Random.h"
 #include "QI_Time.h"
 #include "QS2_Engine.h"
+#include "QVH_Messaging.h"
+#include "QVH_OnlineOptions.h"
+#include "QVH_PCCCache.h"
+#include "QVH_PCCProtocol.h"
 #include "TVNO_State.h"
 #include "TVNO_StateManager.h"
 #include "QR_MainObject.h"
@@ -747,6 +751,25 @@ void PLP_Unit::Blink(bool anOnFlag)
 	if (!myVisualRep || (ourBlinkSuppressedFlag && anOnFlag))
 		return;
 	myVisualRep->Blink(anOnFlag);
+}
+
+const char* PLP_Unit::FindPlayerContent(u32 aProfileId)
+{
+	const QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
+	if (!cache || cache->IsDisabled())
+		return nullptr;
+	if (const QVH_OnlineOptions* options = QVH_OnlineOptions::GetInstance())
+	{
+		if (!options->myShowContentFlag)
+			return nullptr;
+		// A friend's picture is shown by the friends switch alone: the
+		// switch of everybody else's pictures does not hide it.
+		const QVH_Messaging* messaging = QVH_Messaging::GetInstance();
+		const bool friendFlag = messaging && messaging->IsFriend(aProfileId);
+		if (friendFlag ? !options->myShowFriendsContentFlag : !options->myShowOthersContentFlag)
+			return nullptr;
+	}
+	return cache->PrivGetInCache(aProfileId, QVH_PCCProtocol::TYPE_PROFILE);
 }
 
 void PLP_Unit::ApplyPlayerContent(const char* aFileName)

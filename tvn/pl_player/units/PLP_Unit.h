@@ -196,6 +196,13 @@ public:
 
 	// Presentation.
 	void Blink(bool anOnFlag);
+	// The picture file the units of the player with profile aProfileId
+	// wear, or null, from the online client's picture cache, options record
+	// and friends list: none without an active cache; without an options
+	// record the picture is looked up; the master switch off shows none; a
+	// friend's picture follows the friends switch, anybody else's the switch
+	// of everybody else's.
+	static const char* FindPlayerContent(u32 aProfileId);
 	// The owner's own picture (a file of the picture cache, or null): with
 	// a file name and a model, the file becomes the model's custom texture;
 	// otherwise nothing changes.

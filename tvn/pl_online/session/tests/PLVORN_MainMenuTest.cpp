@@ -47,11 +47,11 @@
 #include "TVNVORN_ProfilePopUpScreenHandler.h"
 #include "TVNVORN_QuestionYesNo.h"
 #include "TVNVORN_VornholdMainScreenHandler.h"
+#include "PLP_Unit.h"
 #include "QVH_OnlineOptions.h"
 #include "QVH_PCCCache.h"
 #include "QVH_PCCProtocol.h"
 #include "TVNP_OnlineColorSource.h"
-#include "TVNP_PlayerContentSource.h"
 #include "TVNP_VisualConfig.h"
 #include "ZadivToIce.h"
 
@@ -317,16 +317,16 @@ TEST_F(PLVORN_MainMenuTest, TheSessionAnswersTheViewWithTheContactListsColours)
 	EXPECT_EQ(TVNP_VisualConfig::GetOnlineColorSource(), nullptr);
 }
 
-// From its making to its end the session is the view's source of the
-// players' pictures on their units: the picture cache its screens made is
-// active, the options record gives its display switches, the messaging its
-// friends list after the login, and the cache the local file of a picture on
-// the disk (only of its own content type).
-TEST_F(PLVORN_MainMenuTest, TheSessionAnswersTheViewAboutThePlayersPictures)
+// The picture cache the session's screens made, its options record and the
+// messaging's friends list after the login are what the view's choice of
+// the players' pictures on their units reads: a picture already on the
+// disk is shown as soon as its record arrives, the friends switch hides
+// the friend's but not a stranger's, and with the session gone no picture
+// is shown.
+TEST_F(PLVORN_MainMenuTest, TheSessionsCacheOptionsAndFriendsDecideThePlayersPictures)
 {
-	const TVNP_PlayerContentSource* source = TVNP_PlayerContentSource::GetSource();
-	ASSERT_EQ(source, static_cast<const TVNP_PlayerContentSource*>(mySession.get()));
-	EXPECT_FALSE(source->IsFriend(8002));
+	ASSERT_NE(QVH_PCCCache::GetInstance(), nullptr);
+	ASSERT_FALSE(QVH_PCCCache::GetInstance()->IsDisabled());
 	LogIn();
 	(void)myService.Must(R"({"op": "social_login", "client": 1, "id": 7001, "name": "Tester"})");
 	(void)myService.Must(R"({"op": "social_lists", "id": 7001, "friends": [8002]})");
@@ -334,38 +334,36 @@ TEST_F(PLVORN_MainMenuTest, TheSessionAnswersTheViewAboutThePlayersPictures)
 	ASSERT_NE(messaging, nullptr);
 	messaging->RequestContactsFromServer();
 	ASSERT_TRUE(Pump([messaging] { return messaging->IsFriend(8002); }));
-	EXPECT_TRUE(source->IsFriend(8002));
-	EXPECT_FALSE(source->IsFriend(9003));
-	ASSERT_TRUE(source->IsContentCacheActive());
+
+	const std::string folder = std::string(QVH_PCCCache::GetInstance()->GetRootPath()) + "/pcc";
+	std::filesystem::create_directories(folder);
+	const struct
+	{
+		u32 myProfileId;
+		std::string myFile;
+	} pictures[] = { { 8002, folder + "/000_000000008002_003.dds" }, { 9003, folder + "/000_000000009003_003.dds" } };
+	for (const auto& picture : pictures)
+	{
+		std::ofstream(picture.myFile, std::ios::binary) << "DDS ";
+		EXPECT_EQ(PLP_Unit::FindPlayerContent(picture.myProfileId), nullptr);
+		QVH_PCCProtocol::PCCInfo record;
+		record.myContentId = picture.myProfileId;
+		record.mySequenceNumber = 3;
+		record.myContentType = QVH_PCCProtocol::TYPE_PROFILE;
+		record.myAddress.Assign("http://127.0.0.1:9/picture.dds");
+		QVH_PCCCache::AddPCC(record);
+		const char* found = PLP_Unit::FindPlayerContent(picture.myProfileId);
+		ASSERT_NE(found, nullptr) << picture.myProfileId;
+		EXPECT_EQ(std::filesystem::path(found), std::filesystem::path(picture.myFile));
+	}
 
 	QVH_OnlineOptions* options = QVH_OnlineOptions::GetInstance();
 	ASSERT_NE(options, nullptr);
 	options->myShowFriendsContentFlag = false;
-	TVNP_PlayerContentSource::Switches switches;
-	ASSERT_TRUE(source->GetContentSwitches(switches));
-	EXPECT_TRUE(switches.myShowContentFlag);
-	EXPECT_FALSE(switches.myShowFriendsContentFlag);
-	EXPECT_TRUE(switches.myShowOthersContentFlag);
-
-	// A picture already on the disk is in the cache as soon as its record
-	// arrives.
-	const std::string folder = std::string(QVH_PCCCache::GetInstance()->GetRootPath()) + "/pcc";
-	std::filesystem::create_directories(folder);
-	const std::string picture = folder + "/000_000000008002_003.dds";
-	std::ofstream(picture, std::ios::binary) << "DDS ";
-	EXPECT_EQ(source->FindCachedContent(8002, TVNP_PlayerContentSource::CONTENT_PROFILE), nullptr);
-	QVH_PCCProtocol::PCCInfo record;
-	record.myContentId = 8002;
-	record.mySequenceNumber = 3;
-	record.myContentType = 0;
-	record.myAddress.Assign("http://127.0.0.1:9/brann.dds");
-	QVH_PCCCache::AddPCC(record);
-	const char* found = source->FindCachedContent(8002, TVNP_PlayerContentSource::CONTENT_PROFILE);
-	ASSERT_NE(found, nullptr);
-	EXPECT_EQ(std::filesystem::path(found), std::filesystem::path(picture));
-	EXPECT_EQ(source->FindCachedContent(8002, 1), nullptr);
+	EXPECT_EQ(PLP_Unit::FindPlayerContent(8002), nullptr);
+	EXPECT_NE(PLP_Unit::FindPlayerContent(9003), nullptr);
 	mySession.reset();
-	EXPECT_EQ(TVNP_PlayerContentSource::GetSource(), nullptr);
+	EXPECT_EQ(PLP_Unit::FindPlayerContent(9003), nullptr);
 }
 
 // The contacts panel shows in the menu with the friends the service keeps;

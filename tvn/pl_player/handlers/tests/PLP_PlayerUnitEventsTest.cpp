@@ -18,12 +18,14 @@
 #include "QR_MeshTestSupport.h"
 #include "QR_RecordingRender.h"
 #include "QR_Texture.h"
+#include "QVH_PCCCache.h"
+#include "QVH_PCCProtocol.h"
 #include "TestTempFolder.h"
 #include "TVNO_StateManager.h"
-#include "TVNP_FakePlayerContent.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -116,23 +118,33 @@ TEST_F(PLP_PlayerUnitModelsTest, ACreatedUnitWearsItsOwnersPictureOnItsModel)
 	players.GetPlayer(1)->myProfileId = 8002;
 	ASSERT_TRUE(QC_ImageFactory::Create());
 	TestTempFolder folder;
-	// The cache's picture of profile 7001. The recording renderer loads no
-	// DDS file itself, so the texture reads the TGA of the same base name.
-	const std::string base = folder.Path() + "/000_000000007001_001";
+	// The cache's picture of profile 7001, on the disk before its record
+	// arrives. The recording renderer loads no DDS file itself, so the
+	// texture reads the TGA of the same base name.
+	const std::string base = folder.Path() + "/pcc/000_000000007001_001";
+	std::filesystem::create_directories(folder.Path() + "/pcc");
+	TestTempFolder::Write(base + ".dds", "DDS ");
 	const u32 texel = 0xFF7F7F7Fu;
 	QC_Image* image = QC_Image::CreateFromData(1, 1, 32, &texel);
 	ASSERT_NE(image, nullptr);
 	EXPECT_TRUE(QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), (base + ".tga").c_str(), image, 32));
 	QC_Image::Delete(image);
-	TVNP_FakePlayerContent online;
-	online.myPictures = { { 7001, base + ".dds" } };
+	struct Cache
+	{
+		~Cache() { QVH_PCCCache::Destroy(); }
+		QVH_PCCCache* myCache;
+	} online{QVH_PCCCache::Create(folder.Path().c_str())};
+	ASSERT_NE(online.myCache, nullptr);
+	QVH_PCCProtocol::PCCInfo record;
+	record.myContentId = 7001;
+	record.mySequenceNumber = 1;
+	record.myContentType = QVH_PCCProtocol::TYPE_PROFILE;
+	record.myAddress.Assign("http://127.0.0.1:9/tester.dds");
+	QVH_PCCCache::AddPCC(record);
 
 	// Without a world the unit has no model to wear the picture.
 	ASSERT_TRUE(Create(10, "quayTank")) << myLog.Joined();
 	EXPECT_EQ(Model(10), nullptr);
-	ASSERT_EQ(online.myLookUps.size(), 1u);
-	EXPECT_EQ(online.myLookUps[0].first, 7001u);
-	EXPECT_EQ(online.myLookUps[0].second, TVNP_PlayerContentSource::CONTENT_PROFILE);
 
 	MakeWorld();
 	ASSERT_TRUE(Create(11, "quayTank")) << myLog.Joined();
@@ -143,7 +155,6 @@ TEST_F(PLP_PlayerUnitModelsTest, ACreatedUnitWearsItsOwnersPictureOnItsModel)
 	ASSERT_NE(picture, nullptr) << myLog.Joined();
 	EXPECT_STREQ(picture->myName.GetText(), base.c_str());
 	EXPECT_EQ(Model(12)->GetCustomTexture(), nullptr);
-	EXPECT_EQ(online.myLookUps.back().first, 8002u);
 
 	// No file changes nothing; neither does a name of 256 characters.
 	Unit(11)->ApplyPlayerContent(nullptr);
