@@ -81,9 +81,10 @@ endif()
 # against 940 in batches of 16 (a batch of 32 takes about 1 GB).
 set(TVN_TEST_UNITY_BATCH 32 CACHE STRING "Test sources compiled together in one unity batch (1: each alone)")
 # The test sources' own code is little of what the suite runs (the libraries
-# keep their flags): from an empty cache on two cores -O0 compiled them in
-# 469 CPU seconds against 865 at -O1, while the suite's tests outside the
-# program's checks ran 742 CPU seconds against 701 (measured side by side).
+# keep their flags): two clean clones built side by side on two cores
+# without ccache compiled the test sources in 389 CPU seconds at -O0 against
+# 608 at -O1 (the whole build in 443 s against 538), while the suite's tests
+# outside the program's checks ran 742 CPU seconds against 701.
 set(TVN_TEST_COMPILE_OPTIONS "-O0;-g1" CACHE STRING "Compile options of the test sources in a RelWithDebInfo build")
 # Test binaries link every library below them with its debug information:
 # where lld is missing (every binary links with it otherwise, see the
