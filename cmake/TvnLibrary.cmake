@@ -80,9 +80,12 @@ endif()
 # without ccache the test sources compiled in 829 CPU s in batches of 32
 # against 940 in batches of 16 (a batch of 32 takes about 1 GB).
 set(TVN_TEST_UNITY_BATCH 32 CACHE STRING "Test sources compiled together in one unity batch (1: each alone)")
-# -O0 compiled the test sources in 656 CPU seconds instead of 930, but the
-# suite then ran about 300 CPU seconds longer: -O1 stays.
-set(TVN_TEST_COMPILE_OPTIONS "-O1;-g1" CACHE STRING "Compile options of the test sources in a RelWithDebInfo build")
+# The test sources' own code is little of what the suite runs (the libraries
+# keep their flags): two clean clones built side by side on two cores
+# without ccache compiled the test sources in 389 CPU seconds at -O0 against
+# 608 at -O1 (the whole build in 443 s against 538), while the suite's tests
+# outside the program's checks ran 742 CPU seconds against 701.
+set(TVN_TEST_COMPILE_OPTIONS "-O0;-g1" CACHE STRING "Compile options of the test sources in a RelWithDebInfo build")
 # Test binaries link every library below them with its debug information:
 # where lld is missing (every binary links with it otherwise, see the
 # top-level file), with gold where the compiler takes it, in about two thirds
