@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -93,6 +94,29 @@ bool QR_Error::SetSuppressed(bool aSuppressedFlag)
 }
 
 bool QR_Error::IsSuppressed() { return ourRecord.mySuppressedFlag; }
+
+void QR_Error::GetPending(Pending& aPendingOut)
+{
+	const QR_ErrorRecord& record = ourRecord;
+	aPendingOut.myCode = record.myCode;
+	aPendingOut.mySourceFile = record.mySourceFile;
+	aPendingOut.mySourceLine = record.mySourceLine;
+	std::memcpy(aPendingOut.myDetail, record.myDetail, sizeof(aPendingOut.myDetail));
+	aPendingOut.myDetailSetFlag = record.myDetailSetFlag;
+}
+
+void QR_Error::RaiseAgain(const Pending& aPending)
+{
+	QR_ErrorRecord& record = ourRecord;
+	if (record.mySuppressedFlag)
+		return;
+	record.myCode = aPending.myCode;
+	record.mySourceFile = aPending.mySourceFile;
+	record.mySourceLine = aPending.mySourceLine;
+	std::memcpy(record.myDetail, aPending.myDetail, sizeof(record.myDetail));
+	record.myDetail[sizeof(record.myDetail) - 1] = 0;
+	record.myDetailSetFlag = aPending.myDetailSetFlag;
+}
 
 void QR_Error::FormatMessage(s32 aCode, const char* aDetail, char* aBuffer, u32 aBufferSize)
 {

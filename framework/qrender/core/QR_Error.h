@@ -49,6 +49,22 @@ public:
 	// text of its own.
 	static void FormatMessage(s32 aCode, const char* aDetail, char* aBuffer, u32 aBufferSize);
 
+	// A copy of the calling thread's record: the 3D world's error scope sets
+	// a pending error aside with it and raises it once more at its close.
+	struct Pending
+	{
+		s32 myCode = 0;
+		const char* mySourceFile = nullptr;
+		s32 mySourceLine = 0;
+		char myDetail[DETAIL_SIZE] = {};
+		bool myDetailSetFlag = false;
+	};
+	static void GetPending(Pending& aPendingOut);
+	// Records aPending's error once more as it was (code, file, line, detail
+	// and whether a detail was set). It is not logged a second time (nor
+	// counted): it was when first recorded. Nothing while suppressed.
+	static void RaiseAgain(const Pending& aPending);
+
 	// The count of logged errors back to 0 (tests).
 	static void ResetLoggedCount();
 };

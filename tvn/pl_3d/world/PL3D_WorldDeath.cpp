@@ -4,6 +4,7 @@
 #include "PL3D_World.h"
 
 #include "PL3D_DeathObjects.h"
+#include "PL3D_ErrorScope.h"
 #include "PL3D_Instance.h"
 #include "PL3D_WorldConsole.h"
 #include "PL3D_WorldLod.h"
@@ -11,7 +12,6 @@
 #include "PLCO_GameOptions.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
-#include "QR_Error.h"
 #include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
 #include "QR_View.h"
@@ -196,17 +196,11 @@ bool PL3D_World::CreateDeathObject(PL3D_RenderInstance& aRequest)
 	bool variantFlag = false;
 	if (physicsDeathFlag)
 		variantFlag = (std::rand() % 2) == 0 && definition.myVariantName[0] != 0;
-	// 3.
-	QR_Error::SetQRenderError2(0, 0, nullptr);
+	// 3. Closed before the pose is deleted.
+	PL3D_ErrorScope scope("ARTTEAM", definition.myModelFile);
 	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(definition.myModelFile, QR_LOADFLAG_ALL);
 	if (!found)
-	{
-		char message[QR_Error::DETAIL_SIZE + 64];
-		QR_Error::FormatMessage(QR_Error::GetLastError(), QR_Error::GetErrorDetails(), message, sizeof(message));
-		QC_LOG("ARTTEAM: %s QRB:%s", message, definition.myModelFile);
-		QR_Error::SetQRenderError2(0, 0, nullptr);
 		return false;
-	}
 	// 4.
 	QC_Matrix44 matrix;
 	const f32(&t)[4][4] = aRequest.myTransform;

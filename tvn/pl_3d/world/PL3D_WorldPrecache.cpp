@@ -2,6 +2,7 @@
 // unit types' model sets) and the movie preloader, so that play reads no
 // model file.
 #include "PL3D_World.h"
+#include "PL3D_ErrorScope.h"
 
 #include "PL3D_Instance.h"
 #include "PL3D_ModelDesc.h"
@@ -13,23 +14,10 @@
 #include "QC_Debug.h"
 #include "QF_Path.h"
 #include "QM_Movie.h"
-#include "QR_Error.h"
 #include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
 
 #include <cstdio>
-
-namespace
-{
-	// The renderer's pending error as the world's line, then cleared.
-	void locReportPrecacheError(const char* aFile)
-	{
-		if (QR_Error::GetLastError() == 0)
-			return;
-		(void)PL3D_World::ReportQR_Error(aFile, "ARTTEAM");
-		QR_Error::SetQRenderError2(0, 0, nullptr);
-	}
-}
 
 bool PL3D_World::PrecacheQRB(const char* aFile)
 {
@@ -38,14 +26,13 @@ bool PL3D_World::PrecacheQRB(const char* aFile)
 		QC_ERROR("TECHTEAM: Tried to precache with empty filename");
 		return false;
 	}
+	// A wreck part's models precached below open scopes of their own.
+	PL3D_ErrorScope scope("ARTTEAM", aFile);
 	// A template the cache does not hold yet is read from its file now.
 	const bool readFlag = QR_TemplateObject::FindCached(aFile) == nullptr;
 	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL);
 	if (!found)
-	{
-		locReportPrecacheError(aFile);
 		return false;
-	}
 	if (readFlag)
 		++myModelReads;
 	bool knownFlag = false;

@@ -4,6 +4,7 @@
 // large props, or with the props of class 10. And the world's step of the
 // fading representations.
 #include "PL3D_World.h"
+#include "PL3D_ErrorScope.h"
 #include "PL3D_ExplosionDebris.h"
 #include "PL3D_WorldLod.h"
 
@@ -194,8 +195,11 @@ PL3D_Rep* PL3D_World::CreateProp(
 	const char* file = aDesc.myModelFile;
 	if (!file[0])
 		return nullptr;
-	(void)PrecacheQRB(file);
-	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(file, QR_LOADFLAG_ALL);
+	// The parts' scopes nest in the prop's: each reports its own errors.
+	PL3D_ErrorScope scope("ARTTEAM", file);
+	// A model the precache could not load has been reported there once; it
+	// is not read (and reported) a second time.
+	QR_TemplateObject* found = PrecacheQRB(file) ? QR_TemplateObject::GetTemplate(file, QR_LOADFLAG_ALL) : nullptr;
 	if (!found)
 	{
 		QC_LOG("ARTTEAM: CreateProp could not get model %s", file);
@@ -329,6 +333,7 @@ PL3D_WreckFx* PL3D_World::CreateWreckPart(const PL3D_PartEntry& anEntry, const Q
 	const char* spawnState = Ice::GetMemberValue(member, "myPhysSpawnState", Ice::FAIL_SILENT);
 	if (!member || !spawnState)
 		return nullptr;
+	PL3D_ErrorScope scope("ARTTEAM", locText(member, "myQRB"));
 	// 3.
 	f32 rows[3][3], position[3];
 	QR_TemplateObject* found = locPartTemplate(member, anEntry, aRotation, aPosition, rows, position);
@@ -379,6 +384,7 @@ bool PL3D_World::CreateSlotRep(
 	if (!member)
 		return false;
 	// 2. - 3.
+	PL3D_ErrorScope scope("ARTTEAM", locText(member, "myQRB"));
 	f32 rows[3][3], position[3];
 	QR_TemplateObject* found = locPartTemplate(member, anEntry, aRotation, aPosition, rows, position);
 	if (!found)
@@ -431,6 +437,7 @@ PL3D_Rep* PL3D_World::CreateAddonRep(const PL3D_PartEntry& aPosition, const Ice*
 	if (!anAddon || !*file)
 		return nullptr;
 	// 3.
+	PL3D_ErrorScope scope("ARTTEAM", file);
 	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(file, QR_LOADFLAG_ALL);
 	if (!found)
 		return nullptr;

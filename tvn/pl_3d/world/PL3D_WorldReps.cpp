@@ -2,6 +2,7 @@
 // deletion of the lists at teardown, and the creation of plain models and
 // projectiles, the surround mesh, cached models and queued map models.
 #include "PL3D_World.h"
+#include "PL3D_ErrorScope.h"
 #include "PL3D_ExplosionDebris.h"
 #include "PL3D_WorldLod.h"
 
@@ -56,22 +57,6 @@ namespace
 		return PL3D_CreateInstance(QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL), matrix);
 	}
 
-	// Opens a model's error scope: an error recorded before (by another load
-	// that nobody reported) is not the model's.
-	void locOpenErrorScope()
-	{
-		QR_Error::SetQRenderError2(0, 0, nullptr);
-	}
-
-	// The renderer error recorded while a model was made, reported with the
-	// department tag and the file; the record is cleared.
-	void locReportError(const char* aTag, const char* aFile)
-	{
-		if (QR_Error::GetLastError() == 0)
-			return;
-		(void)PL3D_World::ReportQR_Error(aFile, aTag);
-		QR_Error::SetQRenderError2(0, 0, nullptr);
-	}
 }
 
 void PL3D_World::UnregisterRep(PL3D_Rep* aRep)
@@ -138,9 +123,8 @@ PL3D_Rep* PL3D_World::PrivCreatePlainModel(const char* aFile, const QC_Matrix33&
 {
 	if (!aFile || !*aFile)
 		return nullptr;
-	locOpenErrorScope();
+	PL3D_ErrorScope scope("ARTTEAM", aFile);
 	QR_MainObject* model = locCreateInstance(aFile, aRotation, aPosition);
-	locReportError("ARTTEAM", aFile);
 	if (!model)
 		return nullptr;
 	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myExplosionParticleScale, anAutoLodKind, 1.0f);
@@ -162,8 +146,10 @@ PL3D_Rep* PL3D_World::CreateScriptModel(const char* aName, const f32 (&aPosition
 		return nullptr;
 	}
 	// The renderer has no alternative textures: the entry's is not read.
-	PL3D_Rep* rep = PrivCreatePlainModel(Ice::GetMemberValue(entry, "myQRB", Ice::FAIL_SILENT), aRotation, aPosition,
-		AUTOLOD_UNIT, QI_Time::ourCurrentTime);
+	// The scope holds the shadow's load too.
+	const char* file = Ice::GetMemberValue(entry, "myQRB", Ice::FAIL_SILENT);
+	PL3D_ErrorScope scope("ARTTEAM", file);
+	PL3D_Rep* rep = PrivCreatePlainModel(file, aRotation, aPosition, AUTOLOD_UNIT, QI_Time::ourCurrentTime);
 	// Only the entry's own shadow file gives the model a shadow.
 	const char* shadow = Ice::GetMemberValue(entry, "myShadowFile", Ice::FAIL_SILENT);
 	if (rep && NamesShadowFile(shadow))
@@ -178,9 +164,8 @@ PL3D_Rep* PL3D_World::CreateProjectile(const char* aFile, const f32 (&aPosition)
 		QC_ERROR("ARTTEAM: No filename set for projectile model, can't load");
 		return nullptr;
 	}
-	locOpenErrorScope();
+	PL3D_ErrorScope scope("ARTTEAM", aFile);
 	QR_MainObject* model = locCreateInstance(aFile, QC_Matrix33(), aPosition);
-	locReportError("ARTTEAM", aFile);
 	if (!model)
 		return nullptr;
 	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myProjectileParticleScale, AUTOLOD_PROJECTILE, 1.0f);
@@ -196,13 +181,10 @@ PL3D_Rep* PL3D_World::CreateSurroundMesh(const char* aFile, const f32 (&aPositio
 {
 	if (!aFile || !*aFile)
 		return nullptr;
-	locOpenErrorScope();
+	PL3D_ErrorScope scope("MAPTEAM", aFile);
 	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL);
 	if (!found)
-	{
-		locReportError("MAPTEAM", aFile);
 		return nullptr;
-	}
 	// The mesh about its own centre, placed at the position plus that
 	// centre (a second surround mesh of the same file moves by nothing).
 	const QC_Vector3f centre(found->myBoundCentre[0], found->myBoundCentre[1], found->myBoundCentre[2]);
@@ -210,7 +192,6 @@ PL3D_Rep* PL3D_World::CreateSurroundMesh(const char* aFile, const f32 (&aPositio
 	const f32 position[3] = {aPosition[0] + centre.x, aPosition[1] + centre.y, aPosition[2] + centre.z};
 	QR_MainObject* model = locCreateInstance(aFile, aRotation, position);
 	QR_TemplateObject::Release(found);
-	locReportError("MAPTEAM", aFile);
 	if (!model)
 		return nullptr;
 	PL3D_Rep* rep = new PL3D_Rep(PL3D_Rep::KIND_SURROUND_MESH);
@@ -225,6 +206,7 @@ bool PL3D_World::CacheModel(const char* aFile)
 {
 	if (!aFile || !*aFile)
 		return false;
+	PL3D_ErrorScope scope("MAPTEAM", aFile);
 	char key[QR_TemplateObject::MAX_NAME_LENGTH + 1];
 	QR_TemplateObject::NormalisePath(aFile, key);
 	for (const QR_TemplateObject* cached : myCachedTemplates)
@@ -234,17 +216,13 @@ bool PL3D_World::CacheModel(const char* aFile)
 	}
 	QR_TemplateObject* found = QR_TemplateObject::GetTemplate(aFile, QR_LOADFLAG_ALL);
 	if (!found)
-	{
-		locReportError("MAPTEAM", aFile);
 		return false;
-	}
 	// The list keeps the reference GetTemplate took; the instance its own.
 	QR_TemplateObject::AddRef(found);
 	QR_MainObject* model = PL3D_CreateInstance(found, QC_Matrix44());
 	if (!model)
 	{
 		QR_TemplateObject::Release(found);
-		locReportError("MAPTEAM", aFile);
 		return false;
 	}
 	(void)myCachedTemplates.Add(found);
@@ -305,8 +283,8 @@ void PL3D_World::LoadPendingModels()
 		else
 			z[2] = 1.0f;
 		const QC_Matrix33 rotation(z[2], 0.0f, -z[0], 0.0f, 1.0f, 0.0f, z[0], 0.0f, z[2]);
+		PL3D_ErrorScope scope("MAPTEAM", load.myFile);
 		QR_MainObject* model = locCreateInstance(load.myFile, rotation, load.myPosition);
-		locReportError("MAPTEAM", load.myFile);
 		if (!model)
 			continue;
 		load.myRep->SetModel(model);
@@ -331,9 +309,9 @@ PL3D_Rep* PL3D_World::CreateUnit(
 	const QC_Vector3f x(n.y * d.z - n.z * d.y, n.z * d.x - n.x * d.z, n.x * d.y - n.y * d.x);
 	const QC_Vector3f z(x.y * n.z - x.z * n.y, x.z * n.x - x.x * n.z, x.x * n.y - x.y * n.x);
 	const QC_Matrix33 rotation(x.x, x.y, x.z, n.x, n.y, n.z, z.x, z.y, z.z);
-	// 3.
+	// 3. The scope holds the shadow's and the track's loads too.
+	PL3D_ErrorScope scope("ARTTEAM", aDesc.myModelFile);
 	QR_MainObject* model = locCreateInstance(aDesc.myModelFile, rotation, position);
-	locReportError("ARTTEAM", aDesc.myModelFile);
 	if (!model)
 		return nullptr;
 	ApplyInstanceAutoLod(model, PL3D_AutolodSettings::ourSettings.myUnitParticleScale,

@@ -2,6 +2,7 @@
 // splitter) and lists one piece a cell model by its road surface for the
 // road passes (PL3D_WorldRoads.cpp).
 #include "PL3D_World.h"
+#include "PL3D_ErrorScope.h"
 
 #include "PL3D_PropEntries.h"
 #include "PL3D_Rep.h"
@@ -53,7 +54,8 @@ PL3D_Rep* PL3D_World::CreateRoad(const char* aFile, const f32 (&aPosition)[3], c
 {
 	if (!aFile || !*aFile)
 		return nullptr;
-	// 1.
+	// 1. The placeholder's load is the road's too.
+	PL3D_ErrorScope scope("MAPTEAM", aFile);
 	bool zWriteFlag = strcasestr(aFile, "ZWRITE") != nullptr;
 	const bool staticFlag = strcasestr(aFile, "_STATIC") != nullptr;
 	// 2. Roads switched off: a hidden placeholder.

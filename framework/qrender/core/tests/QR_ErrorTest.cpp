@@ -91,6 +91,34 @@ TEST_F(QR_ErrorTest, ALongDetailIsCutToTheRecord)
 	EXPECT_EQ(std::string(QR_Error::GetErrorDetails()), name.substr(0, QR_Error::DETAIL_SIZE - 1));
 }
 
+// The world's error scope sets a pending error aside and raises it again
+// later: as it was, with whether its detail was taken, and logged only once.
+TEST_F(QR_ErrorTest, AnErrorSetAsideIsRaisedAgainAsItWasWithoutASecondLogLine)
+{
+	LogCapture capture;
+	QR_Error::SetQRenderError2(5, 11, ourFirstFile);
+	QR_Error::SetErrorDetails("%s", "surfaces/rock.sur");
+	QR_Error::SetQRenderError2(1, 22, ourSecondFile); // takes over; no detail
+	QR_Error::Pending setAside;
+	QR_Error::GetPending(setAside);
+	QR_Error::SetQRenderError2(0, 33, ourFirstFile);
+	QR_Error::SetQRenderError2(7, 44, ourFirstFile);
+	QR_Error::SetErrorDetails("%s", "models/tank.qrb");
+	QR_Error::RaiseAgain(setAside);
+	EXPECT_EQ(QR_Error::GetLastError(), 1);
+	EXPECT_STREQ(QR_Error::GetErrorDetails(), "");
+	EXPECT_EQ(QR_Error::GetSourceFile(), ourSecondFile);
+	EXPECT_EQ(QR_Error::GetSourceLine(), 22);
+	EXPECT_EQ(QR_Error::SetErrorDetails("%s", "textures/rock"), 0) << "the sequence's detail was taken";
+	EXPECT_EQ(capture.CountContaining("1 second.cpp(22)"), 1);
+	// While suppressed nothing is recorded.
+	QR_Error::SetQRenderError2(0, 55, ourFirstFile);
+	(void)QR_Error::SetSuppressed(true);
+	QR_Error::RaiseAgain(setAside);
+	(void)QR_Error::SetSuppressed(false);
+	EXPECT_EQ(QR_Error::GetLastError(), 0);
+}
+
 TEST_F(QR_ErrorTest, AnotherThreadsErrorStaysInItsOwnRecord)
 {
 	QR_Error::SetQRenderError2(7, 11, ourFirstFile);

@@ -8,6 +8,7 @@
 
 #include "Ice.h"
 #include "QC_Hash.h"
+#include "QR_Error.h"
 #include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
 #include "QS2_Engine.h"
@@ -143,6 +144,10 @@ TEST_F(PL3D_WorldDeathTest, RequestsAreCreatedAFewAFrame)
 	PL3D_RenderInstance missing = Request(0);
 	EXPECT_FALSE(world.CreateDeathObject(missing));
 	EXPECT_EQ(world.GetDeathObjects().Count(), 30);
+	EXPECT_EQ(myLog.CountContaining(
+				  "ARTTEAM: (Template Objects) A file was missing:'models/missing.qrb' QRB:models/missing.qrb"), 1)
+		<< myLog.Joined();
+	EXPECT_EQ(QR_Error::GetLastError(), 0);
 	// The world deletes what is left (the fixture counts the templates).
 }
 

@@ -104,7 +104,10 @@ TEST_F(PL3D_WorldRepsTest, AnEarlierUnreportedRendererErrorIsNotTheNextModelsErr
 		(void)QR_Error::SetErrorDetails("File: 'pl_elsewhere'");
 		EXPECT_NE(make(world), nullptr);
 		EXPECT_EQ(myLog.CountContaining("A renderer failure occurred"), 0) << myLog.Joined();
+		// It is given back to whoever owns it.
+		EXPECT_EQ(QR_Error::GetLastError(), 3);
 	}
+	QR_Error::SetQRenderError2(0, __LINE__, __FILE__);
 }
 
 TEST_F(PL3D_WorldRepsTest, AScriptModelIsTheModelOfTheMissionsEntryOfItsName)
