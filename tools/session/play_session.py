@@ -849,11 +849,18 @@ def lan_game(s):
     return "server settings: the offered server name kept, the harbor, players against two bots; Create pressed"
 
 
+# Seconds from the briefing's start to its first page's picture: the page
+# fades in over 1 s (the harbor's slides: "myFadeInTime" 1.0, then shown for
+# "myTimeToShow" 4.0), and the frame that ends the fade may come a little
+# after the log line, so the picture is taken well inside the shown time.
+BRIEFING_PAGE_SETTLED = 2.0
+
+
 @step("the loading screen")
 def loading(s):
     s.wait(lambda: "Starting loading briefing" in s.log() or "--- Finished loading ---" in s.log(), START_LIMIT,
            "no loading screen")
-    time.sleep(1.0)
+    time.sleep(BRIEFING_PAGE_SETTLED)
     s.number += 1
     shot = lan.screen_picture(s.display, s.out, "%02d_loading_screen" % s.number)
     s.written.append(shot)
@@ -2312,7 +2319,7 @@ def short_loading(s):
             loaded = "--- Finished loading ---" in log
             if briefed is None and ("Starting loading briefing" in log or loaded):
                 briefed = time.monotonic()
-            if briefed is not None and not pictured and time.monotonic() >= briefed + 1.0:
+            if briefed is not None and not pictured and time.monotonic() >= briefed + BRIEFING_PAGE_SETTLED:
                 # The briefing's first page, as loading() takes it.
                 s.number += 1
                 s.written.append(lan.screen_picture(s.display, s.out, "%02d_loading_screen" % s.number))
