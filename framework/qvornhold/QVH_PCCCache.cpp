@@ -214,6 +214,12 @@ void QVH_PCCCache::PrivAddPCC(const QVH_PCCProtocol::PCCInfo& aRecord)
 		myItems.push_back(std::move(item));
 }
 
+const char* QVH_PCCCache::FindInEnabledCache(u32 aContentId, u8 aContentType)
+{
+	const QVH_PCCCache* cache = ourInstance;
+	return cache && !cache->IsDisabled() ? cache->PrivGetInCache(aContentId, aContentType) : nullptr;
+}
+
 const char* QVH_PCCCache::PrivGetInCache(u32 aContentId, u8 aContentType) const
 {
 	for (const std::unique_ptr<CacheItem>& item : myItems)

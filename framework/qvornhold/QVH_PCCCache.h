@@ -99,6 +99,9 @@ public:
 	// The local file of the first item with that id and type whose picture
 	// is on the disk, else null.
 	const char* PrivGetInCache(u32 aContentId, u8 aContentType) const;
+	// The same while the instance exists and is enabled, else null: the
+	// one look-up of the screens and the view that show a cached picture.
+	static const char* FindInEnabledCache(u32 aContentId, u8 aContentType);
 	// False without an enabled cache.
 	static bool AddContentReadyListener(QVH_IPCCContentReadyListener* aListener);
 	static void RemoveContentReadyListener(QVH_IPCCContentReadyListener* aListener);

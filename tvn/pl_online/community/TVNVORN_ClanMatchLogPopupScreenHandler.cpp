@@ -193,11 +193,10 @@ std::u16string TVNVORN_ClanMatchLogPopupScreenHandler::PrivClanName(u32 aClanId)
 
 void TVNVORN_ClanMatchLogPopupScreenHandler::PrivPicture(u32 aClanId, QG_Widget* aPlate)
 {
-	QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
 	const QVH_OnlineOptions* options = QVH_OnlineOptions::GetInstance();
-	const char* file = nullptr;
-	if (cache && !cache->IsDisabled() && (!options || options->myShowClanContentFlag))
-		file = cache->PrivGetInCache(aClanId, 1);
+	const char* file = !options || options->myShowClanContentFlag
+		? QVH_PCCCache::FindInEnabledCache(aClanId, QVH_PCCProtocol::TYPE_CLAN)
+		: nullptr;
 	if (file)
 		(void)aPlate->SetImage(file);
 	else if (QVH_Messaging* messaging = QVH_Messaging::GetInstance())

@@ -372,8 +372,7 @@ void TVNVORN_ClanPopUpScreenHandler::DisplayClan(u32 aClanId)
 	PrivSetState(myMottoLabel, QG_Widget::STATE_HIDDEN);
 	PrivSetState(myNameLabel, QG_Widget::STATE_HIDDEN);
 
-	QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
-	const char* cached = cache && !cache->IsDisabled() ? cache->PrivGetInCache(aClanId, 1) : nullptr;
+	const char* cached = QVH_PCCCache::FindInEnabledCache(aClanId, QVH_PCCProtocol::TYPE_CLAN);
 	if (cached)
 	{
 		PrivSetPicture(cached);

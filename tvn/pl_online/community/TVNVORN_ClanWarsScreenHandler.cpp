@@ -452,8 +452,7 @@ void TVNVORN_ClanWarsScreenHandler::PrivShowPicture(const Entry* anEntry)
 	// Asked for already: the cache's word shows it.
 	if (myRequestedPicture == s64(clan))
 		return;
-	QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
-	const char* cached = cache && !cache->IsDisabled() ? cache->PrivGetInCache(clan, 1) : nullptr;
+	const char* cached = QVH_PCCCache::FindInEnabledCache(clan, QVH_PCCProtocol::TYPE_CLAN);
 	myPicture->ClearImage();
 	if (cached)
 	{

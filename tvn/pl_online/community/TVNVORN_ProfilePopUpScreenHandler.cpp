@@ -296,8 +296,7 @@ void TVNVORN_ProfilePopUpScreenHandler::DisplayProfile(u32 aProfileId)
 	myLadderRequestId = QVH_ServerTracker::NextPlayerLadderRequestId();
 	tracker->GetPlayerLadder(this, 0, myLadderRequestId, aProfileId, 1);
 	ShowMedals();
-	QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
-	const char* cached = cache && !cache->IsDisabled() ? cache->PrivGetInCache(aProfileId, 0) : nullptr;
+	const char* cached = QVH_PCCCache::FindInEnabledCache(aProfileId, QVH_PCCProtocol::TYPE_PROFILE);
 	if (cached && *cached && myPicture)
 		(void)myPicture->SetImage(cached);
 	else

@@ -173,11 +173,8 @@ void PLP_UnitWorldIcons::DrawMegaMapIcon(u32 aColor, f32 anAlpha, s32 aCombinedT
 	QG_GuiDrawer* drawer = myLinks.myDrawer;
 	if (aCount < 2 || !drawer)
 		return;
-	char digits[16];
-	std::snprintf(digits, sizeof(digits), "%u", unsigned(aCount));
-	std::u16string count;
-	for (const char* c = digits; *c; ++c)
-		count.push_back(char16_t(*c));
+	const std::string digits = std::to_string(aCount);
+	const std::u16string count(digits.begin(), digits.end());
 	const f32 x = left + 3.0f / myLayers.myVirtualSize[0] * scale;
 	const f32 y = top + 6.0f / myLayers.myVirtualSize[1] * scale;
 	const f32 rect[4] = { x, y, x + drawer->GetTextWidth(aFont, count.c_str(), s32(count.size())),

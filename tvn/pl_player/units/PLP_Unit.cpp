@@ -40,7 +40,6 @@
 #include "TVNO_StateManager.h"
 #include "QR_MainObject.h"
 #include "QR_TemplateObject.h"
-#include "QC_StaticString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -755,9 +754,6 @@ void PLP_Unit::Blink(bool anOnFlag)
 
 const char* PLP_Unit::FindPlayerContent(u32 aProfileId)
 {
-	const QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
-	if (!cache || cache->IsDisabled())
-		return nullptr;
 	if (const QVH_OnlineOptions* options = QVH_OnlineOptions::GetInstance())
 	{
 		if (!options->myShowContentFlag)
@@ -769,7 +765,7 @@ const char* PLP_Unit::FindPlayerContent(u32 aProfileId)
 		if (friendFlag ? !options->myShowFriendsContentFlag : !options->myShowOthersContentFlag)
 			return nullptr;
 	}
-	return cache->PrivGetInCache(aProfileId, QVH_PCCProtocol::TYPE_PROFILE);
+	return QVH_PCCCache::FindInEnabledCache(aProfileId, QVH_PCCProtocol::TYPE_PROFILE);
 }
 
 void PLP_Unit::ApplyPlayerContent(const char* aFileName)
@@ -777,16 +773,15 @@ void PLP_Unit::ApplyPlayerContent(const char* aFileName)
 	QR_MainObject* model = myVisualRep ? myVisualRep->GetMainObject() : nullptr;
 	if (!aFileName || !model)
 		return;
-	// The name is kept in 256 characters; a longer one would be cut to the
+	// The name is held in 256 characters; a longer one would be cut to the
 	// name of another file, so it is refused.
-	QC_StaticString<256> name;
-	if (std::strlen(aFileName) >= name.GetCapacity())
+	constexpr size_t nameCapacity = 256;
+	if (std::strlen(aFileName) >= nameCapacity)
 	{
 		QC_LOG("PLP_Unit::ApplyPlayerContent(): the file name of unit %d's picture is too long", s32(myId));
 		return;
 	}
-	name.Assign(aFileName);
-	(void)model->SetCustomTexture(name);
+	(void)model->SetCustomTexture(aFileName);
 }
 
 void PLP_Unit::SetFrozen(bool aFrozenFlag)

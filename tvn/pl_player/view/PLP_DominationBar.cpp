@@ -94,12 +94,9 @@ void PLP_DominationBar::SetClanEmblems(bool aLocalIsFirstTeamFlag)
 
 void PLP_DominationBar::PrivSetEmblem(s32 aModel, u32 aClanId)
 {
-	const QVH_PCCCache* cache = QVH_PCCCache::GetInstance();
 	const QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	QR_MainObject* object = drawer && aModel >= 0 ? drawer->GetModelObject(aModel) : nullptr;
-	const char* file = cache && !cache->IsDisabled() && aClanId != 0
-		? cache->PrivGetInCache(aClanId, QVH_PCCProtocol::TYPE_CLAN)
-		: nullptr;
+	const char* file = aClanId != 0 ? QVH_PCCCache::FindInEnabledCache(aClanId, QVH_PCCProtocol::TYPE_CLAN) : nullptr;
 	if (!object || !object->myTemplate || !object->myBones || !file)
 		return;
 	QR_Texture* texture = QR_Texture::GetTexture(file, nullptr, QR_ALPHA_OPAQUE, QR_TEXTURE_NO_FALLBACK, nullptr, -1);
